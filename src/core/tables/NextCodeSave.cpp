@@ -68,6 +68,40 @@ QVariant successorOf(const QVariant& code, bool text, int width)
     return next.isEmpty() || next.size() > width ? QVariant(QString()) : QVariant(next);
 }
 
+bool textField(dao::Recordset& rs, const QString& field)
+{
+    const int type = rs.Fields(field).Type();
+    return type == dao::dbText || type == dao::dbMemo;
+}
+
+// Saves the record being added under the code `find` gives from `start`;
+// when another workstation saved that code first, the search goes on from
+// `after` it. Gives the code saved, or empty.
+QVariant saveUnderFoundCode(dao::Recordset* rs, const QString& field, const QString& start, bool report,
+                            const std::function<void(const QVariant&)>& withCode,
+                            const std::function<QVariant(const QString&)>& find,
+                            const std::function<QString(const QVariant&)>& after)
+{
+    if (!rs || rs->EditMode() != dao::dbEditAdd)
+        return QString();
+    QString from = start;
+    for (int round = 1;; ++round) {
+        const QVariant code = find(from);
+        if (EstVide(code))
+            return QString();
+        bool taken = false;
+        const int result = writeUnderCode(rs, field, code, round >= kCollisionRounds, report, withCode, taken);
+        if (!taken)
+            return result == 0 ? code : QVariant(QString());
+        from = after(code);
+        if (from.isEmpty()) {
+            if (report)
+                SignaleAucunCodeApres(code.toString());
+            return QString();
+        }
+    }
+}
+
 } // namespace
 
 QVariant nextClaimedCode(dao::Recordset* rs, const QString& field, int width,
@@ -101,19 +135,10 @@ QVariant saveUnderNextCode(dao::Recordset* rs, const QString& field, int width, 
                            dao::Database* database, const std::function<bool(const QVariant&)>& claim,
                            const std::function<void(const QVariant&)>& withCode)
 {
-    if (!rs || rs->EditMode() != dao::dbEditAdd)
-        return QString();
-    QString from = start;
-    for (int round = 1;; ++round) {
-        const QVariant code = nextClaimedCode(rs, field, width, claim, from, report, database);
-        if (EstVide(code))
-            return QString();
-        bool taken = false;
-        const int result = writeUnderCode(rs, field, code, round >= kCollisionRounds, report, withCode, taken);
-        if (!taken)
-            return result == 0 ? code : QVariant(QString());
-        from = code.toString();
-    }
+    return saveUnderFoundCode(
+        rs, field, start, report, withCode,
+        [&](const QString& from) { return nextClaimedCode(rs, field, width, claim, from, report, database); },
+        [](const QVariant& code) { return code.toString(); });
 }
 
 QVariant firstFreeCodeFrom(dao::Recordset* rs, const QString& field, int width, const QString& proposed,
@@ -121,8 +146,7 @@ QVariant firstFreeCodeFrom(dao::Recordset* rs, const QString& field, int width, 
 {
     if (!rs || proposed.trimmed().isEmpty())
         return QString();
-    const int type = rs->Fields(field).Type();
-    const bool text = type == dao::dbText || type == dao::dbMemo;
+    const bool text = textField(*rs, field);
     QVariant code = text ? QVariant(proposed.trimmed()) : QVariant(proposed.trimmed().toLongLong());
     QString last = code.toString();
     // Each step passes one code that another workstation holds: the bound
@@ -143,26 +167,10 @@ QVariant saveUnderProposedCode(dao::Recordset* rs, const QString& field, int wid
                                bool report, const std::function<bool(const QVariant&)>& claim,
                                const std::function<void(const QVariant&)>& withCode)
 {
-    if (!rs || rs->EditMode() != dao::dbEditAdd)
-        return QString();
-    const int type = rs->Fields(field).Type();
-    const bool text = type == dao::dbText || type == dao::dbMemo;
-    QString from = proposed;
-    for (int round = 1;; ++round) {
-        const QVariant code = firstFreeCodeFrom(rs, field, width, from, claim, report);
-        if (EstVide(code))
-            return QString();
-        bool taken = false;
-        const int result = writeUnderCode(rs, field, code, round >= kCollisionRounds, report, withCode, taken);
-        if (!taken)
-            return result == 0 ? code : QVariant(QString());
-        from = successorOf(code, text, width).toString();
-        if (from.isEmpty()) {
-            if (report)
-                SignaleAucunCodeApres(code.toString());
-            return QString();
-        }
-    }
+    return saveUnderFoundCode(
+        rs, field, proposed, report, withCode,
+        [&](const QString& from) { return firstFreeCodeFrom(rs, field, width, from, claim, report); },
+        [&](const QVariant& code) { return successorOf(code, textField(*rs, field), width).toString(); });
 }
 
 void SignaleCodeAttribue(const QString& propose, const QString& attribue, const QString& titre)

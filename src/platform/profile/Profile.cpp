@@ -20,7 +20,6 @@ QString oneLine(QString value)
     return value;
 }
 
-// Where a new key goes: after the section's last non-blank line.
 bool failed(files::WriteError why, files::WriteError* error)
 {
     if (error)
@@ -46,6 +45,7 @@ QString lockFileOf(const QString& native)
     return native + QStringLiteral(".lck");
 }
 
+// Where a new key goes: after the section's last non-blank line.
 qsizetype insertionPoint(const IniText& ini, qsizetype header)
 {
     qsizetype at = ini.sectionEnd(header);
@@ -70,12 +70,10 @@ bool changeFile(const QString& path, files::WriteError* error, const std::functi
     return saved(ini, native, error);
 }
 
-} // namespace
-
-QString readString(const QString& path, const QString& section, const QString& key,
-                   const QString& defaultValue, int bufferSize)
+// The key's value in the section; `defaultValue` when either is missing.
+QString valueIn(const IniText& ini, const QString& section, const QString& key,
+                const QString& defaultValue = QString())
 {
-    const IniText ini = cachedText(files::nativePath(path));
     QString result = defaultValue;
     const qsizetype header = ini.findSection(section);
     if (header >= 0) {
@@ -84,6 +82,15 @@ QString readString(const QString& path, const QString& section, const QString& k
         if (line >= 0)
             IniText::keyLine(ini.lines.at(line), &k, &result);
     }
+    return result;
+}
+
+} // namespace
+
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue, int bufferSize)
+{
+    QString result = valueIn(cachedText(files::nativePath(path)), section, key, defaultValue);
     if (bufferSize > 0 && result.size() > bufferSize - 1)
         result.truncate(bufferSize - 1);
     return result;
@@ -127,19 +134,6 @@ bool setKey(IniText& ini, const QString& section, const QString& key, const std:
         ini.lines.insert(insertionPoint(ini, header), key.trimmed() + QLatin1Char('=') + text);
     }
     return true;
-}
-
-QString valueIn(const IniText& ini, const QString& section, const QString& key)
-{
-    QString result;
-    const qsizetype header = ini.findSection(section);
-    if (header >= 0) {
-        const qsizetype line = ini.findKey(header, key);
-        QString k;
-        if (line >= 0)
-            IniText::keyLine(ini.lines.at(line), &k, &result);
-    }
-    return result;
 }
 
 } // namespace

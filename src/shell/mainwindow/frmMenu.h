@@ -83,34 +83,47 @@ private:
     void releaseRegistrations();
     // Hands the rights catalogue and this window's menus to the rights.
     void registerRights();
+
+    // The bars, built once.
     void buildMenus();
     void buildStatusBar();
-    void connectIcons();
+
+    // Which entries show and are enabled.
     bool entryVisible(const QString& array, int index) const;
     void applyVisibility();
     void applyRights();
     void restrictMenus();
     // Only what needs no company stays enabled.
     void menusWithoutCompany();
-    // Ends the program as an exit already confirmed.
-    void endProgram();
-    // The place the window was left at, per workstation.
-    void restorePlace();
-    void savePlace();
+
+    // The menu reopened on the remembered entry.
     void reopenMenu(const QString& sequence);
     void reopenOnceActive(const QString& sequence);
+
+    // What an entry runs.
     void runEntry(const menus::MenuEntry& entree);
     void ownAction(const menus::MenuEntry& entree);
     void windowsMenuAction(int index);
     void callWindow(const QString& nom, const QVariantList& arguments);
     void waitForWindow(const QString& nom, int droit, const QString& sequence, const QVariantList& arguments);
+
+    // The icon bar and the clock.
+    void connectIcons();
     void iconClicked(int index);
     void iconPressed(int index, Qt::MouseButton bouton);
     void iconMoved(int index, Qt::MouseButtons boutons, QPoint at);
     void iconReleased(int index, Qt::MouseButton bouton);
     void trackHover();
     void tic();
+
+    // The start and the end of the run; the place the window was left at
+    // is kept per workstation.
+    void restorePlace();
+    void savePlace();
     bool askToExit(int mode);
+    // Ends the program as an exit already confirmed.
+    void endProgram();
+
     // The look a full-screen document body gives the window: its caption
     // after the window's own, the icon bar hidden and its entry disabled.
     void installBodyLook();
