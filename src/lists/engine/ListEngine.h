@@ -107,12 +107,15 @@ public:
     int pageLines() const { return pageLines_; }
     const QVector<PageLine>& page() const { return page_; }
     int currentLine() const { return currentLine_; }
-    bool hasCurrent() const;
+    bool hasCurrent() const
+    {
+        return currentLine_ >= 0 && currentLine_ < page_.size() && !page_[currentLine_].bookmark.isEmpty();
+    }
     // Moves of Positionne (a PositMove). Returns -1 when the record did not change.
     int moveTo(long long saut, int typePosit = PositRelative, const QByteArray& bookmark = {});
     void clickLine(int line);
     void refreshPage();
-    long long absolutePosition() const;
+    long long absolutePosition() const { return hasCurrent() ? page_[currentLine_].position : -1; }
 
     // Counting.
     long long recordCount();

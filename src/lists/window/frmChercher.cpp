@@ -1,11 +1,11 @@
 #include "lists/window/frmChercher.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/AfficheAide.h"
 #include "core/system/ContexteAide.h"
 #include "lists/engine/ListEngine.h"
 #include "lists/sql/FieldInfo.h"
 #include "lists/sql/QueryText.h"
+#include "lists/window/DialogKeys.h"
 #include "lists/window/FieldPick.h"
 #include "lists/window/frmZUVListe.h"
 
@@ -208,24 +208,15 @@ bool frmChercher::eventFilter(QObject* watched, QEvent* e)
 
 void frmChercher::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    const auto pressDefault = [this] {
         for (int i = 0; i < 6; ++i)
             if (buttons_[i]->isDefault() && buttons_[i]->isEnabled()) {
                 onButton(SearchButton(i));
-                break;
+                return;
             }
-        return;
-    case Qt::Key_F1:
-        AfficheAide(this);
-        return;
-    default:
+    };
+    if (!handleDialogKey(this, e, {[this] { close(); }, pressDefault}))
         QDialog::keyPressEvent(e);
-    }
 }
 
 void frmChercher::closeEvent(QCloseEvent* e)

@@ -1,12 +1,12 @@
 #include "lists/window/frmListeFiltre.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/AfficheAide.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/system/ContexteAide.h"
 #include "lists/sql/FieldLines.h"
 #include "lists/sql/FilterRows.h"
 #include "lists/window/CriteriaRow.h"
+#include "lists/window/DialogKeys.h"
 #include "lists/window/FieldPick.h"
 #include "lists/window/SearchCriterion.h"
 #include "platform/ctl/StdBout.h"
@@ -175,21 +175,12 @@ bool frmListeFiltre::eventFilter(QObject* watched, QEvent* e)
 
 void frmListeFiltre::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Escape:
+    const auto leave = [this] {
         flagSortie_ = true;
         onButton(0);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        focusNextChild();
-        return;
-    case Qt::Key_F1:
-        AfficheAide(this);
-        return;
-    default:
+    };
+    if (!handleDialogKey(this, e, {leave, [this] { focusNextChild(); }}))
         QDialog::keyPressEvent(e);
-    }
 }
 
 void frmListeFiltre::closeEvent(QCloseEvent* e)

@@ -2,9 +2,11 @@
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
 #include "QtPrinters.h"
+#include "core/forms/AfficheAide.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/window/CriteriaRow.h"
 #include "lists/window/FieldPick.h"
+#include "lists/window/frmChercher.h"
 #include "lists/window/frmListeFiltre.h"
 #include "lists/window/frmZUVListe.h"
 
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -257,6 +260,49 @@ TEST_F(ListFilterTest, RowEditingProposesTheRelationAndDelClearsTheRow)
     QList<FilterCriterion> table{{QStringLiteral("x"), QStringLiteral("="), QStringLiteral("1")}};
     d.GetValeurs(table);
     EXPECT_TRUE(table.isEmpty());
+}
+
+// Both criteria dialogs of a list take F1 for their help and stay open; Enter
+// in the filter dialog goes on to the next field, Esc leaves either.
+TEST_F(ListFilterTest, TheCriteriaDialogsShareTheirKeys)
+{
+    QTemporaryDir noHelp;
+    systemhelpers::setDataDirectoryProvider([&] { return noHelp.path(); });
+    openList(QStringLiteral("SELECT Client.Code, Client.Nom, Client.Solde FROM Client ORDER BY Client.Code"));
+    MessageRecorder messages;
+
+    bool openAfterHelp = false;
+    QWidget* afterEnter = nullptr;
+    QWidget* nextField = nullptr;
+    onFilterDialog([&](frmListeFiltre* d) {
+        QTest::keyClick(d, Qt::Key_F1);
+        openAfterHelp = d->isVisible();
+        d->row(0)->field()->setFocus();
+        QTest::keyClick(d->row(0)->field(), Qt::Key_Return);
+        afterEnter = d->focusWidget();
+        nextField = d->row(0)->operatorBox();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    QTest::mouseClick(window->icon(0), Qt::LeftButton);
+    EXPECT_TRUE(openAfterHelp);
+    EXPECT_EQ(afterEnter, nextField);
+    EXPECT_FALSE(window->filterActive());
+
+    QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("BtnRech1")), Qt::LeftButton);
+    frmChercher* search = frmChercher::instance();
+    ASSERT_TRUE(search->isVisible());
+    QTest::keyClick(search, Qt::Key_F1);
+    EXPECT_TRUE(search->isVisible());
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
+    delete search;
+
+    const QString missing = QStringLiteral("L'aide n'est pas installée sur ce poste.\n\nLe fichier d'aide Pradel.htm est "
+                                           "attendu\ndans le dossier des données :\n")
+        + QDir(noHelp.path()).absolutePath() + QLatin1Char('/');
+    EXPECT_EQ(messages.texts, QStringList({missing, missing}));
+    EXPECT_EQ(messages.titles, QStringList({QStringLiteral("Aide"), QStringLiteral("Aide")}));
+    systemhelpers::setDataDirectoryProvider(nullptr);
 }
 
 TEST_F(ListFilterTest, TextsFitAtEveryScale)
