@@ -26,12 +26,25 @@ const QString kOvertaken = QStringLiteral("!# Les données ont été mises à jo
 
 // A line whose rows another workstation changed since they were read.
 struct Overtaken {};
-// A line whose site another workstation deleted since it was read.
+// A line whose site or employee another workstation deleted since it was read.
 struct SiteGone {};
+struct EmployeeGone {};
 
 const QString kNoWorkingDay = QStringLiteral(
     "!#Cette période ne contient aucun jour ouvré :@les heures ne peuvent pas y être réparties."
     "@@Saisissez-les par jour.");
+
+// `noun` is masculine, as both "suivi" and "salarié" are.
+QString goneMessage(const QString& noun, const QStringList& codes)
+{
+    return codes.size() == 1
+        ? QStringLiteral("!#Le ") + noun + QStringLiteral(" '") + codes.first()
+              + QStringLiteral("' a été supprimé par une autre tâche :@les heures saisies pour ce ") + noun
+              + QStringLiteral(" n'ont pas été enregistrées.")
+        : QStringLiteral("!#Les ") + noun + QStringLiteral("s ") + codes.join(QStringLiteral(", "))
+              + QStringLiteral(" ont été supprimés par une autre tâche :@les heures saisies pour ces ") + noun
+              + QStringLiteral("s n'ont pas été enregistrées.");
+}
 
 } // namespace
 
@@ -151,17 +164,23 @@ bool LabourSheet::siteGone(const LabourLine& line) const
     return !found;
 }
 
-// Hours written to a site that is no longer there would count nowhere.
-void LabourSheet::tellSitesGone(const QStringList& sites)
+bool LabourSheet::employeeGone(const LabourLine& line) const
 {
-    AfficheMessage(sites.size() == 1
-                       ? QStringLiteral("!#Le suivi '") + sites.first()
-                             + QStringLiteral("' a été supprimé par une autre tâche :@les heures saisies pour ce suivi"
-                                              " n'ont pas été enregistrées.")
-                       : QStringLiteral("!#Les suivis ") + sites.join(QStringLiteral(", "))
-                             + QStringLiteral(" ont été supprimés par une autre tâche :@les heures saisies pour ces"
-                                              " suivis n'ont pas été enregistrées."),
-                   kTitle);
+    bool found = false;
+    lineLabel(db_, LabourView::Site, QString::number(line.employee), &found);
+    return !found;
+}
+
+// Hours written to a site that is no longer there would count nowhere, and
+// for an employee no longer there, for no one.
+void LabourSheet::tellGone(QStringList sites, QStringList employees)
+{
+    sites.removeDuplicates();
+    employees.removeDuplicates();
+    if (!sites.isEmpty())
+        AfficheMessage(goneMessage(QStringLiteral("suivi"), sites), kTitle);
+    if (!employees.isEmpty())
+        AfficheMessage(goneMessage(QStringLiteral("salarié"), employees), kTitle);
     load(code_, period_);
 }
 
@@ -320,7 +339,7 @@ bool LabourSheet::save()
     // The hours are written as loaded plus typed: over rows another
     // workstation changed meanwhile they would undo its save.
     QHash<int, QString> written;
-    QStringList gone;
+    QStringList gone, employeesGone;
     bool saved = false;
     try {
         saved = writeInTransaction(" (RS)", [&] {
@@ -331,6 +350,10 @@ bool LabourSheet::save()
                     continue;
                 if (siteGone(line)) {
                     gone << line.site;
+                    continue;
+                }
+                if (employeeGone(line)) {
+                    employeesGone << QString::number(line.employee);
                     continue;
                 }
                 if (rowsState(db_, line, period_) != line.stored)
@@ -349,9 +372,8 @@ bool LabourSheet::save()
         load(code_, period_);
         return false;
     }
-    if (saved && !gone.isEmpty()) {
-        gone.removeDuplicates();
-        tellSitesGone(gone);
+    if (saved && !(gone.isEmpty() && employeesGone.isEmpty())) {
+        tellGone(gone, employeesGone);
         return false;
     }
     if (saved)
@@ -394,6 +416,8 @@ bool LabourSheet::saveSplit(int row, int column, const QMap<int, double>& tranch
         if (!writeInTransaction(" (RS)", [&] {
                 if (siteGone(line))
                     throw SiteGone{};
+                if (employeeGone(line))
+                    throw EmployeeGone{};
                 if (rowsState(db_, line, period_) != line.stored)
                     throw Overtaken{};
                 const bool touched = writeLineRows(db_, one, {valued[column]}, period_, days);
@@ -406,7 +430,10 @@ bool LabourSheet::saveSplit(int row, int column, const QMap<int, double>& tranch
         load(code_, period_);
         return false;
     } catch (const SiteGone&) {
-        tellSitesGone({line.site});
+        tellGone({line.site}, {});
+        return false;
+    } catch (const EmployeeGone&) {
+        tellGone({}, {QString::number(line.employee)});
         return false;
     }
     lines_[row].stored = stored;

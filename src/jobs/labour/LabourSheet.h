@@ -59,8 +59,8 @@ public:
 
     // Writes the changed lines, in one transaction. False when refused or
     // failed (told); warns when rows already sent to payroll changed. The
-    // lines of a site deleted meanwhile are not written: told, the others
-    // written, and the sheet read again.
+    // lines of a site or an employee deleted meanwhile are not written: told,
+    // the others written, and the sheet read again.
     bool save();
     // Deletes the line's rows of the period, then the line.
     bool deleteLine(int row);
@@ -70,7 +70,8 @@ private:
     QString labelOf(const LabourLine& line) const;
     bool codeExists(const QString& code) const;
     bool siteGone(const LabourLine& line) const;
-    void tellSitesGone(const QStringList& sites);
+    bool employeeGone(const LabourLine& line) const;
+    void tellGone(QStringList sites, QStringList employees);
 
     dao::Database& db_;
     LabourView view_;

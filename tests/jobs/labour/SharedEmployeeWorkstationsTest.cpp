@@ -228,3 +228,45 @@ TEST_F(LabourTest, HoursTypedOnASiteDeletedMeanwhileAreNotWrittenAndTheSiteIsNam
         EXPECT_TRUE(site.lines().isEmpty());
     }
 }
+
+// Hours typed for an employee another workstation deleted once the sheet was
+// read: not written, the employee named, the other employees' hours saved;
+// a split of his hours is refused the same way.
+TEST_F(LabourTest, HoursTypedForAnEmployeeDeletedMeanwhileAreNotWrittenAndTheEmployeeIsNamed)
+{
+    const LabourPeriod week = labourPeriod(QLatin1Char('S'), d(4, 3, 2026));
+    const auto deleteEmployee = [&](int code) {
+        auto other = dao::OpenDatabase(dir.filePath(QStringLiteral("Pradel.mdb")));
+        other->Execute(QStringLiteral("DELETE FROM Salarie WHERE Code = %1").arg(code));
+        other->Close();
+    };
+    const auto gone = [](int code) {
+        return QStringLiteral("Le salarié '%1' a été supprimé par une autre tâche :\nles heures saisies pour ce"
+                              " salarié n'ont pas été enregistrées.")
+            .arg(code);
+    };
+
+    LabourSheet site(*base, LabourView::Site, readLabourColumns(*base));
+    site.load(QStringLiteral("CH1"), week);
+    site.setLineCode(site.addLine(), QStringLiteral("1"));
+    site.setHours(0, kNormalHours, 5);
+    site.setLineCode(site.addLine(), QStringLiteral("2"));
+    site.setHours(1, kNormalHours, 3);
+    deleteEmployee(2);
+    MessageRecorder m;
+    EXPECT_FALSE(site.save());
+    EXPECT_EQ(m.texts, QStringList{gone(2)});
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSalarie = 1")), 5);
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSalarie = 2")), 0);
+    EXPECT_FALSE(site.hasChanges());
+    ASSERT_EQ(site.lines().size(), 1) << "read again";
+    EXPECT_EQ(site.lines()[0].employee, 1);
+
+    site.setHours(0, kNormalHours, 6);
+    deleteEmployee(1);
+    m.texts.clear();
+    EXPECT_FALSE(site.saveSplit(0, kNormalHours, {{1, 2}}));
+    EXPECT_EQ(m.texts, QStringList{gone(1)});
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.CodeSalarie = 1")), 5) << "as saved before";
+    EXPECT_DOUBLE_EQ(sumOfRows(QStringLiteral("m.Tranche <> 0")), 0);
+}

@@ -18,7 +18,8 @@
 // A job site whose hours one workstation types in its labour window while
 // another purges the sites: the site is kept and its holder named in the
 // purge's report; the hours typed are saved on it, and the site goes at the
-// next purge once the window has let it go.
+// next purge once the window has let it go. The same workstation also types
+// hours for an employee deleted elsewhere meanwhile.
 namespace {
 
 const char* const kLabourSiteJob = "LABOUR_SITE_PURGE_JOB";
@@ -224,4 +225,37 @@ TEST_F(LabourSitePurgeTest, ASiteBeingPurgedIsNotShown)
     }
     EXPECT_DOUBLE_EQ(hoursOn(QStringLiteral("CH2")), 0);
     security::SupprimeTravail(followup::kDroitPurges, QStringLiteral("CH2"));
+}
+
+// The employee of the hours typed on one workstation deleted on another
+// before they are saved: nothing is written for him, and the window, closing,
+// names him; the hours he had before stay as they were.
+TEST_F(LabourSitePurgeTest, HoursTypedForAnEmployeeDeletedElsewhereAreNotWrittenAndTheEmployeeIsNamed)
+{
+    book(1, kWednesday, 0, 2);
+    const struct {
+        int employee;
+        Station station;
+        const char* shown;
+        const char* site;
+        double hours;  // on the site once the window is closed
+    } cases[] = {
+        {1, station(QStringLiteral("SUIVI"), QStringLiteral("CH1"), QString(), 7), "CH1|1|", "CH1", 2},
+        {2, station(QStringLiteral("SALARI"), QStringLiteral("2"), QStringLiteral("CH2"), 5), "2|CH2|", "CH2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station.view.toStdString());
+        InteractiveWorkstation other(kLabourSiteJob, c.station.text(), QStringLiteral("LabourSitePurgeJob.Run"));
+        ASSERT_EQ(other.nextReport().toStdString(), c.shown);
+
+        companyDatabase()->Execute(QStringLiteral("DELETE FROM Salarie WHERE Code = %1").arg(c.employee));
+        other.tell("go");
+        EXPECT_EQ(other.nextReport().toStdString(),
+                  QStringLiteral("closedLe salarié '%1' a été supprimé par une autre tâche : les heures saisies pour"
+                                 " ce salarié n'ont pas été enregistrées.")
+                      .arg(c.employee)
+                      .toStdString());
+        other.finish();
+        EXPECT_DOUBLE_EQ(hoursOn(QString::fromLatin1(c.site)), c.hours);
+    }
 }
