@@ -199,15 +199,14 @@ bool frmMailingClient::Charge()
         printing::AvertitAucunParametrage(windowTitle());
         return false;
     }
-    bool opened = false;
-    guard(" (FL)", [&] {
+    const bool opened = load(" (FL)", [&] {
         Saisie[kParametrage]->SetText(QString::number(numero));
         ChercheParamEdition(kType, numero, Label[kParametrage]);
         Saisie[kSortie]->SetText(startup::printEngine().destination.left(1));
         mailing_ = std::make_unique<mailing::Mailing>(*companyDatabase());
         if (mailing_->clientsVides()) {
             AfficheMessage(QStringLiteral("!#Edition impossible : la liste des clients est vide."), windowTitle());
-            return;
+            return false;
         }
         mailing_->reimprime = [this](QChar sortie) { LanceMailing(sortie); };
         SaisDev[0]->SetText(QStringLiteral("T"));
@@ -215,13 +214,11 @@ bool frmMailingClient::Charge()
             Coche_Click(i);
         AppliqueFormatsDecimales(this);
         CentreFeuille(this);
-        opened = true;
+        return true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    placeSummary(true);
-    return true;
+    if (opened)
+        placeSummary(true);
+    return opened;
 }
 
 void frmMailingClient::Coche_Click(int index)
