@@ -23,6 +23,7 @@
 #include "lists/window/MarkedCodes.h"
 #include "parties/journals/SelectionJournal.h"
 #include "parties/mailing/Mailing.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
@@ -446,15 +447,12 @@ void frmMailingClient::Bouton_Click(int Index)
 {
     if (!isActiveWindow())
         return;
-    guard(" (BC)", [&] {
-        if (Index == 0) {
-            close();
-        } else if (Index == 1) {
-            VerifiePeriode(SaisDev[1], SaisDev[2]);
-            VerifiePeriode(SaisFac[0], SaisFac[1]);
-            LanceMailing();
-        }
-    });
+    const auto valide = [this] {
+        VerifiePeriode(SaisDev[1], SaisDev[2]);
+        VerifiePeriode(SaisFac[0], SaisFac[1]);
+        LanceMailing();
+    };
+    guard(" (BC)", [&] { ctl::pressButton(this, Index, {valide}); });
 }
 
 bool frmMailingClient::event(QEvent* e)
