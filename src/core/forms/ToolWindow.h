@@ -44,6 +44,21 @@ protected:
             close();
     }
 
+    // The window's loading under one error boundary: `body` says whether
+    // the window may open, and only then is it loaded. An error goes to
+    // GereErreur under the error caption and `tag`, as guard reports it, or
+    // under `caption` whatever the window's title; the window does not open.
+    template <class Body>
+    bool load(const char* tag, Body&& body)
+    {
+        return loadUnder([this, tag] { return errorCaption() + QLatin1String(tag); }, std::forward<Body>(body));
+    }
+    template <class Body>
+    bool load(const QString& caption, Body&& body)
+    {
+        return loadUnder(caption, std::forward<Body>(body));
+    }
+
     // By default the title the window has when the error comes.
     void setErrorCaption(const QString& caption) { errorCaption_ = caption; }
     void setKeys(Keys keys) { keys_ = keys; }
@@ -61,6 +76,16 @@ protected:
 
 private:
     QString errorCaption() const { return errorCaption_.isEmpty() ? windowTitle() : errorCaption_; }
+
+    template <class Caption, class Body>
+    bool loadUnder(Caption&& caption, Body&& body)
+    {
+        bool opened = false;
+        handleErrors(std::forward<Caption>(caption), [&] { opened = body(); });
+        if (opened)
+            loaded_ = true;
+        return opened;
+    }
 
     QString errorCaption_;
     Keys keys_;

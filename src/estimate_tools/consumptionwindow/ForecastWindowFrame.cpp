@@ -70,15 +70,14 @@ void ForecastWindowFrame::addButtons()
 
 bool ForecastWindowFrame::charge(const QString& noEstimate)
 {
-    bool opened = false;
-    const bool ok = handleErrors(QStringLiteral("Prévisions des devis (FL)"), [&] {
+    return load(QStringLiteral("Prévisions des devis (FL)"), [&] {
         dao::Database& db = *companyDatabase();
         if (!devis_.open(noEstimate, caption_))
-            return;
+            return false;
         const int numero = printing::LitParamDefaut(kForecastEdition);
         if (numero <= 0) {
             printing::AvertitAucunParametrage(caption_);
-            return;
+            return false;
         }
         showLayout(numero);
         Sortie->SetText(QString(printing::SortieParDefaut()));
@@ -91,12 +90,8 @@ bool ForecastWindowFrame::charge(const QString& noEstimate)
         dropForecastTable(db, table_);
         lettre_.clear();
         CentreFeuille(this);
-        opened = true;
+        return true;
     });
-    if (!ok || !opened)
-        return false;
-    setLoaded(true);
-    return true;
 }
 
 lists::frmZUVListe* ForecastWindowFrame::listeDevis() const

@@ -101,19 +101,14 @@ frmDevisRempRef* frmDevisRempRef::Remplacement(QWidget* parent)
 
 bool frmDevisRempRef::charge()
 {
-    bool opened = false;
-    guard(" (FL)", [&] {
+    return load(" (FL)", [&] {
         if (!openDocuments(QStringLiteral("!#Remplacement impossible : la liste est vide."), kTitre, true))
-            return;
+            return false;
         articlesTable_ = openTableOnIndex(companyDatabase().get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
         articlesTable_->SetLockEdits(false);
         CentreFeuille(this);
-        opened = true;
+        return true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    return true;
 }
 
 bool frmDevisRempRef::leavingForQuit() const

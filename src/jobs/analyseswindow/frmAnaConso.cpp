@@ -89,14 +89,13 @@ bool frmAnaConso::charge()
         printing::AvertitAucunParametrage(QStringLiteral("Analyse des fournitures"));
         return false;
     }
-    bool opened = false;
-    const bool ok = handleErrors(QStringLiteral("Analyse (FL)"), [&] {
+    return load(QStringLiteral("Analyse (FL)"), [&] {
         bool sites = false;
         dao::ReadRows(*companyDatabase(), QStringLiteral("SELECT TOP 1 Code FROM Suivi"),
                       [&](const dao::RowReader&) { sites = true; });
         if (!sites) {
             AfficheMessage(QStringLiteral("!#Analyse impossible : la liste des suivis est vide."), kTitreAna);
-            return;
+            return false;
         }
         const QDate today = QDate::currentDate();
         Saisie[kDebut]->setDateValue(QDate(today.year(), today.month(), 1));
@@ -107,12 +106,8 @@ bool frmAnaConso::charge()
         typeChanged(false);
         niveauChanged();
         Saisie[kSortie]->SetText(QString(printing::SortieParDefaut()));
-        opened = true;
+        return true;
     });
-    if (!ok || !opened)
-        return false;
-    setLoaded(true);
-    return true;
 }
 
 // The edition, its layout and the choices of field 4 follow the kind of

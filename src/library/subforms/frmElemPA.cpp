@@ -1,7 +1,7 @@
 #include "library/subforms/frmElemPA.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/EntryState.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
@@ -14,7 +14,6 @@
 #include "library/subforms/SurfacePrixAchat.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
-#include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -174,13 +173,9 @@ void frmElemPA::Bouton_Click(int Index)
 // The cell's text, when it changed, goes into the grid and is validated.
 bool frmElemPA::valideCellule()
 {
-    const QString texte = Cellule->Text();
-    if (texte == texteEntree_)
-        return true;
-    if (ErreurSaisie() != 0) {
-        AfficheErreurSaisie(Cellule);
-        return false;
-    }
+    const forms::EntryState entry = forms::entryState(Cellule, texteEntree_);
+    if (entry != forms::EntryState::Changed)
+        return entry == forms::EntryState::Same;
     grille_.setTexte(ligne_, col_, Cellule->Text());
     const ResultatCellule r = grille_.valideCellule(ligne_, col_, texteEntree_, *hote_,
                                                     [this](const QString& code) { return verifieFournisseur(code); });

@@ -21,6 +21,7 @@
 #include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
 #include "lists/window/MarkedCodes.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -418,14 +419,11 @@ void frmJournal::Bouton_Click(int Index)
 {
     if (!isActiveWindow())
         return;
-    guard(" (BC)", [&] {
-        if (Index == 0) {
-            close();
-        } else if (Index == 1) {
-            VerifiePeriode(Saisie[size_t(roles_.debut)], Saisie[size_t(roles_.fin)]);
-            Imprime();
-        }
-    });
+    const auto valide = [this] {
+        VerifiePeriode(Saisie[size_t(roles_.debut)], Saisie[size_t(roles_.fin)]);
+        Imprime();
+    };
+    guard(" (BC)", [&] { ctl::pressButton(this, Index, {valide}); });
 }
 
 bool frmJournal::eventFilter(QObject* watched, QEvent* e)

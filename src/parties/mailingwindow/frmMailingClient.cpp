@@ -23,6 +23,7 @@
 #include "lists/window/MarkedCodes.h"
 #include "parties/journals/SelectionJournal.h"
 #include "parties/mailing/Mailing.h"
+#include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
@@ -199,15 +200,14 @@ bool frmMailingClient::Charge()
         printing::AvertitAucunParametrage(windowTitle());
         return false;
     }
-    bool opened = false;
-    guard(" (FL)", [&] {
+    const bool opened = load(" (FL)", [&] {
         Saisie[kParametrage]->SetText(QString::number(numero));
         ChercheParamEdition(kType, numero, Label[kParametrage]);
         Saisie[kSortie]->SetText(startup::printEngine().destination.left(1));
         mailing_ = std::make_unique<mailing::Mailing>(*companyDatabase());
         if (mailing_->clientsVides()) {
             AfficheMessage(QStringLiteral("!#Edition impossible : la liste des clients est vide."), windowTitle());
-            return;
+            return false;
         }
         mailing_->reimprime = [this](QChar sortie) { LanceMailing(sortie); };
         SaisDev[0]->SetText(QStringLiteral("T"));
@@ -215,13 +215,11 @@ bool frmMailingClient::Charge()
             Coche_Click(i);
         AppliqueFormatsDecimales(this);
         CentreFeuille(this);
-        opened = true;
+        return true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    placeSummary(true);
-    return true;
+    if (opened)
+        placeSummary(true);
+    return opened;
 }
 
 void frmMailingClient::Coche_Click(int index)
@@ -449,15 +447,12 @@ void frmMailingClient::Bouton_Click(int Index)
 {
     if (!isActiveWindow())
         return;
-    guard(" (BC)", [&] {
-        if (Index == 0) {
-            close();
-        } else if (Index == 1) {
-            VerifiePeriode(SaisDev[1], SaisDev[2]);
-            VerifiePeriode(SaisFac[0], SaisFac[1]);
-            LanceMailing();
-        }
-    });
+    const auto valide = [this] {
+        VerifiePeriode(SaisDev[1], SaisDev[2]);
+        VerifiePeriode(SaisFac[0], SaisFac[1]);
+        LanceMailing();
+    };
+    guard(" (BC)", [&] { ctl::pressButton(this, Index, {valide}); });
 }
 
 bool frmMailingClient::event(QEvent* e)

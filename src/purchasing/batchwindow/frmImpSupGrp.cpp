@@ -15,8 +15,8 @@
 #include "platform/entry/EntryFormat.h"
 #include "printing/ChercheParamEdition.h"
 #include "printing/engine/DescriptionEdition.h"
-#include "printing/engine/EditionLanguage.h"
 #include "printing/engine/PrintEngine.h"
+#include "printing/engine/SourceField.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "purchasing/batchdocuments/ImpressionGroupee.h"
 #include "purchasing/batchdocuments/SuppressionGroupee.h"
@@ -60,16 +60,6 @@ const documents::DocumentKind& partyKind(bool suppliers)
         QStringLiteral("F4 : Sélection des fournisseurs"), QStringLiteral("Sélection des fournisseurs"),
         QStringLiteral("!#Ce fournisseur n'existe pas.") + kNotFound, QStringLiteral("Fournisseur"), QString()};
     return suppliers ? fournisseurs : clients;
-}
-
-// A field of the current row of one of the edition's data sources.
-QVariant champEdition(const QString& source, const QString& champ)
-{
-    printing::EditionLanguage* langage = printing::engineServices().language;
-    printing::ScriptList* liste = langage ? langage->list(source) : nullptr;
-    if (!liste || !liste->positioned() || liste->fieldType(champ) == 0)
-        return {};
-    return liste->field(champ);
 }
 
 QString partyName(const QString& table, const QString& code)
@@ -162,13 +152,12 @@ bool frmImpSupGrp::charge(const QString& code)
     if (!registered_)
         return false;
     setWindowTitle((impression ? QStringLiteral("Edition des ") : QStringLiteral("Suppression des ")) + genre_.mot);
-    bool opened = false;
-    guard(" (FL)", [&] {
+    return load(" (FL)", [&] {
         if (impression) {
             const int numero = printing::LitParamDefaut(genre_.edition);
             if (numero == 0) {
                 printing::AvertitAucunParametrage(windowTitle());
-                return;
+                return false;
             }
             Parametrage->SetText(QString::number(numero));
             ChercheParamEdition(genre_.edition, numero, NomParametrage);
@@ -178,7 +167,7 @@ bool frmImpSupGrp::charge(const QString& code)
                              + QStringLiteral(" impossible : la liste des ") + genre_.mot
                              + QStringLiteral(" est vide.");
         if (!openDocuments(vide, windowTitle(), false))
-            return;
+            return false;
         documentChoice().describeWith([this](dao::Recordset* rs) {
             const QString tiers = LitValeurChamp(rs, genre_.champTiers).toString();
             const QString nom = partyName(genre_.tiers, tiers);
@@ -188,7 +177,7 @@ bool frmImpSupGrp::charge(const QString& code)
                    + QStringLiteral(" - ") + nom;
         });
         if (!tiers_.open(QString(), windowTitle()))
-            return;
+            return false;
         tiers_.attach(this, this, false);
         tiers_.describeWith([](dao::Recordset* rs) { return LitValeurChamp(rs, QStringLiteral("Nom")).toString(); });
         connect(Tiers, &ctl::StdSais::lostFocus, this, [this] {
@@ -197,12 +186,8 @@ bool frmImpSupGrp::charge(const QString& code)
         });
         if (!code.isEmpty() && !documentChoice().choose(code))
             AfficheMessage(kindOf(genre_.type).missing, kindOf(genre_.type).missingTitle);
-        opened = true;
+        return true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    return true;
 }
 
 void frmImpSupGrp::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
@@ -283,7 +268,7 @@ void frmImpSupGrp::imprime(QChar sortie)
         edition.DateEnv = maintenant.date().toString(QStringLiteral("dd/MM/yyyy"));
         edition.HeureEnv = maintenant.time().toString(QStringLiteral("hh:mm"));
     }
-    impression_ = std::make_unique<purchasing::ImpressionGroupee>(companyDatabase(), genre_, c, &champEdition);
+    impression_ = std::make_unique<purchasing::ImpressionGroupee>(companyDatabase(), genre_, c, &printing::sourceField);
     impression_->reimprime = [this](const QString& autre) {
         imprime(autre.isEmpty() ? QChar() : autre.at(0));
     };

@@ -2,7 +2,7 @@
 
 #include "company/fields/VatField.h"
 #include "company/settings/FormatsDecimales.h"
-#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/EntryState.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
@@ -10,7 +10,6 @@
 #include "core/records/VerifieExistence.h"
 #include "core/format/Nombres.h"
 #include "core/tables/Tables.h"
-#include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -170,13 +169,10 @@ bool frmCdeFour::valideCellule()
     if (!dansGrille_ || !commande_->lectureSeule.isEmpty())
         return true;
     Cellule->validateEntry();
+    const forms::EntryState entry = forms::entryState(Cellule, texteEntree_);
+    if (entry != forms::EntryState::Changed)
+        return entry == forms::EntryState::Same;
     const QString texteCell = Cellule->Text();
-    if (texteCell == texteEntree_)
-        return true;
-    if (ErreurSaisie() != 0) {
-        AfficheErreurSaisie(Cellule);
-        return false;
-    }
     bool accepte = false;
     if (col_ == 0) {
         accepte = valideReference(texteCell);

@@ -7,8 +7,8 @@
 #include "platform/dao/Types.h"
 #include "printing/Edition.h"
 #include "printing/engine/DescriptionEdition.h"
-#include "printing/engine/EditionLanguage.h"
 #include "printing/engine/PrintEngine.h"
+#include "printing/engine/SourceField.h"
 #include "purchasing/orders/ReponsesImpression.h"
 
 #include <QDateTime>
@@ -16,16 +16,6 @@
 namespace {
 
 const QString kEdition = QStringLiteral("CDEFOUR");
-
-// A field of the current row of one of the edition's data sources.
-QVariant champEdition(const QString& source, const QString& champ)
-{
-    printing::EditionLanguage* langage = printing::engineServices().language;
-    printing::ScriptList* liste = langage ? langage->list(source) : nullptr;
-    if (!liste || !liste->positioned() || liste->fieldType(champ) == 0)
-        return {};
-    return liste->field(champ);
-}
 
 } // namespace
 
@@ -67,7 +57,7 @@ void frmCdeFour::ImpressionCdeFour(QChar Mode)
             edition.DateEnv = maintenant.date().toString(QStringLiteral("dd/MM/yyyy"));
             edition.HeureEnv = maintenant.time().toString(QStringLiteral("hh:mm"));
         }
-        reponses_ = std::make_unique<purchasing::ReponsesImpression>(e.Code, &champEdition);
+        reponses_ = std::make_unique<purchasing::ReponsesImpression>(e.Code, &printing::sourceField);
         printing::LanceEdition(edition);
         AfficheEtat(QString());
     });

@@ -2,7 +2,7 @@
 
 #include "company/settings/FormatsDecimales.h"
 #include "core/errors/GereErreur.h"
-#include "core/forms/AfficheErreurSaisie.h"
+#include "core/forms/EntryState.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"
 #include "core/format/Nombres.h"
@@ -10,7 +10,6 @@
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
-#include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
@@ -175,13 +174,10 @@ bool frmDestCdeFour::valideCellule()
     if (!repartition_)
         return true;
     Cellule->validateEntry();
+    const forms::EntryState entry = forms::entryState(Cellule, texteEntree_);
+    if (entry != forms::EntryState::Changed)
+        return entry == forms::EntryState::Same;
     const QString texte = Cellule->Text();
-    if (texte == texteEntree_)
-        return true;
-    if (ErreurSaisie() != 0) {
-        AfficheErreurSaisie(Cellule);
-        return false;
-    }
     if (col_ == 0) {
         if (!repartition_->ChangeSuivi(ligne_, texte)) {
             Cellule->SetText(texteEntree_);

@@ -130,12 +130,11 @@ frmPurges* frmPurges::Purges(QWidget* parent)
 
 bool frmPurges::charge()
 {
-    bool opened = false;
-    const bool ok = handleErrors(kCaption + QStringLiteral(" (FL)"), [&] {
+    return load(kCaption + QStringLiteral(" (FL)"), [&] {
         const auto vides = utilities::genresVides(*companyDatabase());
         if (std::all_of(vides.begin(), vides.end(), [](bool v) { return v; })) {
             AfficheMessage(QStringLiteral("i#Toutes les purges ont été effectuées."), kCaption);
-            return;
+            return false;
         }
         for (std::size_t i = 0; i < vides.size(); ++i) {
             Coche[i]->setEnabled(!vides[i]);
@@ -162,12 +161,8 @@ bool frmPurges::charge()
         }
         SaisDate->setDateValue(utilities::limiteParDefaut(QDate::currentDate()));
         CentreFeuille(this);
-        opened = true;
+        return true;
     });
-    if (!ok || !opened)
-        return false;
-    setLoaded(true);
-    return true;
 }
 
 void frmPurges::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)

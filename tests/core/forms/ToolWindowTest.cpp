@@ -28,6 +28,8 @@ public:
     }
     void fail(const char* tag) { guard(tag, [] { throw runtime::RuntimeError(3021, QStringLiteral("Aucun")); }); }
     void succeed() { guard(" (OK)", [] {}); }
+    using forms::ToolWindow::load;
+    using forms::ToolWindow::loaded;
     using forms::ToolWindow::setErrorCaption;
 
     ctl::StdSais* field = nullptr;
@@ -91,6 +93,36 @@ TEST_F(ToolWindowTest, AnErrorIsReportedUnderTheCaptionAndTagAndClosesTheWindow)
     other.setWindowTitle(QStringLiteral("Compte-rendu"));
     other.fail(" (SR)");
     EXPECT_TRUE(journal().contains(QStringLiteral("Txt:Outil (SR)"))) << journal().toStdString();
+}
+
+TEST_F(ToolWindowTest, ALoadingThatRefusesOrFailsLeavesTheWindowUnloaded)
+{
+    MessageRecorder recorder;
+    {
+        ProbeWindow w;
+        EXPECT_FALSE(w.load(" (FL)", [] { return false; }));
+        EXPECT_FALSE(w.loaded());
+        EXPECT_TRUE(w.load(" (FL)", [] { return true; }));
+        EXPECT_TRUE(w.loaded());
+    }
+    EXPECT_TRUE(recorder.shown.isEmpty());
+
+    const auto failing = [] {
+        throw runtime::RuntimeError(3021, QStringLiteral("Aucun"));
+        return true;
+    };
+    ProbeWindow w;
+    EXPECT_FALSE(w.load(" (FL)", failing));
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(recorder.shown.size(), 1);
+    EXPECT_TRUE(journal().contains(QStringLiteral("Txt:Sonde (FL)"))) << journal().toStdString();
+
+    // A caption of its own, whatever the window's title or error caption.
+    w.setErrorCaption(QStringLiteral("Outil"));
+    EXPECT_FALSE(w.load(QStringLiteral("Purges (FL)"), failing));
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(recorder.shown.size(), 2);
+    EXPECT_TRUE(journal().contains(QStringLiteral("Txt:Purges (FL)"))) << journal().toStdString();
 }
 
 TEST_F(ToolWindowTest, F4GoesToTheFocusedFieldOnlyWithTheModifiersTheWindowTakes)
