@@ -95,8 +95,7 @@ frmRempCompo* frmRempCompo::ActiveForm(QWidget* F, int Op)
 bool frmRempCompo::charge(int Op)
 {
     mode_ = Op == 1 ? componentupdate::Remplacement : Op == 9 ? componentupdate::Suppression : componentupdate::Ajout;
-    bool opened = false;
-    guard(" (AM)", [&] {
+    return load(" (AM)", [&] {
         dao::Database* db = companyDatabase().get();
         auto count = db->OpenRecordset(QStringLiteral("SELECT COUNT (*) AS Nombre FROM ElementOuv"), dao::dbOpenSnapshot);
         nbOuvrages_ = count->Eof() ? 0 : count->Fields(0).Value().toInt();
@@ -104,7 +103,7 @@ bool frmRempCompo::charge(int Op)
         ouvrages_ = openTableOnIndex(db, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
         if (nbOuvrages_ == 0 || VerifieTableVide(ouvrages_.get())) {
             AfficheMessage(QStringLiteral("!#Modification impossible : aucun ouvrage n'a été défini."), kTitre);
-            return;
+            return false;
         }
         articles_ = openTableOnIndex(db, QStringLiteral("ElementArt"), QStringLiteral("Code"));
         ouvrages_->SetLockEdits(false);
@@ -118,13 +117,9 @@ bool frmRempCompo::charge(int Op)
         CentreFeuille(this);
         AppliqueFormatsDecimales(this);
         AppliqueDecimalesControle(Saisie[3], documentSettings().DecQte);
-        opened = true;
+        placeTxtTous(true);
+        return true;
     });
-    if (!opened)
-        return false;
-    placeTxtTous(true);
-    setLoaded(true);
-    return true;
 }
 
 void frmRempCompo::disposeByMode()

@@ -109,20 +109,15 @@ frmDevisActua* frmDevisActua::Actualisation(QWidget* parent)
 
 bool frmDevisActua::charge()
 {
-    bool opened = false;
-    guard(" (FL)", [&] {
+    return load(" (FL)", [&] {
         if (!openDocuments(QStringLiteral("!#Actualisation impossible : la liste est vide."), kTitreMessages, true))
-            return;
+            return false;
         CodeTva->setFormat(ListeTva());
         CodeTva->SetText(QString::number(TauxTvaDefaut()));
         CentreFeuille(this);
-        opened = true;
+        appliqueRegles();
+        return true;
     });
-    if (!opened)
-        return false;
-    appliqueRegles();
-    setLoaded(true);
-    return true;
 }
 
 void frmDevisActua::appliqueRegles()

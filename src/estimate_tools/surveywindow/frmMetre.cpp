@@ -579,9 +579,8 @@ void frmMetre::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe
             handleErrors([this] { return windowTitle() + QStringLiteral(" (FZL)"); }, [&] { takeTemplate(FListe); });
         return;
     }
-    if (TypeListe.compare(kTemplateList, Qt::CaseInsensitive) != 0)
+    if (!followsOwnList(this, FListe, TypeListe, kTemplateList))
         return;
-    suitListe(this, FListe);
     switch (indexBouton) {
     case 1:
         templateAction(FListe, TemplateAction::Create);

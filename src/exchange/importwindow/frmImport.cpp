@@ -187,9 +187,8 @@ void frmImport::ActiveForm(QWidget* parent, int modele)
 
 void frmImport::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    if (TypeListe.compare(kListe, Qt::CaseInsensitive) != 0)
+    if (!followsOwnList(this, FListe, TypeListe, kListe))
         return;
-    suitListe(this, FListe);
     switch (indexBouton) {
     case 1:
     case 2:

@@ -158,14 +158,13 @@ frmMailingFax* frmMailingFax::Ouvre(QWidget* parent)
 
 bool frmMailingFax::Charge()
 {
-    bool opened = false;
-    guard(" (FL)", [&] {
+    return load(" (FL)", [&] {
         fillLayouts();
         if (faxState().mailingRunning) {
             if (AfficheMessage(QStringLiteral("i#Procedure de mailing en cours.@Souhaitez-vous l'annuler!"), kTitre,
                                QStringLiteral("&Oui;+-&Non"))
                 != 1)
-                return;
+                return false;
             if (openWindow() && openWindow() != this)
                 openWindow()->close();
             if (dao::Database* db = fax::faxDatabase())
@@ -196,13 +195,9 @@ bool frmMailingFax::Charge()
             fax::prepareTiers(*db);
         lists::InitialiseCriteres(criteres_);
         CentreFeuille(this);
-        opened = true;
+        openWindow() = this;
+        return true;
     });
-    if (!opened)
-        return false;
-    openWindow() = this;
-    setLoaded(true);
-    return true;
 }
 
 void frmMailingFax::fillLayouts()

@@ -96,8 +96,7 @@ bool frmStatistiques::charge()
         printing::AvertitAucunParametrage(kTitreStatistiques);
         return false;
     }
-    bool opened = false;
-    guard(" (FL)", [&] {
+    const bool opened = load(" (FL)", [&] {
         bool any = false;
         dao::ReadRows(*companyDatabase(),
                       parChantier_ ? QStringLiteral("SELECT TOP 1 Code FROM Suivi")
@@ -106,7 +105,7 @@ bool frmStatistiques::charge()
         if (!any) {
             AfficheMessage(QStringLiteral("!#Aucun ") + kind() + QStringLiteral(" n'a été défini@dans la société en cours."),
                            windowTitle());
-            return;
+            return false;
         }
         showLayout(numero);
         const QDate today = QDate::currentDate();
@@ -115,13 +114,11 @@ bool frmStatistiques::charge()
         Saisie[kClassement]->SetText(QStringLiteral("1"));
         Saisie[kSortie]->SetText(QString(printing::SortieParDefaut()));
         showChoice();
-        opened = true;
+        return true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this, positionName());
-    return true;
+    if (opened)
+        LitPositionFiche(this, positionName());
+    return opened;
 }
 
 // "Tous" over an empty field, "Sélection" when several were chosen.

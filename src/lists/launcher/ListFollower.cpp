@@ -18,6 +18,14 @@ void ListFollower::suitListe(QWidget* form, frmZUVListe* liste)
     });
 }
 
+bool ListFollower::followsOwnList(QWidget* form, frmZUVListe* liste, const QString& typeListe, const QString& ownList)
+{
+    if (typeListe.compare(ownList, Qt::CaseInsensitive) != 0)
+        return false;
+    suitListe(form, liste);
+    return true;
+}
+
 QString ListFollower::currentCode(frmZUVListe* liste)
 {
     return liste && liste->EnregValide() ? liste->GetID().toString().trimmed() : QString();

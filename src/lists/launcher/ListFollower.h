@@ -33,6 +33,9 @@ protected:
 
     // The list the form now serves; the first one also takes it in charge.
     void suitListe(QWidget* form, frmZUVListe* liste);
+    // Whether `typeListe` is the form's own list `ownList`; when it is, the
+    // form now serves `liste`.
+    bool followsOwnList(QWidget* form, frmZUVListe* liste, const QString& typeListe, const QString& ownList);
 
     // The code of the list's current line ("" when none), and the codes an
     // action on the list takes: its marked lines, or else its current one.

@@ -206,9 +206,8 @@ void frmLettreType::FromZUVListe(lists::frmZUVListe* FListe, const QString& Type
             guard(windowTitle() + QStringLiteral(" (FZL)"), [&] { prendLettre(FListe); });
         return;
     }
-    if (TypeListe.compare(kListe, Qt::CaseInsensitive) != 0)
+    if (!followsOwnList(this, FListe, TypeListe, kListe))
         return;
-    suitListe(this, FListe);
     switch (indexBouton) {
     case 1:
     case 2:

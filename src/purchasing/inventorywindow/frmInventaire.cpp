@@ -106,9 +106,8 @@ QString frmInventaire::texteEtat(int) const
 
 void frmInventaire::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
-    if (TypeListe.compare(QLatin1String("INVENT"), Qt::CaseInsensitive) != 0)
+    if (!followsOwnList(this, F, TypeListe, QStringLiteral("INVENT")))
         return;
-    suitListe(this, F);
     if (indexBouton == -1) {
         if (loaded_ && isVisible() && !global_ && !enregistrement_)
             guard(" (DZ)", [&] { traiteFiche(Affiche, currentCode(F)); });

@@ -156,15 +156,7 @@ frmFactureFour* frmFactureFour::CodeAGerer(QWidget* FParent, int Op, const QStri
 
 bool frmFactureFour::open(int op, const QString& code)
 {
-    bool opened = false;
-    guard(" (IF)", [&] {
-        setLoaded(true);
-        if (op == 1)
-            opened = load(code);
-        else
-            opened = load(QString());
-    });
-    return opened;
+    return forms::ToolWindow::load(" (IF)", [&] { return load(op == 1 ? code : QString()); });
 }
 
 bool frmFactureFour::GereFacture(int mode, const QString& code)

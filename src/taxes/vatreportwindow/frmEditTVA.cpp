@@ -90,8 +90,7 @@ bool frmEditTVA::Charge()
         printing::AvertitAucunParametrage(windowTitle());
         return false;
     }
-    bool opened = false;
-    guard(" (FL)", [&] {
+    const bool opened = load(" (FL)", [&] {
         Saisie[TypeTva]->SetText(QStringLiteral("C"));
         Saisie[Parametrage]->SetText(QString::number(numero));
         ChercheParamEdition(kTypeEdition, numero, Label4);
@@ -102,19 +101,17 @@ bool frmEditTVA::Charge()
         tables_ = taxes::VatWorkTables::forWorkstation(QString(taskContext().own.letter).trimmed());
         std::shared_ptr<dao::Database> base = companyDatabase();
         if (!base)
-            return;
+            return false;
         answers_ = std::make_unique<taxes::VatReportAnswers>(*base, lienFinancier(), tables_);
         answers_->programme = QCoreApplication::applicationName();
         answers_->onError = [this](const QString& where, const runtime::RuntimeError& e) {
             return GereErreur(windowTitle() + where, e) == 0;
         };
-        opened = true;
+        return true;
     });
-    if (!opened)
-        return false;
-    setLoaded(true);
-    LitPositionFiche(this);
-    return true;
+    if (opened)
+        LitPositionFiche(this);
+    return opened;
 }
 
 void frmEditTVA::fieldEntered(int index)
