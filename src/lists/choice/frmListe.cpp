@@ -26,7 +26,7 @@ constexpr int kVkF10 = 121;
 
 } // namespace
 
-frmListe::frmListe(QWidget* parent) : QDialog(parent)
+frmListe::frmListe(QWidget* parent) : KeyRouting(parent)
 {
     setObjectName(QStringLiteral("frmListe"));
     setWindowTitle(QStringLiteral("Liste"));
@@ -202,20 +202,7 @@ void frmListe::showEvent(QShowEvent* e)
 }
 
 // The form sees the keys before the list (key preview).
-bool frmListe::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == Liste && e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e)))
-        return true;
-    return QDialog::eventFilter(watched, e);
-}
-
-void frmListe::keyPressEvent(QKeyEvent* e)
-{
-    if (!handleKey(e))
-        QDialog::keyPressEvent(e);
-}
-
-bool frmListe::handleKey(QKeyEvent* e)
+bool frmListe::handleKey(QKeyEvent* e, QObject*)
 {
     const Qt::KeyboardModifiers mods = e->modifiers();
     if (cocheKey_ != 0 && Coche->isVisible() && mods == Qt::AltModifier && e->key() == cocheKey_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/forms/KeyedWindow.h"
 #include "platform/ctl/Forward.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ public:
 
 // A short list of texts to pick one from; lines may be deleted and one
 // marked as the default when the caller asks for it.
-class frmListe : public QDialog {
+class frmListe : public forms::KeyRouting<QDialog> {
     Q_OBJECT
 public:
     explicit frmListe(QWidget* parent = nullptr);
@@ -56,15 +57,12 @@ public:
     QVector<ctl::StdBout*> Bouton; // 0 "&Quitter", 1 "&Valider", 2 "&Suppr"
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool handleKey(QKeyEvent* e, QObject* watched) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     bool active() const;
-    // True when the key was handled here.
-    bool handleKey(QKeyEvent* e);
     void cocheChanged(bool ticked);
     void selectionChanged();
     void deleteSelected();

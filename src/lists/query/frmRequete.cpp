@@ -11,6 +11,7 @@
 #include "lists/sql/FilterSql.h"
 #include "lists/sql/ParamDefCatalogue.h"
 #include "lists/sql/QueryText.h"
+#include "lists/window/DialogKeys.h"
 #include "lists/window/FieldPick.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/dao/Database.h"
@@ -271,6 +272,7 @@ void frmRequete::readRows()
 void frmRequete::setMode(bool sql)
 {
     design_.sqlMode = sql;
+    setProperty("HelpContext", ContexteAide(sql ? 15 : 14));
     sqlPanel_->setVisible(sql);
     columnsPanel_->setVisible(!sql);
     filterPanel_->setVisible(!sql && modeAffichage_.compare(QLatin1String("COLONNES"), Qt::CaseInsensitive) != 0);
@@ -528,30 +530,21 @@ void frmRequete::clearSort(int row)
 
 void frmRequete::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        cmd_[0]->click();
-        return;
-    case Qt::Key_F1:
-        modal::openHelp(ContexteAide(design_.sqlMode ? 15 : 14));
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    const auto enter = [this, e] {
+        // In SQL mode Enter is left to the dialog and its default button.
         if (design_.sqlMode)
-            break;
-        if (focusWidget() == txtFiltre_[7])
+            QDialog::keyPressEvent(e);
+        else if (focusWidget() == txtFiltre_[7])
             validate();
         else
             focusNextChild();
+    };
+    if (handleDialogKey(this, e, {[this] { cmd_[0]->click(); }, enter}))
         return;
-    default: {
-        int code = ctl::virtualKey(e);
-        GereToucheFeuille(this, code, ctl::shiftState(e->modifiers()));
-        if (code == 0)
-            return;
-    }
-    }
-    QDialog::keyPressEvent(e);
+    int code = ctl::virtualKey(e);
+    GereToucheFeuille(this, code, ctl::shiftState(e->modifiers()));
+    if (code != 0)
+        QDialog::keyPressEvent(e);
 }
 
 bool frmRequete::eventFilter(QObject* watched, QEvent* e)

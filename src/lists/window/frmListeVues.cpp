@@ -1,12 +1,12 @@
 #include "lists/window/frmListeVues.h"
 
-#include "core/forms/AfficheAide.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/NotAvailable.h"
 #include "core/system/ContexteAide.h"
 #include "lists/engine/ListEngine.h"
+#include "lists/window/DialogKeys.h"
 #include "lists/window/QueryEditorEntry.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -257,24 +257,13 @@ void frmListeVues::ActiveVue()
 
 void frmListeVues::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        press(Activate);
-        return;
-    case Qt::Key_Escape:
-        press(Quit);
-        return;
-    case Qt::Key_Delete:
+    if (e->key() == Qt::Key_Delete) {
         if (buttons_[Delete]->isVisible() && buttons_[Delete]->isEnabled())
             press(Delete);
         return;
-    case Qt::Key_F1:
-        AfficheAide(this);
-        return;
-    default:
-        QWidget::keyPressEvent(e);
     }
+    if (!handleDialogKey(this, e, {[this] { press(Quit); }, [this] { press(Activate); }}))
+        QWidget::keyPressEvent(e);
 }
 
 void frmListeVues::closeEvent(QCloseEvent* e)

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "core/forms/AfficheAide.h"
 #include "core/messages/ModalSeam.h"
 #include "lists/ListFixture.h"
 #include "lists/query/frmRequete.h"
@@ -9,13 +10,17 @@
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +226,41 @@ TEST_F(QueryEditorTest, ACriterionFieldPickedGetsTheOperatorOfItsType)
     wanted = QStringLiteral("Client.Solde");
     QTest::keyClick(d->criterionField(1), Qt::Key_Insert);
     EXPECT_EQ(d->criterionOperator(1)->currentText(), QStringLiteral(">="));
+}
+
+// F1 opens the help on the visual form's topic, then on the SQL mode's once
+// the query is switched; the editor stays open.
+TEST_F(QueryEditorTest, F1OpensTheHelpOfTheModeShown)
+{
+    QTemporaryDir data;
+    QFile text(data.filePath(QStringLiteral("Pradel.htm")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("<html><body><a name=\"6035\"></a>Requ&ecirc;te<a name=\"6046\"></a>SQL</body></html>");
+    text.close();
+    systemhelpers::setDataDirectoryProvider([&] { return data.path(); });
+    const auto topicShown = [] {
+        QTextBrowser* help = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Aide") && w->isVisible())
+                help = qobject_cast<QTextBrowser*>(w);
+        const QString topic = help ? help->source().fragment() : QString();
+        if (help)
+            help->close();
+        return topic;
+    };
+
+    auto d = open(kDupont, QStringLiteral("V"));
+    QTest::keyClick(d.get(), Qt::Key_F1);
+    EXPECT_EQ(topicShown(), QStringLiteral("6035"));
+    {
+        MessageRecorder yes(1);
+        QTest::mouseClick(d->button(2), Qt::LeftButton);
+    }
+    ASSERT_TRUE(d->ModeSql());
+    QTest::keyClick(d.get(), Qt::Key_F1);
+    EXPECT_EQ(topicShown(), QStringLiteral("6046"));
+    EXPECT_TRUE(d->isVisible());
+    systemhelpers::setDataDirectoryProvider(nullptr);
 }
 
 TEST_F(QueryEditorTest, CaptionsAreReadable)
