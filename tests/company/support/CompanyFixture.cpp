@@ -36,17 +36,13 @@ bool Messages::any(const QString& part) const
     return false;
 }
 
-namespace {
-QTemporaryDir* templates = nullptr;
-}
-
 QString templatesFolder()
 {
-    if (!templates) {
-        templates = new QTemporaryDir;
-        schema::writeTemplates(templates->path());
-    }
-    return templates->path() + QLatin1Char('/');
+    // Written once per test binary and removed when it exits.
+    static const QTemporaryDir templates;
+    static const bool written = (schema::writeTemplates(templates.path()), true);
+    Q_UNUSED(written);
+    return templates.path() + QLatin1Char('/');
 }
 
 void ShellTest::SetUpTestSuite()
