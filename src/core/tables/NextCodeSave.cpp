@@ -1,8 +1,10 @@
 #include "core/tables/ProchainCode.h"
 #include "core/tables/ProposedCode.h"
+#include "core/tables/TypedCode.h"
 
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
+#include "core/tables/RecordSave.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
@@ -171,6 +173,21 @@ QVariant saveUnderProposedCode(dao::Recordset* rs, const QString& field, int wid
         rs, field, proposed, report, withCode,
         [&](const QString& from) { return firstFreeCodeFrom(rs, field, width, from, claim, report); },
         [&](const QVariant& code) { return successorOf(code, textField(*rs, field), width).toString(); });
+}
+
+TypedCodeSave saveUnderTypedCode(dao::Recordset* rs, const QString& field, bool report)
+{
+    if (!rs)
+        return TypedCodeSave::NotSaved;
+    const bool adding = rs->EditMode() == dao::dbEditAdd;
+    bool taken = false;
+    const int result = saveRecord(rs, !report, nullptr, [&](const runtime::RuntimeError& e) {
+        taken = adding && e.number() == dao::err::DuplicateKey && codeTaken(*rs, field, rs->Fields(field).Value());
+        return taken;
+    });
+    if (taken)
+        return TypedCodeSave::Taken;
+    return result == 0 ? TypedCodeSave::Saved : TypedCodeSave::NotSaved;
 }
 
 void SignaleCodeAttribue(const QString& propose, const QString& attribue, const QString& titre)

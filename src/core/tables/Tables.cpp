@@ -6,6 +6,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedWrite.h"
+#include "core/tables/RecordSave.h"
 #include "core/tables/TransactionGuard.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
@@ -175,15 +176,23 @@ QVariant LitChamp(dao::Recordset* rs, const QString& champ)
 
 int EnregistreModif(dao::Recordset* rs, bool silencieux, std::optional<RangeFault>* refus)
 {
+    return saveRecord(rs, silencieux, refus, {});
+}
+
+int saveRecord(dao::Recordset* rs, bool silencieux, std::optional<RangeFault>* refus,
+               const std::function<bool(const runtime::RuntimeError&)>& absorbs)
+{
     std::optional<RangeFault> fault = fieldOutOfRange(*rs);
     WriteOutcome outcome;
     if (!fault)
         outcome = runLockedWrite(
             WriteKind::RecordUpdate,
-            [rs, &fault] {
+            [rs, &fault, &absorbs] {
                 try {
                     rs->Update();
                 } catch (const runtime::RuntimeError& e) {
+                    if (absorbs && absorbs(e))
+                        return;
                     if (e.number() != dao::err::FieldTooSmall)
                         throw;
                     fault = textTooLong(*rs);

@@ -23,6 +23,7 @@
 #include "core/tables/ProposedCode.h"
 #include "core/tables/RecordAsAsked.h"
 #include "core/tables/Tables.h"
+#include "core/tables/TypedCode.h"
 #include "lists/print/ImprimeListeFiche.h"
 #include "lists/window/ConfirmeSuppression.h"
 #include "lists/window/frmZUVListe.h"
@@ -334,6 +335,15 @@ bool FicheTiers::enregistre(bool depuisValider)
         code = pris.toString();
         SignaleCodeAttribue(codePropose_, code, titreMessages());
         codePropose_.clear();
+    } else if (!trouve && !modeModif_) {
+        const TypedCodeSave saved = saveUnderTypedCode(table_.get(), QStringLiteral("Code"));
+        if (saved == TypedCodeSave::Taken) {
+            // Free when sought a moment ago: another workstation saved it since.
+            vuLibre(code);
+            signaleCodePris();
+        }
+        if (saved != TypedCodeSave::Saved)
+            return false;
     } else if (EnregistreModif(table_.get()) != 0) {
         return false;
     }
@@ -491,12 +501,17 @@ bool FicheTiers::codeToujoursLibre(const QString& code)
 {
     if (!codesVusLibres_.contains(code))
         return true;
+    signaleCodePris();
+    return false;
+}
+
+void FicheTiers::signaleCodePris()
+{
     AfficheMessage(QStringLiteral("!#Ce code vient d'être attribué à une autre fiche@sur un autre poste."
                                   "@Veuillez en choisir un autre."),
                    tiers_.titreRemplace.isEmpty() ? windowTitle() : tiers_.titreRemplace);
     Saisie[0]->setEnabled(true);
     DonneFocus(Saisie[0]);
-    return false;
 }
 
 bool FicheTiers::remplacementAccepte(const QString& code, bool& trouve)

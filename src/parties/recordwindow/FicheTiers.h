@@ -113,6 +113,9 @@ private:
     // and another workstation has created it since: that record is never
     // offered for replacing.
     bool codeToujoursLibre(const QString& code);
+    // Tells that another workstation has just given the code to its own
+    // record, and hands the code field back to the user.
+    void signaleCodePris();
     // Asks whether to replace the record of `code`, found in the table, and
     // seeks it again (`trouve`): false when the user declined, or when
     // another workstation changed or re-created it while the question was

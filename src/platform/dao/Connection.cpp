@@ -54,7 +54,7 @@ void checkHeader(const QString& path, const QString& name)
 // makes the file in use, as the engine says of a file it cannot share.
 [[noreturn]] void raiseOpening(sqlite3* db, int rc, const QString& name)
 {
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+    if (isBusy(rc))
         raise(err::FileInUse, name);
     raiseSqlite(db, rc);
 }
@@ -468,8 +468,7 @@ void Connection::removeReader(Reader* reader)
 
 bool Connection::readersMayHoldStaleSnapshot(int rc) const
 {
-    const int primary = rc & 0xFF;
-    if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || readers_.isEmpty() || !db_)
+    if (!isBusy(rc) || readers_.isEmpty() || !db_)
         return false;
     // Inside a write transaction the snapshot is current: the lock is elsewhere.
     return sqlite3_get_autocommit(db_) != 0;
@@ -530,7 +529,7 @@ bool CachedStatement::step()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(st);
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+    if (isBusy(rc))
         connection_.raiseBusy(rc);
     raiseSqlite(connection_.handle(), rc);
 }

@@ -571,7 +571,7 @@ qint64 Cursor::insertRow()
     // Every parameter is bound again for the next row: no need to clear them.
     sqlite3_reset(insert_.get());
     if (rc != SQLITE_DONE) {
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+        if (isBusy(rc))
             connection_->raiseBusy(rc);
         raiseSqlite(connection_->handle(), rc);
     }
@@ -626,7 +626,7 @@ void Cursor::updateRow()
     const int rc = connection_->stepWrite(update_.get());
     sqlite3_reset(update_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+        if (isBusy(rc))
             connection_->raiseBusy(rc);
         raiseSqlite(connection_->handle(), rc);
     }

@@ -51,7 +51,7 @@ long long runStatement(Connection& c, const sql::Translation& t, sqlite3_stmt* r
     while (step == SQLITE_ROW)
         step = sqlite3_step(raw);
     if (step != SQLITE_DONE) {
-        if ((step & 0xFF) == SQLITE_BUSY || (step & 0xFF) == SQLITE_LOCKED)
+        if (isBusy(step))
             c.raiseBusy(step);
         raiseSqlite(c.handle(), step);
     }

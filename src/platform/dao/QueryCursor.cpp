@@ -856,7 +856,7 @@ private:
         // Every place is bound again at the next use: no need to clear them.
         sqlite3_reset(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+            if (isBusy(rc))
                 connection()->raiseBusy(rc);
             raiseSqlite(connection()->handle(), rc);
         }

@@ -50,7 +50,7 @@ void stepToEnd(Connection& c, sqlite3_stmt* st)
     sqlite3_reset(st);
     if (rc == SQLITE_DONE)
         return;
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+    if (isBusy(rc))
         c.raiseBusy(rc);
     raiseSqlite(c.handle(), rc);
 }

@@ -37,7 +37,7 @@ int copyAll(sqlite3* from, sqlite3* to)
         const int finished = sqlite3_backup_finish(backup);
         if (rc == SQLITE_DONE)
             return finished;
-        if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED)
+        if (!isBusy(rc))
             return rc;
         QThread::msleep(kBusyPauseMs);
     }
@@ -65,7 +65,7 @@ void SnapshotDatabase(const QString& source, const QString& destination)
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(destination + QLatin1String(suffix));
     const int primary = rc & 0xFF;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    if (isBusy(rc))
         raise(err::FileInUse, QFileInfo(source).fileName());
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         raise(err::DatabaseCorrupt, QFileInfo(source).fileName());

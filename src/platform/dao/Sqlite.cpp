@@ -32,26 +32,49 @@ namespace {
     }
 }
 
+// Only a key met twice is a duplicate: callers take a duplicate for another
+// workstation's record saved first, and a rule of another kind held by the
+// file (a check, say) is no such thing.
+[[noreturn]] void raiseConstraint(int rc, const QString& message)
+{
+    switch (rc) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_ROWID:
+        raise(err::DuplicateKey);
+    case SQLITE_CONSTRAINT_NOTNULL:
+        raise(err::NullNotAllowed, message.section('.', -1));
+    case SQLITE_CONSTRAINT_TRIGGER:
+    case SQLITE_CONSTRAINT_FOREIGNKEY: {
+        // Relation triggers carry "number|table".
+        const int bar = message.indexOf('|');
+        if (bar > 0)
+            raise(message.left(bar).toInt(), message.mid(bar + 1));
+        break;
+    }
+    default:
+        break;
+    }
+    raise(err::SyntaxError, message);
+}
+
 } // namespace
+
+bool isBusy(int rc)
+{
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
+}
 
 void raiseSqlite(sqlite3* db, int rc, const QString& holder)
 {
-    const int primary = rc & 0xFF;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
-    switch (primary) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
+    if (isBusy(rc))
         raise(err::CouldNotUpdateLocked, holder);
+    switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
-        if (rc == SQLITE_CONSTRAINT_NOTNULL)
-            raise(err::NullNotAllowed, message.section('.', -1));
-        if (rc == SQLITE_CONSTRAINT_TRIGGER || rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
-            // Relation triggers carry "number|table".
-            const int bar = message.indexOf('|');
-            if (bar > 0)
-                raise(message.left(bar).toInt(), message.mid(bar + 1));
-        }
-        raise(err::DuplicateKey);
+        raiseConstraint(rc, message);
     case SQLITE_FULL:
         raise(err::DiskFull);
     case SQLITE_READONLY:

@@ -9,8 +9,13 @@
 // Thin helpers over the SQLite C API, private to the database layer.
 namespace dao::detail {
 
-// Raises the engine's error for a SQLite result code (busy: 3260, constraint:
-// 3022, full: 3026, ...). `holder` names the workstation holding a lock.
+// Whether a result code says another connection holds the file for now:
+// busy or locked, or WAL's lock race lost too many times in a row (the
+// protocol error), which passes as they do.
+bool isBusy(int rc);
+
+// Raises the engine's error for a SQLite result code (busy: 3260, a key met
+// twice: 3022, full: 3026, ...). `holder` names the workstation holding a lock.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& holder = {});
 
 // Where a statement taken from a connection's cache goes back once used.

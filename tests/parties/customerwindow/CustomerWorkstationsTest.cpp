@@ -4,8 +4,10 @@
 #include "core/tables/Tables.h"
 #include "lists/views/SavedViews.h"
 
+#include "support/FakeWait.h"
 #include "support/RecordFormFixture.h"
 #include "support/StartTogether.h"
+#include "support/WorkstationReports.h"
 #include "support/WriterWorkstation.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,8 @@
 namespace {
 
 const char* const kJobVariable = "CUSTOMER_WORKSTATION_JOB";
+// Another workstation that saves in a transaction held until it is told.
+const char* const kHeldSaveVariable = "HELD_SAVE_JOB";
 
 class CustomerWorkstationsTest : public RecordFormFixture<frmClient> {
 protected:
@@ -69,8 +73,8 @@ protected:
             }
             const QString name = QStringLiteral("Poste %1 client %2").arg(worker).arg(i);
             type(frmClient::kNom, name);
-            // A save refused for another workstation's write is told and
-            // keeps the form as it was: the user saves again.
+            // A save refused as overtaken is counted (none is expected:
+            // creating a customer overtakes nobody) and saved again.
             bool refused = true;
             for (int attempt = 0; refused && attempt < 3; ++attempt) {
                 texts.clear();
@@ -161,6 +165,70 @@ TEST_F(CustomerWorkstationsTest, Job)
 
 WRITER_WORKSTATION_TEST()
 
+TEST(HeldSaveWorkstation, Run)
+{
+    const QStringList job = qEnvironmentVariable(kHeldSaveVariable).split('\n');
+    if (job.size() < 2)
+        GTEST_SKIP() << "runs only as another workstation";
+    auto db = OuvreBase({job.front()});
+    db->BeginTrans();
+    for (qsizetype i = 1; i < job.size(); ++i)
+        db->Execute(job[i]);
+    std::cout << "@@held" << std::endl;
+    std::string word;
+    std::getline(std::cin, word);
+    db->CommitTrans();
+    FermeBase(db);
+    std::cout << "@@committed" << std::endl;
+}
+
+// A code typed, free when the save seeks it, that another workstation saves
+// while this one waits for its lock: the user is told the code was just
+// given on another workstation, as when the seek finds it, and types
+// another; nothing of either customer is lost.
+TEST_F(CustomerWorkstationsTest, ACodeTypedThatAnotherWorkstationSavesFirstIsToldTakenAndAnotherIsTyped)
+{
+    ASSERT_TRUE(openList() && press(Qt::Key_Insert));
+    type(frmClient::kCode, QStringLiteral("DURAND"));
+    type(frmClient::kNom, QStringLiteral("Durand et fils"));
+    InteractiveWorkstation other(kHeldSaveVariable,
+                                 dir.filePath(QStringLiteral("Pradel.mdb"))
+                                     + QStringLiteral("\nINSERT INTO Client (Code, Nom) VALUES ('DURAND', 'Autre poste')"),
+                                 QStringLiteral("HeldSaveWorkstation.Run"));
+    ASSERT_EQ(other.nextReport(), "held");
+    FakeWait wait;
+    wait.onPause = [&](qint64) {
+        if (wait.pauses == 1) {
+            other.tell("commit");
+            EXPECT_EQ(other.nextReport(), "committed");
+        }
+    };
+    texts.clear();
+    f2(frmClient::kNom);
+    EXPECT_GE(wait.pauses, 1) << "the save met the other workstation's lock";
+    EXPECT_EQ(texts, QStringList{decoded("!#Ce code vient d'être attribué à une autre fiche@sur un autre poste."
+                                         "@Veuillez en choisir un autre.")});
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURAND'"), "Autre poste");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 1);
+    EXPECT_TRUE(field(frmClient::kCode)->hasFocus());
+    EXPECT_EQ(field(frmClient::kNom)->Text(), "Durand et fils");
+
+    // Saved again as it stands, the code is still the other's.
+    texts.clear();
+    f2(frmClient::kNom);
+    EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.value(0).contains(QStringLiteral("vient d'être attribué"))) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURAND'"), "Autre poste");
+
+    type(frmClient::kCode, QStringLiteral("DURANDF"));
+    texts.clear();
+    f2(frmClient::kNom);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURANDF'"), "Durand et fils");
+    EXPECT_EQ(text("SELECT Nom FROM Client WHERE Code = 'DURAND'"), "Autre poste");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 2);
+}
+
 // The user agrees to replace an existing customer while another workstation
 // writes it: the answer covers the customer as the question found it, and
 // what the other workstation wrote stays.
@@ -225,9 +293,9 @@ TEST_F(CustomerWorkstationsTest, ACodeSeenFreeIsNeverOfferedForReplacingThoughOt
 }
 
 // Four workstations saving customers under the codes their forms propose:
-// every save is told, every code told holds its own customer, and every
-// customer is there once. The last code of the index is a name, which no
-// code follows.
+// every save is told, every code told holds its own customer, every
+// customer is there once, and no save is refused as overtaken. The last
+// code of the index is a name, which no code follows.
 TEST_F(CustomerWorkstationsTest, EveryCustomerToldSavedIsThereUnderTheCodeTold)
 {
     constexpr int kWorkers = 4;
@@ -256,5 +324,7 @@ TEST_F(CustomerWorkstationsTest, EveryCustomerToldSavedIsThereUnderTheCodeTold)
     if (qEnvironmentVariableIntValue("CUSTOMER_WORKSTATIONS_SECONDS") == 0) {
         EXPECT_EQ(told, kWorkers * kEach);
     }
+    // A code typed that another workstation saves first is told taken.
+    EXPECT_EQ(counts.refusals, 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client")), told + 2);
 }
