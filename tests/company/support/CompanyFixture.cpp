@@ -36,17 +36,13 @@ bool Messages::any(const QString& part) const
     return false;
 }
 
-namespace {
-QTemporaryDir* templates = nullptr;
-}
-
 QString templatesFolder()
 {
-    if (!templates) {
-        templates = new QTemporaryDir;
-        schema::writeTemplates(templates->path());
-    }
-    return templates->path() + QLatin1Char('/');
+    // Removed when the test program ends, so that runs do not pile up copies.
+    static const QTemporaryDir templates;
+    static const bool written = (schema::writeTemplates(templates.path()), true);
+    Q_UNUSED(written);
+    return templates.path() + QLatin1Char('/');
 }
 
 void ShellTest::SetUpTestSuite()
