@@ -1,7 +1,6 @@
 #include "printing/EditionRun.h"
 
 #include "core/messages/AfficheMessage.h"
-#include "printing/layouts/LayoutBlock.h"
 #include "printing/layouts/LayoutStore.h"
 #include "printing/PageOutput.h"
 
@@ -47,7 +46,6 @@ bool runEdition(Edition& edition)
     bool printed = true;
     for (int copy = 0; copy < qMax(1, edition.exemplaires) && printed; ++copy)
         printed = output()(pages, edition);
-    removeImageFiles(*layout);
     return printed;
 }
 

@@ -4,7 +4,6 @@
 #include "lists/print/ListLayout.h"
 #include "lists/views/SavedViews.h"
 #include "lists/window/frmZUVListe.h"
-#include "printing/layouts/LayoutBlock.h"
 #include "printing/layouts/LayoutStore.h"
 #include "company/lifecycle/BasesSociete.h"
 
@@ -54,8 +53,6 @@ int GenereParamEdition(frmZUVListe* liste, const QString& typeParam, int, bool r
     layout.type = typeParam;
     layout.number = rapide || vue.paramNum <= 0 ? -99 : vue.paramNum;
     const int number = printing::EnregistreParamEdition(base.get(), layout, kWholePage);
-    if (model)
-        printing::removeImageFiles(*model);
     // A quick print's layout is deleted after the print: the view keeps its own.
     if (number > 0 && !rapide && vue.found)
         writeViewParameter(liste->GetDb().get(), vue.id, typeParam, number);

@@ -25,4 +25,18 @@ QString temporaryFileName(const QString& prefix, const QString& folder)
     return QString();
 }
 
+struct SharedTemporaryFile::Owner {
+    explicit Owner(const QString& p) : path(p) {}
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() { QFile::remove(path); }
+    const QString path;
+};
+
+SharedTemporaryFile::SharedTemporaryFile(const QString& path)
+{
+    if (!path.isEmpty())
+        owner_ = std::make_shared<const Owner>(path);
+}
+
 } // namespace files

@@ -36,8 +36,10 @@ QList<ClipItem> copyItems(const Layout& layout, const QList<int>& items)
             c.item.rect.translate(0, -layout.blocks[block].top);
         }
         c.item.selected = false;
-        if (c.item.kind == kItemImage)
+        if (c.item.kind == kItemImage) {
             c.item.imageFile.clear();
+            c.item.picture = {};
+        }
         out << c;
     }
     return out;

@@ -2,20 +2,13 @@
 
 #include "printing/designer/DesignerState.h"
 
-#include <QStringList>
-
 // Deleting the selected items (the Delete key, "&Couper").
 namespace printing::designer {
 
 // Takes the undo snapshot, then removes the selected items and packs the
-// others; the selection is left empty. Returns the picture files of the
-// images removed, for removeUnusedImageFiles; nothing when the selection
-// was empty (and no snapshot is taken).
-QStringList deleteSelection(DesignerState& state);
-
-// Removes the files of `pending` that neither the layout nor the undo
-// snapshot uses any more, and drops them from the list: an image deleted
-// and brought back by "&Annuler" keeps its picture.
-void removeUnusedImageFiles(const DesignerState& state, QStringList& pending);
+// others; the selection is left empty. Nothing happens (no snapshot) when
+// the selection is empty. A deleted image's picture stays while the
+// snapshot holds it, for "&Annuler", and goes with the snapshot.
+void deleteSelection(DesignerState& state);
 
 } // namespace printing::designer

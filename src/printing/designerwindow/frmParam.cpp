@@ -255,7 +255,6 @@ void frmParam::refresh()
     mnuColler->setEnabled(open && !clipboard_.isEmpty());
     Bouton[12]->defaultAction()->setVisible(state_.scriptVisible);
     refreshCanvasMenus();
-    removeUnusedImageFiles(state_, pendingImages_);
     mnuEtiquette->setVisible(state_.labelsType);
 }
 
@@ -572,7 +571,7 @@ void frmParam::Couper()
 {
     if (!Copier())
         return;
-    pendingImages_ += deleteSelection(state_);
+    deleteSelection(state_);
     refresh();
 }
 
@@ -605,8 +604,8 @@ void frmParam::closeEvent(QCloseEvent* event)
         return;
     }
     closing_ = true;
+    // The pictures go with the last copies of their items.
     state_ = DesignerState{};
-    removeUnusedImageFiles(state_, pendingImages_);
     LstCodesBarres->clear();
     releasePrinterPage();
     if (secondPanel_)

@@ -234,8 +234,6 @@ private:
     int printerWidth_ = 0;
     int statistic_ = 0;             // flags the next field placed takes
     bool modifiedBeforeNewItem_ = false;
-    // Pictures of deleted images, removed once nothing uses them.
-    QStringList pendingImages_;
     int menuBlock_ = -1;            // the block the "Bloc" pop-up is for
     int placingImage_ = -1;         // the image following the pointer
     QString imagesFolder_;          // where the images panel opens again

@@ -177,7 +177,7 @@ void frmParam::SupprimeSelection()
 {
     if (!state_.open || state_.selection.isEmpty())
         return;
-    pendingImages_ += deleteSelection(state_);
+    deleteSelection(state_);
     refresh();
 }
 

@@ -157,11 +157,11 @@ void frmParam::Images()
         return;
     }
     const QPoint at = picFeuille->toLayout(picFeuille->mapFromGlobal(QCursor::pos()));
-    const int item = addNewItem(newImage(picture, size, at, picFeuille->layoutBounds()));
-    if (item < 0) {
-        QFile::remove(picture);
+    LayoutItem image = newImage(picture, size, at, picFeuille->layoutBounds());
+    image.picture = files::SharedTemporaryFile(picture);
+    const int item = addNewItem(image);
+    if (item < 0)
         return;
-    }
     placingImage_ = item;
     setTool(kToolImage);
     picFeuille->setCursor(Qt::SizeAllCursor);

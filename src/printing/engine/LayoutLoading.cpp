@@ -4,7 +4,6 @@
 #include "printing/engine/EditionLanguage.h"
 #include "printing/engine/PageDevice.h"
 #include "printing/engine/PrintEngine.h"
-#include "printing/layouts/LayoutBlock.h"
 #include "printing/layouts/LayoutStore.h"
 
 #include <algorithm>
@@ -53,7 +52,6 @@ bool PrintEngine::loadLayout()
         services.device->setLandscape(type_.landscape);
 
     if (!edition_.Essai) {
-        removeImageFiles(layout_);
         layout_ = Layout();
         std::optional<Layout> stored = givenLayout_ ? givenLayout_
                                        : services.loadLayout

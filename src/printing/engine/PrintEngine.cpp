@@ -200,8 +200,9 @@ void PrintEngine::finish()
             engineServices().drivers.value(output_)->endDocument(*this);
         setListPrinting(false);
     }
-    if (!engineServices().preview)
-        removeImageFiles(layout_);
+    // The preview draws its pages from the layout until it closes.
+    if (!engineServices().preview || output_ != QLatin1Char(kOutputScreen))
+        releaseLayoutPictures();
     if (!edition_.Essai && output_ != QLatin1Char(kOutputScreen))
         releaseDevices();
     if (EditionProgress* progress = editionProgress())
@@ -220,6 +221,8 @@ void PrintEngine::finish()
     if (output_ == QLatin1Char(kOutputScreen))
         printing::callForm(engineServices().preview, kCallEditionEnd);
 }
+
+void PrintEngine::releaseLayoutPictures() { releasePictures(layout_); }
 
 void PrintEngine::releaseSpool()
 {

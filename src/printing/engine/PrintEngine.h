@@ -124,6 +124,9 @@ public:
 
     // The designer's layout, kept for its test prints (`Essai`).
     void loadDesignerLayout(const Layout& layout) { layout_ = layout; }
+    // The pictures of the last layout are no longer shown by the engine
+    // (the preview that replayed it has closed).
+    void releaseLayoutPictures();
 
     void ArreteImpression();
     bool ImpressionArretee() const { return stopped_; }

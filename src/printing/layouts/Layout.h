@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/TempFiles.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -61,6 +63,7 @@ struct LayoutItem {
     int lineWidth = 1;
     int valueFlags = 0;
     QString imageFile;          // an image item's picture
+    files::SharedTemporaryFile picture; // the picture file, when it is a copy of ours
     int occurrence = 0;
     QString expression;         // a formula, or an object field's field
     QString barcode;            // empty: plain text

@@ -99,10 +99,15 @@ void writeItem(BinaryWriter& out, const LayoutItem& i)
 QString pictureFile(const QByteArray& bytes)
 {
     const QString path = files::temporaryFileName(QStringLiteral("zuv"), QDir::tempPath());
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (path.isEmpty())
         return QString();
-    return path;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+        return path;
+    // A picture that could not be written leaves no empty file behind.
+    file.close();
+    QFile::remove(path);
+    return QString();
 }
 
 LayoutItem readItem(BinaryReader& in, int version)
@@ -135,8 +140,10 @@ LayoutItem readItem(BinaryReader& in, int version)
         i.barcode = in.text();
     if (version >= 7 || version < 3)
         i.currency = in.byte() != 0;
-    if (i.kind == kItemImage)
+    if (i.kind == kItemImage) {
         i.imageFile = pictureFile(in.raw(in.i4()));
+        i.picture = files::SharedTemporaryFile(i.imageFile);
+    }
     return i;
 }
 
@@ -202,17 +209,16 @@ void decodeLayout(const QByteArray& block, int version, Layout& l)
         // Blocks written before the sort order existed simply end here.
         l.sortOrder = in.atEnd() ? QString() : in.longText();
     } catch (...) {
-        removeImageFiles(l);
+        // The pictures already written go with their items.
         l.items.clear();
         throw;
     }
 }
 
-void removeImageFiles(const Layout& layout)
+void releasePictures(Layout& layout)
 {
-    for (const LayoutItem& i : layout.items)
-        if (i.kind == kItemImage && !i.imageFile.isEmpty())
-            QFile::remove(i.imageFile);
+    for (LayoutItem& i : layout.items)
+        i.picture = {};
 }
 
 } // namespace printing

@@ -21,15 +21,17 @@ QByteArray encodeLayout(const Layout& layout, const QRect& page);
 
 // Reads a block of versions 3 to 7 into `layout` (type, number and name
 // untouched): block tops worked out from the heights, every item marked read,
-// each picture written to a new temporary file named in its item. Raises 62
-// on a block cut short.
+// each picture written to a new temporary file named in its item, which
+// removes it once no copy of the item is left. Raises 62 on a block cut
+// short.
 void decodeLayout(const QByteArray& block, int version, Layout& layout);
 
 // Reads the records of items 0 to `lastItem`, written by `version`, into
 // current records: the fields a version lacks take currency 0 and barcode "".
 void ConvertitRubriquesEdition(BinaryReader& file, int lastItem, QList<LayoutItem>& items, int version);
 
-// Deletes the temporary picture files a read layout made.
-void removeImageFiles(const Layout& layout);
+// Lets go of the layout's pictures: each file goes once no other copy of
+// its item holds it. The names stay in the items.
+void releasePictures(Layout& layout);
 
 } // namespace printing

@@ -20,7 +20,7 @@ int EnregistreParamEdition(dao::Database* db, const Layout& layout, const QRect&
 
 // The layout (type, number), or the one of the current row of a recordset
 // over `Param` (an archive's copy); none when missing or unreadable. Its
-// pictures are temporary files for the caller to remove (removeImageFiles).
+// pictures are temporary files that go with the last copy of their items.
 std::optional<Layout> readLayout(dao::Database* db, const QString& type, int number);
 std::optional<Layout> readLayoutRow(const dao::Recordset& row);
 

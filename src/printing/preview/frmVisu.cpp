@@ -442,6 +442,8 @@ void frmVisu::unload()
         printing::ArreteImpression();
     pages_.closed();
     engine.releaseSpool();
+    if (!engine.running())
+        engine.releaseLayoutPictures();
     if (!edition_.Essai)
         printing::LibereContexteImprimante();
     hide();

@@ -80,36 +80,32 @@ TEST(ItemDeletion, PacksTheItemsAndAnnulerBringsThemBackWithTheirPicture)
     DesignerState s;
     s.layout.items = {item(kItemText, "a"), item(kItemImage, "b"), item(kItemText, "c"), item(kItemFrame, "d")};
     s.layout.items[1].imageFile = picture;
+    s.layout.items[1].picture = files::SharedTemporaryFile(picture);
     s.selection = {2, 1};
 
-    QStringList pending = deleteSelection(s);
+    deleteSelection(s);
     EXPECT_EQ(texts(s.layout), QStringList({"a", "d"}));
     EXPECT_TRUE(s.selection.isEmpty());
     EXPECT_TRUE(s.modified);
-    EXPECT_EQ(pending, QStringList({picture}));
     // The snapshot still shows the image: its picture stays.
-    removeUnusedImageFiles(s, pending);
     EXPECT_TRUE(QFile::exists(picture));
 
     ASSERT_TRUE(restoreSnapshot(s));
     EXPECT_EQ(texts(s.layout), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(s.selection, QList<int>({2, 1}));
-    removeUnusedImageFiles(s, pending);
     EXPECT_TRUE(QFile::exists(picture));
 
     // Deleted again and the snapshot replaced by a later change: the
     // picture is used by nothing and goes.
     s.selection = {1};
-    pending += deleteSelection(s);
+    deleteSelection(s);
     takeSnapshot(s);
-    removeUnusedImageFiles(s, pending);
     EXPECT_FALSE(QFile::exists(picture));
-    EXPECT_TRUE(pending.isEmpty());
 
     // Nothing selected: no snapshot taken, nothing changed.
     s.undo.reset();
     s.modified = false;
-    EXPECT_TRUE(deleteSelection(s).isEmpty());
+    deleteSelection(s);
     EXPECT_FALSE(s.undo.has_value());
     EXPECT_FALSE(s.modified);
 }

@@ -104,8 +104,6 @@ protected:
         EXPECT_TRUE(stored.has_value());
         if (!stored)
             return {};
-        // Only the row matters here, not the pictures read from it.
-        printing::removeImageFiles(*stored);
         return *stored;
     }
 

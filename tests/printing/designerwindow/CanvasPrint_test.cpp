@@ -146,3 +146,24 @@ TEST_F(CanvasPrintTest, ALayoutEditedOnTheCanvasPrintsItsItemsWhereTheCanvasShow
 }
 
 } // namespace
+
+// A test print hands the engine a copy of the canvas: the picture the
+// canvas still shows survives it, and goes with the designer.
+TEST_F(CanvasPrintTest, ATestPrintLeavesTheCanvasItsPictureUntilTheDesignerCloses)
+{
+    BothBlocks language;
+    engineServices().language = &language;
+    engineServices().loadEditionType = [](const QString&) { return std::optional<EditionType>(EditionType()); };
+    QString picture;
+    {
+        frmParam d(db.get(), headings);
+        open(d);
+        picture = d.state().layout.items[5].imageFile;
+        ASSERT_TRUE(QFile::exists(picture));
+        d.btnApercu->trigger();
+        EXPECT_FALSE(printEngine().running());
+        EXPECT_TRUE(QFile::exists(picture));
+        d.close();
+    }
+    EXPECT_FALSE(QFile::exists(picture));
+}

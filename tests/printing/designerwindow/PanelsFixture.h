@@ -95,7 +95,6 @@ protected:
         EXPECT_TRUE(stored.has_value());
         if (!stored)
             return {};
-        printing::removeImageFiles(*stored);
         return *stored;
     }
 };

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace printing;
 
 namespace {
@@ -143,9 +145,16 @@ TEST_F(LayoutBlockTest, ReadingBackGivesTheLayoutWithThePictureInATemporaryFile)
     EXPECT_EQ(read.items, expected.items);
     EXPECT_EQ(read.sortOrder, expected.sortOrder);
     EXPECT_EQ(read.labelsAcross, 2);
-    read.items[1].imageFile = picture;
-    removeImageFiles(read);
+    // The picture lasts while any copy of its item does, and no longer.
+    std::optional<Layout> kept = read;
+    read = Layout();
+    EXPECT_TRUE(QFile::exists(picture));
+    Layout released = *kept;
+    releasePictures(released);
+    EXPECT_TRUE(QFile::exists(picture));
+    kept.reset();
     EXPECT_FALSE(QFile::exists(picture));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
 TEST_F(LayoutBlockTest, BlockTopsAreWorkedOutFromTheHeightsAtLoad)

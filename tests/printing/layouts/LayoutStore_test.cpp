@@ -147,7 +147,6 @@ TEST_F(LayoutStoreTest, ALargeLayoutPassesThroughTheDatabaseInPiecesIntact)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_TRUE(copy.readAll() == bytes);
     EXPECT_EQ(read->sortOrder, QStringLiteral("Code"));
-    removeImageFiles(*read);
 }
 
 TEST_F(LayoutStoreTest, AnUnreadableBlockReadsAsNoLayout)

@@ -46,7 +46,6 @@ TEST_F(StandardLayoutsTest, ANewCompanyReceivesTheCompiledLayoutsAndTheyLoad)
             expected.displayFlags |= kItemRead;
             EXPECT_EQ(read->items[i], expected) << "item " << i;
         }
-        removeImageFiles(*read);
     }
     FermeBase(layouts);
 }

@@ -111,6 +111,14 @@ protected:
         BackupTest::TearDown();
     }
     QString database() const { return societe + QStringLiteral("Pradel.mdb"); }
+    // The temporary folder of a helper killed part way: what it leaves
+    // there goes with the test's folder.
+    QString killedTemp() const
+    {
+        const QString folder = dir.filePath(QStringLiteral("tmp"));
+        QDir().mkpath(folder);
+        return folder;
+    }
     void addCustomer(const QString& code)
     {
         base->Execute(QStringLiteral("INSERT INTO Client (Code) VALUES ('%1')").arg(code));
@@ -304,6 +312,7 @@ TEST_F(RestoreTest, ARestoreKilledAtEachRenameIsFinishedOrUndoneAtTheNextOpening
         env.insert(QString::fromLatin1(kKillWhat), archive);
         env.insert(QString::fromLatin1(kKillStep), QString::number(k.step));
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
+        env.insert(QStringLiteral("TMPDIR"), killedTemp());
         killed.setProcessEnvironment(env);
         killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreKilledHelper.Restore")});
         ASSERT_TRUE(killed.waitForFinished(60000));
@@ -343,6 +352,7 @@ TEST_F(RestoreTest, ABackupKilledPartWayLeavesATemporaryFileThatTheNextBackupRem
     env.insert(QString::fromLatin1(kKillData), data);
     env.insert(QString::fromLatin1(kKillWhat), QStringLiteral("backup:") + archive);
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
+    env.insert(QStringLiteral("TMPDIR"), killedTemp());
     killed.setProcessEnvironment(env);
     killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreKilledHelper.Restore")});
     ASSERT_TRUE(killed.waitForFinished(60000));
@@ -370,6 +380,7 @@ TEST_F(RestoreTest, TheWorkingCopyOfARestoreKilledBeforeItsSwapIsRemovedAtTheNex
     env.insert(QString::fromLatin1(kKillData), data);
     env.insert(QString::fromLatin1(kKillWhat), QStringLiteral("extract:") + sauve + QStringLiteral("/Soc1.zip"));
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
+    env.insert(QStringLiteral("TMPDIR"), killedTemp());
     killed.setProcessEnvironment(env);
     killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreKilledHelper.Restore")});
     ASSERT_TRUE(killed.waitForFinished(60000));
