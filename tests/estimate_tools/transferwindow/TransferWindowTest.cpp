@@ -16,6 +16,7 @@
 
 #include "estimate_tools/transfer/TransferFixture.h"
 #include "support/FormTexts.h"
+#include "support/TemporaryFolderAt.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -34,12 +36,12 @@ protected:
     {
         TransferTest::SetUp();
         resetCompanyServices();
-        qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
+        temp.emplace(path(QStringLiteral("tmp")));
     }
     void TearDown() override
     {
         delete form.data();
-        qunsetenv("TMPDIR");
+        temp.reset();
         TransferTest::TearDown();
     }
     // Every message recorded; `answer` chooses the button (1 by default).
@@ -138,6 +140,7 @@ protected:
     }
 
     QPointer<frmDevisTransfert> form;
+    std::optional<TemporaryFolderAt> temp;
     QString listTitle;
     QStringList texts;
     QStringList titles;

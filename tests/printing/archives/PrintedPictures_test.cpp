@@ -2,8 +2,11 @@
 
 #include "printing/drawing/PrinterOutput.h"
 #include "support/PdfReadBack.h"
+#include "support/TemporaryFolderAt.h"
 
 #include <QImage>
+
+#include <optional>
 
 using namespace archivetest;
 
@@ -22,9 +25,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        previousTemp = qgetenv("TMPDIR");
-        ASSERT_TRUE(QDir().mkpath(temp()));
-        qputenv("TMPDIR", temp().toLocal8Bit());
+        temp.emplace(dir.filePath(QStringLiteral("tmp")));
         const QString source = dir.filePath(QStringLiteral("photo.bmp"));
         QImage photo(48, 24, QImage::Format_RGB32);
         photo.fill(Qt::darkGreen);
@@ -41,14 +42,10 @@ protected:
     void TearDown() override
     {
         ArchiveTest::TearDown();
-        if (previousTemp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previousTemp);
+        temp.reset();
     }
 
-    QString temp() const { return dir.filePath(QStringLiteral("tmp")); }
-    QStringList leftInTemp() const { return QDir(temp()).entryList(QDir::Files); }
+    QStringList leftInTemp() const { return temp->files(); }
     QString pdf() const { return dir.filePath(QStringLiteral("facture.pdf")); }
     // Width and height of each picture of the document.
     QStringList pictureSizes() const
@@ -61,7 +58,7 @@ protected:
         return sizes;
     }
 
-    QByteArray previousTemp;
+    std::optional<TemporaryFolderAt> temp;
     IdlePreview preview;
     PrinterOutput pdfOutput{[this] { return pdfPrinter(pdf()); }};
 };

@@ -1,6 +1,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "printing/layouts/BinaryBlock.h"
 #include "printing/layouts/LayoutBlock.h"
+#include "support/TemporaryFolderAt.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,10 +95,8 @@ protected:
     void SetUp() override
     {
         previous = QDir::currentPath();
-        previousTemp = qgetenv("TMPDIR");
         QDir::setCurrent(dir.path());
-        QDir().mkdir(QStringLiteral("tmp"));
-        qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toLocal8Bit());
+        temp.emplace(dir.filePath(QStringLiteral("tmp")));
         QFile picture(QStringLiteral("logo.bmp"));
         ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
         picture.write(QByteArray("BM\xFF", 3));
@@ -105,15 +104,12 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(previous);
-        if (previousTemp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previousTemp);
+        temp.reset();
     }
-    QStringList temporaryFiles() const { return QDir(dir.filePath(QStringLiteral("tmp"))).entryList(QDir::Files); }
+    QStringList temporaryFiles() const { return temp->files(); }
     QTemporaryDir dir;
     QString previous;
-    QByteArray previousTemp;
+    std::optional<TemporaryFolderAt> temp;
 };
 
 TEST_F(LayoutBlockTest, TheBlockIsTheOneWrittenByHandFromTheFormat)

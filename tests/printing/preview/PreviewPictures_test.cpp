@@ -1,8 +1,8 @@
 #include "PreviewFixture.h"
 
 #include "printing/layouts/LayoutBlock.h"
+#include "support/TemporaryFolderAt.h"
 
-#include <QDir>
 #include <QImage>
 
 using namespace previewtest;
@@ -11,10 +11,7 @@ using namespace previewtest;
 // the temporary folder, here a folder of the test.
 TEST_F(PreviewTest, ThePictureOfTheLayoutLastsWhileThePreviewShowsItAndGoesWithIt)
 {
-    const QByteArray previousTemp = qgetenv("TMPDIR");
-    const QString temp = dir.filePath(QStringLiteral("tmp"));
-    ASSERT_TRUE(QDir().mkpath(temp));
-    qputenv("TMPDIR", temp.toLocal8Bit());
+    const TemporaryFolderAt temp(dir.filePath(QStringLiteral("tmp")));
     const QString source = dir.filePath(QStringLiteral("logo.bmp"));
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);
@@ -29,7 +26,7 @@ TEST_F(PreviewTest, ThePictureOfTheLayoutLastsWhileThePreviewShowsItAndGoesWithI
         decodeLayout(stored, kLayoutVersion, read);
         return std::optional<Layout>(read);
     };
-    const auto pictures = [&temp] { return QDir(temp).entryList({QStringLiteral("zuv*")}, QDir::Files); };
+    const auto pictures = [&temp] { return temp.files({QStringLiteral("zuv*")}); };
 
     print(3);
     ASSERT_NE(previewWindow(), nullptr);
@@ -37,9 +34,4 @@ TEST_F(PreviewTest, ThePictureOfTheLayoutLastsWhileThePreviewShowsItAndGoesWithI
     window().FinForm();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(pictures(), QStringList());
-
-    if (previousTemp.isEmpty())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
 }

@@ -5,6 +5,7 @@
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutStore.h"
 #include "support/MessageRecorder.h"
+#include "support/TemporaryFolderAt.h"
 #include "support/WaitUntil.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -25,9 +27,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        previousTemp = qgetenv("TMPDIR");
-        ASSERT_TRUE(QDir().mkpath(temp()));
-        qputenv("TMPDIR", temp().toLocal8Bit());
+        temp.emplace(dir.filePath(QStringLiteral("tmp")));
         QStringList faults;
         const QByteArray headings = printing::compileHeadings(
             printing::parseHeadingsSource(QStringLiteral("[MENU]\n+Documents\n :DEVIS\n[TYPE]\nDEVIS\n[NOM]\nDevis\n"
@@ -48,10 +48,7 @@ protected:
     void TearDown() override
     {
         MainWindowTest::TearDown();
-        if (previousTemp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previousTemp);
+        temp.reset();
     }
 
     void store(dao::Database* layouts, int number)
@@ -77,11 +74,7 @@ protected:
         ASSERT_EQ(printing::EnregistreParamEdition(layouts, l, QRect(0, 0, 750, 1060)), number);
     }
 
-    QString temp() const { return dir.filePath(QStringLiteral("tmp")); }
-    QStringList picturesInTemp() const
-    {
-        return QDir(temp()).entryList({QStringLiteral("zuv*")}, QDir::Files);
-    }
+    QStringList picturesInTemp() const { return temp->files({QStringLiteral("zuv*")}); }
 
     // Picks the quote layout on line `line` of the chooser once it is up.
     static void choose(int line, std::function<void()> then, int triesLeft = 200)
@@ -102,7 +95,7 @@ protected:
         });
     }
 
-    QByteArray previousTemp;
+    std::optional<TemporaryFolderAt> temp;
 };
 
 } // namespace
