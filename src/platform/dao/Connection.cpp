@@ -19,6 +19,13 @@ namespace {
 
 // Lock waits stay short: the locked table access of the callers retries.
 constexpr int kBusyTimeoutMs = 200;
+// Tests play a company on a shared folder with this set: the rollback
+// journal on a local disk.
+bool rollbackJournalForced()
+{
+    return qEnvironmentVariableIntValue("VELMAROT_ROLLBACK_JOURNAL") == 1;
+}
+
 // Read plans kept by text before the cache starts again.
 constexpr qsizetype kMostReadPlans = 512;
 
@@ -159,7 +166,10 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
         // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
         pragma(c->db_, "PRAGMA cache_size=-32768", nullptr, info.fileName());
         if (!readOnly) {
-            pragma(c->db_, "PRAGMA journal_mode=WAL", "wal", info.fileName());
+            if (rollbackJournalForced())
+                pragma(c->db_, "PRAGMA journal_mode=DELETE", "delete", info.fileName());
+            else
+                pragma(c->db_, "PRAGMA journal_mode=WAL", "wal", info.fileName());
             // Set here for good: SQLite refuses to change it inside a
             // transaction, and every commit must reach the disk.
             pragma(c->db_, "PRAGMA synchronous=FULL", nullptr, info.fileName());
