@@ -12,12 +12,17 @@
 #    estimate, its invoices "Transfert de devis" at 30 % and "Situation
 #    intermédiaire" at 100 %: everything told saved there with its own
 #    customer, invoice numbers without a gap, each chain to the cent.
+# Each in WAL, then in the rollback journal a company on a network folder
+# gets (JOURNALS="wal" or "rollback" for one of them).
 #   scripts/workstations_soak.sh [build folder] [workstations] [seconds]
 set -uo pipefail
 BUILD=${1:-build}
 WORKSTATIONS=${2:-8}
 SECONDS_EACH=${3:-60}
 status=0
+for journal in ${JOURNALS:-wal rollback}; do
+echo "== journal: $journal"
+if [ "$journal" = rollback ]; then export VELMAROT_ROLLBACK_JOURNAL=1; else export VELMAROT_ROLLBACK_JOURNAL=0; fi
 WORKSTATIONS_COUNT=$WORKSTATIONS WORKSTATIONS_SECONDS=$SECONDS_EACH \
     "$BUILD/tests/core/tables/core_tables_tests" --gtest_filter='WorkstationsTest.EverySaveReportedDoneIsInTheFile' \
     | grep -E 'saves reported|OK|FAILED' || status=1
@@ -32,4 +37,5 @@ CHAIN_WORKSTATIONS_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
     "$BUILD/tests/shell/walk/shell_walk_tests" \
     --gtest_filter='ChainWorkstationsTest.FourWorkstationsChainCustomersEstimatesAndInvoicesWithoutLoss' \
     | grep -E 'workstation numbers|OK|FAILED' || status=1
+done
 exit $status

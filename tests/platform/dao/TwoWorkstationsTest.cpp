@@ -1,4 +1,8 @@
 #include "Fixture.h"
+#include "OtherWorkstation.h"
+#include "TestLockClock.h"
+
+#include "platform/dao/Journal.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,8 +14,6 @@ using namespace dao;
 // Another workstation: this test binary started again on the helper below,
 // taking one command a line on its input and answering "@@ok" or "@@err N".
 namespace {
-
-const char* const kHelperVariable = "DAO_HELPER_DB";
 
 void increment(Database& database)
 {
@@ -32,44 +34,6 @@ void increment(Database& database)
     }
 }
 
-class Workstation {
-public:
-    explicit Workstation(const QString& path)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kHelperVariable), path);
-        process_.setProcessEnvironment(env);
-        process_.setProgram(QCoreApplication::applicationFilePath());
-        process_.setArguments({QStringLiteral("--gtest_filter=TwoWorkstationsHelper.Serve")});
-        process_.start();
-        process_.waitForStarted();
-    }
-    ~Workstation()
-    {
-        send("quit");
-        process_.waitForFinished(10000);
-    }
-
-    // The helper's answer to one command.
-    std::string send(const std::string& command)
-    {
-        process_.write((command + "\n").c_str());
-        process_.waitForBytesWritten();
-        for (;;) {
-            while (process_.canReadLine()) {
-                const QByteArray line = process_.readLine().trimmed();
-                if (line.startsWith("@@"))
-                    return line.mid(2).toStdString();
-            }
-            if (!process_.waitForReadyRead(30000))
-                return "no answer";
-        }
-    }
-
-private:
-    QProcess process_;
-};
-
 } // namespace
 
 TEST(TwoWorkstationsHelper, Serve)
@@ -78,7 +42,7 @@ TEST(TwoWorkstationsHelper, Serve)
     if (path.isEmpty())
         GTEST_SKIP() << "runs only as the second workstation";
     SetWorkstationName(QStringLiteral("POSTE2"));
-    auto database = OpenDatabase(path);
+    std::unique_ptr<Database> database = OpenDatabase(path);
     std::string line;
     while (std::getline(std::cin, line)) {
         const QString command = QString::fromStdString(line).trimmed();
@@ -86,7 +50,14 @@ TEST(TwoWorkstationsHelper, Serve)
             break;
         try {
             const QString code = command.section(' ', 1);
-            if (command == QLatin1String("begin")) {
+            if (command == QLatin1String("close")) {
+                database.reset();
+            } else if (command == QLatin1String("open")) {
+                database = OpenDatabase(path);
+            } else if (command == QLatin1String("open network")) {
+                SetNetworkFolderProbe([](const QString&) { return true; });
+                database = OpenDatabase(path);
+            } else if (command == QLatin1String("begin")) {
                 database->BeginTrans();
                 database->Execute(QStringLiteral("UPDATE Article SET Prix = Prix WHERE Code = 'A'"));
             } else if (command == QLatin1String("commit")) {
@@ -110,6 +81,7 @@ TEST_F(DaoTest, TwoWorkstationsShareOneDatabase)
     addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}, {"C", "", "F", 3}});
     db->Execute(QStringLiteral("UPDATE Article SET Qte = 0"));
     Workstation other(path);
+    TestLockClock clock;
 
     // A write transaction held there is a lock conflict here, naming it.
     ASSERT_EQ(other.send("begin"), "ok");
