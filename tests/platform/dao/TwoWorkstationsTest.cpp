@@ -34,6 +34,9 @@ void increment(Database& database)
     }
 }
 
+// Two workstations, each a process.
+class TwoWorkstationsTest : public DaoTest {};
+
 } // namespace
 
 TEST(TwoWorkstationsHelper, Serve)
@@ -76,7 +79,7 @@ TEST(TwoWorkstationsHelper, Serve)
     }
 }
 
-TEST_F(DaoTest, TwoWorkstationsShareOneDatabase)
+TEST_F(TwoWorkstationsTest, ShareOneDatabase)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}, {"C", "", "F", 3}});
     db->Execute(QStringLiteral("UPDATE Article SET Qte = 0"));

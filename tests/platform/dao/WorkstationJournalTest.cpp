@@ -8,12 +8,15 @@ using namespace dao;
 
 // Workstations of the network and the computer whose disk holds the
 // company, played by processes; the waits on the test's clock.
+namespace {
+class WorkstationJournalTest : public DaoTest {};
+} // namespace
 
 // A workstation of the network cannot take a file out of WAL while the
 // computer holding it keeps it open in WAL: it waits, then is refused with
 // that computer's name, and opens with the rollback journal once the file
 // is closed there. That computer, reopening it, follows the mark.
-TEST_F(DaoTest, ANetworkWorkstationWaitsForTheComputerHoldingTheFileInWal)
+TEST_F(WorkstationJournalTest, ANetworkWorkstationWaitsForTheComputerHoldingTheFileInWal)
 {
     UnforcedJournal unforced;
     addArticles({{"A", "", "F", 1}});
@@ -59,7 +62,7 @@ TEST_F(DaoTest, ANetworkWorkstationWaitsForTheComputerHoldingTheFileInWal)
 // goes through once it ends; one that ends nothing reports the conflict
 // only once the wait of seconds is over, and is told once on the way, with
 // the workstation's name, for the status line.
-TEST_F(DaoTest, AWriteWaitsSecondsForAnotherWorkstationsTransaction)
+TEST_F(WorkstationJournalTest, AWriteWaitsSecondsForAnotherWorkstationsTransaction)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}});
     Workstation other(path);
@@ -93,7 +96,7 @@ TEST_F(DaoTest, AWriteWaitsSecondsForAnotherWorkstationsTransaction)
 
 // Held by another connection of this process, the lock could only go when
 // the waiting thread went on: reported at once.
-TEST_F(DaoTest, ALockHeldInThisProcessIsReportedWithoutWaiting)
+TEST_F(WorkstationJournalTest, ALockHeldInThisProcessIsReportedWithoutWaiting)
 {
     addArticles({{"A", "", "F", 1}});
     auto other = OpenDatabase(path);
