@@ -138,6 +138,12 @@ QString FactureFournisseur::ProposeCode()
     return ProposeCodeLibre(entete.Code);
 }
 
+bool FactureFournisseur::CodeEncorePropose(const QString& code) const
+{
+    return !existe && !codePropose_.isEmpty() && entete.Code == codePropose_
+           && code.trimmed().toUpper() == codePropose_;
+}
+
 void FactureFournisseur::ChargeLignes()
 {
     lignes.clear();

@@ -79,6 +79,10 @@ public:
     // takes the code free at the save, as another workstation may have
     // saved this one meanwhile; a code typed is kept as typed.
     QString ProposeCode();
+    // A new invoice whose code is still the one proposed, as `code` shows
+    // it: another workstation may save an invoice under it before this one
+    // does, which is not this one's to load.
+    bool CodeEncorePropose(const QString& code) const;
     EnregistrementFacture Enregistre(bool validation = false);
     // The footer was validated: its values, the totals and the balance are
     // written at once. False when read-only, not stored, or not written.
