@@ -64,6 +64,15 @@ bool FactureFournisseur::Reserve()
     return true;
 }
 
+void FactureFournisseur::ReserveEnregistree()
+{
+    if (reserve_ == entete.Code)
+        return;
+    LibereReservation();
+    if (security::ReserveDocument(kTacheFactureFour, entete.Code).isEmpty())
+        reserve_ = entete.Code;
+}
+
 bool FactureFournisseur::GereFacture(int mode, const QString& code)
 {
     if (mode == 2)

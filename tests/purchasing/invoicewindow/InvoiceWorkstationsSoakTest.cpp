@@ -2,11 +2,13 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/tables/LockedWrite.h"
+#include "lists/views/SavedViews.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "purchasing/invoicewindow/frmPiedFacFour.h"
 #include "shell/menus/EntryPoints.h"
 #include "support/StartTogether.h"
+#include "support/WaitUntil.h"
 #include "support/WorkstationReports.h"
 
 #include <QElapsedTimer>
@@ -99,13 +101,23 @@ protected:
         if (!f)
             return QStringLiteral("!no window: ") + texts.join(QLatin1Char('|'));
         QPointer<frmFactureFour> window(f);
+        // A round that goes wrong leaves nothing open for the next one.
+        const auto fail = [&](const QString& why) {
+            if (window) {
+                window->facture().modifie = false;
+                delete window.data();
+            }
+            base->Execute(QStringLiteral("UPDATE CmdFouLigne SET QteFac = Qte WHERE Code = '%1'").arg(order));
+            return QStringLiteral("!") + why;
+        };
         type(f, InvoiceField::Fournisseur, QStringLiteral("F%1").arg(worker));
         f->Grille->setFocus(Qt::OtherFocusReason);
         f->Grille->setCurrentCell(0, kRef);
         QTest::keyClick(f->Grille, Qt::Key_F8);
-        lists::frmZUVListe* list = orderLinesList();
-        if (!list)
-            return QStringLiteral("!no order lines: ") + texts.join(QLatin1Char('|'));
+        lists::frmZUVListe* list = nullptr;
+        // A loaded machine shows the list late.
+        if (!waitUntil([&] { return (list = orderLinesList()) != nullptr && list->NbrTotal() > 0; }, 30000))
+            return fail(QStringLiteral("no order lines: ") + texts.join(QLatin1Char('|')));
         QTest::keyClick(list->page(), Qt::Key_F2);
         QCoreApplication::processEvents();
 
@@ -133,9 +145,9 @@ protected:
         QTest::keyClick(f, Qt::Key_F2);
         footer.stop();
         if (!footerFault.isEmpty())
-            return QStringLiteral("!") + footerFault;
+            return fail(footerFault);
         if (toldSaved.isEmpty())
-            return QStringLiteral("!no footer: ") + texts.join(QLatin1Char('|'));
+            return fail(QStringLiteral("no footer: ") + texts.join(QLatin1Char('|')));
         // The code told, when another workstation took the one shown.
         static const QRegularExpression given(QStringLiteral("sous le code '([^']*)'"));
         for (const QString& t : std::as_const(texts)) {
@@ -143,10 +155,9 @@ protected:
             if (m.hasMatch())
                 toldSaved = m.captured(1);
             else if (!t.contains(QStringLiteral("Aucun tarif n'a été défini")))
-                return QStringLiteral("!message: ") + t;
+                return fail(QStringLiteral("message: ") + t);
         }
-        if (window)
-            delete window.data();
+        delete window.data();
         return toldSaved + QLatin1Char('|') + order + QLatin1Char('|') + QString::number(quantity);
     }
 
@@ -185,6 +196,10 @@ TEST_F(InvoiceSoakTest, FourWorkstationsInvoicingTheirOrdersLoseNoInvoice)
     for (int w = 1; w <= kWorkers; ++w)
         add("Fournisseur", {{"Code", QStringLiteral("F%1").arg(w)}, {"Nom", QStringLiteral("Fournisseur %1").arg(w)},
                             {"ModeReg", "30J"}});
+    // The order lines' list as an earlier opening left it: the first opening
+    // of a list by several workstations at once is not what is tried here.
+    ASSERT_TRUE(lists::CreeTablesVues(base.get()));
+    ASSERT_TRUE(lists::ensureStandardView(base.get(), QStringLiteral("CDEFACFOU"), QStringLiteral("CmdFouLigne"), QString()));
     const qint64 seconds = qEnvironmentVariableIntValue("SUPPLIER_INVOICE_SOAK_SECONDS");
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int w = 1; w <= kWorkers; ++w) {
