@@ -99,9 +99,9 @@ TEST_F(ImportRun, RejectedRowsWriteNothing)
 {
     const QString path = writeFile(QStringLiteral("a.csv"),
                                    // A key outside the bounds; a discount of 100 % with no gross price.
-                                   "zz1;Hors;;F;;;;10\r\n"
-                                   "art2;Boulon;;F;four1;;100;90\r\n"
-                                   "art3;Bon;;F;;;;10\r\n");
+                                   "zz1;Hors;;F;;;;10;\r\n"
+                                   "art2;Boulon;;F;four1;;100;90;\r\n"
+                                   "art3;Bon;;F;;;;10;\r\n");
     DefinitionImport def;
     def.libelle = "Bornes";
     def.modele = 1;
@@ -130,7 +130,7 @@ TEST_F(ImportRun, FourthSupplierIsSkippedAndCounted)
     for (int n = 1; n <= 3; ++n)
         add("ElementPrixAchat", {{"CodeElem", "ART1"}, {"NumPA", n}, {"CodeFour", QStringLiteral("F%1").arg(n)},
                                  {"PaNet", 10.0 * n}});
-    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;;F;f4;20;0;20\r\nart1;Vis;;F;f2;30;0;25\r\n");
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;;F;f4;20;0;20;\r\nart1;Vis;;F;f2;30;0;25;\r\n");
     auto e = engine(define(1, path, TypeFichier::Separe, ";", kArticleColumns).code);
     e->lance();
     EXPECT_EQ(e->compte().traites, 1);
