@@ -242,6 +242,10 @@ bool Quirbal::import()
     if (!choose())
         return false;
     const auto both = [this] {
+        labour18_.clear();
+        lastLabour_.clear();
+        labourOfChapter_.clear();
+        genericDone_[0] = genericDone_[1] = false;
         read(chapters_, [this](const QStringList& f) { chapter(f); });
         if (!run_.annule())
             read(works_, [this](const QStringList& f) { work(f); });

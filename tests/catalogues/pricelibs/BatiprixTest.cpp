@@ -143,12 +143,18 @@ TEST_F(Batiprix, InterruptingEndsTheLotsWithTheCancellationMessage)
     for (int i = 1; i <= 40; ++i)
         lines << QStringLiteral("\"W%1\",\"Ouvrage\",\"U\"").arg(i);
     file(QStringLiteral("01OUV03.ASC"), lines);
-    progress.stopAt = 1;
     ChoixBatiprix c;
     c.de = c.a = 3;
-    EXPECT_FALSE(import(c));
-    EXPECT_EQ(count("ElementOuv"), 10) << "the header and ten works before the first step";
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("La conversion des lots 03 à 03 est annulée.")});
+    // The lot is first read through (three steps) with nothing written,
+    // then read again and written.
+    for (const auto& [step, works] : {std::pair{1, 0}, {4, 10}}) {
+        progress.steps = 0;
+        progress.stopAt = step;
+        messages.texts.clear();
+        EXPECT_FALSE(import(c));
+        EXPECT_EQ(count("ElementOuv"), works) << "the header and the works before step " << step;
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("La conversion des lots 03 à 03 est annulée.")});
+    }
 }
 
 // An article used by a work whose line stops before its price, or inside

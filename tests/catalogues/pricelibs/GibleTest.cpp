@@ -122,10 +122,10 @@ TEST_F(Gible, ASectionWhoseArticlesAreRefusedIsNotImported)
 // its label to the wrong one: it is refused, and the other lines are kept.
 TEST_F(Gible, AFamilyLineCutInsideItsCodesIsRefused)
 {
-    fileAnsi(QStringLiteral("FCORP0.TXT"), {"07 Maçonnerie", "08 Plâtrerie", "0"});
+    fileAnsi(QStringLiteral("FCORP0.TXT"), {"07 Gros oeuvre", "08 Second oeuvre", "0"});
     fileAnsi(QStringLiteral("FFAM0.TXT"), {"07001Murs", "08001Cloisons", "0700"});
     ASSERT_TRUE(import(QStringLiteral("7")));
-    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = '07.'").toString(), QStringLiteral("Maçonnerie"));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = '07.'").toString(), QStringLiteral("Gros oeuvre"));
     EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = '07.001.'").toString(), QStringLiteral("Murs"));
     EXPECT_EQ(count("FamilleOuvrage", "Code IN ('0.', '07.00.')"), 0);
     const QString end = messages.texts.last();
