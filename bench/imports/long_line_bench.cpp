@@ -9,7 +9,7 @@
 // line of 10 MB of separators against 100,000 lines of about 100 bytes
 // (10 MB too), each row read for the nine fields a definition of articles
 // reads.
-namespace {
+namespace separated_lines {
 
 constexpr qsizetype kLongLine = 10 * 1024 * 1024;
 constexpr int kOrdinaryLines = 100000;
@@ -61,4 +61,4 @@ BENCHMARK(BM_SeparatedOrdinaryLines)->Unit(benchmark::kMillisecond)->Iterations(
 [[maybe_unused]] const bool compared =
     bench::comparePair({"BM_SeparatedLongLine", {"BM_SeparatedOrdinaryLines"}, 1.0});
 
-} // namespace
+} // namespace separated_lines
