@@ -4,6 +4,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "documents/editor/DesignationEdit.h"
 #include "documents/editor/ProgressColumn.h"
+#include "documents/editor/ValueWidths.h"
 
 #include <algorithm>
 
@@ -11,8 +12,33 @@ using namespace body;
 
 int frmDFCorps::gridWidth() const { return std::max(grid_->width() - BodyGrid::kRowHeaderWidth, 200); }
 
+namespace {
+
+class GridMeasure : public TextMeasure {
+public:
+    explicit GridMeasure(const BodyGrid& grid) : grid_(grid) {}
+    int width(QStringView text) const override { return grid_.textWidth(text.toString()); }
+
+private:
+    const BodyGrid& grid_;
+};
+
+} // namespace
+
+void frmDFCorps::measureValues()
+{
+    measureValueWidths(layout_, document_->columns(), document_->store(), grid_->paintContext(), GridMeasure(*grid_));
+}
+
+bool frmDFCorps::widenForValues(const std::set<int>& lignes)
+{
+    return widenForLines(layout_, document_->columns(), document_->store(), lignes, grid_->paintContext(),
+                         GridMeasure(*grid_));
+}
+
 void frmDFCorps::applyColumnLayout()
 {
+    measureValues();
     layoutColumns();
     if (!opened_)
         return;
@@ -29,6 +55,7 @@ void frmDFCorps::followProgressColumn()
     const int width = Titre[size_t(kProgressColumn)]->fontMetrics().horizontalAdvance(c.longTitle()) + 12;
     if (!followProgress(layout_, billsProgress(document_->store()), width))
         return;
+    measureValues();
     refitWidths(layout_, gridWidth());
     layoutColumns();
 }
