@@ -114,13 +114,13 @@ bool numberText(QString value)
 
 QString notANumber(const LigneImport& l, const QString& value)
 {
-    return QStringLiteral("« ") + value.trimmed().left(30) + QStringLiteral(" » n'est pas un nombre dans '") + l.nom
+    return QStringLiteral("« ") + value.trimmed().left(30) + QStringLiteral(" » n'est pas un nombre dans '") + l.designation
            + QLatin1Char('\'');
 }
 
 QString codeTooLong(const LigneImport& l, qsizetype size)
 {
-    return QStringLiteral("code de %1 caractères pour %2 dans '").arg(size).arg(l.taille) + l.nom + QLatin1Char('\'');
+    return QStringLiteral("code de %1 caractères pour %2 dans '").arg(size).arg(l.taille) + l.designation + QLatin1Char('\'');
 }
 
 QVariant readNumber(QString value, const QString& decimal)
@@ -196,6 +196,14 @@ std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const Source
                                               const ContexteValeur& c)
 {
     const bool mapped = !l.position.trimmed().isEmpty();
+    const auto refused = [&c](const QString& why) {
+        if (c.refus)
+            *c.refus = why;
+        return std::nullopt;
+    };
+    // Read as empty, the missing fields would store a price of 0.
+    if (mapped && source.champManquant(l.position.trimmed()))
+        return refused(QStringLiteral("ligne incomplète"));
     QString value = mapped ? asText(source.valeur(l.position.trimmed(), l.longueur)) : l.formule;
     if (c.oem && mapped)
         ConvertitOem(value);
@@ -206,11 +214,6 @@ std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const Source
         if (it != c.correspondances->constEnd())
             value = *it;
     }
-    const auto refused = [&c](const QString& why) {
-        if (c.refus)
-            *c.refus = why;
-        return std::nullopt;
-    };
     if (l.nombre() && !numberText(value))
         return refused(notANumber(l, value));
     value = withFormula(l, value);

@@ -34,6 +34,29 @@ TEST(Separator, QuotedFieldsLoseTheirQuotes)
     EXPECT_EQ(champSepare(QStringLiteral("x\ty"), separateurReel(QStringLiteral("TAB")), 2), QStringLiteral("y"));
 }
 
+// Fields are cut as QString::split would, and a line that stops before a
+// field says so rather than give it empty.
+TEST(Separator, FieldsAndMissingFields)
+{
+    struct Case {
+        const char* line;
+        const char* separator;
+        int n;
+        const char* field;
+        bool missing;
+    };
+    for (const Case& c : {Case{"a;b;", ";", 3, "", false}, Case{"a;b", ";", 3, "", true},
+                          Case{"", ";", 1, "", false}, Case{"", ";", 2, "", true},
+                          Case{"a;;c", ";", 2, "", false}, Case{"a;;c", ";", 3, "c", false},
+                          Case{"\"\"", "\",\"", 1, "", false}, Case{"\"", "\",\"", 1, "", false},
+                          Case{"\"a\",\"b", "\",\"", 2, "b", false}, Case{"\"a\",\"\"", "\",\"", 2, "", false},
+                          Case{"a;b", ";", 0, "", false}}) {
+        const LigneSeparee line(QString::fromUtf8(c.line), QString::fromUtf8(c.separator));
+        EXPECT_EQ(line.champ(c.n), QString::fromUtf8(c.field)) << c.line << " " << c.n;
+        EXPECT_EQ(line.manque(c.n), c.missing) << c.line << " " << c.n;
+    }
+}
+
 class TextFiles : public ::testing::Test {
 protected:
     QString write(const QByteArray& bytes)
@@ -183,21 +206,24 @@ TEST(ImportValue, ValuesThatDoNotFitTheirFieldAreRefusedWithTheirReason)
         EXPECT_DOUBLE_EQ(v->toDouble(), c.number) << c.raw;
         EXPECT_TRUE(why.isEmpty()) << c.raw;
     }
+    // Named as the definition's grid shows it, not by its column.
     LigneImport price = line(7);
     price.nom = QStringLiteral("Pv");
+    price.designation = QStringLiteral("Prix de vente");
     for (const char* raw : {"abc", "12 kg", "1.234,50", "12abc", "-", "1,2,3"}) {
         QString why;
         EXPECT_FALSE(convert(price, QString::fromUtf8(raw), nullptr, &why).has_value()) << raw;
-        EXPECT_EQ(why, QStringLiteral("« ") + QString::fromUtf8(raw) + QStringLiteral(" » n'est pas un nombre dans 'Pv'"))
+        EXPECT_EQ(why, QStringLiteral("« ") + QString::fromUtf8(raw) + QStringLiteral(" » n'est pas un nombre dans 'Prix de vente'"))
             << raw;
     }
     EXPECT_TRUE(convert(price, "  ")->isNull());
 
     LigneImport code = line(10, {}, "M", 8);
     code.nom = QStringLiteral("Code");
+    code.designation = QStringLiteral("Code article");
     QString why;
     EXPECT_FALSE(convert(code, "IMPCLIENT-DUPONT1", nullptr, &why, true).has_value());
-    EXPECT_EQ(why, QStringLiteral("code de 17 caractères pour 8 dans 'Code'"));
+    EXPECT_EQ(why, QStringLiteral("code de 17 caractères pour 8 dans 'Code article'"));
     why.clear();
     EXPECT_EQ(convert(code, " dupont1 ", nullptr, &why, true)->toString(), QStringLiteral("DUPONT1"));
     EXPECT_TRUE(why.isEmpty());
