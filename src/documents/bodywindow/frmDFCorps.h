@@ -82,6 +82,7 @@ public:
     void followProgressColumn();
     // Each figure column as wide as its widest value at least.
     void measureValues();
+    int progressTitleWidth() const;
     // True when the lines changed need a figure column wider.
     bool widenForValues(const std::set<int>& lignes);
     // The selected lines, first and last, when there is a selection.

@@ -28,6 +28,17 @@ private:
 void frmDFCorps::measureValues()
 {
     measureValueWidths(layout_, document_->columns(), document_->store(), grid_->paintContext(), GridMeasure(*grid_));
+    // The progress column put there for this invoice keeps its whole title.
+    if (layout_.progressAdded)
+        for (DisplayedColumn& d : layout_.columns)
+            if (d.numero == kProgressColumn)
+                d.least = std::max(d.least, progressTitleWidth());
+}
+
+int frmDFCorps::progressTitleWidth() const
+{
+    const ColumnDescription& c = document_->columns()[size_t(kProgressColumn - 1)];
+    return Titre[size_t(kProgressColumn)]->fontMetrics().horizontalAdvance(c.longTitle()) + 12;
 }
 
 bool frmDFCorps::widenForValues(const std::set<int>& lignes)
@@ -51,9 +62,7 @@ void frmDFCorps::applyColumnLayout()
 
 void frmDFCorps::followProgressColumn()
 {
-    const ColumnDescription& c = document_->columns()[size_t(kProgressColumn - 1)];
-    const int width = Titre[size_t(kProgressColumn)]->fontMetrics().horizontalAdvance(c.longTitle()) + 12;
-    if (!followProgress(layout_, billsProgress(document_->store()), width))
+    if (!followProgress(layout_, billsProgress(document_->store()), progressTitleWidth()))
         return;
     measureValues();
     refitWidths(layout_, gridWidth());
