@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "support/WaitUntil.h"
 
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/BackupCopy.h"
@@ -7,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <iostream>
 
 using namespace backup;
 
@@ -29,17 +32,27 @@ public:
         process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupWriterHelper.Write")});
         process_.waitForStarted();
     }
-    ~BackupWriter()
+    ~BackupWriter() { stop(); }
+    // The transactions the writer could not commit, once it stopped; -1
+    // when it did not say.
+    int stop()
     {
-        writeFile(stop_, "");
-        process_.waitForFinished(30000);
-        QFile::remove(stop_);
+        if (process_.state() != QProcess::NotRunning) {
+            writeFile(stop_, "");
+            process_.waitForFinished(30000);
+            QFile::remove(stop_);
+        }
+        for (const QByteArray& line : process_.readAllStandardOutput().split('\n'))
+            if (line.startsWith("@@failed "))
+                failed_ = line.mid(9).trimmed().toInt();
+        return failed_;
     }
     bool running() { return process_.state() == QProcess::Running; }
 
 private:
     QString stop_;
     QProcess process_;
+    int failed_ = -1;
 };
 
 int rowCount(dao::Database& db, const QString& table)
@@ -99,12 +112,11 @@ protected:
     // committed some since the last look.
     int committedNow()
     {
-        const auto read = [this] {
-            auto db = dao::OpenDatabase(societe + QStringLiteral("Pradel.mdb"));
-            const int n = rowCount(*db, QStringLiteral("Client"));
-            db->Close();
-            return n;
-        };
+        // Through a connection opened before the writer started: the count
+        // holds nothing once read.
+        if (!lecteur_)
+            lecteur_ = dao::OpenDatabase(societe + QStringLiteral("Pradel.mdb"));
+        const auto read = [this] { return rowCount(*lecteur_, QStringLiteral("Client")); };
         int n = read();
         for (QDeadlineTimer deadline(10000); n <= last_ && !deadline.hasExpired(); n = read())
             QThread::msleep(5);
@@ -115,10 +127,12 @@ protected:
 
 private:
     int last_ = 0;
+    std::unique_ptr<dao::Database> lecteur_;
 };
 
 TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllRestoreWholeAndHoldEveryEarlierCommit)
 {
+    committedNow();
     BackupWriter writer(data);
     int restored = 0;
     for (int i = 0; i < 20; ++i) {
@@ -127,7 +141,7 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
         ASSERT_GT(before, 0) << "the writer commits nothing";
         {
             Answers a;
-            ASSERT_TRUE(SauveDossier(sauve, true));
+            ASSERT_TRUE(SauveDossier(sauve, true)) << a.texts.join('|').toStdString();
             EXPECT_EQ(a.texts.last(), QStringLiteral("La sauvegarde est terminée"));
         }
         const QString copie = data + QStringLiteral("Copie");
@@ -148,7 +162,7 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
         const int before = committedNow();
         {
             Answers a;
-            ASSERT_TRUE(SauveDossier(sauve, false));
+            ASSERT_TRUE(SauveDossier(sauve, false)) << a.texts.join('|').toStdString();
         }
         const SnapshotContent c = readBackup(sauve + QStringLiteral("/Soc1/Pradel.mdb"));
         EXPECT_TRUE(c.entier);
@@ -158,6 +172,7 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
                   QStringList{});
     }
     EXPECT_TRUE(writer.running()) << "the writer stopped on an error";
+    EXPECT_EQ(writer.stop(), 0) << "commits of the other workstation failed during the backups";
 }
 
 TEST_F(BackupTest, ABackupOfADamagedDatabaseSaysSoAndKeepsThePreviousBackup)
@@ -204,7 +219,9 @@ TEST(BackupWriterHelper, Write)
     auto db = dao::OpenDatabase(data + QStringLiteral("Soc1/Pradel.mdb"));
     const QString nom(200, QLatin1Char('x'));
     QDeadlineTimer limit(240000);
-    for (int n = 1; !QFile::exists(stop) && !limit.hasExpired(); ++n) {
+    int failed = 0;
+    // One transaction every 20 ms, as a busy workstation saves.
+    for (int n = 1; !waitUntil([&] { return QFile::exists(stop); }, 20) && !limit.hasExpired(); ++n) {
         // The program folds its journal back into the file when idle.
         if (n % 5 == 0)
             db->Idle();
@@ -215,13 +232,16 @@ TEST(BackupWriterHelper, Write)
                 db->Execute(QStringLiteral("INSERT INTO Fournisseur (Code, Nom) VALUES ('F%1-%2', '%3')").arg(n).arg(i).arg(nom));
             }
             db->CommitTrans();
-        } catch (const runtime::RuntimeError&) {
+        } catch (const runtime::RuntimeError& e) {
             // A lock met: the transaction is given up whole.
+            std::cerr << "transaction " << n << ": " << e.number() << std::endl;
+            ++failed;
             if (db->TransactionLevel() > 0)
                 db->Rollback();
         }
     }
     db->Close();
+    std::cout << "@@failed " << failed << std::endl;
 }
 
 } // namespace
