@@ -832,8 +832,9 @@ private:
             return;
         }
         pos_ = at;
-        // Let go of, the query goes on after its last row read: read on now,
-        // before the caller changes this row and takes it out of the query.
+        // A query let go goes on after the last row it read: on the last row
+        // held, it reads on now, before the caller changes that row and
+        // takes it out of the query.
         if (suspended_ && at + 1 >= keys_.size())
             ensureFetched(at + 1);
         Row row;

@@ -1,9 +1,12 @@
 #include "Fixture.h"
+#include "JournalScope.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <iostream>
 #include <optional>
@@ -19,12 +22,15 @@ const char* const kSaverDatabase = "READERS_SAVER_DB";
 constexpr int kRows = 5000;
 constexpr int kSaves = 50;
 constexpr int kRead = 30;
+// By hand (scripts/readers_soak.sh): the other workstation saves every
+// 20 ms for this many seconds instead, while the list stays open.
+int heldSeconds() { return qEnvironmentVariableIntValue("READERS_HELD_SECONDS"); }
 
 QString code(int i) { return QStringLiteral("A%1").arg(i, 4, 10, QChar('0')); }
 
 // The other workstation: this binary again, saving kSaves times, then
 // telling how many saves failed.
-int savesFailedElsewhere(const QString& path)
+int savesFailedElsewhere(const QString& path, const char* list)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,23 +41,13 @@ int savesFailedElsewhere(const QString& path)
     if (!p.waitForFinished(120000))
         return -1;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-        if (line.startsWith("@@failed "))
-            return line.mid(9).trimmed().toInt();
+        if (line.startsWith("@@failed ")) {
+            if (heldSeconds() > 0)
+                std::cout << list << ": " << line.mid(2).toStdString() << std::endl;
+            return line.mid(9).split(' ').value(0).toInt();
+        }
     return -1;
 }
-
-// The journal a test plays, for this process and the ones it starts.
-class JournalScope {
-public:
-    explicit JournalScope(bool rollback)
-    {
-        if (rollback)
-            qputenv("VELMAROT_ROLLBACK_JOURNAL", "1");
-        else
-            qunsetenv("VELMAROT_ROLLBACK_JOURNAL");
-    }
-    ~JournalScope() { qunsetenv("VELMAROT_ROLLBACK_JOURNAL"); }
-};
 
 struct ListCase {
     const char* name;
@@ -81,7 +77,11 @@ TEST(ReadersLetGoSaver, Saves)
         GTEST_SKIP() << "runs only as the other workstation";
     auto db = OpenDatabase(path);
     int failed = 0;
-    for (int i = 0; i < kSaves; ++i) {
+    int saves = 0;
+    const QDeadlineTimer end(heldSeconds() * 1000);
+    for (int i = 0; heldSeconds() > 0 ? !end.hasExpired() : i < kSaves; ++i, ++saves) {
+        if (heldSeconds() > 0)
+            (void)waitUntil([] { return false; }, 20);
         try {
             db->Execute(QStringLiteral("UPDATE Article SET Qte = Qte + 1 WHERE Code = '%1'").arg(code(1 + i * 97 % kRows)));
         } catch (const runtime::RuntimeError& e) {
@@ -90,7 +90,7 @@ TEST(ReadersLetGoSaver, Saves)
         }
     }
     db->Close();
-    std::cout << "@@failed " << failed << std::endl;
+    std::cout << "@@failed " << failed << " of " << saves << " saves" << std::endl;
 }
 
 TEST_P(ReadersLetGoTest, SavesElsewhereSucceedWhileAListIsHeldOpenAndTheListGoesOnWhereItStood)
@@ -121,7 +121,7 @@ TEST_P(ReadersLetGoTest, SavesElsewhereSucceedWhileAListIsHeldOpenAndTheListGoes
                 codes << list->Fields(0).Value().toString();
         }
 
-        EXPECT_EQ(savesFailedElsewhere(path), 0);
+        EXPECT_EQ(savesFailedElsewhere(path, c.name), 0);
 
         for (; !list->Eof(); list->MoveNext())
             codes << list->Fields(0).Value().toString();

@@ -1,12 +1,16 @@
 #include "Fixture.h"
+#include "JournalScope.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -18,19 +22,15 @@ using namespace dao;
 namespace {
 
 const char* const kWriterDatabase = "SNAPSHOT_WRITER_DB";
-constexpr int kSnapshots = 20;
-
-class JournalScope {
-public:
-    explicit JournalScope(bool rollback)
-    {
-        if (rollback)
-            qputenv("VELMAROT_ROLLBACK_JOURNAL", "1");
-        else
-            qunsetenv("VELMAROT_ROLLBACK_JOURNAL");
-    }
-    ~JournalScope() { qunsetenv("VELMAROT_ROLLBACK_JOURNAL"); }
-};
+// By hand (scripts/readers_soak.sh): a company of SNAPSHOT_MEGABYTES,
+// SNAPSHOT_COUNT snapshots, the longest wait of a save and of a snapshot told.
+int snapshots() { return qEnvironmentVariableIntValue("SNAPSHOT_COUNT") > 0 ? qEnvironmentVariableIntValue("SNAPSHOT_COUNT") : 20; }
+int rows()
+{
+    // About 100 bytes a row, with its line.
+    const int megabytes = qEnvironmentVariableIntValue("SNAPSHOT_MEGABYTES");
+    return megabytes > 0 ? megabytes * 10000 : 20000;
+}
 
 class SnapshotUnderWriterTest : public DaoTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -63,14 +63,18 @@ TEST(SnapshotWriter, Commits)
     const QString stop = path + QStringLiteral(".stop");
     int failed = 0;
     int committed = 0;
+    qint64 longest = 0;
+    QElapsedTimer save;
     std::cout << "ready" << std::endl;
     for (int n = 1; !waitUntil([&] { return QFile::exists(stop); }, 20); ++n) {
+        save.start();
         try {
             db->BeginTrans();
             db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('W%1', '%2')").arg(n).arg(QString(30, 'w')));
             db->Execute(QStringLiteral("INSERT INTO Ligne (Code) VALUES ('W%1')").arg(n));
             db->CommitTrans();
             ++committed;
+            longest = std::max(longest, save.elapsed());
         } catch (const runtime::RuntimeError& e) {
             std::cerr << "transaction " << n << ": " << e.number() << std::endl;
             ++failed;
@@ -79,7 +83,7 @@ TEST(SnapshotWriter, Commits)
         }
     }
     db->Close();
-    std::cout << "@@committed " << committed << " failed " << failed << std::endl;
+    std::cout << "@@committed " << committed << " failed " << failed << " longest " << longest << " ms" << std::endl;
 }
 
 TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
@@ -87,7 +91,7 @@ TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
     db->Execute(QStringLiteral("CREATE TABLE Ligne (Code TEXT(10))"));
     // Some megabytes: a copy of several steps.
     db->BeginTrans();
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < rows(); ++i) {
         db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('A%1', '%2')").arg(i).arg(QString(30, 'a')));
         db->Execute(QStringLiteral("INSERT INTO Ligne (Code) VALUES ('A%1')").arg(i));
     }
@@ -103,14 +107,20 @@ TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
     writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnapshotWriter.Commits")});
     ASSERT_TRUE(writer.waitForReadyRead(60000));
 
-    for (int i = 0; i < kSnapshots; ++i) {
+    qint64 longest = 0;
+    QElapsedTimer taking;
+    for (int i = 0; i < snapshots(); ++i) {
         SCOPED_TRACE(i);
         const QString copy = dir.filePath(QStringLiteral("Copie%1.mdb").arg(i));
+        taking.start();
         SnapshotDatabase(path, copy);
+        longest = std::max(longest, taking.elapsed());
         RepairDatabase(copy);   // raises unless the copy passes integrity_check
         auto snapshot = OpenDatabase(copy);
         EXPECT_EQ(count(*snapshot, "Article"), count(*snapshot, "Ligne")) << "a transaction torn";
-        EXPECT_GE(count(*snapshot, "Article"), 20000);
+        EXPECT_GE(count(*snapshot, "Article"), rows());
+        snapshot->Close();
+        QFile::remove(copy);
     }
 
     QFile stop(path + QStringLiteral(".stop"));
@@ -123,6 +133,8 @@ TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
     const QList<QByteArray> words = said.mid(at).split(' ');
     EXPECT_GT(words.value(1).toInt(), 0) << "the writer committed nothing";
     EXPECT_EQ(words.value(3).trimmed().toInt(), 0) << writer.readAllStandardError().toStdString();
+    std::cout << "snapshots " << snapshots() << " of " << QFileInfo(path).size() / 1000000 << " MB, longest " << longest
+              << " ms; the other workstation: " << said.mid(at + 2).trimmed().toStdString() << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, SnapshotUnderWriterTest, ::testing::Values(false, true),

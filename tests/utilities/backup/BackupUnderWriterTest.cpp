@@ -43,8 +43,10 @@ public:
             QFile::remove(stop_);
         }
         for (const QByteArray& line : process_.readAllStandardOutput().split('\n'))
-            if (line.startsWith("@@failed "))
-                failed_ = line.mid(9).trimmed().toInt();
+            if (line.startsWith("@@failed ")) {
+                failed_ = line.mid(9).split(' ').value(0).toInt();
+                std::cout << "the other workstation: " << line.mid(2).trimmed().toStdString() << std::endl;
+            }
         return failed_;
     }
     bool running() { return process_.state() == QProcess::Running; }
@@ -220,8 +222,9 @@ TEST(BackupWriterHelper, Write)
     const QString nom(200, QLatin1Char('x'));
     QDeadlineTimer limit(240000);
     int failed = 0;
+    int n = 1;
     // One transaction every 20 ms, as a busy workstation saves.
-    for (int n = 1; !waitUntil([&] { return QFile::exists(stop); }, 20) && !limit.hasExpired(); ++n) {
+    for (; !waitUntil([&] { return QFile::exists(stop); }, 20) && !limit.hasExpired(); ++n) {
         // The program folds its journal back into the file when idle.
         if (n % 5 == 0)
             db->Idle();
@@ -241,7 +244,7 @@ TEST(BackupWriterHelper, Write)
         }
     }
     db->Close();
-    std::cout << "@@failed " << failed << std::endl;
+    std::cout << "@@failed " << failed << " of " << n - 1 << " transactions" << std::endl;
 }
 
 } // namespace
