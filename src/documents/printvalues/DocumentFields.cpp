@@ -2,13 +2,17 @@
 // both currencies, the retention and the progress-invoice history.
 #include "documents/printvalues/Fields.h"
 
+#include "company/information/VatNumber.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/Retention.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/printvalues/CacheEdition.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
+#include "platform/runtime/RuntimeError.h"
 #include "core/tables/Tables.h"
 
 namespace printvalues {
@@ -85,12 +89,28 @@ std::optional<QVariant> historyField(const QList<HistoryEntry>& history, int cha
     }
 }
 
+// The company's VAT number, from the SIRET of its settings.
+QString companyVatNumber()
+{
+    const auto base = companyDatabase();
+    if (!base)
+        return QString();
+    try {
+        auto rs = base->OpenRecordset(QStringLiteral("SELECT Siret FROM DefSte"), dao::dbOpenSnapshot);
+        return rs->Eof() ? QString() : company::numeroTvaIntracommunautaire(rs->Fields(0).Value().toString());
+    } catch (const runtime::RuntimeError&) {
+        return QString(); // a company file without its settings table prints no number
+    }
+}
+
 } // namespace
 
 QVariant documentField(dao::Recordset& entetes, dao::Recordset* lignes, const Money& money, int champ,
                        const QString& code)
 {
     const int dec = money.decimals;
+    if (champ == kChampTvaIntracommunautaire)
+        return companyVatNumber();
     if ((champ >= 120 && champ <= 203) || champ == 207 || champ == 208 || champ == 109 || champ == 110
         || champ == 206 || champ == 235 || champ == 204 || champ == 205 || champ == 225
         || (champ >= 248 && champ <= 250)) {

@@ -9,6 +9,9 @@
 // The two tables of fields: a line's and the whole document's.
 namespace printvalues {
 
+// The company's intra-community VAT number, empty without a valid SIRET.
+inline constexpr int kChampTvaIntracommunautaire = 251;
+
 // The header and line recordsets stand on the document (and the line).
 QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money& money, int champ,
                    const QString& code, int ligne);

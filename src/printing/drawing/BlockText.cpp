@@ -27,7 +27,13 @@ void BlockPainter::drawText(DrawSurface& s, const LayoutItem& item, const QRectF
 {
     const QColor colour = ink == kNoColour ? QColor(Qt::black) : toQColor(ink);
     text.replace(QLatin1Char('\t'), QString(12, QLatin1Char(' ')));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (item.displayFlags & kMultiLine) {
+        // Each typed line break starts a line, as the engine counted it.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    } else {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     Qt::Alignment alignment = alignmentOf(item);
     QRectF box = r;
     if (text.startsWith(correctionMarker()) && text.size() > correctionMarker().size()) {

@@ -17,7 +17,13 @@ std::pair<QString, QString> PrintEngine::cutOnce(int i, const QString& value) co
 {
     const LayoutItem& item = layout_.items[i];
     QString text = value;
-    text.remove(QLatin1Char('\n'));
+    if (item.displayFlags & kMultiLine) {
+        // A line break typed here ("\n") starts a line as one from Windows ("\r\n") does.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    } else {
+        text.remove(QLatin1Char('\n'));
+    }
     text.replace(QLatin1Char('\t'), QString(12, QLatin1Char(' ')));
     const int maxLines = (item.displayFlags & kMultiLine)
                              ? std::max(1, item.rect.height() / std::max(1, device().lineHeight(item)))

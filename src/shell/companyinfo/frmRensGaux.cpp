@@ -142,6 +142,11 @@ void frmRensGaux::build()
     bottom->addWidget(new QLabel(QStringLiteral("Dernière sauvegarde:"), this));
     bottom->addWidget(Libelle[0]);
     bottom->addStretch();
+    // Nothing else on the form says where this note goes.
+    auto* noteCaption = new QLabel(QStringLiteral("Note (mentions légales), imprimée au pied des devis, factures et avoirs :"), this);
+    noteCaption->setObjectName(QStringLiteral("NoteCaption"));
+    noteCaption->setBuddy(Note);
+    bottom->addWidget(noteCaption);
     bottom->addWidget(Note);
     addValidateQuit(bottom, Bouton[1], Bouton[0], [this](int n) { Bouton_Click(n); });
 

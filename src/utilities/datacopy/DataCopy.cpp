@@ -9,6 +9,10 @@
 #include "platform/runtime/RuntimeError.h"
 #include "printing/layouts/LayoutData.h"
 #include "utilities/datacopy/CopyGroups.h"
+#include "utilities/datacopy/PartyTotals.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <QHash>
 
@@ -167,9 +171,15 @@ void copyGroup(const BasesCopie& bases, int position, const QDate& today, const 
         bases.cible.Execute(QStringLiteral("DELETE FROM ElementStock"));
         bases.cible.Execute(QStringLiteral("DELETE FROM ElementMvtStock"));
     }
-    for (const TableCopiee& t : groupesCopie().at(position).tables)
-        if (!TableCopy(bases.cible, t.table, today).run(bases.source, t.libelle, progression))
+    for (const TableCopiee& t : groupesCopie().at(position).tables) {
+        if (!TableCopy(bases.cible, t.table, today).run(bases.source, t.libelle, progression)) {
             bilan.vides << t.libelle;
+            continue;
+        }
+        if (position == kClients || position == kFournisseurs)
+            RecalculeCumulsCopies(bases.cible, t.table,
+                                  QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+    }
     if (transaction.commit() != 0)
         throw Refused{groupesCopie().at(position).item};
 }

@@ -6,6 +6,18 @@
 
 namespace example {
 
+namespace {
+
+const char* const kMentionsLegales =
+    "Pénalités de retard : taux d'intérêt de la Banque centrale européenne majoré de 10 points, "
+    "exigibles dès le lendemain de la date d'échéance.\n"
+    "Indemnité forfaitaire pour frais de recouvrement due par le client professionnel en retard de "
+    "paiement : 40 €.\n"
+    "Assurance décennale : Mutuelle des Bâtisseurs de l'Ouest, 12 boulevard du Roi René, 49000 Angers, "
+    "contrat n° DEC 2026 041852, travaux réalisés en France métropolitaine.";
+
+} // namespace
+
 void writeCompanySettings()
 {
     QVariantMap row{{QStringLiteral("RS"), QString::fromUtf8("Moulinier Bâtiment Rénovation")},
@@ -29,7 +41,10 @@ void writeCompanySettings()
                     {QStringLiteral("DecPTot"), 2},
                     // Works priced as the sum of their components' prices.
                     {QStringLiteral("ModeCalcPVOuv"), QStringLiteral("S")},
-                    {QStringLiteral("TvaEnc"), true}};
+                    {QStringLiteral("TvaEnc"), true},
+                    // The mentions a French invoice owes a business customer,
+                    // printed at the foot of estimates, invoices and credit notes.
+                    {QStringLiteral("note"), QString::fromUtf8(kMentionsLegales)}};
     const char* etats[] = {"En cours", "Envoyé", "Relancé", "Accepté", "Refusé", "Facturé"};
     for (int i = 0; i < 6; ++i)
         row.insert(QStringLiteral("EtatDevis%1").arg(i), QString::fromUtf8(etats[i]));

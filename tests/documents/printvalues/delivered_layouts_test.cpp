@@ -87,11 +87,15 @@ TEST_F(DeliveredLayouts, AnEstimateAndAnInvoicePrintTheirCustomerLinesVatAndTota
         for (const char* expected : {c.customer, c.code, "Bâtiments Martin", "M. Durand", "Chemin du Port",
                                      "Parpaings de 20", "Pose des parpaings", "Sous-total Maçonnerie",
                                      "300,00", "850,00", "1 150,00", "5,50 %", "19,60 %", "16,50", "166,60", "1 333,10",
-                                     "1 033,10", "Page 1"})
+                                     "Page 1"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << c.type << ": " << expected << "\n"
                                                                     << text.toStdString();
         // Only invoices carry a retention: 5 % of the total including VAT.
-        EXPECT_EQ(text.contains(QStringLiteral("Net après retenue")), c.kind == QLatin1String("FACCLI"));
+        // The customer reads one net: 1 333,10 less the deposit of 300,00,
+        // and on the invoice less the retention of 66,66 too.
+        EXPECT_EQ(text.contains(QStringLiteral("Retenue de garantie")), c.kind == QLatin1String("FACCLI"));
+        EXPECT_EQ(text.count(QStringLiteral("Net à payer")), 1) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("1 033,10")), c.kind == QLatin1String("DEVCLI")) << text.toStdString();
         if (c.kind == QLatin1String("FACCLI")) {
             EXPECT_TRUE(text.contains(QStringLiteral("66,66")) && text.contains(QStringLiteral("966,44")))
                 << text.toStdString();

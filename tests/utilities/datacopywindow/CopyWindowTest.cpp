@@ -72,7 +72,8 @@ protected:
         QDir(dir.path()).mkdir(folder);
         auto db = dao::CreateDatabase(dir.filePath(folder + "/Pradel.mdb"));
         const schema::DatabaseDecl decl = schema::companyDatabase();
-        for (const char* name : {"DefSte", "ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock"})
+        for (const char* name : {"DefSte", "ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock", "Client",
+                                 "Fournisseur", "Facture", "FactureFour"})
             schema::createTable(*db, *decl.table(name));
         db->Close();
         add(folder, "DefSte", {{"RS", "Société " + folder}, {"DossierEuro", euro}});
@@ -142,6 +143,50 @@ TEST_F(CopyWindowTest, CopyingTheArticlesAsksThenReplacesThemAndTheStock)
     EXPECT_EQ(value("SELECT Code FROM ElementArt").toString(), "CIMENT");
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementMvtStock").toInt(), 0);
     EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5.5);
+}
+
+// Soc2's customers and suppliers come with Soc2's turnover and balances;
+// copied into SOC1 they sum SOC1's own invoices: BERNIER's invoice of
+// 1 200,00 TTC less its credit note of 150,50 gives 1 049,50; the supplier
+// CEDEO's invoice 412,30; GRELLIER and the supplier MATBAT have none here, so 0.
+TEST_F(CopyWindowTest, CopiedCustomersAndSuppliersCarryTheTotalsOfThisCompanysInvoices)
+{
+    add("Soc2", "Client", {{"Code", "BERNIER"}, {"Nom", "Bernier"}, {"CalculEuro", true}, {"CA", 5353.12},
+                           {"Solde", 5353.12}});
+    add("Soc2", "Client", {{"Code", "GRELLIER"}, {"Nom", "Grellier"}, {"CalculEuro", true}, {"CA", 18387.44},
+                           {"Solde", 18387.44}});
+    add("Soc2", "Fournisseur", {{"Code", "MATBAT"}, {"Nom", "Matbat"}, {"CA", 835.79}, {"Solde", 835.79}});
+    add("Soc2", "Fournisseur", {{"Code", "CEDEO"}, {"Nom", "Cedeo"}, {"CA", 90.0}, {"Solde", 90.0}});
+    add("SOC1", "FactureFour", {{"Code", "FF001"}, {"CodeFou", "CEDEO"}, {"CalculEuro", true}, {"Avoir", false},
+                                {"TotalNet", 412.3}});
+    add("SOC1", "Facture", {{"Code", "FA26001"}, {"CodeClient", "BERNIER"}, {"CalculEuro", true},
+                            {"Avoir", false}, {"TotalTTC", 1200.0}});
+    add("SOC1", "Facture", {{"Code", "AV26001"}, {"CodeClient", "BERNIER"}, {"CalculEuro", true},
+                            {"Avoir", true}, {"TotalTTC", 150.5}});
+    base->Execute(QStringLiteral("UPDATE DefSte SET DecPTot = 2"));
+    ChargeParametresSociete();
+    ASSERT_TRUE(open());
+    source("Soc2");
+    window->Tables->item(10)->setSelected(true);
+    window->Tables->item(11)->setSelected(true);
+    texts.clear();
+    QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), "La copie des données du dossier@[Soc2] est terminée.") << qPrintable(texts.join('|'));
+
+    const struct {
+        const char* table;
+        const char* code;
+        double ca;
+        double solde;
+    } rows[] = {{"Client", "BERNIER", 1049.5, 1049.5}, {"Client", "GRELLIER", 0, 0}, {"Fournisseur", "MATBAT", 0, 0},
+                {"Fournisseur", "CEDEO", 412.3, 412.3}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.code);
+        const QString where = QStringLiteral(" FROM %1 WHERE Code = '%2'").arg(r.table, r.code);
+        EXPECT_DOUBLE_EQ(value("SELECT CA" + where).toDouble(), r.ca);
+        EXPECT_DOUBLE_EQ(value("SELECT Solde" + where).toDouble(), r.solde);
+    }
 }
 
 TEST_F(CopyWindowTest, TextsFitTheWindow)

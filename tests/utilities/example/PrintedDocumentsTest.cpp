@@ -175,7 +175,8 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRe
     base->Execute(QStringLiteral("UPDATE DefSte SET Fax = '02 41 62 77 31', EMail = 'contact@moulinier.fr', "
                                  "APE = '4321A', RegCom = 'Angers B 418 523 679'"));
     const QStringList mentions{QStringLiteral("Tél. 02 41 62 77 30 - Fax 02 41 62 77 31"),
-                               QStringLiteral("SIRET 41852367900024 - APE 4321A - RCS Angers B 418 523 679"),
+                               QStringLiteral("SIRET 41852367900024"),
+                               QStringLiteral("APE 4321A - RCS Angers B 418 523 679"),
                                QStringLiteral("E-mail : contact@moulinier.fr")};
     const QString fou = text(*rows(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code")), "Code");
     base->Execute(QStringLiteral("INSERT INTO CmdFou (Code, CodeFou, DateCmd, TotalHT) "
@@ -194,6 +195,51 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRe
     base->Execute(QStringLiteral("UPDATE DefSte SET RegCom = 'RCS Angers 418 523 679'"));
     const QString again = print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004"));
     EXPECT_TRUE(again.contains(QStringLiteral("APE 4321A - RCS Angers 418 523 679"))) << again.toStdString();
+}
+
+// The legal mentions a business customer may ask for: the VAT number beside
+// the SIRET (SIREN 418523679 = 97 × 4314677 + 10, key 12 + 3 × 10 = 42),
+// and the company's note, each of its lines on a line of its own, at the
+// foot of the estimate, the invoice and the credit note. A note typed here
+// breaks its lines with "\n", one from Windows with "\r\n": both print
+// alike. Without a SIRET, or with a mistyped one, no number is printed.
+TEST_F(PrintedExampleDocuments, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheNoteLineByLine)
+{
+    const QString pieces[][3] = {{QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002")},
+                                 {QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004")},
+                                 {QStringLiteral("FACTURE"), QStringLiteral("AVOIRCLI"), QStringLiteral("AV26001")}};
+    const auto rowsOf = [](const QString& page) {
+        QStringList found;
+        for (const QString& r : page.split(QLatin1Char('\n')))
+            found << r.simplified();
+        return found;
+    };
+    for (const char* breakText : {"\n", "\r\n"}) {
+        const QString note = QStringLiteral("Pénalités de retard : taux BCE + 10 points.%1Indemnité de recouvrement : 40 €.")
+                                 .arg(QString::fromLatin1(breakText));
+        auto settings = base->OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
+        settings->Edit();
+        settings->Fields(QStringLiteral("note")).SetValue(note);
+        settings->Update();
+        for (const auto& p : pieces) {
+            SCOPED_TRACE(p[2].toStdString());
+            const QStringList page = rowsOf(print(p[0], p[1], p[2]));
+            EXPECT_TRUE(page.contains(QStringLiteral("SIRET 41852367900024 - N° TVA intracommunautaire FR42418523679")))
+                << page.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Pénalités de retard : taux BCE + 10 points.")))
+                << page.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(page.contains(QStringLiteral("Indemnité de recouvrement : 40 €.")))
+                << page.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    for (const char* siret : {"", "4185236790002", "41852367900O24"}) {
+        SCOPED_TRACE(siret);
+        base->Execute(QStringLiteral("UPDATE DefSte SET Siret = '%1'").arg(QString::fromLatin1(siret)));
+        const QString page = print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004"));
+        ASSERT_TRUE(page.contains(QStringLiteral("FA26004"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("TVA intracommunautaire"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("FR42"))) << page.toStdString();
+    }
 }
 
 // The company's logo, kept in its folder under a name without the folder,

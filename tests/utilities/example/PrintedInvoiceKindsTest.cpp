@@ -76,7 +76,9 @@ protected:
 
 // Every figure a customer checks on the invoice that brings the job to
 // 100 %: each line's progress and cumulated amount, the cumulated total,
-// what was billed before, and this invoice's own amounts.
+// what was billed before, and this invoice's own amounts. With its 10 %
+// retention (762,30 × 10 % = 76,23) the customer reads one net to pay,
+// 762,30 − 76,23 = 686,07.
 TEST_F(PrintedInvoiceKinds, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBeforeAndWhatIsLeft)
 {
     chain();
@@ -95,15 +97,16 @@ TEST_F(PrintedInvoiceKinds, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBe
         {"Total HT", "Total HT 693,00"},
         {"Total TVA", "Total TVA 69,30"},
         {"Total TTC", "Total TTC 762,30"},
-        {"Net à payer", "Net à payer 762,30"},
         {"Factures précédentes HT net", "Factures précédentes HT net 297,00"},
         {"Factures précédentes TVA", "Factures précédentes TVA 29,70"},
         {"Factures précédentes TTC", "Factures précédentes TTC 326,70"},
         {"Retenue de garantie", "Retenue de garantie (10 %) 76,23"},
-        {"Net après retenue", "Net après retenue 686,07"},
+        {"Net à payer", "Net à payer 686,07"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(row(printed, QString::fromUtf8(r.caption)), std::string(r.whole)) << printed.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("Net à payer")), 1) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Net après retenue"))) << printed.toStdString();
 
     // The estimate shows its gross total before its discount.
     const QString estimate = print(QStringLiteral("DVT001"), QStringLiteral("DEVCLI"));
@@ -112,11 +115,14 @@ TEST_F(PrintedInvoiceKinds, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBe
     EXPECT_EQ(row(estimate, QStringLiteral("Total HT")), "Total HT 990,00");
     EXPECT_TRUE(row(printed, QStringLiteral("Total HT brut")).empty()) << "a progress invoice shows its own share instead";
 
-    // The first invoice of the chain shows its progress too, and nothing
-    // billed before it.
+    // The first invoice of the chain shows its progress on the estimate's
+    // quantity and price (30 % of 10 × 100,00 = 300,00; of 8 × 12,50 =
+    // 30,00), and says that nothing was billed before it.
     const QString first = print(QStringLiteral("FAT001"));
-    EXPECT_EQ(row(first, QStringLiteral("Carrelage au sol")), "Carrelage au sol 30,00 % 3,00 100,00 300,00")
+    EXPECT_EQ(row(first, QStringLiteral("Carrelage au sol")), "Carrelage au sol 30,00 % 10,00 100,00 300,00")
         << first.toStdString();
+    EXPECT_EQ(row(first, QStringLiteral("Plinthes")), "Plinthes 30,00 % 8,00 12,50 30,00");
+    EXPECT_EQ(row(first, QStringLiteral("Déjà facturé HT")), "Déjà facturé HT (situations précédentes) 0,00");
     EXPECT_EQ(row(first, QStringLiteral("Montant HT de la situation")), "Montant HT de la situation 330,00");
     EXPECT_EQ(row(first, QStringLiteral("Total HT")), "Total HT 297,00");
     EXPECT_FALSE(first.contains(QStringLiteral("Factures précédentes"))) << first.toStdString();

@@ -120,7 +120,8 @@ TEST_F(PrintedSectionTotals, AnInvoiceEndsEachSectionWithItsSubtotalAsItsLinesAr
     const char* const partial30[] = {"Sous-total 90,00",  "Sous-total Maçonnerie 115,65", "Sous-total Cloisons 116,64",
                                      "Sous-total 123,75", "Sous-total Plâtrerie 240,39",  "Sous-total 144,00"};
     EXPECT_EQ(body(QStringLiteral("FAT011"), QStringLiteral("FACCLI"), true), lines(partial30)) << printed.toStdString();
-    EXPECT_TRUE(printed.simplified().contains(QStringLiteral("Linteau béton 30,00 % 0,30 85,50 25,65")))
+    // The line reads as the estimate priced it: 30 % of 1 × 85,50.
+    EXPECT_TRUE(printed.simplified().contains(QStringLiteral("Linteau béton 30,00 % 1,00 85,50 25,65")))
         << printed.toStdString();
 }
 
