@@ -11,7 +11,10 @@
 #  - 4 workstations in rounds through the windows for 60 s: a customer, its
 #    estimate, its invoices "Transfert de devis" at 30 % and "Situation
 #    intermédiaire" at 100 %: everything told saved there with its own
-#    customer, invoice numbers without a gap, each chain to the cent.
+#    customer, invoice numbers without a gap, each chain to the cent;
+#  - 4 workstations invoicing their supplier orders through "Factures
+#    Fournisseurs" for 60 s (code left as proposed, F8, F2, footer
+#    validated): every invoice told saved there once with its own order.
 #   scripts/workstations_soak.sh [build folder] [workstations] [seconds]
 set -uo pipefail
 BUILD=${1:-build}
@@ -32,4 +35,8 @@ CHAIN_WORKSTATIONS_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
     "$BUILD/tests/shell/walk/shell_walk_tests" \
     --gtest_filter='ChainWorkstationsTest.FourWorkstationsChainCustomersEstimatesAndInvoicesWithoutLoss' \
     | grep -E 'workstation numbers|OK|FAILED' || status=1
+SUPPLIER_INVOICE_SOAK_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
+    "$BUILD/tests/purchasing/invoicewindow/purchasing_invoicewindow_tests" \
+    --gtest_filter='InvoiceSoakTest.FourWorkstationsInvoicingTheirOrdersLoseNoInvoice' \
+    | grep -E 'invoices told saved|OK|FAILED' || status=1
 exit $status

@@ -117,8 +117,9 @@ bool DocumentHeader::CreationDF(int flagActive)
         listeTva_ = ListeTva();
         listeTvaElement_.clear();
         majTva_ = false;
-        if (!kind_.estimate)
-            typeEnabled_ = false;
+        // The next invoice may be a credit note: its type is open as when
+        // the window comes from the menu, not greyed by the one saved.
+        typeEnabled_ = true;
         focusOn(HeaderField::Code);
     } catch (const runtime::RuntimeError&) {
         return reportError(" (DZ)");

@@ -212,7 +212,7 @@ QString MoteurImport::refus(const QList<QVariant>& values) const
         else if (v.typeId() == QMetaType::QString && valuecheck::hasControlCharacter(v.toString(), l.type == 12))
             why = QStringLiteral("caractère de contrôle");
         if (!why.isEmpty())
-            return why + QStringLiteral(" dans '") + l.nom + QLatin1Char('\'');
+            return why + QStringLiteral(" dans '") + l.designation + QLatin1Char('\'');
     }
     return QString();
 }
@@ -294,7 +294,9 @@ MoteurImport::Issue MoteurImport::traite()
         std::optional<RangeFault> fault;
         const int saved = EnregistreModif(t.cible.get(), false, &fault);
         if (fault) {
-            refusEnCours_ = fault->why + QStringLiteral(" dans '") + fault->field + QLatin1Char('\'');
+            const int ligne = cat_.ligne(fault->field);
+            refusEnCours_ = fault->why + QStringLiteral(" dans '")
+                            + (ligne >= 0 ? cat_.lignes[ligne].designation : fault->field) + QLatin1Char('\'');
             return Issue::Refusee;
         }
         if (saved != 0)

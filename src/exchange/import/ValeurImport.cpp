@@ -114,13 +114,13 @@ bool numberText(QString value)
 
 QString notANumber(const LigneImport& l, const QString& value)
 {
-    return QStringLiteral("« ") + value.trimmed().left(30) + QStringLiteral(" » n'est pas un nombre dans '") + l.nom
+    return QStringLiteral("« ") + value.trimmed().left(30) + QStringLiteral(" » n'est pas un nombre dans '") + l.designation
            + QLatin1Char('\'');
 }
 
 QString codeTooLong(const LigneImport& l, qsizetype size)
 {
-    return QStringLiteral("code de %1 caractères pour %2 dans '").arg(size).arg(l.taille) + l.nom + QLatin1Char('\'');
+    return QStringLiteral("code de %1 caractères pour %2 dans '").arg(size).arg(l.taille) + l.designation + QLatin1Char('\'');
 }
 
 QVariant readNumber(QString value, const QString& decimal)

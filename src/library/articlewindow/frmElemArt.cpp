@@ -156,6 +156,9 @@ void frmElemArt::buildFields(QGridLayout* grid)
             auto* box = new QHBoxLayout;
             box->addWidget(Saisie[17]);
             box->addWidget(Saisie[18], 1);
+            // The longest reason the form writes there is read whole.
+            Saisie[18]->setMinimumWidth(Saisie[18]->fontMetrics().horizontalAdvance(QStringLiteral("Propriétés du stock"))
+                                        + 2 * Saisie[18]->fontMetrics().averageCharWidth() + 8);
             grid->addLayout(box, row, col + 1);
         } else {
             grid->addWidget(Saisie[size_t(index)], row, col + 1);

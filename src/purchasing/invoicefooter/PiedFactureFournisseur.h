@@ -51,6 +51,7 @@ public:
 
     bool avoir() const { return entete_.Avoir; }
     bool lectureSeule() const { return !lectureSeule_.isEmpty(); }
+    const QString& raisonLectureSeule() const { return lectureSeule_; }
     // Discount and schedule may change: an invoice that may be changed.
     bool modifiable() const { return !lectureSeule() && !avoir(); }
     // "FF" for an invoice, "AF" for a credit note.

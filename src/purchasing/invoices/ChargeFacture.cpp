@@ -64,6 +64,15 @@ bool FactureFournisseur::Reserve()
     return true;
 }
 
+void FactureFournisseur::ReserveEnregistree()
+{
+    if (reserve_ == entete.Code)
+        return;
+    LibereReservation();
+    if (security::ReserveDocument(kTacheFactureFour, entete.Code).isEmpty())
+        reserve_ = entete.Code;
+}
+
 bool FactureFournisseur::GereFacture(int mode, const QString& code)
 {
     if (mode == 2)
@@ -136,6 +145,12 @@ void FactureFournisseur::NouvelleFacture(const QString& code)
 QString FactureFournisseur::ProposeCode()
 {
     return ProposeCodeLibre(entete.Code);
+}
+
+bool FactureFournisseur::CodeEncorePropose(const QString& code) const
+{
+    return !existe && !codePropose_.isEmpty() && entete.Code == codePropose_
+           && code.trimmed().toUpper() == codePropose_;
 }
 
 void FactureFournisseur::ChargeLignes()

@@ -73,7 +73,8 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
     if (!lectureSeule.isEmpty())
         return EnregistrementFacture::LectureSeule;
 
-    return EnregistreSous(entete.Code, [this] {
+    const bool nouvelle = !existe;
+    const EnregistrementFacture resultat = EnregistreSous(entete.Code, [this] {
         try {
             tables::LockedTransaction transaction(base_);
             if (!transaction.started())
@@ -114,6 +115,11 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
             return EnregistrementFacture::Echec;
         }
     });
+    // Stored, it is changed as a loaded one is: held against other
+    // workstations until the window lets it go.
+    if (nouvelle && resultat == EnregistrementFacture::Enregistre)
+        ReserveEnregistree();
+    return resultat;
 }
 
 bool FactureFournisseur::EcritEntete()
@@ -197,15 +203,24 @@ bool FactureFournisseur::ValideScroll()
 
 bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
 {
-    if (!lectureSeule.isEmpty() || !existe)
+    if (!lectureSeule.isEmpty()) {
+        AfficheMessage(QStringLiteral("i#") + lectureSeule, QStringLiteral("Information"));
         return false;
+    }
+    if (!existe) {
+        AfficheMessage(QStringLiteral("!#Cette facture n'est pas enregistrée :@son pied ne peut pas être validé."),
+                       QStringLiteral("Validation"));
+        return false;
+    }
     try {
         tables::LockedTransaction transaction(base_);
         if (!transaction.started())
             return false;
         auto f = EnteteStockee(entete.Code);
-        if (f->NoMatch())
+        if (f->NoMatch()) {
+            AfficheMessage(QStringLiteral("!#Cette facture a été supprimée@par un autre poste."), QStringLiteral("Réseau"));
             return false;
+        }
         entete.Escompte = pied.Escompte;
         entete.ModeReg = pied.ModeReg.trimmed();
         entete.TvaEnc = pied.TvaEnc;

@@ -60,8 +60,8 @@ TotauxFactureFour CalculeTotaux(const QVector<LigneFactureFour>& lignes, double 
 // totals, and a save that keeps the supplier's balance, the due dates, the
 // invoiced quantities of supplier orders and the supplier prices in step.
 // Messages go through AfficheMessage. An invoice that may be changed is
-// reserved in the task file (work 73) while it is loaded; the extra fields
-// are the window's.
+// reserved in the task file (work 73) while it is loaded, and a new one
+// from its first save; the extra fields are the window's.
 class FactureFournisseur : public DocumentAchat {
 public:
     explicit FactureFournisseur(dao::Database& base);
@@ -79,9 +79,14 @@ public:
     // takes the code free at the save, as another workstation may have
     // saved this one meanwhile; a code typed is kept as typed.
     QString ProposeCode();
+    // A new invoice whose code is still the one proposed, as `code` shows
+    // it: another workstation may save an invoice under it before this one
+    // does, which is not this one's to load.
+    bool CodeEncorePropose(const QString& code) const;
     EnregistrementFacture Enregistre(bool validation = false);
     // The footer was validated: its values, the totals and the balance are
-    // written at once. False when read-only, not stored, or not written.
+    // written at once. False, the user told why, when read-only, not stored,
+    // deleted elsewhere, or not written.
     bool FromPied(const PiedFactureFour& pied);
 
     // A new date; on a stored invoice its due dates move with it when the
@@ -127,6 +132,7 @@ private:
     void NouvelleFacture(const QString& code);
     void LibereReservation();
     bool Reserve();
+    void ReserveEnregistree();
     void ChargeLignes();
     bool EcritEntete();
     bool ValideScroll();

@@ -280,6 +280,9 @@ void frmFactureFour::fieldLeft(InvoiceField f)
                 sais->SetText(avant);
                 return;
             }
+            // Taken when the invoice is saved, not loaded as if typed.
+            if (facture_->CodeEncorePropose(texte))
+                return;
             if (facture_->existe || facture_->lignes.isEmpty()) {
                 if (!load(texte))
                     close();

@@ -52,6 +52,9 @@ void frmFactureFour::openOrderLines()
     def.typeListe = kListe;
     def.table = QStringLiteral("CmdFouLigne");
     def.sqlDefaut = sqlLignesAFacturer(fournisseur);
+    // The standard view keeps the query it was first made with: another
+    // supplier's lines would be offered.
+    def.forceSqlVueStd = true;
     def.boutons = QStringLiteral("0,&Fermer,Ech,27,2;1,&Valider,F2,113,1");
     def.multiSelect = true;
     def.feuille = this;

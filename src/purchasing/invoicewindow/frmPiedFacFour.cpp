@@ -294,6 +294,8 @@ void frmPiedFacFour::Bouton_Click(int Index)
 void frmPiedFacFour::valider()
 {
     if (pied_->lectureSeule()) {
+        // Nothing is written: said, rather than the footer closing as if it were.
+        AfficheMessage(QStringLiteral("i#") + pied_->raisonLectureSeule(), QStringLiteral("Information"));
         close();
         return;
     }

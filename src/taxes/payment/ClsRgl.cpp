@@ -564,12 +564,12 @@ void ClsRgl::FromZUVListe(PaymentTermsList* liste, const QString&, int indexBout
         break;
     case 1:
         if (Init())
-            Affiche();
+            Affiche(liste ? liste->opener() : nullptr);
         break;
     case 2:
     case 5:
         if (!code.isEmpty() && Init(code, indexBouton == 2 ? 0 : 2))
-            Affiche();
+            Affiche(liste ? liste->opener() : nullptr);
         break;
     case 3:
         SupprimeFromZuvListe(liste);

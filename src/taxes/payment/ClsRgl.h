@@ -30,6 +30,8 @@ public:
     virtual void regenerate(const QString& field, const QString& value) = 0;
     virtual void reload() = 0;
     virtual void print(const QString& view) = 0;
+    // The list's window, which a record opened from it belongs to.
+    virtual QWidget* opener() const { return nullptr; }
 };
 
 // The entry form of a record as the record object drives it; the window

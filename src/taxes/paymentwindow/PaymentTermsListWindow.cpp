@@ -59,6 +59,11 @@ void PaymentTermsListWindow::print(const QString& view)
         ImprimeListeFiche(liste_, liste_->GetTitre(), nullptr, view, 0);
 }
 
+QWidget* PaymentTermsListWindow::opener() const
+{
+    return liste_;
+}
+
 void PaymentTermsListOwner::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
     window_.setWindow(FListe);

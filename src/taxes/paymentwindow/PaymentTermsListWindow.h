@@ -25,6 +25,7 @@ public:
     void regenerate(const QString& field, const QString& value) override;
     void reload() override;
     void print(const QString& view) override;
+    QWidget* opener() const override;
 
 private:
     QPointer<lists::frmZUVListe> liste_;

@@ -1,6 +1,7 @@
 #include "taxes/paymentwindow/PaymentTermsWindow.h"
 
 #include "core/forms/FormTable.h"
+#include "core/forms/OpenerWindow.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "taxes/paymentwindow/PaymentTermsListWindow.h"
@@ -33,6 +34,10 @@ void PaymentTermsWindow::show(ClsRgl& record, QWidget* parent)
         }
     }
     form_->SetCls(&record);
+    // A child of the main window, so that a list disabled meanwhile leaves
+    // it alive, yet kept in front of the window it was opened from.
+    if (fresh)
+        forms::declareTransient(form_, parent ? parent : forms::mainWindow());
     form_->ActiveForm(parent, record.mode());
     form_->show();
     form_->raise();

@@ -76,7 +76,9 @@ QString prendInstantane(const QString& societe, const QString& vers)
                 return texte;
             continue;
         }
-        if (estFichierVerrou(nom) || estJournal(nom))
+        // The empty files that settings writers lock between workstations
+        // hold nothing to restore.
+        if (estFichierVerrou(nom) || estJournal(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
             continue;
         if (estBase(nom)) {
             try {

@@ -624,7 +624,7 @@ TEST_F(HeaderTest, AfterASaveANewDocumentStartsInTheSameHeader)
     EXPECT_FALSE(h.entry().code.isEmpty());
     EXPECT_EQ(h.entry().nom, QString());
     EXPECT_EQ(h.lettre(), QString());
-    EXPECT_FALSE(h.typeEnabled());
+    EXPECT_TRUE(h.typeEnabled()) << "the next one may be a credit note";
     EXPECT_FALSE(h.exists());
     EXPECT_EQ(h.takeFocus(), HeaderField::Code);
     // The saved invoice is no longer held.

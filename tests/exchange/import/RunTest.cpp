@@ -241,6 +241,9 @@ TEST_F(ImportRun, RowsWithValuesThatCannotBeStoredAreRefusedOneByOne)
     EXPECT_TRUE(message.startsWith("!#3 lignes refusées : ligne 2 (nombre hors limites")) << message.toStdString();
     EXPECT_TRUE(message.contains("ligne 3 (caractère de contrôle")) << message.toStdString();
     EXPECT_TRUE(message.contains("ligne 4 (nombre hors limites")) << message.toStdString();
+    // Named as the definition's grid names them, not by their columns.
+    EXPECT_TRUE(message.contains("hors limites dans 'PA Public'")) << message.toStdString();
+    EXPECT_TRUE(message.contains("caractère de contrôle dans 'Libellé'")) << message.toStdString();
 
     const QString garbage = writeFile(QStringLiteral("b.csv"), "\x02\x03;\x7f;F;1\r\n\x1b;x;F;1e300\r\n");
     auto whole = engine(define(1, garbage, TypeFichier::Separe, ";", columns).code);

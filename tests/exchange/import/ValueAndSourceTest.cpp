@@ -183,21 +183,24 @@ TEST(ImportValue, ValuesThatDoNotFitTheirFieldAreRefusedWithTheirReason)
         EXPECT_DOUBLE_EQ(v->toDouble(), c.number) << c.raw;
         EXPECT_TRUE(why.isEmpty()) << c.raw;
     }
+    // Named as the definition's grid shows it, not by its column.
     LigneImport price = line(7);
     price.nom = QStringLiteral("Pv");
+    price.designation = QStringLiteral("Prix de vente");
     for (const char* raw : {"abc", "12 kg", "1.234,50", "12abc", "-", "1,2,3"}) {
         QString why;
         EXPECT_FALSE(convert(price, QString::fromUtf8(raw), nullptr, &why).has_value()) << raw;
-        EXPECT_EQ(why, QStringLiteral("« ") + QString::fromUtf8(raw) + QStringLiteral(" » n'est pas un nombre dans 'Pv'"))
+        EXPECT_EQ(why, QStringLiteral("« ") + QString::fromUtf8(raw) + QStringLiteral(" » n'est pas un nombre dans 'Prix de vente'"))
             << raw;
     }
     EXPECT_TRUE(convert(price, "  ")->isNull());
 
     LigneImport code = line(10, {}, "M", 8);
     code.nom = QStringLiteral("Code");
+    code.designation = QStringLiteral("Code article");
     QString why;
     EXPECT_FALSE(convert(code, "IMPCLIENT-DUPONT1", nullptr, &why, true).has_value());
-    EXPECT_EQ(why, QStringLiteral("code de 17 caractères pour 8 dans 'Code'"));
+    EXPECT_EQ(why, QStringLiteral("code de 17 caractères pour 8 dans 'Code article'"));
     why.clear();
     EXPECT_EQ(convert(code, " dupont1 ", nullptr, &why, true)->toString(), QStringLiteral("DUPONT1"));
     EXPECT_TRUE(why.isEmpty());

@@ -11,6 +11,7 @@
 #include "core/taskfile/Postes.h"
 #include "core/records/frmSupplement.h"
 #include "library/subforms/frmElemPA.h"
+#include "library/subforms/frmElemStock.h"
 #include "taxes/window/frmElemCompteTVA.h"
 #include "parties/extrafields/RubriquesSup.h"
 #include "lists/views/SavedViews.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 
 #include <functional>
@@ -235,6 +237,36 @@ TEST_F(ArticleFormTest, ModifyingAppliesThePriceRulesAndARefusedEditKeepsTheFiel
     EXPECT_EQ(field("ElementArt", "CIMENT", "Pr"), 13);
     EXPECT_EQ(field("ElementArt", "CIMENT", "Fg"), 30);
     EXPECT_EQ(text("SELECT MotifMAJ FROM ElementArt"), "Prix de revient");
+}
+
+// The reason the stock window gives the change is read whole in its field,
+// not cut to "Propriétés du sto".
+TEST_F(ArticleFormTest, TheStockWindowsReasonOfChangeIsReadWhole)
+{
+    cement();
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    QTest::keyClick(form->Saisie[5], Qt::Key_F6);
+    frmElemStock* stock = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<frmElemStock*>(w); s && s->isVisible())
+            stock = s;
+    ASSERT_TRUE(stock) << texts.join('|').toStdString();
+    // The safety threshold and the working stock above it.
+    for (const auto& [index, text] : {std::pair{5, "3"}, std::pair{6, "10"}}) {
+        ctl::StdSais* f = stock->Saisie[size_t(index)];
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, QString::fromLatin1(text));
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    stock->Bouton->click();
+    ctl::StdSais* motif = form->Saisie[18];
+    ASSERT_EQ(motif->Text(), "Propriétés du stock") << texts.join('|').toStdString();
+    // The line edit's own margins: its frame and 2 px on each side.
+    const int room = motif->contentsRect().width() - motif->textMargins().left() - motif->textMargins().right() - 4
+                     - 2 * motif->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, motif);
+    EXPECT_GE(room, motif->fontMetrics().horizontalAdvance(motif->Text()));
 }
 
 TEST_F(ArticleFormTest, CodesOfArticlesAndWorksAreRefusedAndACodeGivenAsksToReplace)

@@ -223,3 +223,28 @@ TEST_F(FooterWindowTest, TheFooterShowsItsTextsWholeAtEveryScale)
     });
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
+
+// An invoice held by another workstation is viewed read-only: its footer's
+// Valider writes nothing and says why, where it closed without a word.
+TEST_F(FooterWindowTest, ValidatingTheFooterOfAnInvoiceHeldElsewhereSaysWhyNothingIsWritten)
+{
+    frmFactureFour* f = invoiceWithFooter(QStringLiteral("FF1"));
+    ASSERT_TRUE(f && footer);
+    footer->close();
+    delete f;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(reserveOnB(QStringLiteral("FF1")), QString());
+    const double net = value("SELECT NetAPayer FROM FactureFour WHERE Code = 'FF1'").toDouble();
+
+    f = open(1, QStringLiteral("FF1"));  // "Visualiser"
+    ASSERT_TRUE(f);
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(footer && footer->isVisible());
+    texts.clear();
+    footer->Bouton[1]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Cette facture ne peut pas être modifiée (réseau)")});
+    EXPECT_FALSE(footer && footer->isVisible());
+    EXPECT_DOUBLE_EQ(value("SELECT NetAPayer FROM FactureFour WHERE Code = 'FF1'").toDouble(), net);
+}

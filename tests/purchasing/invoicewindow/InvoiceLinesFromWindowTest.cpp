@@ -126,6 +126,34 @@ TEST_F(InvoiceLinesTest, AnOrderLineNeverDeliveredNorInvoicedIsOffered)
     EXPECT_EQ(orderState(QStringLiteral("C1")), QStringLiteral("T"));
 }
 
+// The list is the invoice's supplier's each time, not the one of the
+// supplier it was first opened for: its query is stored with its layout.
+TEST_F(InvoiceLinesTest, EachInvoiceListsTheOrderLinesOfItsOwnSupplier)
+{
+    add("Fournisseur", {{"Code", "MARTIN"}, {"Nom", "Martin"}});
+    order(QStringLiteral("C1"));
+    orderLine(QStringLiteral("C1"), 1, QStringLiteral("F"), 10, 0, 0);
+    add("CmdFou", {{"Code", "C2"}, {"CodeFou", "MARTIN"}, {"FlagDejaFacturee", ""}});
+    add("CmdFouLigne", {{"Code", "C2"}, {"NumLig", 1}, {"ID", 1}, {"TypeLig", "F"}, {"CodeElem", "SABLE"},
+                        {"Libelle", "Sable"}, {"Qte", 3.0}, {"QteLivr", 3.0}, {"QteFac", 0.0}, {"CodeTva", 2}});
+    for (const char* supplier : {"DUPONT", "MARTIN"}) {
+        SCOPED_TRACE(supplier);
+        frmFactureFour* f = open();
+        ASSERT_TRUE(f);
+        type(f, InvoiceField::Fournisseur, QString::fromLatin1(supplier));
+        f->Grille->setFocus(Qt::OtherFocusReason);
+        lists::frmZUVListe* l = orderLines(f);
+        ASSERT_TRUE(l);
+        ASSERT_EQ(rowsOf(l), 1);
+        QTest::keyClick(l->page(), Qt::Key_F2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cell(f, 0, kRef), QLatin1String(supplier) == QLatin1String("DUPONT") ? QStringLiteral("CIMENT")
+                                                                                       : QStringLiteral("SABLE"));
+        f->facture().modifie = false;
+        delete f;
+    }
+}
+
 TEST_F(InvoiceLinesTest, OrderLinesNeedASupplier)
 {
     order(QStringLiteral("C1"));

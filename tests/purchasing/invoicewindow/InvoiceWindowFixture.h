@@ -9,6 +9,7 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "purchasing/invoicewindow/frmFactureFour.h"
+#include "shell/menus/EntryPoints.h"
 
 #include "support/RecordingPanel.h"
 
@@ -70,6 +71,25 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         }
         return f;
+    }
+
+    // "F&actures Fournisseurs" of the main menu: its entry point with 0.
+    frmFactureFour* openFromMenu()
+    {
+        menus::registerEntryPoint(QStringLiteral("new frmFactureFour.CodeAGerer"), [](const menus::EntryCall& c) {
+            frmFactureFour::CodeAGerer(c.parent, c.arguments.value(0).toInt());
+        });
+        const QWidgetList before = QApplication::topLevelWidgets();
+        menus::callEntryPoint(QStringLiteral("new frmFactureFour.CodeAGerer"), {nullptr, {0}});
+        menus::unregisterEntryPoint(QStringLiteral("new frmFactureFour.CodeAGerer"));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmFactureFour*>(w); f && f->isVisible() && !before.contains(w)) {
+                f->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+                QCoreApplication::processEvents();
+                return f;
+            }
+        return nullptr;
     }
 
     // Types `text` in a header field and leaves it.

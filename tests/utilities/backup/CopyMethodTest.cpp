@@ -17,11 +17,13 @@ TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     // The files as the closed company leaves them: its journal files merged,
     // its lock files left out of any backup.
+    // The empty lock file a settings write leaves beside Ste.ini goes neither.
     close();
+    writeFile(societe + QStringLiteral("Ste.ini.lck"), "");
     QStringList before = companyFiles();
     open();
     ASSERT_TRUE(before.contains(QStringLiteral("Pradel.ldb")));
-    before.removeIf([](const QString& n) { return n.endsWith(QStringLiteral(".ldb")); });
+    before.removeIf([](const QString& n) { return n.endsWith(QStringLiteral(".ldb")) || n.endsWith(QStringLiteral(".lck")); });
     Answers a;
     ASSERT_TRUE(SauveDossier(sauve + QStringLiteral("/$Dossier"), false));
     const QString copie = sauve + QStringLiteral("/Soc1/Soc1/");

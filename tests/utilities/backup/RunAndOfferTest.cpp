@@ -5,6 +5,7 @@
 #include "utilities/backup/BackupRecord.h"
 #include "utilities/backup/BackupRun.h"
 #include "utilities/backup/StandardMethod.h"
+#include "platform/zip/ZipArchive.h"
 
 using namespace backup;
 
@@ -43,10 +44,21 @@ TEST_F(BackupTest, TheStandardMethodWritesItsArchiveAtTheDriveRoot)
     const QString drive = dir.filePath(QStringLiteral("DisqueA"));
     QDir().mkpath(drive);
     files::setDriveFolder(QLatin1Char('A'), drive, 2);
+    writeFile(societe + QStringLiteral("Ste.ini.lck"), "");
     Answers a;
     ASSERT_TRUE(executeSauvegarde(0, QLatin1Char('A')));
     EXPECT_EQ(a.texts.value(0), QStringLiteral("Veuillez insérer la disquette N° 1 dans le lecteur A"));
     EXPECT_EQ(unzipTest(drive + QStringLiteral("/Soc1.zip")), 0);
+    // The settings' empty lock files stay out of the archive.
+    QStringList archived;
+    platformzip::Callbacks listing;
+    listing.file = [&archived](const QString& name, int, int) {
+        archived << name;
+        return true;
+    };
+    ASSERT_EQ(platformzip::extractAll(drive + QStringLiteral("/Soc1.zip"), dir.filePath(QStringLiteral("lu")), listing), 0);
+    EXPECT_TRUE(archived.contains(QStringLiteral("Ste.ini"))) << archived.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(archived.filter(QStringLiteral(".lck")).size()) << archived.join(QLatin1Char(' ')).toStdString();
     // A method whose directory is on that drive goes the same way.
     EXPECT_TRUE(SauveDossier(QStringLiteral("A:\\SAUVE"), false));
     EXPECT_FALSE(QDir(drive + QStringLiteral("/SAUVE")).exists());
