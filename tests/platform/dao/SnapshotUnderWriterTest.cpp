@@ -22,6 +22,8 @@ using namespace dao;
 namespace {
 
 const char* const kWriterDatabase = "SNAPSHOT_WRITER_DB";
+// A save still held off after this long has failed.
+constexpr qint64 kGiveUpMs = 30000;
 // By hand (scripts/readers_soak.sh): a company of SNAPSHOT_MEGABYTES,
 // SNAPSHOT_COUNT snapshots, the longest wait of a save and of a snapshot told.
 int snapshots() { return qEnvironmentVariableIntValue("SNAPSHOT_COUNT") > 0 ? qEnvironmentVariableIntValue("SNAPSHOT_COUNT") : 20; }
@@ -53,7 +55,7 @@ int count(Database& db, const char* table)
 } // namespace
 
 // Each transaction adds one article and one line together, one save every
-// 20 ms until told to stop.
+// 20 ms until told to stop; the longest a save waited is told.
 TEST(SnapshotWriter, Commits)
 {
     const QString path = qEnvironmentVariable(kWriterDatabase);
@@ -68,18 +70,25 @@ TEST(SnapshotWriter, Commits)
     std::cout << "ready" << std::endl;
     for (int n = 1; !waitUntil([&] { return QFile::exists(stop); }, 20); ++n) {
         save.start();
-        try {
-            db->BeginTrans();
-            db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('W%1', '%2')").arg(n).arg(QString(30, 'w')));
-            db->Execute(QStringLiteral("INSERT INTO Ligne (Code) VALUES ('W%1')").arg(n));
-            db->CommitTrans();
-            ++committed;
-            longest = std::max(longest, save.elapsed());
-        } catch (const runtime::RuntimeError& e) {
-            std::cerr << "transaction " << n << ": " << e.number() << std::endl;
-            ++failed;
-            if (db->TransactionLevel() > 0)
-                db->Rollback();
+        for (;;) {
+            try {
+                db->BeginTrans();
+                db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('W%1', '%2')").arg(n).arg(QString(30, 'w')));
+                db->Execute(QStringLiteral("INSERT INTO Ligne (Code) VALUES ('W%1')").arg(n));
+                db->CommitTrans();
+                ++committed;
+                longest = std::max(longest, save.elapsed());
+                break;
+            } catch (const runtime::RuntimeError& e) {
+                if (db->TransactionLevel() > 0)
+                    db->Rollback();
+                // A lock met is waited for, as the program's locked access waits.
+                if (e.number() == err::CouldNotUpdateLocked && save.elapsed() < kGiveUpMs)
+                    continue;
+                std::cerr << "transaction " << n << ": " << e.number() << std::endl;
+                ++failed;
+                break;
+            }
         }
     }
     db->Close();

@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 #include "support/WaitUntil.h"
 
+#include "platform/dao/Errors.h"
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/BackupCopy.h"
 #include "utilities/backup/BackupZip.h"
@@ -228,19 +229,26 @@ TEST(BackupWriterHelper, Write)
         // The program folds its journal back into the file when idle.
         if (n % 5 == 0)
             db->Idle();
-        try {
-            db->BeginTrans();
-            for (int i = 0; i < 5; ++i) {
-                db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C%1-%2', '%3')").arg(n).arg(i).arg(nom));
-                db->Execute(QStringLiteral("INSERT INTO Fournisseur (Code, Nom) VALUES ('F%1-%2', '%3')").arg(n).arg(i).arg(nom));
+        for (QDeadlineTimer giveUp(30000);;) {
+            try {
+                db->BeginTrans();
+                for (int i = 0; i < 5; ++i) {
+                    db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C%1-%2', '%3')").arg(n).arg(i).arg(nom));
+                    db->Execute(QStringLiteral("INSERT INTO Fournisseur (Code, Nom) VALUES ('F%1-%2', '%3')").arg(n).arg(i).arg(nom));
+                }
+                db->CommitTrans();
+                break;
+            } catch (const runtime::RuntimeError& e) {
+                // The transaction is given up whole; a lock met is waited
+                // for, as the program's locked access waits.
+                if (db->TransactionLevel() > 0)
+                    db->Rollback();
+                if (e.number() == dao::err::CouldNotUpdateLocked && !giveUp.hasExpired())
+                    continue;
+                std::cerr << "transaction " << n << ": " << e.number() << std::endl;
+                ++failed;
+                break;
             }
-            db->CommitTrans();
-        } catch (const runtime::RuntimeError& e) {
-            // A lock met: the transaction is given up whole.
-            std::cerr << "transaction " << n << ": " << e.number() << std::endl;
-            ++failed;
-            if (db->TransactionLevel() > 0)
-                db->Rollback();
         }
     }
     db->Close();
