@@ -208,6 +208,7 @@ function(app_tests target)
   if(NOT windows)
     set_tests_properties(${target} PROPERTIES LABELS window_free)
   endif()
+  rollback_journal_tests(${target} "${srcs}")
   # Qt's printing module is the print plugin's: a test that makes its own
   # QPrinter links it itself.
   foreach(src ${srcs})
@@ -226,6 +227,37 @@ function(app_tests target)
       break()
     endif()
   endforeach()
+endfunction()
+
+# The tests that play several workstations with processes, or kill one
+# midway, run a second time with the rollback journal that a company on a
+# network folder gets (VELMAROT_ROLLBACK_JOURNAL=1), labelled
+# rollback_journal: the groups of the files that start workstations, found
+# by the helpers they include or by their names.
+function(rollback_journal_tests target srcs)
+  set(groups "")
+  foreach(src ${srcs})
+    get_filename_component(name ${src} NAME)
+    file(STRINGS ${src} plays REGEX "StartTogether\\.h|WriterWorkstation\\.h|WorkstationReports\\.h|OtherWorkstation\\.h" LIMIT_COUNT 1)
+    if(NOT plays AND NOT name MATCHES "Workstation|UnderWriter|Kill|WorkspaceCommit")
+      continue()
+    endif()
+    file(STRINGS ${src} tests REGEX "^TEST(_F)?\\( *[A-Za-z0-9_]+ *,")
+    foreach(line ${tests})
+      string(REGEX REPLACE "^TEST(_F)?\\( *([A-Za-z0-9_]+).*" "\\2.*" group "${line}")
+      list(APPEND groups ${group})
+    endforeach()
+  endforeach()
+  if(NOT groups)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES groups)
+  list(JOIN groups ":" filter)
+  add_test(NAME ${target}_rollback_journal COMMAND ${target} --gtest_filter=${filter})
+  set_tests_properties(${target}_rollback_journal PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TEST_DATA_DIR=${PROJECT_SOURCE_DIR}/tests/data;VELMAROT_ROLLBACK_JOURNAL=1"
+    LABELS rollback_journal
+    TIMEOUT 300)
 endfunction()
 
 # app_benchmark(<target> [DEPS ...]): a Google Benchmark binary (not run by CTest).

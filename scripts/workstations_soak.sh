@@ -15,12 +15,17 @@
 #  - 4 workstations invoicing their supplier orders through "Factures
 #    Fournisseurs" for 60 s (code left as proposed, F8, F2, footer
 #    validated): every invoice told saved there once with its own order.
+# Each in WAL, then in the rollback journal a company on a network folder
+# gets (JOURNALS="wal" or "rollback" for one of them).
 #   scripts/workstations_soak.sh [build folder] [workstations] [seconds]
 set -uo pipefail
 BUILD=${1:-build}
 WORKSTATIONS=${2:-8}
 SECONDS_EACH=${3:-60}
 status=0
+for journal in ${JOURNALS:-wal rollback}; do
+echo "== journal: $journal"
+if [ "$journal" = rollback ]; then export VELMAROT_ROLLBACK_JOURNAL=1; else export VELMAROT_ROLLBACK_JOURNAL=0; fi
 WORKSTATIONS_COUNT=$WORKSTATIONS WORKSTATIONS_SECONDS=$SECONDS_EACH \
     "$BUILD/tests/core/tables/core_tables_tests" --gtest_filter='WorkstationsTest.EverySaveReportedDoneIsInTheFile' \
     | grep -E 'saves reported|OK|FAILED' || status=1
@@ -39,4 +44,5 @@ SUPPLIER_INVOICE_SOAK_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
     "$BUILD/tests/purchasing/invoicewindow/purchasing_invoicewindow_tests" \
     --gtest_filter='InvoiceSoakTest.FourWorkstationsInvoicingTheirOrdersLoseNoInvoice' \
     | grep -E 'invoices told saved|OK|FAILED' || status=1
+done
 exit $status

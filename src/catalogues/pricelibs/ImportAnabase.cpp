@@ -28,6 +28,8 @@ public:
     bool import();
 
 private:
+    // Every file of the library.
+    void read();
     void supply(const QString& l);
     void equipment(const QString& l);
     void workLine(const QString& l);
@@ -114,7 +116,17 @@ bool Anabase::import()
 {
     if (!run_.source(QStringLiteral("PRODUIT1.TXT+PRODUIT2.TXT+ARTICLE.TXT+MATERIEL.TXT"), QStringLiteral("AnaBase")))
         return false;
+    const bool whole = run_.entiere([this] { read(); });
+    if (whole)
+        read();
+    run_.termine();
+    return whole && !run_.annule();
+}
+
+void Anabase::read()
+{
     run_.liens().vide();
+    family_.clear();
     run_.litFichier(run_.trouve(QStringLiteral("PRODUIT2.TXT")), QStringLiteral("Création des liens"), true,
                     [this](const QString& l) {
                         const QString work = champ(l, 1, 13);
@@ -132,8 +144,6 @@ bool Anabase::import()
                         [this, method](const QString& l) { (this->*method)(l); });
     }
     run_.liens().vide();
-    run_.termine();
-    return !run_.annule();
 }
 
 } // namespace

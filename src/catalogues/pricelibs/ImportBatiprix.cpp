@@ -43,6 +43,8 @@ private:
     {
         return QStringLiteral("i#La conversion des lots ") + range() + how;
     }
+    // Every file of the lots chosen.
+    void read();
     bool lot(const QString& path, const QString& lot);
     void header(const QStringList& f);
     void labour();
@@ -91,25 +93,14 @@ bool Batiprix::import()
                            run_.saisie().titre);
         return false;
     }
-    run_.liens().vide();
-    for (int n = c_.de; n <= c_.a && !run_.annule(); ++n) {
-        const QString lot = NumeroLot(n);
-        const QString path = run_.trouve(QStringLiteral("??OUV") + lot + QStringLiteral(".ASC"));
-        if (!path.isEmpty() && !this->lot(path, lot))
-            break;
-    }
+    const bool whole = run_.entiere([this] { read(); });
+    if (whole)
+        read();
     if (refused_) {
         run_.abandonne();
         return false;
     }
-    // A lot without rates of its own leaves the company's to the articles.
-    if (lotRates_.FgF == 0 && lotRates_.FgMO == 0 && lotRates_.Ben == 0)
-        run_.taux(run_.societe().taux);
-    if (!run_.annule())
-        articles();
-    for (int n = c_.de; n <= c_.a && !run_.annule(); ++n)
-        families(NumeroLot(n));
-    const bool done = !run_.annule();
+    const bool done = whole && !run_.annule();
     QString message = end(done ? QStringLiteral(" est terminée.@") + QString::number(run_.articles())
                                      + QStringLiteral(" articles et ") + QString::number(run_.ouvrages())
                                      + QStringLiteral(" ouvrages ont été mis à jour.")
@@ -118,6 +109,28 @@ bool Batiprix::import()
         message += run_.noteSansEmplacement();
     run_.termine(message);
     return done;
+}
+
+void Batiprix::read()
+{
+    run_.liens().vide();
+    run_.taux(run_.saisie().taux);
+    lotRates_ = {};
+    for (int n = c_.de; n <= c_.a && !run_.annule(); ++n) {
+        const QString lot = NumeroLot(n);
+        const QString path = run_.trouve(QStringLiteral("??OUV") + lot + QStringLiteral(".ASC"));
+        if (!path.isEmpty() && !this->lot(path, lot))
+            break;
+    }
+    if (refused_)
+        return;
+    // A lot without rates of its own leaves the company's to the articles.
+    if (lotRates_.FgF == 0 && lotRates_.FgMO == 0 && lotRates_.Ben == 0)
+        run_.taux(run_.societe().taux);
+    if (!run_.annule())
+        articles();
+    for (int n = c_.de; n <= c_.a && !run_.annule(); ++n)
+        families(NumeroLot(n));
 }
 
 bool Batiprix::lot(const QString& path, const QString& lot)

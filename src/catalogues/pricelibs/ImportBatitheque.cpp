@@ -18,6 +18,8 @@ public:
     bool import();
 
 private:
+    // Every file of the library, in the order its parts depend on each other.
+    void read();
     bool phase(const QString& file, const QString& text, const std::function<void(const QString&)>& line);
     void article(const QString& l);
     void work(const QString& l);
@@ -64,10 +66,8 @@ void Batitheque::work(const QString& l)
     run_.ecritOuvrage(o);
 }
 
-bool Batitheque::import()
+void Batitheque::read()
 {
-    if (!run_.source(QStringLiteral("FOUVRA0.TXT+FCOMPO0.TXT+FDETAI0.TXT"), QStringLiteral("Batithèque")))
-        return false;
     run_.liens().vide();
     phase(QStringLiteral("FDETAI0.TXT"), QStringLiteral("Création des liens"), [this](const QString& l) {
         const QString work = champ(l, 1, 13);
@@ -83,8 +83,17 @@ bool Batitheque::import()
           [this](const QString& l) { run_.familleOuvrage(champ(l, 1, 10), champ(l, 11, 30)); });
     phase(QStringLiteral("FOUVRA0.TXT"), QStringLiteral("Ouvrages"), [this](const QString& l) { work(l); });
     run_.liens().vide();
+}
+
+bool Batitheque::import()
+{
+    if (!run_.source(QStringLiteral("FOUVRA0.TXT+FCOMPO0.TXT+FDETAI0.TXT"), QStringLiteral("Batithèque")))
+        return false;
+    const bool whole = run_.entiere([this] { read(); });
+    if (whole)
+        read();
     run_.termine();
-    return !run_.annule();
+    return whole && !run_.annule();
 }
 
 } // namespace

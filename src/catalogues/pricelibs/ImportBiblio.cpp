@@ -263,6 +263,8 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
         refuse(why, o.code);
         return ResultatOuvrage::Existant;
     }
+    if (inTrial())
+        return ResultatOuvrage::Nouveau;
     if (ecriture_->existe(o.code)) {
         ignore();
         return ResultatOuvrage::Article;
@@ -343,7 +345,7 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
 QString ImportBiblio::famille(dao::Recordset* table, const QString& code, const QString& libelle)
 {
     const QString c = NettoieCode(code);
-    if (c.isEmpty() || ChercheCle(table, QStringLiteral("="), {c}))
+    if (c.isEmpty() || inTrial() || ChercheCle(table, QStringLiteral("="), {c}))
         return c;
     if (!openBatch())
         return c;
@@ -372,7 +374,7 @@ void ImportBiblio::ecritFamille(bool ouvrage, const QString& code, int niveau, c
 {
     dao::Recordset* table = ouvrage ? t_->workFamilies.get() : t_->articleFamilies.get();
     const QString c = code.trimmed().left(16);
-    if (c.isEmpty() || !openBatch())
+    if (c.isEmpty() || inTrial() || !openBatch())
         return;
     if (ChercheCle(table, QStringLiteral("="), {c})) {
         if (!ecrase)
@@ -403,6 +405,8 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
         refuse(why, a.code);
         return false;
     }
+    if (inTrial())
+        return true;
     if (!openBatch())
         return false;
     dao::Recordset* rs = t_->articles.get();
@@ -458,12 +462,16 @@ bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString
 {
     Tables& t = *t_;
     dao::Recordset* lines = t.lines.get();
-    if (ouvrage.isEmpty() || composant.isEmpty() || !openBatch())
+    if (ouvrage.isEmpty() || composant.isEmpty())
         return false;
     if (const QString why = valuecheck::numberProblem(quantite, dao::dbDouble, 0); !why.isEmpty()) {
         refuse(why, ouvrage);
         return false;
     }
+    if (inTrial())
+        return true;
+    if (!openBatch())
+        return false;
     if (ChercheCle(lines, QStringLiteral(">="), {ouvrage}))
         for (; !lines->Eof(); lines->MoveNext()) {
             if (t.lineWork.Value().toString().compare(ouvrage, Qt::CaseInsensitive) != 0)
@@ -487,7 +495,7 @@ bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString
 void ImportBiblio::ajouteNoteFamille(const QString& code, const QString& texte)
 {
     dao::Recordset* table = t_->workFamilies.get();
-    if (!ChercheCle(table, QStringLiteral("="), {code}) || !openBatch())
+    if (inTrial() || !ChercheCle(table, QStringLiteral("="), {code}) || !openBatch())
         return;
     table->Edit();
     dao::Field note = table->Fields(QStringLiteral("note"));
@@ -499,7 +507,7 @@ void ImportBiblio::ajouteNoteFamille(const QString& code, const QString& texte)
 void ImportBiblio::ajouteFournisseur(const QString& code, const QString& nom)
 {
     const QString c = code.trimmed();
-    if (c.isEmpty() || !openBatch())
+    if (c.isEmpty() || inTrial() || !openBatch())
         return;
     auto suppliers = openTableOnIndex(&base(), QStringLiteral("Fournisseur"), QStringLiteral("PrimaryKey"));
     if (ChercheCle(suppliers.get(), QStringLiteral("="), {c}))
@@ -517,6 +525,8 @@ void ImportBiblio::prixBiblio(const QString& code, double pv)
         refuse(why, code);
         return;
     }
+    if (inTrial())
+        return;
     Tables& t = *t_;
     CalculeOuvrage(code, t.works.get(), t.articles.get(), t.lines.get());
     if (!ChercheCle(t.works.get(), QStringLiteral("="), {code}))
@@ -535,6 +545,8 @@ void ImportBiblio::prixBiblio(const QString& code, double pv)
 
 bool ImportBiblio::classeOuvrage(const QString& code, const QString& famille)
 {
+    if (inTrial())
+        return true;
     if (!ChercheCle(t_->works.get(), QStringLiteral("="), {code}) || !openBatch())
         return false;
     t_->works->Edit();
@@ -571,6 +583,14 @@ QString ImportBiblio::bilan() const
         + QStringLiteral(" ouvrages ont été mis à jour.") + noteSansEmplacement();
 }
 
+bool ImportBiblio::entiere(const std::function<void()>& lecture)
+{
+    if (trial(lecture))
+        return true;
+    refusee_ = !annule();
+    return false;
+}
+
 void ImportBiblio::abandonne()
 {
     dropBatch();
@@ -593,7 +613,11 @@ int ImportBiblio::termine(const QString& message, const QString& boutons)
     RecalculeOuvrage();
     AfficheEtat(QString());
     QString text = message.isEmpty() ? bilan() : message;
-    if (!annule() && articles_.total == 0 && ouvrages_.total == 0 && !fileRefusals().refusedFiles().isEmpty())
+    if (refusee_)
+        text = QStringLiteral("!#Le fichier ") + fileRefusals().refusedFiles().join(QStringLiteral(", "))
+               + QStringLiteral(" ne correspond pas au format attendu :@rien de la bibliothèque n'a été intégré.@")
+               + fileRefusals().lines().summary() + QLatin1Char('.');
+    else if (!annule() && articles_.total == 0 && ouvrages_.total == 0 && !fileRefusals().refusedFiles().isEmpty())
         text = fileRefusals().wholeRefusal();
     else
         text += fileRefusals().report();

@@ -153,6 +153,12 @@ public:
     // asked), one phase of the progress; false when the run was cancelled.
     bool litFichier(const QString& chemin, const QString& phase, bool oem,
                     const std::function<void(const QString&)>& ligne);
+    // A library is imported whole or not at all: `lecture` (every file of
+    // it) is read once with nothing written, and false when one of its files
+    // would be refused whole (the closing message then says which, and that
+    // nothing was taken) or the user interrupted. True: read it for real.
+    bool entiere(const std::function<void()>& lecture);
+
     // A file copied from a diskette: deleted when the run ends, whatever its end.
     void copie(const QString& chemin) { copies_ << chemin; }
 
@@ -187,6 +193,7 @@ private:
     QStringList copies_;
     QDate today_;
     bool disquette_ = false;
+    bool refusee_ = false;
     wholesalers::BatchCount articles_, ouvrages_;
     int familles_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "catalogues/pricelibs/LigneAsc.h"
 #include "catalogues/wholesalers/LigneTarif.h"
 #include "core/errors/GereErreur.h"
+#include "core/format/ValueChecks.h"
 #include "core/messages/AfficheMessage.h"
 #include "library/families/CodesFamille.h"
 #include "platform/files/Paths.h"
@@ -34,6 +35,8 @@ public:
 
 private:
     bool findSection();
+    // Every file of the section.
+    void read();
     void article(const QString& l);
     void work(const QString& l);
     void family(const QString& l, int kind);
@@ -55,6 +58,9 @@ bool Gible::findSection()
         QString byValue;
         while (!f.atEnd()) {
             QString l = files::fromWindows1252(f.readLine());
+            // The reading of the families refuses such a line: it names no section.
+            if (l.contains(QChar(0)) || valuecheck::hasControlCharacter(l.trimmed(), true))
+                continue;
             wholesalers::PrepareLigne(l, oem_);
             if (l.startsWith(code_)) {
                 n_ = int(code_.size());
@@ -133,6 +139,9 @@ void Gible::family(const QString& l, int kind)
         dotted += champ(l, 6, 3) + QLatin1Char('.');
         label = 9;
     }
+    // A line cut inside its codes would give another family, or the label to the wrong one.
+    if (l.size() < label || dotted.contains(QLatin1String("..")))
+        throw wholesalers::LigneRefusee{QStringLiteral("ligne incomplète")};
     const QString text = champ(l, label);
     run_.familleOuvrage(dotted, text);
     if (section == code_)
@@ -148,6 +157,19 @@ bool Gible::import()
         run_.abandonne();
         return false;
     }
+    const bool whole = run_.entiere([this] { read(); });
+    if (whole)
+        read();
+    const bool done = whole && !run_.annule();
+    run_.termine(done ? end(QStringLiteral(" est terminée.@")) + QString::number(run_.articles())
+                            + QStringLiteral(" articles et ") + QString::number(run_.ouvrages())
+                            + QStringLiteral(" ouvrages ont été mis à jour.")
+                      : end(QStringLiteral(" est annulée.")));
+    return done;
+}
+
+void Gible::read()
+{
     run_.liens().vide();
     run_.litFichier(run_.trouve(QStringLiteral("FDETAI0.TXT")), QStringLiteral("Création des liens"), oem_,
                     [this](const QString& l) {
@@ -171,12 +193,6 @@ bool Gible::import()
         run_.litFichier(suppliers, QStringLiteral("Fournisseur"), oem_,
                         [this](const QString& l) { run_.ajouteFournisseur(champ(l, 1, 4), champ(l, 5, 30)); });
     run_.liens().vide();
-    const bool done = !run_.annule();
-    run_.termine(done ? end(QStringLiteral(" est terminée.@")) + QString::number(run_.articles())
-                            + QStringLiteral(" articles et ") + QString::number(run_.ouvrages())
-                            + QStringLiteral(" ouvrages ont été mis à jour.")
-                      : end(QStringLiteral(" est annulée.")));
-    return done;
 }
 
 } // namespace

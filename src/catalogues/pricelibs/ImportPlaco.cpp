@@ -62,6 +62,8 @@ public:
     BilanPlaco import();
 
 private:
+    // Both files, and the family files when asked.
+    void read(const QString& compos, const QString& ouvrag);
     QString source() const;
     bool fetch(const QString& name, QString& path);
     void component(const QString& line);
@@ -140,25 +142,24 @@ void Placo::component(const QString& line)
 
 void Placo::familyFile(const QString& path, int level, const QString& base, int parts)
 {
-    QFile file(files::nativePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    while (!file.atEnd()) {
-        QByteArray bytes = file.readLine();
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        const QString line = files::fromWindows1252(bytes);
+    run_.litFichier(path, QStringLiteral("Familles"), false, [&](const QString& line) {
         if (line.trimmed().isEmpty())
-            continue;
+            return;
         const QStringList cut = line.split(kPilcrow);
+        // Without its code parts and its label, the line would give another family's code.
+        wholesalers::exigeChamps(cut, parts + 1);
         QString code = base;
-        for (int i = 0; i < parts; ++i)
-            code += cut.value(i).trimmed() + QLatin1Char('.');
-        QString label = cut.value(parts).trimmed().left(50);
+        for (int i = 0; i < parts; ++i) {
+            const QString part = cut.at(i).trimmed();
+            if (part.isEmpty())
+                throw wholesalers::LigneRefusee{QStringLiteral("ligne incomplète")};
+            code += part + QLatin1Char('.');
+        }
+        QString label = cut.at(parts).trimmed().left(50);
         if (label.isEmpty())
             label = kPlaco;
         run_.ecritFamille(true, code.left(16), level, label);
-    }
+    });
 }
 
 void Placo::familyFiles()
@@ -166,18 +167,18 @@ void Placo::familyFiles()
     const QString lst = source() + QStringLiteral("LST/");
     const QString works = TrouveFichier(lst, QStringLiteral("Ouvrages.txt"));
     if (!works.isEmpty()) {
-        QFile file(files::nativePath(works));
-        if (file.open(QIODevice::ReadOnly)) {
-            int n = 0;
-            while (!file.atEnd()) {
-                const QString line = files::fromWindows1252(file.readLine()).trimmed();
-                if (line.isEmpty())
-                    continue;
-                QString label = line.section(kPilcrow, 0, 0).trimmed().left(50);
-                run_.ecritFamille(true, kRoot + QString::number(++n) + QLatin1Char('.'), 2,
-                                  label.isEmpty() ? kPlaco : label);
+        // Numbered by their place among the lines that are not blank, a
+        // refused line's number included: the family files point at them.
+        qint64 blank = 0;
+        run_.litFichier(works, QStringLiteral("Familles"), false, [&](const QString& line) {
+            if (line.trimmed().isEmpty()) {
+                ++blank;
+                return;
             }
-        }
+            const QString label = line.section(kPilcrow, 0, 0).trimmed().left(50);
+            run_.ecritFamille(true, kRoot + QString::number(run_.ligneLue() - blank) + QLatin1Char('.'), 2,
+                              label.isEmpty() ? kPlaco : label);
+        });
     }
     for (const auto& [pattern, level] : {std::pair{QStringLiteral("Fam_*.txt"), 3}, {QStringLiteral("Typ_*.txt"), 4}})
         for (const QString& name : files::listDirectory(files::folderText(lst) + pattern)) {
@@ -230,13 +231,10 @@ void Placo::work(const QString& line)
     run_.ecritOuvrage(o);
 }
 
-BilanPlaco Placo::import()
+void Placo::read(const QString& compos, const QString& ouvrag)
 {
-    QString compos, ouvrag;
-    if (!fetch(QStringLiteral("Compos.Plb"), compos) || !fetch(QStringLiteral("Ouvrag.Plb"), ouvrag)) {
-        run_.abandonne();
-        return bilan_;
-    }
+    bilan_.rejets.clear();
+    familiesConverted_ = false;
     run_.liens().vide();
     run_.familleArticle(kRoot, kPlaco);
     run_.litFichier(compos, QStringLiteral("Articles"), false, [this](const QString& l) { component(l); });
@@ -247,7 +245,19 @@ BilanPlaco Placo::import()
         run_.litFichier(ouvrag, QStringLiteral("Ouvrages"), false, [this](const QString& l) { work(l); });
     }
     run_.liens().vide();
-    bilan_.termine = !run_.annule();
+}
+
+BilanPlaco Placo::import()
+{
+    QString compos, ouvrag;
+    if (!fetch(QStringLiteral("Compos.Plb"), compos) || !fetch(QStringLiteral("Ouvrag.Plb"), ouvrag)) {
+        run_.abandonne();
+        return bilan_;
+    }
+    const bool whole = run_.entiere([&] { read(compos, ouvrag); });
+    if (whole)
+        read(compos, ouvrag);
+    bilan_.termine = whole && !run_.annule();
     if (!bilan_.termine) {
         bilan_.reponse = run_.termine(QStringLiteral("i#La conversion est annulée."));
         return bilan_;

@@ -241,12 +241,21 @@ bool Quirbal::import()
 {
     if (!choose())
         return false;
-    read(chapters_, [this](const QStringList& f) { chapter(f); });
-    if (!run_.annule())
-        read(works_, [this](const QStringList& f) { work(f); });
+    const auto both = [this] {
+        labour18_.clear();
+        lastLabour_.clear();
+        labourOfChapter_.clear();
+        genericDone_[0] = genericDone_[1] = false;
+        read(chapters_, [this](const QStringList& f) { chapter(f); });
+        if (!run_.annule())
+            read(works_, [this](const QStringList& f) { work(f); });
+    };
+    const bool whole = run_.entiere(both);
+    if (whole)
+        both();
     const QString counts = QString::number(run_.familles()) + QStringLiteral(" familles et ")
         + QString::number(run_.ouvrages()) + QStringLiteral(" ouvrages ont été mis à jour.");
-    const bool done = !run_.annule();
+    const bool done = whole && !run_.annule();
     run_.termine(done ? QStringLiteral("i#La conversion est terminée.@") + counts
                       : QStringLiteral("i#La conversion est annulée.@") + counts);
     return done;

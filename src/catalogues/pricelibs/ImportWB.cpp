@@ -21,6 +21,8 @@ public:
     bool import();
 
 private:
+    // Every file of the library.
+    void read();
     void phase(const QString& file, const QString& text, const QString& part,
                const std::function<void(const QString&)>& line);
     void article(const QString& l);
@@ -91,6 +93,26 @@ void WeberBroutin::work(const QString& l)
 
 bool WeberBroutin::import()
 {
+    const bool whole = run_.entiere([this] { read(); });
+    if (whole)
+        read();
+    if (run_.annule()) {
+        run_.termine(QStringLiteral("i#La conversion est annulée."));
+        return false;
+    }
+    if (!whole) {
+        run_.termine();
+        return false;
+    }
+    if (!missing_.isEmpty())
+        AfficheMessage(MessagePartiesManquantes(missing_), run_.saisie().titre);
+    run_.termine();
+    return true;
+}
+
+void WeberBroutin::read()
+{
+    missing_.clear();
     phase(QStringLiteral("FAMART.DAT"), QStringLiteral("Familles Articles"), QStringLiteral("Familles Article"),
           [this](const QString& l) {
               const QString code = champ(l, 1, 16);
@@ -110,14 +132,6 @@ bool WeberBroutin::import()
               run_.ajouteLigne(champ(l, 1, 20), int(ConvertitNombre(champ(l, 41, 6))), champ(l, 21, 20),
                                ConvertitNombre(champ(l, 47, 15)));
           });
-    if (run_.annule()) {
-        run_.termine(QStringLiteral("i#La conversion est annulée."));
-        return false;
-    }
-    if (!missing_.isEmpty())
-        AfficheMessage(MessagePartiesManquantes(missing_), run_.saisie().titre);
-    run_.termine();
-    return true;
 }
 
 } // namespace

@@ -88,8 +88,29 @@ void ArticleImportRun::dropBatch()
     batch_.reset();
 }
 
+bool ArticleImportRun::trial(const std::function<void()>& reading)
+{
+    trial_ = true;
+    reading();
+    trial_ = false;
+    if (annule_ || !refusees_.refusedFiles().isEmpty())
+        return false;
+    refusees_ = valuecheck::FileRefusals();
+    echecs_ = ignores_ = sansEmplacement_ = 0;
+    for (BatchCount* c : counts_)
+        *c = BatchCount();
+    return true;
+}
+
 ResultatArticle ArticleImportRun::write(EcritureArticles& writer, ArticleImporte& a, BatchCount* written)
 {
+    if (trial_) {
+        const QString why = refusArticle(a);
+        if (why.isEmpty())
+            return ResultatArticle::Nouveau;
+        refuse(why, a.code);
+        return ResultatArticle::Refus;
+    }
     if (!openBatch())
         return ResultatArticle::Echec;
     const ResultatArticle result = writer.ecrit(a);
@@ -118,6 +139,15 @@ ResultatArticle ArticleImportRun::write(EcritureArticles& writer, ArticleImporte
 
 bool ArticleImportRun::readFile(const QString& path, TariffFileReading reading)
 {
+    if (trial_) {
+        reading.openBatch = [] { return true; };
+        reading.afterLine = [] {};
+        reading.endOfFile = [this] {
+            if (refusees_.mostRefused() && !annule_)
+                refusees_.refuseFile();
+        };
+        return readTariffFile(path, refusees_, suivi_, annule_, reading);
+    }
     reading.openBatch = [this] { return openBatch(); };
     reading.afterLine = [this] {
         if (batch_ && batchTimer_.elapsed() >= batchDuration() && refusees_.surelyKept())

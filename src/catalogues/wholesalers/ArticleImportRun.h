@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,8 @@ public:
     // message.
     void refuse(const QString& why, const QString& code = QString());
     const valuecheck::RefusedLines& refusees() const { return refusees_.lines(); }
+    // The line of its file being read, from 1, blank ones counted.
+    qint64 ligneLue() const { return refusees_.line(); }
 
     // Counts a line left out.
     void ignore() { ++ignores_; }
@@ -70,6 +74,14 @@ public:
     // Commits the lines written so far; a batch that cannot be written
     // fails as failBatch says.
     void valide();
+
+    // Runs `reading` once as a trial, its files read and their lines checked
+    // with nothing written: true when no file would be refused whole, and
+    // the run starts again from nothing. Else the trial's refusals stay for
+    // the closing message; false too when the trial was interrupted.
+    bool trial(const std::function<void()>& reading);
+    // A trial runs: the writers check what they are given and write nothing.
+    bool inTrial() const { return trial_; }
 
 protected:
     // `counts` go back with a batch. `stopOnFailure`: a write that fails
@@ -112,6 +124,7 @@ private:
     std::unique_ptr<tables::LockedTransaction> batch_;
     QElapsedTimer batchTimer_;
     bool annule_ = false;
+    bool trial_ = false;
     int echecs_ = 0;
     int ignores_ = 0;
     int sansEmplacement_ = 0;

@@ -16,6 +16,8 @@ public:
     // of its format; the counts start again.
     void startFile(const QString& name, int lines);
     void nextLine() { ++line_; }
+    // For a reader that numbers its own lines (blank ones counted).
+    void atLine(qint64 line) { line_ = line; }
     // A line that says something of the file's format (not blank).
     void countLine() { ++lines_; }
     void endFile() { line_ = 0; }
@@ -32,6 +34,8 @@ public:
     void refuseFile() { refusedFiles_ << file_; }
 
     const QString& file() const { return file_; }
+    // The line being read, from 1; 0 outside a file.
+    qint64 line() const { return line_; }
     const QStringList& refusedFiles() const { return refusedFiles_; }
     const RefusedLines& lines() const { return refusedLines_; }
 

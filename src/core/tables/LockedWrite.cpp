@@ -7,15 +7,20 @@
 #include "core/messages/WindowHooks.h"
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/TaskContext.h"
+#include "core/tables/LockWaitNotice.h"
 #include "core/tables/LocksBlock.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/EditLockWait.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/LockWaitClock.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 
 #include <exception>
+#include <optional>
 #include <initializer_list>
 
 namespace {
@@ -116,6 +121,13 @@ QString statusCaption()
     return panel ? panel->caption() : QString();
 }
 
+// The status line's text before the layer's wait showed, while it shows.
+std::optional<QString>& statusBeforeWait()
+{
+    static std::optional<QString> saved;
+    return saved;
+}
+
 double& pauseSeconds()
 {
     static double s = 2;
@@ -139,6 +151,25 @@ void installEditLockWait()
     dao::SetEditLockWait([] {
         return dao::LockWaits([since = lockWaitEnvironment().nowMs()](const QString& engineText) mutable {
             return waitForLock(since, engineText, true);
+        });
+    });
+}
+
+void installLockWaitNotice()
+{
+    dao::SetLockWaitNotice([](const QString&) {
+        // The status line belongs to the thread of the windows.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (statusBeforeWait() || !app || QThread::currentThread() != app->thread())
+            return;
+        statusBeforeWait() = statusCaption();
+        AfficheEtat(kWaitState);
+        // Given back once the event loop runs again: the user's action is over.
+        QTimer::singleShot(0, app, [] {
+            const QString saved = statusBeforeWait().value_or(QString());
+            statusBeforeWait().reset();
+            if (statusCaption() == kWaitState)
+                AfficheEtat(saved);
         });
     });
 }

@@ -5,6 +5,7 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/tables/LockWaitNotice.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/RecordSave.h"
 #include "core/tables/TransactionGuard.h"
@@ -81,6 +82,7 @@ std::shared_ptr<dao::Database> OuvreBase(const QVariantList& a)
         return nullptr;
     tables::installTransactionRollback();
     tables::installEditLockWait();
+    tables::installLockWaitNotice();
     std::shared_ptr<dao::Database> db = dao::OpenDatabase(
         a.value(0).toString(), a.size() > 1 && a[1].toBool(), a.size() > 2 && a[2].toBool(),
         a.size() > 3 ? a[3].toString() : QString());

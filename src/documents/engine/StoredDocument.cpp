@@ -1,7 +1,9 @@
 #include "documents/engine/StoredDocument.h"
 
 #include "core/format/Arrondit.h"
+#include "core/settings/DocumentSettings.h"
 #include "documents/engine/LineColumns.h"
+#include "parties/records/Devise.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
 #include "platform/dao/Types.h"
@@ -128,12 +130,15 @@ namespace {
 
 // The estimate's net and VAT by code less those of the invoices of the
 // series from `last` back to its first; nothing when the series has no
-// estimate, loops, or mixes currencies.
+// estimate, loops, or mixes currencies. `netSerie` adds the whole series in
+// the currency of `last`, whatever the currency of each invoice.
 std::optional<ChainRemainder> chainRemainder(dao::Database& db, const QString& table, const QString& last,
                                              double& netSerie)
 {
+    const DocumentSettings& settings = documentSettings();
     ChainRemainder r;
     bool first = true;
+    bool mixed = false;
     QString devis;
     QSet<QString> seen;
     for (QString at = last; !at.isEmpty(); ) {
@@ -144,11 +149,12 @@ std::optional<ChainRemainder> chainRemainder(dao::Database& db, const QString& t
         if (!rs)
             return std::nullopt;
         const bool euro = readColumn(*rs, QStringLiteral("CalculEuro"), false).toBool();
-        if (!first && euro != r.CalculEuro)
-            return std::nullopt;
-        r.CalculEuro = euro;
+        if (first)
+            r.CalculEuro = euro;
+        mixed = mixed || euro != r.CalculEuro;
         first = false;
-        netSerie += readColumn(*rs, QStringLiteral("TotalHTNet"), 0.0).toDouble();
+        netSerie += ConvertitVers(readColumn(*rs, QStringLiteral("TotalHTNet"), 0.0).toDouble(), euro, r.CalculEuro,
+                                  settings.TauxEuro, settings.DecPTot);
         for (int i = 0; i < 6; ++i) {
             r.HTNet[i] -= readColumn(*rs, QStringLiteral("HTNet%1").arg(i), 0.0).toDouble();
             r.TVA[i] -= readColumn(*rs, QStringLiteral("TVA%1").arg(i), 0.0).toDouble();
@@ -156,6 +162,8 @@ std::optional<ChainRemainder> chainRemainder(dao::Database& db, const QString& t
         devis = readColumn(*rs, QStringLiteral("DevOrig"), QString()).toString().trimmed();
         at = readColumn(*rs, QStringLiteral("FacPrec"), QString()).toString().trimmed();
     }
+    if (mixed)
+        return std::nullopt;
     if (devis.isEmpty())
         return std::nullopt;
     auto estimate = openDocumentHeader(db, QStringLiteral("Devis"), devis);

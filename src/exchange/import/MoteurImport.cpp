@@ -21,8 +21,9 @@
 
 namespace {
 
-// Rows written under one transaction before it is committed: other
-// workstations wait for the write lock meanwhile, so a batch stays short.
+// Rows written under one transaction before it is committed, once the file
+// is sure to be kept: other workstations wait for the write lock meanwhile,
+// so a batch stays short.
 constexpr int kRowsPerCommit = 2000;
 
 bool blank(const QVariant& v)
@@ -46,6 +47,14 @@ QVariant typed(const LigneImport& l, const QVariant& v)
     if (l.booleen())
         return v.typeId() == QMetaType::Bool ? v : QVariant(completions::nombre(v) != 0);
     return v;
+}
+
+// A component taken back out of a work would price it below its parts.
+double lowest(const LigneImport& l)
+{
+    const bool componentQuantity = l.table.compare(QLatin1String("ElementCompo"), Qt::CaseInsensitive) == 0
+                                   && l.nom.compare(QLatin1String("Quantite"), Qt::CaseInsensitive) == 0;
+    return componentQuantity ? 0.0 : -valuecheck::kLargest;
 }
 
 struct BadValue {
@@ -147,13 +156,24 @@ QList<QStringList> MoteurImport::echantillon(int lignes)
     return rows;
 }
 
+int MoteurImport::compteLignes()
+{
+    int lignes = 0;
+    source_->recommence();
+    while (source_->suivante())
+        ++lignes;
+    source_->recommence();
+    return lignes;
+}
+
 bool MoteurImport::lance()
 {
     compte_ = {};
     refusees_ = {};
     lues_ = 0;
     interrompu_ = false;
-    source_->recommence();
+    fichierRefuse_ = false;
+    refusees_.startFile(QString(), compteLignes());
     bool stopped = false;
     {
         std::unique_ptr<dao::Transaction> batch;
@@ -166,37 +186,54 @@ bool MoteurImport::lance()
             if (!batch)
                 batch = std::make_unique<dao::Transaction>(base_);
             ++lues_;
+            refusees_.atLine(source_->numeroLigne() > 0 ? source_->numeroLigne() : lues_);
+            refusees_.countLine();
             const Issue issue = traite();
             if (issue == Issue::Arret) {
                 stopped = true;
                 break;
             }
             if (issue == Issue::Refusee)
-                refusees_.add(source_->numeroLigne() > 0 ? source_->numeroLigne() : lues_, refusEnCours_);
+                refusees_.refuse(refusEnCours_);
             ++(issue == Issue::Traite ? compte_.traites : compte_.nonTraites);
             if (statut)
                 statut(texteStatut());
-            if (++inBatch == kRowsPerCommit) {
+            // Nothing is committed before the file is sure to be kept.
+            if (++inBatch >= kRowsPerCommit && refusees_.surelyKept()) {
                 batch->Commit();
                 batch.reset();
                 inBatch = 0;
             }
         }
+        if (!stopped && !interrompu_ && refusees_.mostRefused()) {
+            // Its few rows that passed are chance, not data.
+            batch.reset();
+            fichierRefuse_ = true;
+            compte_.nonTraites += compte_.traites;
+            compte_.traites = 0;
+            if (statut)
+                statut(texteStatut());
+        }
         if (batch)
             batch->Commit();
     }
+    refusees_.endFile();
     finRun();
     return !stopped && !interrompu_;
 }
 
 QString MoteurImport::messageRefus() const
 {
-    if (refusees_.count() == 0)
+    const valuecheck::RefusedLines& lignes = refusees_.lines();
+    if (lignes.count() == 0)
         return QString();
-    if (compte_.traites == 0 && refusees_.count() == lues_)
-        return QStringLiteral("!#Aucune ligne du fichier ne correspond à la définition de l'import :@rien n'a été importé.@")
-               + refusees_.summary() + QLatin1Char('.');
-    return QStringLiteral("!#") + refusees_.summary() + QStringLiteral(".@Les autres lignes ont été importées.");
+    if (fichierRefuse_)
+        return QStringLiteral("!#") + (lignes.count() == lues_ ? QStringLiteral("Aucune ligne du fichier ne correspond")
+                                                                : QStringLiteral("La plupart des lignes du fichier ne "
+                                                                                 "correspondent pas"))
+               + QStringLiteral(" à la définition de l'import :@rien n'a été importé.@") + lignes.summary()
+               + QLatin1Char('.');
+    return QStringLiteral("!#") + lignes.summary() + QStringLiteral(".@Les autres lignes ont été importées.");
 }
 
 QString MoteurImport::refus(const QList<QVariant>& values) const
@@ -208,7 +245,7 @@ QString MoteurImport::refus(const QList<QVariant>& values) const
             continue;
         QString why;
         if (l.nombre() && v.typeId() == QMetaType::Double)
-            why = valuecheck::numberProblem(v.toDouble(), l.type);
+            why = valuecheck::numberProblem(v.toDouble(), l.type, lowest(l));
         else if (v.typeId() == QMetaType::QString && valuecheck::hasControlCharacter(v.toString(), l.type == 12))
             why = QStringLiteral("caractère de contrôle");
         if (!why.isEmpty())

@@ -4,7 +4,7 @@
 #include "exchange/import/DefinitionImport.h"
 #include "platform/dao/Forward.h"
 
-#include "core/format/ValueChecks.h"
+#include "core/format/FileRefusals.h"
 
 #include <QStringList>
 
@@ -35,7 +35,8 @@ public:
     std::function<void(const QString&)> statut;
 
     // False when stopped: interrupted by the user, or a value that does not
-    // fit its field (told). Rows written stay.
+    // fit its field (told). Rows written stay, unless most rows were refused:
+    // the file is not of the definition and nothing of it is kept.
     bool lance();
     // Up to `lignes` rows converted as the run would, nothing written: the
     // values as shown (booleans "Oui"/"Non").
@@ -45,9 +46,9 @@ public:
     // Rows refused for a value that cannot be stored (a number not finite
     // or outside its field's range, a text with control characters), each
     // counted among those not processed.
-    const valuecheck::RefusedLines& refusees() const { return refusees_; }
+    const valuecheck::RefusedLines& refusees() const { return refusees_.lines(); }
     // The message that ends a run with refused rows: the first ones named,
-    // or, when every row read was refused, the file refused whole (nothing
+    // or, when most rows read were refused, the file refused whole (nothing
     // was written). Empty when no row was refused.
     QString messageRefus() const;
     // "Ajouts ou Modifications : 3, Non traités : 0", by the mode.
@@ -60,6 +61,8 @@ public:
 private:
     bool demandeArret(const QString& question);
     void finRun();
+    // The rows the source holds.
+    int compteLignes();
     std::optional<QList<QVariant>> convertit();
     enum class Issue { Traite, NonTraite, Refusee, Arret };
     Issue traite();
@@ -73,7 +76,8 @@ private:
     Correspondances corresp_;
     std::unique_ptr<Tables> t_;
     CompteImport compte_;
-    valuecheck::RefusedLines refusees_;
+    valuecheck::FileRefusals refusees_;
+    bool fichierRefuse_ = false;
     int lues_ = 0;
     QString refusEnCours_;
     bool interrompu_ = false;

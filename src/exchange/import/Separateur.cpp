@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 const QString kTab = QStringLiteral("TAB");
@@ -48,17 +50,50 @@ QString separateurReel(const QString& garde)
     return garde.compare(kTab, Qt::CaseInsensitive) == 0 ? QStringLiteral("\t") : garde;
 }
 
+LigneSeparee::LigneSeparee(QString ligne, QString separateur)
+    : line_(std::move(ligne)), separator_(std::move(separateur)), end_(line_.size())
+{
+    if (separator_.size() > 1) {
+        if (line_.startsWith(separator_.back()))
+            begin_ = 1;
+        if (end_ > begin_ && line_.endsWith(separator_.front()))
+            --end_;
+    }
+    complete_ = separator_.isEmpty();
+    starts_.append(begin_);
+}
+
+void LigneSeparee::coupeJusqua(int n) const
+{
+    const QStringView line = QStringView(line_).first(end_);
+    while (!complete_ && ends_.size() < n) {
+        const qsizetype at = line.indexOf(separator_, starts_.back());
+        if (at < 0) {
+            ends_.append(end_);
+            complete_ = true;
+        } else {
+            ends_.append(at);
+            starts_.append(at + separator_.size());
+        }
+    }
+}
+
+bool LigneSeparee::manque(int n) const
+{
+    if (separator_.isEmpty() || n < 1)
+        return false;
+    coupeJusqua(n);
+    return n > ends_.size();
+}
+
+QString LigneSeparee::champ(int n) const
+{
+    if (separator_.isEmpty() || n < 1 || manque(n))
+        return QString();
+    return line_.sliced(starts_[n - 1], ends_[n - 1] - starts_[n - 1]);
+}
+
 QString champSepare(const QString& ligne, const QString& separateur, int n)
 {
-    if (separateur.isEmpty() || n < 1)
-        return QString();
-    QString line = ligne;
-    if (separateur.size() > 1) {
-        if (line.startsWith(separateur.back()))
-            line.remove(0, 1);
-        if (line.endsWith(separateur.front()))
-            line.chop(1);
-    }
-    const QStringList parts = line.split(separateur);
-    return n <= parts.size() ? parts[n - 1] : QString();
+    return LigneSeparee(ligne, separateur).champ(n);
 }

@@ -24,6 +24,9 @@ public:
     // The current row's line in the file, blank lines counted; 0 where the
     // source has no lines (tables).
     virtual qint64 numeroLigne() const { return 0; }
+    // The current row stops before the field the definition reads at
+    // `position`: the row is incomplete.
+    virtual bool champManquant(const QString& /*position*/) const { return false; }
 };
 
 // The kinds of `ImportDef.TypeFichier`.

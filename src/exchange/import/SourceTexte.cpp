@@ -71,8 +71,10 @@ SourceSeparee::SourceSeparee(const QString& chemin, const QString& separateur, b
 bool SourceSeparee::suivante()
 {
     while (++courante_ < lignes_.size())
-        if (!lignes_[courante_].trimmed().isEmpty())
+        if (!lignes_[courante_].trimmed().isEmpty()) {
+            ligne_ = LigneSeparee(lignes_[courante_], separateur_);
             return true;
+        }
     return false;
 }
 
@@ -80,7 +82,12 @@ QVariant SourceSeparee::valeur(const QString& position, int) const
 {
     if (courante_ < 0 || courante_ >= lignes_.size())
         return QString();
-    return champSepare(lignes_[courante_], separateur_, position.toInt());
+    return ligne_.champ(position.toInt());
+}
+
+bool SourceSeparee::champManquant(const QString& position) const
+{
+    return courante_ >= 0 && courante_ < lignes_.size() && ligne_.manque(position.toInt());
 }
 
 QString devineLongueurOuSeparateur(const QString& chemin, TypeFichier& type)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/import/Separateur.h"
 #include "exchange/import/SourceImport.h"
 
 #include <QString>
@@ -31,9 +32,11 @@ public:
     QVariant valeur(const QString& position, int longueur) const override;
     void recommence() override { courante_ = -1; }
     qint64 numeroLigne() const override { return courante_ + 1; }
+    bool champManquant(const QString& position) const override;
 
 private:
     QString separateur_;
+    LigneSeparee ligne_;
     QStringList lignes_;
     qsizetype courante_ = -1;
 };

@@ -196,6 +196,14 @@ std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const Source
                                               const ContexteValeur& c)
 {
     const bool mapped = !l.position.trimmed().isEmpty();
+    const auto refused = [&c](const QString& why) {
+        if (c.refus)
+            *c.refus = why;
+        return std::nullopt;
+    };
+    // Read as empty, the missing fields would store a price of 0.
+    if (mapped && source.champManquant(l.position.trimmed()))
+        return refused(QStringLiteral("ligne incomplète"));
     QString value = mapped ? asText(source.valeur(l.position.trimmed(), l.longueur)) : l.formule;
     if (c.oem && mapped)
         ConvertitOem(value);
@@ -206,11 +214,6 @@ std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const Source
         if (it != c.correspondances->constEnd())
             value = *it;
     }
-    const auto refused = [&c](const QString& why) {
-        if (c.refus)
-            *c.refus = why;
-        return std::nullopt;
-    };
     if (l.nombre() && !numberText(value))
         return refused(notANumber(l, value));
     value = withFormula(l, value);

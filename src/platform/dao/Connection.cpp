@@ -2,7 +2,10 @@
 
 #include "platform/dao/storage/Collation.h"
 #include "platform/dao/Damage.h"
+#include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/Journal.h"
+#include "platform/dao/LockWaitClock.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
 #include "platform/dao/WriteFault.h"
@@ -13,18 +16,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sstream>
+#include <thread>
+
 namespace dao::detail {
 
 namespace {
-
-// Lock waits stay short: the locked table access of the callers retries.
-constexpr int kBusyTimeoutMs = 200;
-// Tests play a company on a shared folder with this set: the rollback
-// journal on a local disk.
-bool rollbackJournalForced()
-{
-    return qEnvironmentVariableIntValue("VELMAROT_ROLLBACK_JOURNAL") == 1;
-}
 
 // Read plans kept by text before the cache starts again.
 constexpr qsizetype kMostReadPlans = 512;
@@ -66,8 +63,8 @@ void checkHeader(const QString& path, const QString& name)
     raiseSqlite(db, rc);
 }
 
-// Runs a pragma; when `expected` is given, its answer must be that text.
-void pragma(sqlite3* db, const char* sql, const char* expected, const QString& name)
+// Runs a pragma and gives its answer.
+QByteArray pragmaAnswer(sqlite3* db, const char* sql, int* result)
 {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
@@ -84,10 +81,42 @@ void pragma(sqlite3* db, const char* sql, const char* expected, const QString& n
             sqlite3_reset(st);
     }
     sqlite3_finalize(st);
+    *result = rc;
+    return answer;
+}
+
+// Runs a pragma; when `expected` is given, its answer must be that text.
+void pragma(sqlite3* db, const char* sql, const char* expected, const QString& name)
+{
+    int rc = SQLITE_OK;
+    const QByteArray answer = pragmaAnswer(db, sql, &rc);
     if (rc != SQLITE_OK)
         raiseOpening(db, rc, name);
     if (expected && answer.compare(expected, Qt::CaseInsensitive) != 0)
         raise(err::CannotOpenFile, name);
+}
+
+// A file held in WAL elsewhere cannot leave it, and going on in WAL over the
+// network would lose that workstation's writes or ours: the opening waits
+// for it to close the file, then says which one it is.
+[[noreturn]] void refuseWalHeldElsewhere(const QString& name, const QString& holder)
+{
+    const QString who = holder.isEmpty() ? QStringLiteral("un autre poste")
+                                         : QStringLiteral("le poste '%1'").arg(holder);
+    throw runtime::RuntimeError(
+        err::FileInUse,
+        QStringLiteral("Impossible d'utiliser '%1' : %2 l'a ouvert sur son propre disque, dans un mode que les"
+                       " postes du réseau ne peuvent pas partager. Réessayez lorsque ce poste l'aura fermé.")
+            .arg(name, who));
+}
+
+// The threads of this process that hold a file's write lock, by path: a
+// lock held by the very thread that waits for it would never go.
+QString writeLockKey(const QString& path)
+{
+    std::ostringstream thread;
+    thread << std::this_thread::get_id();
+    return path + QLatin1Char('\n') + QString::fromStdString(thread.str());
 }
 
 bool hasTable(sqlite3* db, const char* name)
@@ -153,37 +182,108 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     // An unknown double-quoted name must fail, not read as a text.
     sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
+    sqlite3_busy_handler(c->db_, &Connection::waitForLock, c.get());
     sqlite3_create_collation_v2(c->db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     sql::registerFunctions(c->db_);
-    try {
-        // Touches the file: a file that is no database fails here.
-        rc = sqlite3_exec(c->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-            raise(err::DatabaseCorrupt, info.fileName());
-        if (rc != SQLITE_OK)
-            raiseOpening(c->db_, rc, info.fileName());
-        // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
-        pragma(c->db_, "PRAGMA cache_size=-32768", nullptr, info.fileName());
-        if (!readOnly) {
-            if (rollbackJournalForced())
-                pragma(c->db_, "PRAGMA journal_mode=DELETE", "delete", info.fileName());
-            else
-                pragma(c->db_, "PRAGMA journal_mode=WAL", "wal", info.fileName());
-            // Set here for good: SQLite refuses to change it inside a
-            // transaction, and every commit must reach the disk.
-            pragma(c->db_, "PRAGMA synchronous=FULL", nullptr, info.fileName());
-            pragma(c->db_, "PRAGMA synchronous", "2", info.fileName());
-            if (!hasTable(c->db_, "MSysFields"))
-                createSystemTables(c->db_);
-            c->settleIntent();
+    const bool rollbackJournal = !readOnly && rollbackJournalFor(path);
+    // Other workstations opening, switching the journal or committing hold
+    // the file for a moment: waited for as every lock is.
+    LockWaitClock& clock = lockWaitClock();
+    const qint64 since = clock.nowMs();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            c->setUp(info.fileName(), rollbackJournal, connect);
+            return c;
+        } catch (const runtime::RuntimeError& e) {
+            const bool locked = e.number() == err::FileInUse || e.number() == err::CouldNotUpdateLocked;
+            if (!locked || clock.nowMs() - since >= kLockWaitMs) {
+                c->close();
+                if (e.number() == err::CouldNotUpdateLocked)
+                    raise(err::FileInUse, info.fileName());
+                throw;
+            }
+        } catch (...) {
+            c->close();
+            throw;
         }
-        checkPassword(c->db_, connect);
-    } catch (...) {
-        c->close();
-        throw;
+        clock.sleep(lockWaitPause(attempt));
     }
-    return c;
+}
+
+void Connection::setUp(const QString& name, bool rollbackJournal, const QString& connect)
+{
+    // Touches the file: a file that is no database fails here.
+    const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
+        raise(err::DatabaseCorrupt, name);
+    if (rc != SQLITE_OK)
+        raiseOpening(db_, rc, name);
+    // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
+    pragma(db_, "PRAGMA cache_size=-32768", nullptr, name);
+    if (!readOnly_) {
+        setJournal(name, rollbackJournal);
+        // A workstation reaching the folder over the network may have left
+        // its mark meanwhile: this one must not keep the file in WAL.
+        if (!rollbackJournal && HasNetworkMark(QFileInfo(path_).absolutePath()))
+            setJournal(name, true);
+        // Set here for good: SQLite refuses to change it inside a
+        // transaction, and every commit must reach the disk.
+        pragma(db_, "PRAGMA synchronous=FULL", nullptr, name);
+        pragma(db_, "PRAGMA synchronous", "2", name);
+        if (!hasTable(db_, "MSysFields"))
+            createSystemTables(db_);
+        settleIntent();
+    }
+    checkPassword(db_, connect);
+}
+
+void Connection::setJournal(const QString& name, bool rollback)
+{
+    int rc = SQLITE_OK;
+    const QByteArray answer = pragmaAnswer(db_, rollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", &rc);
+    const QByteArray expected = rollback ? "delete" : "wal";
+    // SQLite leaves WAL only with the file to itself: busy, or still "wal".
+    if (rollback && (isBusy(rc) || (rc == SQLITE_OK && answer.compare("wal", Qt::CaseInsensitive) == 0)))
+        refuseWalHeldElsewhere(name, lock_.walUser());
+    if (rc != SQLITE_OK)
+        raiseOpening(db_, rc, name);
+    if (answer.compare(expected, Qt::CaseInsensitive) != 0)
+        raise(err::CannotOpenFile, name);
+    if (!rollback)
+        lock_.setWalUser();
+}
+
+int Connection::waitForLock(void* self, int attempt)
+{
+    auto* c = static_cast<Connection*>(self);
+    if (writeLocksHere(writeLockKey(c->path_)) > (c->writing_ ? 1 : 0))
+        return 0;
+    LockWaitClock& clock = lockWaitClock();
+    if (attempt == 0) {
+        c->waitingSince_ = clock.nowMs();
+        c->waitTold_ = false;
+    }
+    const qint64 waited = clock.nowMs() - c->waitingSince_;
+    if (waited >= kLockWaitMs)
+        return 0;
+    if (waited >= kLockWaitNoticeMs && !c->waitTold_) {
+        c->waitTold_ = true;
+        noticeLockWait(c->lock_.writer());
+    }
+    clock.sleep(lockWaitPause(attempt));
+    return 1;
+}
+
+void Connection::setWriting(bool writing)
+{
+    lock_.setWriter(writing);
+    if (writing == writing_)
+        return;
+    writing_ = writing;
+    // Noted under the thread that took it, whichever lets it go.
+    if (writing)
+        writeLockKey_ = writeLockKey(path_);
+    noteWriteLock(writeLockKey_, writing);
 }
 
 void Connection::close()
@@ -198,7 +298,7 @@ void Connection::close()
     // A pending edit's work too.
     undoFrom(0);
     if (transactionLevel_ > 0 || editLock_)
-        lock_.setWriter(false);
+        setWriting(false);
     transactionLevel_ = 0;
     editLock_ = false;
     // What this workstation wrote goes back into the file even while others
@@ -567,7 +667,7 @@ void Connection::begin()
         const int rc = beginImmediate();
         if (rc != SQLITE_OK)
             raiseBusy(rc);
-        lock_.setWriter(true);
+        setWriting(true);
         lockedVersion_.reset();
     } else {
         // Prepared once per level: a batch of writes opens one for every item.
@@ -596,7 +696,7 @@ void Connection::commit()
         raiseBusy(rc);
     undos_.clear();
     transactionLevel_ = 0;
-    lock_.setWriter(false);
+    setWriting(false);
     lockedVersion_.reset();
 }
 
@@ -614,7 +714,7 @@ void Connection::rollback()
     }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     transactionLevel_ = 0;
-    lock_.setWriter(false);
+    setWriting(false);
     lockedVersion_.reset();
     schemaChanged();
     undoFrom(1);
@@ -658,7 +758,7 @@ void Connection::beginEditLock()
         raiseBusy(rc);
     editLock_ = true;
     writesAtEditLock_ = localWrites_;
-    lock_.setWriter(true);
+    setWriting(true);
     lockedVersion_.reset();
 }
 
@@ -671,7 +771,7 @@ void Connection::endEditLock(bool keep)
     if (!keep && localWrites_ != writesAtEditLock_)
         wrote();
     const int rc = sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    lock_.setWriter(false);
+    setWriting(false);
     lockedVersion_.reset();
     // The levels committed inside the edit handed their outside work to it.
     if (!keep)

@@ -184,6 +184,14 @@ private:
     friend class ReaderRegistration;
 
     Connection() = default;
+    // What the opening does once the file is open; run again while another
+    // workstation holds the file.
+    void setUp(const QString& name, bool rollbackJournal, const QString& connect);
+    void setJournal(const QString& name, bool rollback);
+    // SQLite's busy handler: waits for another workstation's lock.
+    static int waitForLock(void* self, int attempt);
+    // Holds or lets go of the write lock, as the lock file and the waits see it.
+    void setWriting(bool writing);
     void giveBack(sqlite3_stmt* stmt) noexcept override;
     // Open readers. Their snapshot goes stale once another workstation
     // commits, and a write then fails: the write lets them go and tries again.
@@ -215,6 +223,10 @@ private:
     // whenRolledBack's work, each with the level it was done in.
     std::vector<std::pair<int, std::function<void()>>> undos_;
     bool editLock_ = false;
+    bool writing_ = false;
+    QString writeLockKey_;
+    qint64 waitingSince_ = 0;
+    bool waitTold_ = false;
     quint64 writesAtEditLock_ = 0;         // localWrites_ when the edit lock was taken
     long long recordsAffected_ = 0;
     quint64 localWrites_ = 0;

@@ -15,6 +15,7 @@ namespace {
 constexpr off_t kOpenByte = 0;
 constexpr off_t kExclusiveName = 64;   // name of an exclusive holder
 constexpr off_t kWriterName = 128;     // name of the current writer
+constexpr off_t kWalName = 192;        // name of the last opener in WAL
 constexpr int kNameSize = 64;
 
 bool lockByte(int fd, short type, off_t at)
@@ -117,6 +118,17 @@ void LockFile::setWriter(bool writing)
 QString LockFile::writer() const
 {
     return fd_ >= 0 ? readName(fd_, kWriterName) : QString();
+}
+
+void LockFile::setWalUser()
+{
+    if (fd_ >= 0 && readName(fd_, kWalName) != WorkstationName())
+        writeName(fd_, kWalName, WorkstationName());
+}
+
+QString LockFile::walUser() const
+{
+    return fd_ >= 0 ? readName(fd_, kWalName) : QString();
 }
 
 } // namespace dao::detail

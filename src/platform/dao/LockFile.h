@@ -24,6 +24,11 @@ public:
     // The workstation now holding (or last holding) the write lock.
     void setWriter(bool writing);
     QString writer() const;
+    // The last workstation that opened the database in WAL: the one a
+    // workstation of the network must wait for (all of them are the one
+    // computer whose disk holds the file).
+    void setWalUser();
+    QString walUser() const;
 
 private:
     int fd_ = -1;

@@ -75,4 +75,26 @@ TEST_F(Anabase, AnExistingEquipmentTakesTheNewPriceWithItsOwnRates)
     EXPECT_EQ(components("W49").size(), 49) << "no labour code, no labour line";
 }
 
+// A price cut short, or holding other characters than a number's,
+// refuses its line alone, in the supplies and the equipment alike.
+TEST_F(Anabase, ABadPriceRefusesItsLineAlone)
+{
+    file(QStringLiteral("ARTICLE.TXT"),
+         {TariffLine().put(1, "ART1").put(14, "Parpaing").put(83, "U").put(103, "000001234").put(165, "2"),
+          TariffLine().put(1, "ART2").put(14, "Brique").put(83, "U").put(103, "0000"),
+          TariffLine().put(1, "ART3").put(14, "Linteau").put(83, "U").put(103, "000002000").put(165, "2")});
+    file(QStringLiteral("MATERIEL.TXT"),
+         {TariffLine().put(1, "BET01").put(6, "Bétonnière").put(36, "J").put(39, "00005000"),
+          TariffLine().put(1, "BET02").put(6, "Grue").put(36, "J").put(39, "000X5000"),
+          TariffLine().put(1, "BET03").put(6, "Nacelle").put(36, "J").put(39, "00009000")});
+    ASSERT_TRUE(import());
+    EXPECT_DOUBLE_EQ(article("ART3", "PA").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(article("BET03", "PA").toDouble(), 90);
+    EXPECT_EQ(count("ElementArt", "Code IN ('ART2', 'BET02')"), 0);
+    const QString end = messages.texts.last();
+    EXPECT_TRUE(end.contains(QStringLiteral("2 lignes refusées : ARTICLE.TXT ligne 2 (ligne incomplète), MATERIEL.TXT "
+                                            "ligne 2 (nombre non valide)")))
+        << end.toStdString();
+}
+
 } // namespace

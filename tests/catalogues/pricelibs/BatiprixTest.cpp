@@ -143,12 +143,36 @@ TEST_F(Batiprix, InterruptingEndsTheLotsWithTheCancellationMessage)
     for (int i = 1; i <= 40; ++i)
         lines << QStringLiteral("\"W%1\",\"Ouvrage\",\"U\"").arg(i);
     file(QStringLiteral("01OUV03.ASC"), lines);
-    progress.stopAt = 1;
     ChoixBatiprix c;
     c.de = c.a = 3;
-    EXPECT_FALSE(import(c));
-    EXPECT_EQ(count("ElementOuv"), 10) << "the header and ten works before the first step";
-    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("La conversion des lots 03 à 03 est annulée.")});
+    // The lot is first read through (three steps) with nothing written,
+    // then read again and written.
+    for (const auto& [step, works] : {std::pair{1, 0}, {4, 10}}) {
+        progress.steps = 0;
+        progress.stopAt = step;
+        messages.texts.clear();
+        EXPECT_FALSE(import(c));
+        EXPECT_EQ(count("ElementOuv"), works) << "the header and the works before step " << step;
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("La conversion des lots 03 à 03 est annulée.")});
+    }
+}
+
+// An article used by a work whose line stops before its price, or inside
+// it, is refused alone; the lot's other articles are kept.
+TEST_F(Batiprix, AnArticleLineCutShortIsRefusedAlone)
+{
+    batiprixLot03();
+    file(QStringLiteral("01MATER.ASC"), {"\"A1\",\"Parpaing creux\",\"U\",\"20.00\"", "\"A2\",\"Enduit ciment\",\"KG\",\"3.0",
+                                         "\"A3\",\"Jamais utilisé\",\"U\",\"5.00\"", "\"A1\",\"Parpaing\",\"U\""});
+    ChoixBatiprix c;
+    c.de = c.a = 3;
+    ASSERT_TRUE(import(c));
+    EXPECT_DOUBLE_EQ(article("A1", "PA").toDouble(), 20);
+    EXPECT_EQ(count("ElementArt", "Code = 'A2'"), 0);
+    const QString end = messages.texts.last();
+    EXPECT_TRUE(end.contains(QStringLiteral("2 lignes refusées : 01MATER.ASC ligne 2 (ligne incomplète), 01MATER.ASC "
+                                            "ligne 4 (ligne incomplète)")))
+        << end.toStdString();
 }
 
 } // namespace

@@ -122,11 +122,54 @@ TEST_F(Batitheque, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
                                              .put(76, "12.5").put(86, "FO").put(90, "FAM001"),
                                          TariffLine().put(1, "ART2").put(14, "Mortier").put(74, "KG").put(76, "12"),
                                          TariffLine().put(1, "ART3").put(14, "Sable").put(74, "KG").put(76, "3")});
-    ASSERT_TRUE(import());
+    EXPECT_FALSE(import());
     EXPECT_EQ(count("ElementArt", "Code IN ('ART1', 'ART2', 'ART3')"), 0);
     EXPECT_EQ(count("ElementPrixAchat", "CodeElem = 'ART1'"), 0);
     EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("FCOMPO0.TXT ne correspond pas au format attendu")))
         << messages.texts.last().toStdString();
 }
+
+// A library is imported whole or not at all: a file of it refused whole
+// (most of its lines refused) leaves every other file unwritten. Its
+// articles refused, its works would have been priced 0,00 from articles
+// that are not there; its works refused, the articles would stand alone.
+struct RefusedFile {
+    const char* file;
+    const char* why;
+    std::function<QString()> line;
+};
+
+class BatithequeRefusedFile : public Batitheque, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P(BatithequeRefusedFile, WritesNothingOfTheLibrary)
+{
+    const RefusedFile& c = GetParam();
+    file(QStringLiteral("FFAMC0.TXT"), {TariffLine().put(1, "001002 3").put(11, "Parpaings")});
+    file(QStringLiteral("FFAMO0.TXT"), {TariffLine().put(1, "OUV01").put(11, "Gros oeuvre")});
+    file(QString::fromLatin1(c.file), {c.line()});
+    EXPECT_FALSE(import());
+    EXPECT_EQ(count("ElementArt", "Code <> 'ART9'"), 0);
+    for (const char* table : {"ElementOuv", "ElementCompo", "ElementPrixAchat", "ElementStock", "FamilleArticle",
+                              "FamilleOuvrage", "OuvrageRecalcul"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(messages.texts.last(), QStringLiteral("Le fichier %1 ne correspond pas au format attendu :\nrien de la "
+                                                    "bibliothèque n'a été intégré.\n1 ligne refusée : %1 ligne 1 (%2).")
+                                         .arg(QString::fromLatin1(c.file), QString::fromUtf8(c.why)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatithequeRefusedFile,
+    ::testing::Values(
+        RefusedFile{"FCOMPO0.TXT", "caractère de contrôle",
+                    [] {
+                        return QString(TariffLine().put(1, "AR").put(3, QString(QChar(0))).put(4, "T1")
+                                           .put(14, "Parpaing").put(74, "U").put(76, "12.5").put(86, "FO"));
+                    }},
+        RefusedFile{"FCOMPO0.TXT", "ligne incomplète",
+                    [] { return QString(TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U").put(76, "12")); }},
+        RefusedFile{"FOUVRA0.TXT", "caractère de contrôle", [] {
+                        return QString(
+                            TariffLine().put(1, "OUV1").put(14, "Mur").put(17, QString(QChar(0))).put(254, "M2"));
+                    }}));
 
 } // namespace

@@ -103,4 +103,35 @@ TEST_F(Gible, APriceCutShortRefusesItsLine)
         << messages.texts.last().toStdString();
 }
 
+// Articles refused whole: the section's works are not written either, nor
+// any family, and the closing message says which file refused the library.
+TEST_F(Gible, ASectionWhoseArticlesAreRefusedIsNotImported)
+{
+    fileAnsi(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U").put(77, "12"),
+                                             TariffLine().put(1, "ART3").put(14, "Plaque").put(74, "M2").put(77, "4")});
+    EXPECT_FALSE(import(QStringLiteral("7")));
+    EXPECT_EQ(count("ElementArt") + count("ElementOuv") + count("ElementCompo") + count("FamilleOuvrage")
+                  + count("FamilleArticle") + count("Fournisseur", "Code = 'SUP1'"),
+              0);
+    EXPECT_TRUE(messages.texts.last().startsWith(
+        QStringLiteral("Le fichier FCOMPO0.TXT ne correspond pas au format attendu :\nrien de la bibliothèque")))
+        << messages.texts.last().toStdString();
+}
+
+// A family line cut inside its codes would name another family, or give
+// its label to the wrong one: it is refused, and the other lines are kept.
+TEST_F(Gible, AFamilyLineCutInsideItsCodesIsRefused)
+{
+    fileAnsi(QStringLiteral("FCORP0.TXT"), {"07 Gros oeuvre", "08 Second oeuvre", "0"});
+    fileAnsi(QStringLiteral("FFAM0.TXT"), {"07001Murs", "08001Cloisons", "0700"});
+    ASSERT_TRUE(import(QStringLiteral("7")));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = '07.'").toString(), QStringLiteral("Gros oeuvre"));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = '07.001.'").toString(), QStringLiteral("Murs"));
+    EXPECT_EQ(count("FamilleOuvrage", "Code IN ('0.', '07.00.')"), 0);
+    const QString end = messages.texts.last();
+    EXPECT_TRUE(end.contains(QStringLiteral("FCORP0.TXT ligne 3 (ligne incomplète)"))) << end.toStdString();
+    EXPECT_TRUE(end.contains(QStringLiteral("FFAM0.TXT ligne 3 (ligne incomplète)"))) << end.toStdString();
+}
+
 } // namespace
+

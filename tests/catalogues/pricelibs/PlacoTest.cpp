@@ -127,4 +127,26 @@ TEST_F(Placo, AMissingExportStopsBeforeAnything)
     EXPECT_EQ(count("ElementArt"), 1);
 }
 
+// The family files are read as the library's other files are: a line
+// holding a control character, or one without its label, is refused rather
+// than give a family a wrong code or label, and the families after it keep
+// their numbers.
+TEST_F(Placo, BadLinesOfTheFamilyFilesAreRefused)
+{
+    choix.convertirTypes = true;
+    fileAnsi(QStringLiteral("LST/Ouvrages.txt"), {"Plafonds¶suite", QStringLiteral("Clo\x01isons¶"), "Doublages¶"});
+    fileAnsi(QStringLiteral("LST/Fam_Doub.txt"), {"01¶Doublages collés", "02"});
+    const pricelibs::BilanPlaco b = import();
+    ASSERT_TRUE(b.termine);
+    EXPECT_EQ(count("FamilleOuvrage", "Code = 'PLACO.2.'"), 0);
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = 'PLACO.3.'").toString(), QStringLiteral("Doublages"));
+    EXPECT_EQ(value("SELECT Libelle FROM FamilleOuvrage WHERE Code = 'PLACO.3.01.'").toString(),
+              QStringLiteral("Doublages collés"));
+    EXPECT_EQ(count("FamilleOuvrage", "Code LIKE 'PLACO.3.02%'"), 0);
+    const QString end = messages.texts.last();
+    EXPECT_TRUE(end.contains(QStringLiteral("Ouvrages.txt ligne 2 (caractère de contrôle)"))) << end.toStdString();
+    EXPECT_TRUE(end.contains(QStringLiteral("Fam_Doub.txt ligne 2 (ligne incomplète)"))) << end.toStdString();
+}
+
 } // namespace
+

@@ -104,4 +104,23 @@ TEST_F(Quirbal, AFolderWithoutBothFilesIsRefused)
     EXPECT_EQ(count("ElementOuv"), 0);
 }
 
+// A work line that stops before its price, or holds a control character,
+// is refused alone: neither is priced from what is left of it.
+TEST_F(Quirbal, AWorkLineCutShortOrHoldingAControlCharacterIsRefused)
+{
+    current();
+    fileAnsi(QStringLiteral("Ouvrages.Bta"),
+             {"\"Code\"", "\"05.001\"\t\"Mur en briques\"\t\"05.\"\t\"M2\"\t2\t60\t100",
+              "\"05.002\"\t\"Mur en blocs\"\t\"05.\"\t\"M2\"\t2\t60",
+              QStringLiteral("\"05.003\"\t\"Mur\x02\"\t\"05.\"\t\"M2\"\t1\t30\t50"),
+              "\"20.001\"\t\"Bétonnière\"\t\"20.\"\t\"J\"\t0\t0\t50"});
+    ASSERT_TRUE(import());
+    EXPECT_DOUBLE_EQ(work("05.001", "Pv").toDouble(), 100);
+    EXPECT_EQ(count("ElementOuv", "Code IN ('05.002', '05.003')"), 0);
+    const QString end = messages.texts.last();
+    EXPECT_TRUE(end.contains(QStringLiteral("2 lignes refusées : Ouvrages.Bta ligne 3 (ligne incomplète), "
+                                            "Ouvrages.Bta ligne 4 (caractère de contrôle)")))
+        << end.toStdString();
+}
+
 } // namespace

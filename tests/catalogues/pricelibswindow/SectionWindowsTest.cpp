@@ -37,8 +37,10 @@ protected:
 
 TEST_F(SectionWindows, GibleRefusesABlankSectionThenRuns)
 {
-    for (const char* name : {"FCORP0.TXT", "FFAM0.TXT", "FSFAM0.TXT", "FDETAI0.TXT", "FCOMPO0.TXT"})
+    for (const char* name : {"FCORP0.TXT", "FFAM0.TXT", "FSFAM0.TXT", "FDETAI0.TXT"})
         fileAnsi(QString::fromLatin1(name), {"07 Maçonnerie"});
+    // No article: a line of another file there would refuse the library.
+    fileAnsi(QStringLiteral("FCOMPO0.TXT"), {});
     fileAnsi(QStringLiteral("FOUVRA0.TXT"), {TariffLine().put(1, "OUV1").put(14, "Mur").put(256, "07")});
     EcritParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Répertoire Gible"), folder());
     gible = frmInterGIBLE::Ouvre(nullptr);

@@ -206,7 +206,38 @@ TEST_F(RefusedLines, AFormatOfItsOwnRefusesAPriceCutShort)
         const char* file;
         std::function<QString(const QString& ref)> line;
         int cutAt;  // characters kept, ending inside the price
+        std::function<void()> prepare = [] {};
     } cases[] = {
+        {Cedeo, "CEDEOPRO.PRN",
+         [](const QString& ref) {
+             return TariffLine(148).put(2, ref).put(8, "Radiateur acier").put(43, "FR-" + ref).put(63, "Chauffage")
+                 .put(83, "U").put(85, "9999000").put(92, "Radiateurs").num(54, 7, 20000).num(130, 7, 15000);
+         },
+         133},
+        {Comafranc, "FDBETTI.TXT",
+         [](const QString& ref) {
+             return TariffLine(140).put(1, "POU").put(4, "IPN").put(11, ref).put(17, "Poutrelle IPN 80")
+                 .put(67, "12.5");
+         },
+         68},
+        {Facen, "TARIF.TXT",
+         [](const QString& ref) {
+             return TariffLine(80).put(1, "0001").put(12, "Prise 2P+T").put(46, "F01").num(49, 8, 1500).put(57, "U")
+                 .put(58, "LEGR").put(62, "LEG-" + ref);
+         },
+         52, [this] { QDir(folder()).mkdir("Catalogue"); }},
+        {Lba, "Tarext05.TXT",
+         [](const QString& ref) {
+             return TariffLine(170).put(11, "01" + ref).put(32, "Collier de serrage").put(102, "4,75")
+                 .put(158, "BOITE");
+         },
+         104},
+        {Sisca, "FCOMPO0.TXT",
+         [](const QString& ref) {
+             return TariffLine(115).put(1, "SIS-" + ref).put(14, "Colle carrelage").put(74, "KG").put(76, "2,5")
+                 .put(86, "FO").put(88, "01");
+         },
+         77, [this] { discount(grossiste(Sisca).cle, "SIS.01.", 10); }},
         {Ceim, "ARTCEIM.TXT",
          [](const QString& ref) {
              return TariffLine(70).put(1, "HAG").put(4, ref).put(19, "Disjoncteur").put(56, "00000005000").put(67, "3");
@@ -224,6 +255,7 @@ TEST_F(RefusedLines, AFormatOfItsOwnRefusesAPriceCutShort)
             QFile::remove(folder() + name);
         for (const char* table : {"ElementArt", "ElementPrixAchat"})
             base->Execute(QStringLiteral("DELETE FROM ") + table);
+        c.prepare();
         file(c.file, {c.line("R1"), c.line("R2"), c.line("R3"), c.line("R4").left(c.cutAt)});
         run(c.numero);
         EXPECT_EQ(count("ElementArt"), 3);

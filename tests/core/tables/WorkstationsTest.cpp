@@ -269,10 +269,11 @@ TEST_F(WorkstationsTest, ASaveIsReadElsewhereAtOnceWithNoCheckpointAroundIt)
         auto seen = other->OpenRecordset(QStringLiteral("SELECT Nom FROM Devis WHERE Code = 'COMPTE'"), dao::dbOpenSnapshot);
         EXPECT_EQ(seen->Fields(0).Value().toInt(), i);
     }
-    // The file alone, copied while both keep it open, has yet to take the saves.
+    // The file alone, copied while both keep it open, has yet to take the
+    // saves in WAL; a rollback journal writes them into it at each commit.
     const QString copy = dir.filePath(QStringLiteral("copie.mdb"));
     ASSERT_TRUE(QFile::copy(path, copy));
     auto alone = dao::OpenDatabase(copy, false, true);
     auto inCopy = alone->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM Devis"), dao::dbOpenSnapshot);
-    EXPECT_EQ(inCopy->Fields(0).Value().toInt(), 0);
+    EXPECT_EQ(inCopy->Fields(0).Value().toInt(), qEnvironmentVariableIntValue("VELMAROT_ROLLBACK_JOURNAL") == 1 ? 1 : 0);
 }

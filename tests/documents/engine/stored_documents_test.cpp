@@ -497,3 +497,32 @@ TEST_F(StoredTotals, FailedSaveLeavesHeaderAndCustomerUntouched)
     EXPECT_EQ(client(QStringLiteral("Solde")), 500);
     EXPECT_EQ(db->TransactionLevel(), 0);
 }
+
+// The net of a progress chain adds every invoice of it in the currency of
+// the last, a chain begun in francs and carried on in euros included:
+// 6 559,57 F are 1 000,00 EUR (x 6,55957). The estimate's remainder, by VAT
+// code, stays unknown across two currencies.
+TEST_F(StoredTotals, AChainNetAddsFrancAndEuroInvoicesInTheLastOnesCurrency)
+{
+    struct Case {
+        bool firstEuro;
+        double firstNet;
+        double lastNet;
+        double serie;
+    };
+    // 500 EUR + 6 559,57 F = 500 + 1 000; 3 279,79 F + 1 000 EUR = 3 279,79 + 6 559,57.
+    for (const Case& c : {Case{false, 6559.57, 500, 1500}, Case{true, 1000, 3279.79, 9839.36}}) {
+        db->Execute(QStringLiteral("DELETE FROM Facture"));
+        addHeader(QStringLiteral("Facture"), QStringLiteral("C1"),
+                  {{QStringLiteral("CalculEuro"), c.firstEuro}, {QStringLiteral("TotalHTNet"), c.firstNet}});
+        addHeader(QStringLiteral("Facture"), QStringLiteral("C2"),
+                  {{QStringLiteral("CalculEuro"), !c.firstEuro}, {QStringLiteral("TotalHTNet"), c.lastNet},
+                   {QStringLiteral("FacPrec"), QStringLiteral("C1")}});
+        const std::optional<PreviousInvoice> previous = readPreviousInvoice(*db, QStringLiteral("Facture"),
+                                                                            QStringLiteral("C2"));
+        ASSERT_TRUE(previous.has_value());
+        EXPECT_EQ(previous->CalculEuro, !c.firstEuro);
+        EXPECT_NEAR(previous->HTNetSerie, c.serie, cent) << c.firstEuro;
+        EXPECT_FALSE(previous->reste.has_value());
+    }
+}

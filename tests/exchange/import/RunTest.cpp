@@ -2,6 +2,8 @@
 
 #include "exchange/import/SourceImport.h"
 
+#include <random>
+
 namespace {
 
 // Catalogue lines of the article model (see the template's rows).
@@ -86,7 +88,7 @@ TEST_F(ImportRun, ModesSkipWhatTheyDoNotTouch)
 TEST_F(ImportRun, ExistingRecordKeepsWhatTheRowLeavesEmpty)
 {
     add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"libellestd", "Gardé"}, {"Fg", 5.0}, {"Ben", 0.0}});
-    const QString path = writeFile(QStringLiteral("a.csv"), "art1;;;F;;;;50\r\n");
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;;;F;;;;50;\r\n");
     run(define(1, path, TypeFichier::Separe, ";", kArticleColumns));
     EXPECT_EQ(value("SELECT libellestd FROM ElementArt WHERE Code = 'ART1'").toString(), QStringLiteral("Gardé"));
     EXPECT_DOUBLE_EQ(number("SELECT Fg FROM ElementArt WHERE Code = 'ART1'"), 5);
@@ -97,9 +99,9 @@ TEST_F(ImportRun, RejectedRowsWriteNothing)
 {
     const QString path = writeFile(QStringLiteral("a.csv"),
                                    // A key outside the bounds; a discount of 100 % with no gross price.
-                                   "zz1;Hors;;F;;;;10\r\n"
-                                   "art2;Boulon;;F;four1;;100;90\r\n"
-                                   "art3;Bon;;F;;;;10\r\n");
+                                   "zz1;Hors;;F;;;;10;\r\n"
+                                   "art2;Boulon;;F;four1;;100;90;\r\n"
+                                   "art3;Bon;;F;;;;10;\r\n");
     DefinitionImport def;
     def.libelle = "Bornes";
     def.modele = 1;
@@ -128,7 +130,7 @@ TEST_F(ImportRun, FourthSupplierIsSkippedAndCounted)
     for (int n = 1; n <= 3; ++n)
         add("ElementPrixAchat", {{"CodeElem", "ART1"}, {"NumPA", n}, {"CodeFour", QStringLiteral("F%1").arg(n)},
                                  {"PaNet", 10.0 * n}});
-    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;;F;f4;20;0;20\r\nart1;Vis;;F;f2;30;0;25\r\n");
+    const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;;F;f4;20;0;20;\r\nart1;Vis;;F;f2;30;0;25;\r\n");
     auto e = engine(define(1, path, TypeFichier::Separe, ";", kArticleColumns).code);
     e->lance();
     EXPECT_EQ(e->compte().traites, 1);
@@ -230,11 +232,13 @@ TEST_F(ImportRun, RowsWithValuesThatCannotBeStoredAreRefusedOneByOne)
                                                             "art2;Vis;F;1E+308\r\n"
                                                             "art3;Vis\x01plate;F;10\r\n"
                                                             "art4;Vis;F;-1E+20\r\n"
-                                                            "art5;Boulon;F;12,5\r\n");
+                                                            "art5;Boulon;F;12,5\r\n"
+                                                            "art6;Clou;F;1\r\n"
+                                                            "art7;Pointe;F;2\r\n");
     auto e = engine(define(1, path, TypeFichier::Separe, ";", columns).code);
     EXPECT_TRUE(e->lance());
-    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Code IN ('ART1', 'ART5')").toInt(), 2);
-    EXPECT_EQ(count("ElementArt"), 2);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Code IN ('ART1', 'ART5', 'ART6', 'ART7')").toInt(), 4);
+    EXPECT_EQ(count("ElementArt"), 4);
     EXPECT_EQ(e->compte().nonTraites, 3);
     EXPECT_EQ(e->refusees().count(), 3);
     const QString message = e->messageRefus();
@@ -248,8 +252,72 @@ TEST_F(ImportRun, RowsWithValuesThatCannotBeStoredAreRefusedOneByOne)
     const QString garbage = writeFile(QStringLiteral("b.csv"), "\x02\x03;\x7f;F;1\r\n\x1b;x;F;1e300\r\n");
     auto whole = engine(define(1, garbage, TypeFichier::Separe, ";", columns).code);
     whole->lance();
-    EXPECT_EQ(count("ElementArt"), 2);
+    EXPECT_EQ(count("ElementArt"), 4);
     EXPECT_TRUE(whole->messageRefus().startsWith("!#Aucune ligne du fichier ne correspond"))
         << whole->messageRefus().toStdString();
     EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
 }
+
+namespace {
+
+// Lines the definition cannot read: a row that stops before its last
+// field is refused rather than stored with empty values (a price of 0),
+// and a component taken back out of its work (a negative quantity) too.
+TEST_F(ImportRun, IncompleteRowsAndNegativeComponentQuantitiesAreRefused)
+{
+    const QList<QPair<int, QString>> columns = {{Code, "1"}, {Libelle, "2"}, {Type, "3"}, {Brut, "4"}};
+    const QString articles = writeFile(QStringLiteral("a.csv"), "art1;Vis;F;100\r\nart2;Bou\r\nart3;Ecrou;F;10\r\n");
+    auto e = engine(define(1, articles, TypeFichier::Separe, ";", columns).code);
+    EXPECT_TRUE(e->lance());
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Code IN ('ART1', 'ART3')").toInt(), 2);
+    EXPECT_EQ(count("ElementArt"), 2);
+    EXPECT_EQ(e->messageRefus(),
+              QStringLiteral("!#1 ligne refusée : ligne 2 (ligne incomplète).@Les autres lignes ont été importées."));
+
+    add("ElementOuv", {{"Code", "OUV1"}});
+    const QString components = writeFile(QStringLiteral("o.csv"), "ouv1;art1;2\r\nouv1;art2;-5\r\nouv1;art3;1\r\n");
+    auto c = engine(define(6, components, TypeFichier::Separe, ";", {{0, "1"}, {1, "2"}, {2, "3"}}).code);
+    EXPECT_TRUE(c->lance());
+    EXPECT_EQ(count("ElementCompo"), 2);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementCompo WHERE Quantite < 0").toInt(), 0);
+    EXPECT_TRUE(c->messageRefus().contains(QStringLiteral("ligne 2 (nombre hors limites dans 'Quantite')")))
+        << c->messageRefus().toStdString();
+}
+
+// A file most of whose rows are refused is not of the definition: the few
+// rows that passed by chance are not stored, even when they came first and
+// filled a batch of their own.
+TEST_F(ImportRun, AFileMostlyRefusedStoresNothing)
+{
+    std::mt19937 random(7);
+    QByteArray noise(1024 * 1024, '\0');
+    for (char& b : noise)
+        b = char(random() & 0xFF);
+    QByteArray goodThenBad;
+    for (int i = 0; i < 2000; ++i)
+        goodThenBad += QStringLiteral("a%1;Vis;01.;F;four1;10;0;10;0\r\n").arg(i).toLatin1();
+    for (int i = 0; i < 2001; ++i)
+        goodThenBad += "a;\x01;\r\n";
+    for (const QByteArray& bytes : {noise, goodThenBad}) {
+        const QString path = writeFile(QStringLiteral("junk.csv"), bytes);
+        auto e = engine(define(1, path, TypeFichier::Separe, ";", kArticleColumns).code);
+        e->lance();
+        for (const char* table : {"ElementArt", "ElementPrixAchat", "ElementStock", "FamilleArticle", "Fournisseur"})
+            EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+        EXPECT_EQ(e->compte().traites, 0);
+        EXPECT_TRUE(e->messageRefus().contains(QStringLiteral("rien n'a été importé"))) << e->messageRefus().toStdString();
+    }
+}
+
+// A line of 10 MB of separators is read once, not once per field: the run
+// ends, and stores nothing of a row without a code.
+TEST_F(ImportRun, ATenMegabyteLineOfSeparatorsEnds)
+{
+    const QString path = writeFile(QStringLiteral("long.csv"), QByteArray(10 * 1024 * 1024, ';') + "\r\n");
+    auto e = engine(define(1, path, TypeFichier::Separe, ";", kArticleColumns).code);
+    EXPECT_TRUE(e->lance());
+    EXPECT_EQ(count("ElementArt"), 0);
+    EXPECT_EQ(e->compte().nonTraites, 1);
+}
+
+} // namespace

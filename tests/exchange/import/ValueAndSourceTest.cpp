@@ -34,6 +34,29 @@ TEST(Separator, QuotedFieldsLoseTheirQuotes)
     EXPECT_EQ(champSepare(QStringLiteral("x\ty"), separateurReel(QStringLiteral("TAB")), 2), QStringLiteral("y"));
 }
 
+// Fields are cut as QString::split would, and a line that stops before a
+// field says so rather than give it empty.
+TEST(Separator, FieldsAndMissingFields)
+{
+    struct Case {
+        const char* line;
+        const char* separator;
+        int n;
+        const char* field;
+        bool missing;
+    };
+    for (const Case& c : {Case{"a;b;", ";", 3, "", false}, Case{"a;b", ";", 3, "", true},
+                          Case{"", ";", 1, "", false}, Case{"", ";", 2, "", true},
+                          Case{"a;;c", ";", 2, "", false}, Case{"a;;c", ";", 3, "c", false},
+                          Case{"\"\"", "\",\"", 1, "", false}, Case{"\"", "\",\"", 1, "", false},
+                          Case{"\"a\",\"b", "\",\"", 2, "b", false}, Case{"\"a\",\"\"", "\",\"", 2, "", false},
+                          Case{"a;b", ";", 0, "", false}}) {
+        const LigneSeparee line(QString::fromUtf8(c.line), QString::fromUtf8(c.separator));
+        EXPECT_EQ(line.champ(c.n), QString::fromUtf8(c.field)) << c.line << " " << c.n;
+        EXPECT_EQ(line.manque(c.n), c.missing) << c.line << " " << c.n;
+    }
+}
+
 class TextFiles : public ::testing::Test {
 protected:
     QString write(const QByteArray& bytes)

@@ -606,3 +606,71 @@ TEST_F(DaoTest, BookmarksAndValuesAtReadManyRecordsFromTheFile)
     EXPECT_EQ(codesAt(*dynaset, dynasetMarks), now);
     EXPECT_EQ(table->Bookmarks(100).size(), 5);
 }
+
+// A conflict reported once stays one: Update again never writes the edit
+// over the other workstation's change. A new Edit starts from the row as it
+// is then.
+TEST_F(DaoTest, UpdateAfterReportedConflictNeverOverwritesThatChange)
+{
+    addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "F", 3}});
+    auto other = OpenDatabase(path);
+    int kind = 0;
+    // Each pass of the loop writes texts of its own.
+    auto change = [&](const char* code, const char* libelle) {
+        other->Execute(QStringLiteral("UPDATE Article SET Libelle = '%1%2' WHERE Code = '%3'")
+                           .arg(QLatin1String(libelle)).arg(kind).arg(QLatin1String(code)));
+    };
+    auto seenThere = [&](const char* code) {
+        auto rs = other->OpenRecordset(
+            QStringLiteral("SELECT Libelle, Prix FROM Article WHERE Code = '%1'").arg(QLatin1String(code)),
+            dbOpenSnapshot);
+        return rs->Fields("Libelle").Value().toString() + '|' + QString::number(rs->Fields("Prix").Value().toDouble());
+    };
+    for (const int k : {int(dbOpenTable), int(dbOpenDynaset)}) {
+        kind = k;
+        SCOPED_TRACE(kind);
+        auto rs = kind == dbOpenTable ? db->OpenRecordset(QStringLiteral("Article"))
+                                      : db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"),
+                                                          dbOpenDynaset);
+        rs->SetLockEdits(false);
+        auto editPrice = [&](const char* code, double price) {
+            rs->FindFirst(QStringLiteral("Code = '%1'").arg(QLatin1String(code)));
+            ASSERT_FALSE(rs->NoMatch());
+            rs->Edit();
+            rs->Fields("Prix").SetValue(price);
+        };
+
+        auto priceThere = [&](const char* code) { return seenThere(code).section(QLatin1Char('|'), 1); };
+        const QString priceA = priceThere("A");
+        const QString priceB = priceThere("B");
+        editPrice("A", 10 + kind);
+        change("A", "autre A");
+        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+        rs->CancelUpdate();
+        EXPECT_EQ(seenThere("A"), QStringLiteral("autre A%1|").arg(kind) + priceA);
+
+        // Changed again after the report: reported again, nothing written.
+        editPrice("B", 20);
+        change("B", "b1");
+        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+        change("B", "b2");
+        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+        rs->CancelUpdate();
+        EXPECT_EQ(seenThere("B"), QStringLiteral("b2%1|").arg(kind) + priceB);
+
+        // A new Edit starts from the row as it is now: no conflict.
+        editPrice("B", 21);
+        rs->Update();
+        EXPECT_EQ(seenThere("B"), QStringLiteral("b2%1|21").arg(kind));
+
+        if (kind == dbOpenTable) {
+            editPrice("C", 30);
+            change("C", "c1");
+            EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
+            other->Execute(QStringLiteral("DELETE FROM Article WHERE Code = 'C'"));
+            EXPECT_DAO_ERROR(rs->Update(), err::RecordDeleted);
+            rs->CancelUpdate();
+        }
+    }
+}

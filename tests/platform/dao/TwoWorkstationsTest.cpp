@@ -1,4 +1,8 @@
 #include "Fixture.h"
+#include "OtherWorkstation.h"
+#include "TestLockClock.h"
+
+#include "platform/dao/Journal.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,8 +14,6 @@ using namespace dao;
 // Another workstation: this test binary started again on the helper below,
 // taking one command a line on its input and answering "@@ok" or "@@err N".
 namespace {
-
-const char* const kHelperVariable = "DAO_HELPER_DB";
 
 void increment(Database& database)
 {
@@ -32,43 +34,8 @@ void increment(Database& database)
     }
 }
 
-class Workstation {
-public:
-    explicit Workstation(const QString& path)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kHelperVariable), path);
-        process_.setProcessEnvironment(env);
-        process_.setProgram(QCoreApplication::applicationFilePath());
-        process_.setArguments({QStringLiteral("--gtest_filter=TwoWorkstationsHelper.Serve")});
-        process_.start();
-        process_.waitForStarted();
-    }
-    ~Workstation()
-    {
-        send("quit");
-        process_.waitForFinished(10000);
-    }
-
-    // The helper's answer to one command.
-    std::string send(const std::string& command)
-    {
-        process_.write((command + "\n").c_str());
-        process_.waitForBytesWritten();
-        for (;;) {
-            while (process_.canReadLine()) {
-                const QByteArray line = process_.readLine().trimmed();
-                if (line.startsWith("@@"))
-                    return line.mid(2).toStdString();
-            }
-            if (!process_.waitForReadyRead(30000))
-                return "no answer";
-        }
-    }
-
-private:
-    QProcess process_;
-};
+// Two workstations, each a process.
+class TwoWorkstationsTest : public DaoTest {};
 
 } // namespace
 
@@ -78,7 +45,7 @@ TEST(TwoWorkstationsHelper, Serve)
     if (path.isEmpty())
         GTEST_SKIP() << "runs only as the second workstation";
     SetWorkstationName(QStringLiteral("POSTE2"));
-    auto database = OpenDatabase(path);
+    std::unique_ptr<Database> database = OpenDatabase(path);
     std::string line;
     while (std::getline(std::cin, line)) {
         const QString command = QString::fromStdString(line).trimmed();
@@ -86,7 +53,14 @@ TEST(TwoWorkstationsHelper, Serve)
             break;
         try {
             const QString code = command.section(' ', 1);
-            if (command == QLatin1String("begin")) {
+            if (command == QLatin1String("close")) {
+                database.reset();
+            } else if (command == QLatin1String("open")) {
+                database = OpenDatabase(path);
+            } else if (command == QLatin1String("open network")) {
+                SetNetworkFolderProbe([](const QString&) { return true; });
+                database = OpenDatabase(path);
+            } else if (command == QLatin1String("begin")) {
                 database->BeginTrans();
                 database->Execute(QStringLiteral("UPDATE Article SET Prix = Prix WHERE Code = 'A'"));
             } else if (command == QLatin1String("commit")) {
@@ -105,11 +79,12 @@ TEST(TwoWorkstationsHelper, Serve)
     }
 }
 
-TEST_F(DaoTest, TwoWorkstationsShareOneDatabase)
+TEST_F(TwoWorkstationsTest, ShareOneDatabase)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}, {"C", "", "F", 3}});
     db->Execute(QStringLiteral("UPDATE Article SET Qte = 0"));
     Workstation other(path);
+    TestLockClock clock;
 
     // A write transaction held there is a lock conflict here, naming it.
     ASSERT_EQ(other.send("begin"), "ok");
@@ -148,72 +123,4 @@ TEST_F(DaoTest, TwoWorkstationsShareOneDatabase)
     }
     auto check = db->OpenRecordset(QStringLiteral("SELECT Qte FROM Article WHERE Code = 'A'"), dbOpenSnapshot);
     EXPECT_EQ(check->Fields("Qte").Value().toInt(), 2 * rounds);
-}
-
-// A conflict reported once stays one: Update again never writes the edit
-// over the other workstation's change. A new Edit starts from the row as it
-// is then.
-TEST_F(DaoTest, UpdateAfterReportedConflictNeverOverwritesThatChange)
-{
-    addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "F", 3}});
-    auto other = OpenDatabase(path);
-    int kind = 0;
-    // Each pass of the loop writes texts of its own.
-    auto change = [&](const char* code, const char* libelle) {
-        other->Execute(QStringLiteral("UPDATE Article SET Libelle = '%1%2' WHERE Code = '%3'")
-                           .arg(QLatin1String(libelle)).arg(kind).arg(QLatin1String(code)));
-    };
-    auto seenThere = [&](const char* code) {
-        auto rs = other->OpenRecordset(
-            QStringLiteral("SELECT Libelle, Prix FROM Article WHERE Code = '%1'").arg(QLatin1String(code)),
-            dbOpenSnapshot);
-        return rs->Fields("Libelle").Value().toString() + '|' + QString::number(rs->Fields("Prix").Value().toDouble());
-    };
-    for (const int k : {int(dbOpenTable), int(dbOpenDynaset)}) {
-        kind = k;
-        SCOPED_TRACE(kind);
-        auto rs = kind == dbOpenTable ? db->OpenRecordset(QStringLiteral("Article"))
-                                      : db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"),
-                                                          dbOpenDynaset);
-        rs->SetLockEdits(false);
-        auto editPrice = [&](const char* code, double price) {
-            rs->FindFirst(QStringLiteral("Code = '%1'").arg(QLatin1String(code)));
-            ASSERT_FALSE(rs->NoMatch());
-            rs->Edit();
-            rs->Fields("Prix").SetValue(price);
-        };
-
-        auto priceThere = [&](const char* code) { return seenThere(code).section(QLatin1Char('|'), 1); };
-        const QString priceA = priceThere("A");
-        const QString priceB = priceThere("B");
-        editPrice("A", 10 + kind);
-        change("A", "autre A");
-        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
-        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
-        rs->CancelUpdate();
-        EXPECT_EQ(seenThere("A"), QStringLiteral("autre A%1|").arg(kind) + priceA);
-
-        // Changed again after the report: reported again, nothing written.
-        editPrice("B", 20);
-        change("B", "b1");
-        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
-        change("B", "b2");
-        EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
-        rs->CancelUpdate();
-        EXPECT_EQ(seenThere("B"), QStringLiteral("b2%1|").arg(kind) + priceB);
-
-        // A new Edit starts from the row as it is now: no conflict.
-        editPrice("B", 21);
-        rs->Update();
-        EXPECT_EQ(seenThere("B"), QStringLiteral("b2%1|21").arg(kind));
-
-        if (kind == dbOpenTable) {
-            editPrice("C", 30);
-            change("C", "c1");
-            EXPECT_DAO_ERROR(rs->Update(), err::DataChanged);
-            other->Execute(QStringLiteral("DELETE FROM Article WHERE Code = 'C'"));
-            EXPECT_DAO_ERROR(rs->Update(), err::RecordDeleted);
-            rs->CancelUpdate();
-        }
-    }
 }

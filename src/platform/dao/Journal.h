@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Which journal a database opened for writing gets. WAL keeps its index in
+// memory that the processes of one computer share, so it cannot serve
+// workstations reaching the file over the network: a file on a network file
+// system is opened with a rollback journal, and so is any file whose folder
+// carries the mark left there by such an opening, so that the computer whose
+// own disk serves the share follows the others.
+namespace dao {
+
+// The mark a network opening leaves in the database's folder.
+inline constexpr const char* kNetworkMarkName = "Reseau.jnl";
+
+// Whether a folder lies on a network file system. Replaced by tests; an
+// empty function puts the real one (statfs) back.
+void SetNetworkFolderProbe(std::function<bool(const QString& folder)> probe);
+bool IsNetworkFolder(const QString& folder);
+
+// Whether the mark is in the folder.
+bool HasNetworkMark(const QString& folder);
+
+namespace detail {
+
+// The real answer: NFS, SMB/CIFS, 9P, AFS, Coda, Ceph, and FUSE mounts of
+// network kinds (sshfs, rclone, ...).
+bool onNetworkFileSystem(const QString& folder);
+
+// Whether the FUSE mount holding `path`, as `mountinfo` (the text of
+// /proc/self/mountinfo) lists it, reaches over the network.
+bool networkFuseMount(const QByteArray& mountinfo, const QString& path);
+
+// The choice for a file about to be opened for writing; leaves the mark
+// when the folder is a network one. The test switch
+// VELMAROT_ROLLBACK_JOURNAL=1 forces the rollback journal.
+bool rollbackJournalFor(const QString& databasePath);
+
+} // namespace detail
+
+} // namespace dao

@@ -1,0 +1,101 @@
+#include "platform/dao/LockWaitClock.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace dao {
+
+namespace {
+
+class RealClock : public LockWaitClock {
+public:
+    RealClock() { timer_.start(); }
+    qint64 nowMs() override { return timer_.elapsed(); }
+    void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+private:
+    QElapsedTimer timer_;
+};
+
+std::atomic<LockWaitClock*>& installed()
+{
+    static std::atomic<LockWaitClock*> clock{nullptr};
+    return clock;
+}
+
+struct WriteLocks {
+    QMutex mutex;
+    QHash<QString, int> byPath;
+};
+
+std::function<void(const QString&)>& notice()
+{
+    static std::function<void(const QString&)> installed;
+    return installed;
+}
+
+WriteLocks& writeLocks()
+{
+    static WriteLocks locks;
+    return locks;
+}
+
+} // namespace
+
+void SetLockWaitClock(LockWaitClock* clock)
+{
+    installed() = clock;
+}
+
+void SetLockWaitNotice(std::function<void(const QString& holder)> told)
+{
+    notice() = std::move(told);
+}
+
+namespace detail {
+
+void noticeLockWait(const QString& holder)
+{
+    if (notice())
+        notice()(holder);
+}
+
+LockWaitClock& lockWaitClock()
+{
+    static RealClock real;
+    LockWaitClock* clock = installed();
+    return clock ? *clock : real;
+}
+
+int lockWaitPause(int attempt)
+{
+    static const int pauses[] = {1, 2, 5, 10, 15, 20};
+    return attempt < int(std::size(pauses)) ? pauses[attempt] : 25;
+}
+
+void noteWriteLock(const QString& path, bool held)
+{
+    WriteLocks& locks = writeLocks();
+    QMutexLocker lock(&locks.mutex);
+    int& count = locks.byPath[path];
+    count += held ? 1 : -1;
+    if (count <= 0)
+        locks.byPath.remove(path);
+}
+
+int writeLocksHere(const QString& path)
+{
+    WriteLocks& locks = writeLocks();
+    QMutexLocker lock(&locks.mutex);
+    return locks.byPath.value(path);
+}
+
+} // namespace detail
+
+} // namespace dao
