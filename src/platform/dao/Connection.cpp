@@ -578,6 +578,16 @@ void Connection::removeReader(Reader* reader)
     readers_.removeOne(reader);
 }
 
+bool Connection::askJournal() const
+{
+    if (!db_)
+        return false;
+    Statement st(db_, QStringLiteral("PRAGMA journal_mode"));
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return true;   // unknown: letting go is always safe
+    return qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)), "wal") != 0;
+}
+
 bool Connection::readersMayHoldStaleSnapshot(int rc) const
 {
     if (!isBusy(rc) || readers_.isEmpty() || !db_)
