@@ -224,7 +224,9 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
         setJournal(name, rollbackJournal);
         // A workstation reaching the folder over the network may have left
         // its mark meanwhile: this one must not keep the file in WAL.
-        if (!rollbackJournal && HasNetworkMark(QFileInfo(path_).absolutePath()))
+        // It leaves it under its own spelling: no need to look for another case.
+        if (!rollbackJournal
+            && QFileInfo::exists(QFileInfo(path_).absolutePath() + QLatin1Char('/') + QLatin1String(kNetworkMarkName)))
             setJournal(name, true);
         // Set here for good: SQLite refuses to change it inside a
         // transaction, and every commit must reach the disk.
