@@ -3,7 +3,10 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "platform/print/PrintSupport.h"
+#include "printing/drawing/PdfFile.h"
 #include "printing/drawing/PrintFamily.h"
+#include "printing/drawing/PrinterOutput.h"
+#include "printing/engine/DescriptionEdition.h"
 
 #include <QPainter>
 
@@ -78,14 +81,30 @@ bool printPages(const QList<PrintedPage>& pages, const Edition& edition)
                        QStringLiteral("Erreur"));
         return false;
     }
-    const std::unique_ptr<platformprint::Printer> printer = support->makePrinter(false);
-    printer->setDocName(edition.titre);
     if (edition.destination == QLatin1Char('E')) {
+        const std::unique_ptr<platformprint::Printer> printer = support->makePrinter(false);
+        printer->setDocName(edition.titre);
         support->preview(*printer, edition.titre, [&pages](platformprint::Printer& p) { render(p, pages); });
         return true;
     }
+    // Where documents print: the printer chosen in the printer window,
+    // the PDF printer among them.
+    const std::unique_ptr<platformprint::Printer> printer = makeEditionPrinter();
+    if (!printer)
+        return false;
+    printer->setDocName(edition.titre);
+    PdfFile file;
+    if (editionPrinterIsPdf()) {
+        DescriptionEdition description;
+        description.Titre = edition.titre;
+        // A cancelled choice prints nothing and says nothing.
+        if (!file.choose(description))
+            return false;
+        printer->setOutputFileName(file.temporaryPath());
+    }
+    // The painter has ended when render returns: the file is whole.
     if (render(*printer, pages))
-        return true;
+        return file.temporaryPath().isEmpty() || file.commit();
     const QString name = printer->printerName();
     AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@")
                        + (name.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée.") : name),

@@ -228,9 +228,7 @@ void closeQuietly()
     }
 }
 
-} // namespace
-
-int OuvreSociete(bool financier, bool compta)
+int openCompany(bool financier, bool compta, bool registerOpen)
 {
     const QString dossier = currentFolderName();
     int etat = 0;
@@ -244,7 +242,7 @@ int OuvreSociete(bool financier, bool compta)
     dao::SetDamageListener(markCompanyDamaged);
     DefinitDossierTaches(dossier);
 
-    if (!dossier.isEmpty() && AjouteTravail(-1)) {
+    if (!dossier.isEmpty() && (!registerOpen || AjouteTravail(-1))) {
         try {
             openFolder(dossier, financier, compta);
             setCompanyOpenState(0);
@@ -266,15 +264,7 @@ int OuvreSociete(bool financier, bool compta)
     return 1;
 }
 
-void InitialiseLiens(bool financier, bool compta)
-{
-    ChargeParametresSociete();
-    companyServices().initialiseLiens(financier, compta);
-    ListeCodesTva();
-    ListeCivilites();
-}
-
-void FermeSociete()
+void closeCompany(bool keepWorks)
 {
     showHourglass();
     try {
@@ -292,12 +282,33 @@ void FermeSociete()
     } catch (const runtime::RuntimeError&) {
         // Closing goes on: each file left open is closed with the program.
     }
-    EffaceTachesPoste();
+    if (!keepWorks)
+        EffaceTachesPoste();
     companyServices().closeCalendar();
     companyServices().closePostcodes();
     resetCompanyParameters();
     company::showLegend(company::programTitle());
     restorePointer();
+}
+
+} // namespace
+
+int OuvreSociete(bool financier, bool compta)
+{
+    return openCompany(financier, compta, true);
+}
+
+void InitialiseLiens(bool financier, bool compta)
+{
+    ChargeParametresSociete();
+    companyServices().initialiseLiens(financier, compta);
+    ListeCodesTva();
+    ListeCivilites();
+}
+
+void FermeSociete()
+{
+    closeCompany(false);
 }
 
 namespace company {
@@ -329,6 +340,18 @@ void forgetCurrentFolder()
     errors::setCompanyFolder(QString());
     setCompanySettingsPath(QString());
     DefinitDossierTaches(QString());
+}
+
+void closeKeepingHold()
+{
+    closeCompany(true);
+}
+
+int reopenHeld()
+{
+    // The entries kept hold the company: registering them again would meet
+    // this workstation's own exclusive work.
+    return openCompany(true, true, false);
 }
 
 } // namespace company

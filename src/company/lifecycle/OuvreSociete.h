@@ -30,4 +30,12 @@ void forgetCurrentFolder();
 bool isMarkedDamaged(const QString& dossier);
 void clearDamageMark(const QString& dossier);
 
+// The company closed and opened again around work on its files (a
+// backup), this workstation's task-file entries kept in between: no
+// exclusive work of another workstation can start on the company meanwhile,
+// so the opening again is never refused. A failed opening closes the
+// company as `OuvreSociete` does.
+void closeKeepingHold();
+int reopenHeld();
+
 } // namespace company

@@ -168,6 +168,15 @@ bool VerifieEspaceDisque()
     return true;
 }
 
+bool claimSingleInstance()
+{
+    if (modal::serverMode() || startup::takeInstanceLock())
+        return true;
+    failWith(QStringLiteral("Application encore active !\n"
+                            "Vous ne pouvez pas charger deux applications sur le même poste."));
+    return false;
+}
+
 bool DemarreApplication()
 {
     taskContext().workstationNumber = QStringLiteral("01");
@@ -175,11 +184,8 @@ bool DemarreApplication()
     if (startup::companyCodeWidth() == 0)
         startup::setCompanyCodeWidth(2);
 
-    if (!modal::serverMode() && !startup::takeInstanceLock()) {
-        failWith(QStringLiteral("Application encore active !\n"
-                                "Vous ne pouvez pas charger deux applications sur le même poste."));
+    if (!claimSingleInstance())
         return false;
-    }
     forceRegionalSettings();
     if (!findDataDirectory())
         return false;

@@ -191,11 +191,7 @@ void BodyGrid::paintRow(QPainter& p, int row)
         p.drawPolygon(arrow, 3);
         p.setBrush(Qt::NoBrush);
     }
-    PaintContext ctx;
-    ctx.settings = &document_->settings();
-    ctx.cells = document_->cellContext();
-    ctx.quantityDecimals = documentSettings().DecQte;
-    ctx.displayMode = document_->store().displayMode();
+    const PaintContext ctx = paintContext();
     const CellValues values = ValeursCellules(ligne, ctx.cells);
     const auto& cols = screen_->displayed();
     const auto& descriptions = document_->columns();
@@ -215,6 +211,24 @@ void BodyGrid::paintRow(QPainter& p, int row)
         p.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
         p.drawRect(cellRect(row, screen_->currentPosition()).adjusted(0, 0, -1, -1));
     }
+}
+
+PaintContext BodyGrid::paintContext() const
+{
+    PaintContext ctx;
+    ctx.settings = &document_->settings();
+    ctx.cells = document_->cellContext();
+    ctx.quantityDecimals = documentSettings().DecQte;
+    ctx.displayMode = document_->store().displayMode();
+    return ctx;
+}
+
+int BodyGrid::textWidth(const QString& text) const
+{
+    int widest = 0;
+    for (const QFont& f : fonts_)
+        widest = std::max(widest, QFontMetrics(f).horizontalAdvance(text));
+    return widest;
 }
 
 void BodyGrid::paintCellAt(QPainter& p, const QRect& r, const CellPaint& c)

@@ -60,6 +60,10 @@ public:
     int columnLeft(int position) const;
 
     QColor colour(qint64 value) const;
+    // What every cell of a row is painted with.
+    body::PaintContext paintContext() const;
+    // The widest of the cell fonts a text is painted in.
+    int textWidth(const QString& text) const;
 
     std::function<void(QMouseEvent*)> onMousePress;
     std::function<void(QWheelEvent*)> onWheel;

@@ -230,6 +230,8 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
         o.ListeTvaElement = call.ListeTvaElement;
         o.FlagMajTva = call.FlagMajTva;
         document_->ActiveScroll(o);
+        measureValues();
+        layoutColumns();
         if (!kind.devis)
             followProgressColumn();
         // Lines read again: a pagination of before tells nothing of them.
@@ -331,6 +333,11 @@ void frmDFCorps::redrawLines(const std::set<int>& lignes, bool all)
     // Lines came or went: the rows must show them before the next key, or
     // the cursor moves onto a line the user cannot see (a work's first
     // component under a work just typed in).
+    // A figure typed wider than its column widens it.
+    if (widenForValues(lignes)) {
+        layoutColumns();
+        all = true;
+    }
     ScreenChange c = all ? screen_->place(screen_->currentLine(), screen_->currentRow()) : ScreenChange{};
     c.full = all;
     if (!all)

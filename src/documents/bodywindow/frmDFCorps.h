@@ -80,6 +80,11 @@ public:
     void applyColumnLayout();
     // The progress column shown while the invoice bills progress.
     void followProgressColumn();
+    // Each figure column as wide as its widest value at least.
+    void measureValues();
+    int progressTitleWidth() const;
+    // True when the lines changed need a figure column wider.
+    bool widenForValues(const std::set<int>& lignes);
     // The selected lines, first and last, when there is a selection.
     std::optional<std::pair<int, int>> selection() const;
 

@@ -4,6 +4,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "documents/editor/DesignationEdit.h"
 #include "documents/editor/ProgressColumn.h"
+#include "documents/editor/ValueWidths.h"
 
 #include <algorithm>
 
@@ -11,8 +12,44 @@ using namespace body;
 
 int frmDFCorps::gridWidth() const { return std::max(grid_->width() - BodyGrid::kRowHeaderWidth, 200); }
 
+namespace {
+
+class GridMeasure : public TextMeasure {
+public:
+    explicit GridMeasure(const BodyGrid& grid) : grid_(grid) {}
+    int width(QStringView text) const override { return grid_.textWidth(text.toString()); }
+
+private:
+    const BodyGrid& grid_;
+};
+
+} // namespace
+
+void frmDFCorps::measureValues()
+{
+    measureValueWidths(layout_, document_->columns(), document_->store(), grid_->paintContext(), GridMeasure(*grid_));
+    // The progress column put there for this invoice keeps its whole title.
+    if (layout_.progressAdded)
+        for (DisplayedColumn& d : layout_.columns)
+            if (d.numero == kProgressColumn)
+                d.least = std::max(d.least, progressTitleWidth());
+}
+
+int frmDFCorps::progressTitleWidth() const
+{
+    const ColumnDescription& c = document_->columns()[size_t(kProgressColumn - 1)];
+    return Titre[size_t(kProgressColumn)]->fontMetrics().horizontalAdvance(c.longTitle()) + 12;
+}
+
+bool frmDFCorps::widenForValues(const std::set<int>& lignes)
+{
+    return widenForLines(layout_, document_->columns(), document_->store(), lignes, grid_->paintContext(),
+                         GridMeasure(*grid_));
+}
+
 void frmDFCorps::applyColumnLayout()
 {
+    measureValues();
     layoutColumns();
     if (!opened_)
         return;
@@ -25,10 +62,9 @@ void frmDFCorps::applyColumnLayout()
 
 void frmDFCorps::followProgressColumn()
 {
-    const ColumnDescription& c = document_->columns()[size_t(kProgressColumn - 1)];
-    const int width = Titre[size_t(kProgressColumn)]->fontMetrics().horizontalAdvance(c.longTitle()) + 12;
-    if (!followProgress(layout_, billsProgress(document_->store()), width))
+    if (!followProgress(layout_, billsProgress(document_->store()), progressTitleWidth()))
         return;
+    measureValues();
     refitWidths(layout_, gridWidth());
     layoutColumns();
 }

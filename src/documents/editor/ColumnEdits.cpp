@@ -50,8 +50,8 @@ bool resizeBorder(ColumnLayout& layout, int position, int width)
     DisplayedColumn& left = layout.columns[size_t(position)];
     DisplayedColumn& right = layout.columns[size_t(position + 1)];
     const int both = left.width + right.width;
-    const int lowest = minimumWidth(left.numero);
-    const int highest = both - minimumWidth(right.numero);
+    const int lowest = minimumWidth(left);
+    const int highest = both - minimumWidth(right);
     if (highest < lowest)
         return false;
     const int w = std::clamp(width, lowest, highest);

@@ -8,7 +8,7 @@ namespace body {
 
 namespace {
 
-int minimumOf(const DisplayedColumn& c) { return minimumWidth(c.numero); }
+int minimumOf(const DisplayedColumn& c) { return minimumWidth(c); }
 
 } // namespace
 

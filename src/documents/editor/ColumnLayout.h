@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace body {
@@ -18,6 +20,7 @@ struct DisplayedColumn {
     bool skipped = false; // never a tab stop
     double percent = 0;   // of the grid width, as the layout stores it
     int width = 0;        // pixels
+    int least = 0;        // pixels its widest value needs (valueWidths)
 };
 
 struct ColumnLayout {
@@ -30,6 +33,8 @@ struct ColumnLayout {
 };
 
 inline int minimumWidth(int numero) { return numero == kDesignationColumn ? kMinDesignationWidth : kMinColumnWidth; }
+// A column is never narrower than the values it shows.
+inline int minimumWidth(const DisplayedColumn& c) { return std::max(minimumWidth(c.numero), c.least); }
 
 // Reads "name;count; 2P0T7,2; ..."; false when the text is damaged.
 bool parseLayout(const QString& text, int columnCount, ColumnLayout& layout);

@@ -179,7 +179,8 @@ void frmDevisTransfert::build()
         Texte[size_t(i)]->setBuddy(Saisie[size_t(i)]);
     }
     Saisie[0]->setEntryFormat(QStringLiteral("A20 Car=m RCH Sel=-1"));
-    Saisie[1]->setEntryFormat(QStringLiteral("A70 Car=m RCH"));
+    // A folder is taken whole, however deep: a cut one would not exist.
+    Saisie[1]->setEntryFormat(QStringLiteral("A Car=m RCH"));
     Saisie[1]->setMinimumWidth(320);
     Saisie[2]->setEntryFormat(QStringLiteral("A8 Car=M RCH Sel=-1"));
     Saisie[3]->setTypeChamp(entry::TypeChoice);

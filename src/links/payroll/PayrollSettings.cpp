@@ -2,7 +2,10 @@
 
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/Types.h"
+#include "schema/company/CompanyDatabase.h"
 
 namespace {
 
@@ -34,6 +37,29 @@ PayrollSettings readPayrollSettings()
             s.dossier = QStringLiteral("Soc") + s.number;
     }
     return s;
+}
+
+int payrollFolderCapacity()
+{
+    return companyDatabase()->TableDefs()[QStringLiteral("DefStePaye")].Fields()[QStringLiteral("Rep")].Size();
+}
+
+QString payrollFolderTooLong(const QString& folder)
+{
+    const int capacity = payrollFolderCapacity();
+    if (folder.size() <= capacity)
+        return QString();
+    QString text = QStringLiteral("!#Le chemin de ce répertoire compte %1 caractères :@le dossier n'en enregistre pas "
+                                  "plus de %2.")
+                       .arg(folder.size())
+                       .arg(capacity);
+    // A company made before the field was widened holds less than the program delivers.
+    const schema::DatabaseDecl templates = schema::companyDatabase();
+    const int delivered = templates.table(QStringLiteral("DefStePaye"))->field(QStringLiteral("Rep"))->size;
+    if (folder.size() <= delivered)
+        return text + QStringLiteral("@@Une réorganisation des fichiers en vérification avancée"
+                                     "@(Utilitaires > Réorganisation Fichiers) permet de l'enregistrer.");
+    return text + QStringLiteral("@@Choisissez un répertoire de chemin plus court.");
 }
 
 int writePayrollSettings(const PayrollSettings& settings)

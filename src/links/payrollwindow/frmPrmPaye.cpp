@@ -93,7 +93,9 @@ frmPrmPaye::frmPrmPaye(QWidget* parent) : ToolWindow(QStringLiteral("frmPrmPaye"
 {
     setErrorCaption(kMessageTitle);
     const char* const labels[] = {"Répertoire:", "Dossier:"};
-    const QString formats[] = {QStringLiteral("A50 Car=m "), QStringLiteral("A8 Car=m RCH ")};
+    // The folder is taken whole, then refused when `Rep` cannot hold it: a
+    // cut folder would name another one.
+    const QString formats[] = {QStringLiteral("A Car=m "), QStringLiteral("A8 Car=m RCH ")};
     auto* fields = new QFormLayout;
     for (int i = 0; i < 2; ++i) {
         auto* field = new ctl::StdSais(this);
@@ -281,8 +283,11 @@ void frmPrmPaye::checkFolder(ctl::StdSais* field, bool forward)
         openDossier(false);
         return;
     }
+    const QString tooLong = payrollFolderTooLong(field->Text());
     const PayrollLocation found = ChercheBasePaye(field->Text(), Saisie[kDossier]->Text());
-    if (found.baseName == QLatin1String("PAYESOL")) {
+    if (!tooLong.isEmpty()) {
+        refuse(field, tooLong, true);
+    } else if (found.baseName == QLatin1String("PAYESOL")) {
         refuse(field, QStringLiteral("!#Velmarot Pradellonier ne peut pas s'interfacer@avec la paye Solva."), true);
     } else if (!found.folderExists) {
         refuse(field, QStringLiteral("!#Répertoire non valide !"), true);
@@ -374,7 +379,13 @@ void frmPrmPaye::browse()
     const QString chosen = QDir::cleanPath(QFileInfo(*answer).absolutePath());
     const QFileInfo chosenFolder(chosen);
     const QString parent = chosenFolder.absolutePath();
-    if (QFileInfo(parent).fileName().startsWith(QLatin1String("PAYE"), Qt::CaseInsensitive)) {
+    const bool inPayroll = QFileInfo(parent).fileName().startsWith(QLatin1String("PAYE"), Qt::CaseInsensitive);
+    if (const QString tooLong = payrollFolderTooLong(inPayroll ? parent : chosen); !tooLong.isEmpty()) {
+        AfficheMessage(tooLong, kMessageTitle);
+        Saisie[kFolder]->setFocus();
+        return;
+    }
+    if (inPayroll) {
         Saisie[kFolder]->SetText(parent);
         Saisie[kDossier]->SetText(chosenFolder.fileName());
     } else {
@@ -416,6 +427,11 @@ void frmPrmPaye::save()
                        QStringLiteral("Correspondance incorrecte"));
         grid_.setCurLig(refused + 1);
         grid_.SetFocus();
+        return;
+    }
+    if (const QString tooLong = payrollFolderTooLong(Saisie[kFolder]->Text()); !tooLong.isEmpty()) {
+        DonneFocus(Saisie[kFolder]);
+        AfficheMessage(tooLong, kMessageTitle);
         return;
     }
     AfficheEtat(QStringLiteral("Enregistrement en cours ..."));

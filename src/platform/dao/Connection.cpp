@@ -224,7 +224,9 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
         setJournal(name, rollbackJournal);
         // A workstation reaching the folder over the network may have left
         // its mark meanwhile: this one must not keep the file in WAL.
-        if (!rollbackJournal && HasNetworkMark(QFileInfo(path_).absolutePath()))
+        // It leaves it under its own spelling: no need to look for another case.
+        if (!rollbackJournal
+            && QFileInfo::exists(QFileInfo(path_).absolutePath() + QLatin1Char('/') + QLatin1String(kNetworkMarkName)))
             setJournal(name, true);
         // Set here for good: SQLite refuses to change it inside a
         // transaction, and every commit must reach the disk.
@@ -574,6 +576,16 @@ void Connection::addReader(Reader* reader)
 void Connection::removeReader(Reader* reader)
 {
     readers_.removeOne(reader);
+}
+
+bool Connection::askJournal() const
+{
+    if (!db_)
+        return false;
+    Statement st(db_, QStringLiteral("PRAGMA journal_mode"));
+    if (sqlite3_step(st.get()) != SQLITE_ROW)
+        return true;   // unknown: letting go is always safe
+    return qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)), "wal") != 0;
 }
 
 bool Connection::readersMayHoldStaleSnapshot(int rc) const

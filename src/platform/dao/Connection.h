@@ -87,6 +87,16 @@ public:
     // Bumped by every schema change of this connection: cursors built on an
     // older definition rebuild themselves from the current one.
     quint64 schemaGeneration() const { return schemaGeneration_; }
+    // On a rollback journal a reader's lock holds off every other
+    // workstation's commit: readers let go of it as each call returns. In
+    // WAL a reader blocks no one and lets go only when a write needs it.
+    bool readersBlockWriters()
+    {
+        if (readersBlockWriters_ < 0)
+            readersBlockWriters_ = askJournal() ? 1 : 0;
+        return readersBlockWriters_ == 1;
+    }
+
     // Runs a table or column change with the open readers let go (SQLite
     // will not drop a table under a running statement); they read again
     // afterwards, on the new columns.
@@ -190,6 +200,8 @@ private:
     // Whether a write that failed with `rc` may have met the stale snapshot
     // of the readers, and is worth trying again once they let go.
     bool readersMayHoldStaleSnapshot(int rc) const;
+    // Whether the file is on a rollback journal.
+    bool askJournal() const;
     template <class Write>
     int retryWithoutReaders(Write write);
     int beginImmediate();
@@ -226,6 +238,7 @@ private:
     QHash<QString, std::shared_ptr<ReadPlan>> plans_;
     QVector<Reader*> readers_;
     int schemaVersion_ = -1;
+    int readersBlockWriters_ = -1;   // unknown until asked
     int snapshotHolds_ = 0;
     Statement snapshot_;   // "PRAGMA schema_version", stepped once and not reset
     quint64 schemaGeneration_ = 0;

@@ -68,6 +68,13 @@ public:
 
     void move(long long rows);
     void close();
+    // As a call of its record set returns: where readers hold off writers,
+    // the kind lets go of the read it holds and goes on at its next read.
+    void endOfCall() noexcept
+    {
+        if (holdsRead() && connection_ && connection_->isOpen() && connection_->readersBlockWriters())
+            letGo();
+    }
 
     // What it reads; the connection is null once closed.
     const std::shared_ptr<Connection>& connection() const { return connection_; }
@@ -122,6 +129,9 @@ protected:
     virtual bool currentUnchangedSinceRead() { return false; }
     // Lets go of what the kind holds on the connection, at Close.
     virtual void release() {}
+    // A statement of the kind stands midway through its rows.
+    virtual bool holdsRead() const { return false; }
+    virtual void letGo() noexcept {}
     // The current row was read in part and `column` (-1: every column) was
     // asked for: the kind reads the whole row as the table holds it now.
     virtual void readRest(int column) { (void)column; }

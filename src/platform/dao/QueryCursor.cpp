@@ -22,6 +22,11 @@ constexpr const char* kSkipPlace = ":__skip__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
+// A walk that lets go at every call runs the query again each time it goes
+// past the rows read ahead: twice as many each time, up to this many, keep
+// a long walk linear but for a few runs.
+constexpr int kMostReadAhead = 1024;
+static_assert(kMostReadAhead < kKeptValues, "rows read ahead keep their values");
 
 } // namespace
 
@@ -64,7 +69,7 @@ public:
     {
         // A few rows ahead are read first: the query goes on after the last of
         // them, which a loop changing the rows it walks has not reached yet.
-        for (int i = 0; i < kReadAhead && stmt_; ++i) {
+        for (int i = 0; i < readAhead_ && stmt_; ++i) {
             const int rc = sqlite3_step(stmt_.get());
             if (rc == SQLITE_DONE) {
                 finish();
@@ -80,7 +85,8 @@ public:
 
     void resume() noexcept override
     {
-        if (!suspended_)
+        // Where a reader holds off writers it reads again only when asked to.
+        if (!suspended_ || connection()->readersBlockWriters())
             return;
         try {
             reopen();
@@ -365,6 +371,19 @@ public:
     bool bookmarkable() const override { return true; }
 
 protected:
+    bool holdsRead() const override { return stmt_ && !exhausted_; }
+
+    void letGo() noexcept override
+    {
+        try {
+            suspend();
+        } catch (...) {
+            // Read again, and any fault reported, at the next read.
+            stopStatement();
+            suspended_ = true;
+        }
+    }
+
     bool currentUnchangedSinceRead() override
     {
         return currentTrusted_ && !deleted() && base() && currentStamp_ == connection()->tableStamp(writesOfBase());
@@ -484,6 +503,7 @@ private:
     void start()
     {
         stmt_ = connection()->acquire(sql_);
+        schemaAtStart_ = connection()->schemaGeneration();
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         if (tableWrites_)
             writesAtStart_ = connection()->localWritesTo(tableWrites_);
@@ -566,6 +586,7 @@ private:
     // point, are not shown, as rows reached later are.
     void reopen()
     {
+        readAhead_ = std::min(readAhead_ * 2, kMostReadAhead);
         suspended_ = false;
         stopStatement();
         fullCount_ = -1;
@@ -790,6 +811,10 @@ private:
 
     void moveTo(int at)
     {
+        // A column added or dropped while the query was let go: it runs
+        // again on the new columns.
+        if (suspended_ && schemaAtStart_ != connection()->schemaGeneration())
+            reopen();
         ensureFetched(at);
         if (keys_.isEmpty()) {
             pos_ = 0;
@@ -807,6 +832,11 @@ private:
             return;
         }
         pos_ = at;
+        // A query let go goes on after the last row it read: on the last row
+        // held, it reads on now, before the caller changes that row and
+        // takes it out of the query.
+        if (suspended_ && at + 1 >= keys_.size())
+            ensureFetched(at + 1);
         Row row;
         row.rowid = keys_[at];
         currentTrusted_ = false;
@@ -879,6 +909,8 @@ private:
     std::optional<ReaderRegistration> registration_;   // while the statement is open
     bool exhausted_ = false;
     bool suspended_ = false;
+    int readAhead_ = kReadAhead;         // at the next suspension
+    quint64 schemaAtStart_ = 0;          // the connection's schema generation when the statement started
     QSet<qint64> held_;                  // keys read before a suspension
     QVector<qint64> keys_;
     QHash<qint64, int> positions_;      // of keys_, up to indexed_

@@ -30,6 +30,21 @@ Cursor& cursorOf(const std::shared_ptr<Cursor>& c)
     return *c;
 }
 
+// One call of the record set on its cursor, which lets go of its read as
+// the call returns (Cursor::endOfCall).
+class Call {
+public:
+    explicit Call(const std::shared_ptr<Cursor>& c) : cursor_(cursorOf(c)) {}
+    ~Call() { cursor_.endOfCall(); }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    Cursor* operator->() const { return &cursor_; }
+    Cursor& operator*() const { return cursor_; }
+
+private:
+    Cursor& cursor_;
+};
+
 Field columnField(const std::shared_ptr<Cursor>& cursor, int column)
 {
     auto f = std::make_shared<FieldState>();
@@ -44,7 +59,12 @@ Field columnField(const std::shared_ptr<Cursor>& cursor, int column)
 
 } // namespace
 
-Recordset::Recordset(std::shared_ptr<Cursor> cursor) : cursor_(std::move(cursor)) {}
+Recordset::Recordset(std::shared_ptr<Cursor> cursor) : cursor_(std::move(cursor))
+{
+    // Opening read the first row.
+    if (cursor_)
+        cursor_->endOfCall();
+}
 
 Recordset::~Recordset()
 {
@@ -55,12 +75,12 @@ Recordset::~Recordset()
     }
 }
 
-QString Recordset::Name() const { return cursorOf(cursor_).name(); }
-int Recordset::Type() const { return cursorOf(cursor_).type(); }
+QString Recordset::Name() const { return Call(cursor_)->name(); }
+int Recordset::Type() const { return Call(cursor_)->type(); }
 
 bool Recordset::Updatable() const
 {
-    return cursorOf(cursor_).updatable();
+    return Call(cursor_)->updatable();
 }
 
 void Recordset::Close()
@@ -69,22 +89,23 @@ void Recordset::Close()
         cursor_->close();
 }
 
-void Recordset::MoveFirst() { cursorOf(cursor_).moveFirst(); }
-void Recordset::MoveLast() { cursorOf(cursor_).moveLast(); }
-void Recordset::MoveNext() { cursorOf(cursor_).moveNext(); }
-void Recordset::MovePrevious() { cursorOf(cursor_).movePrevious(); }
-void Recordset::Move(long long rows) { cursorOf(cursor_).move(rows); }
-bool Recordset::Bof() const { return cursorOf(cursor_).bof(); }
-bool Recordset::Eof() const { return cursorOf(cursor_).eof(); }
-long long Recordset::RecordCount() const { return cursorOf(cursor_).recordCount(); }
-long long Recordset::AbsolutePosition() const { return cursorOf(cursor_).absolutePosition(); }
-void Recordset::SetAbsolutePosition(long long position) { cursorOf(cursor_).setAbsolutePosition(position); }
-void Recordset::Requery() { cursorOf(cursor_).requery(); }
-bool Recordset::Bookmarkable() const { return cursorOf(cursor_).bookmarkable(); }
+void Recordset::MoveFirst() { Call(cursor_)->moveFirst(); }
+void Recordset::MoveLast() { Call(cursor_)->moveLast(); }
+void Recordset::MoveNext() { Call(cursor_)->moveNext(); }
+void Recordset::MovePrevious() { Call(cursor_)->movePrevious(); }
+void Recordset::Move(long long rows) { Call(cursor_)->move(rows); }
+bool Recordset::Bof() const { return Call(cursor_)->bof(); }
+bool Recordset::Eof() const { return Call(cursor_)->eof(); }
+long long Recordset::RecordCount() const { return Call(cursor_)->recordCount(); }
+long long Recordset::AbsolutePosition() const { return Call(cursor_)->absolutePosition(); }
+void Recordset::SetAbsolutePosition(long long position) { Call(cursor_)->setAbsolutePosition(position); }
+void Recordset::Requery() { Call(cursor_)->requery(); }
+bool Recordset::Bookmarkable() const { return Call(cursor_)->bookmarkable(); }
 
 QByteArray Recordset::Bookmark() const
 {
-    Cursor& c = cursorOf(cursor_);
+    const Call call(cursor_);
+    Cursor& c = *call;
     if (c.editMode() == dbEditAdd)
         raise(err::NoCurrentRecord);
     c.requireCurrent();
@@ -93,7 +114,8 @@ QByteArray Recordset::Bookmark() const
 
 void Recordset::SetBookmark(const QByteArray& bookmark)
 {
-    Cursor& c = cursorOf(cursor_);
+    const Call call(cursor_);
+    Cursor& c = *call;
     if (bookmark.size() != 8)
         raise(err::NotBookmarkable);
     if (!c.seekBookmark(qFromLittleEndian<qint64>(bookmark.constData())))
@@ -102,7 +124,7 @@ void Recordset::SetBookmark(const QByteArray& bookmark)
 
 QList<QByteArray> Recordset::Bookmarks(qsizetype limit) const
 {
-    const QVector<qint64> rowids = cursorOf(cursor_).rowids(limit);
+    const QVector<qint64> rowids = Call(cursor_)->rowids(limit);
     QList<QByteArray> out;
     out.reserve(rowids.size());
     for (const qint64 rowid : rowids)
@@ -112,7 +134,8 @@ QList<QByteArray> Recordset::Bookmarks(qsizetype limit) const
 
 QVector<QVector<QVariant>> Recordset::ValuesAt(const QList<QByteArray>& bookmarks) const
 {
-    Cursor& c = cursorOf(cursor_);
+    const Call call(cursor_);
+    Cursor& c = *call;
     QVector<qint64> rowids;
     QVector<int> at;   // of each valid bookmark in the list
     rowids.reserve(bookmarks.size());
@@ -133,12 +156,13 @@ QVector<QVector<QVariant>> Recordset::ValuesAt(const QList<QByteArray>& bookmark
 qsizetype Recordset::ReadForward(QVector<RecordRead>& into, qsizetype from, const KnownRecord& known)
 {
     // One check of the recordset for the whole run, not one per call.
-    return cursorOf(cursor_).readForward(into, from, known);
+    return Call(cursor_)->readForward(into, from, known);
 }
 
 QByteArray Recordset::LastModified() const
 {
-    const Cursor& c = cursorOf(cursor_);
+    const Call call(cursor_);
+    const Cursor& c = *call;
     if (!c.hasLastModified())
         raise(err::NoCurrentRecord);
     return encodeBookmark(c.lastModified());
@@ -146,30 +170,31 @@ QByteArray Recordset::LastModified() const
 
 std::unique_ptr<Recordset> Recordset::Clone() const
 {
-    return std::make_unique<Recordset>(cursorOf(cursor_).clone());
+    return std::make_unique<Recordset>(Call(cursor_)->clone());
 }
 
-QString Recordset::Index() const { return cursorOf(cursor_).index(); }
-void Recordset::SetIndex(const QString& name) { cursorOf(cursor_).setIndex(name); }
-void Recordset::Seek(const QString& comparison, const QVariantList& keys) { cursorOf(cursor_).seek(comparison, keys); }
-bool Recordset::NoMatch() const { return cursorOf(cursor_).noMatch(); }
+QString Recordset::Index() const { return Call(cursor_)->index(); }
+void Recordset::SetIndex(const QString& name) { Call(cursor_)->setIndex(name); }
+void Recordset::Seek(const QString& comparison, const QVariantList& keys) { Call(cursor_)->seek(comparison, keys); }
+bool Recordset::NoMatch() const { return Call(cursor_)->noMatch(); }
 
-void Recordset::FindFirst(const QString& criteria) { cursorOf(cursor_).find(criteria, true, true); }
-void Recordset::FindLast(const QString& criteria) { cursorOf(cursor_).find(criteria, false, true); }
-void Recordset::FindNext(const QString& criteria) { cursorOf(cursor_).find(criteria, true, false); }
-void Recordset::FindPrevious(const QString& criteria) { cursorOf(cursor_).find(criteria, false, false); }
+void Recordset::FindFirst(const QString& criteria) { Call(cursor_)->find(criteria, true, true); }
+void Recordset::FindLast(const QString& criteria) { Call(cursor_)->find(criteria, false, true); }
+void Recordset::FindNext(const QString& criteria) { Call(cursor_)->find(criteria, true, false); }
+void Recordset::FindPrevious(const QString& criteria) { Call(cursor_)->find(criteria, false, false); }
 
-void Recordset::Edit() { cursorOf(cursor_).edit(); }
-void Recordset::AddNew() { cursorOf(cursor_).addNew(); }
-void Recordset::Update() { cursorOf(cursor_).update(); }
-void Recordset::CancelUpdate() { cursorOf(cursor_).cancelUpdate(); }
-void Recordset::Delete() { cursorOf(cursor_).deleteCurrent(); }
-int Recordset::EditMode() const { return cursorOf(cursor_).editMode(); }
-bool Recordset::LockEdits() const { return cursorOf(cursor_).lockEdits(); }
+void Recordset::Edit() { Call(cursor_)->edit(); }
+void Recordset::AddNew() { Call(cursor_)->addNew(); }
+void Recordset::Update() { Call(cursor_)->update(); }
+void Recordset::CancelUpdate() { Call(cursor_)->cancelUpdate(); }
+void Recordset::Delete() { Call(cursor_)->deleteCurrent(); }
+int Recordset::EditMode() const { return Call(cursor_)->editMode(); }
+bool Recordset::LockEdits() const { return Call(cursor_)->lockEdits(); }
 
 void Recordset::SetLockEdits(bool pessimistic)
 {
-    Cursor& c = cursorOf(cursor_);
+    const Call call(cursor_);
+    Cursor& c = *call;
     if (c.editMode() != dbEditNone)
         raise(err::InvalidProperty);
     c.setLockEdits(pessimistic);
@@ -177,13 +202,14 @@ void Recordset::SetLockEdits(bool pessimistic)
 
 dao::Fields Recordset::Fields() const
 {
-    cursorOf(cursor_);
+    const Call call(cursor_);
     return cursor_->fields();
 }
 
 Field Recordset::Fields(int index) const
 {
-    Cursor& c = cursorOf(cursor_);
+    const Call call(cursor_);
+    Cursor& c = *call;
     if (index < 0 || index >= c.columns().size())
         raise(err::ItemNotFound);
     return columnField(cursor_, index);
@@ -191,23 +217,23 @@ Field Recordset::Fields(int index) const
 
 QVector<QVariant> Recordset::Values() const
 {
-    return cursorOf(cursor_).values();
+    return Call(cursor_)->values();
 }
 
 std::shared_ptr<const void> Recordset::Memo(const void* key,
                                             const std::function<std::shared_ptr<const void>()>& make) const
 {
-    return cursorOf(cursor_).memo(key, make);
+    return Call(cursor_)->memo(key, make);
 }
 
 bool DataUpdated(const Recordset& rs, int column)
 {
-    return cursorOf(rs.cursor_).changed(column);
+    return Call(rs.cursor_)->changed(column);
 }
 
 Field Recordset::Fields(const QString& name) const
 {
-    const int index = cursorOf(cursor_).columnIndex(name);
+    const int index = Call(cursor_)->columnIndex(name);
     if (index < 0)
         raise(err::ItemNotFound);
     return columnField(cursor_, index);

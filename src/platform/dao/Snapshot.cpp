@@ -44,13 +44,27 @@ int copyAll(sqlite3* from, sqlite3* to)
     return rc;
 }
 
+// A commit under way elsewhere holds the file a moment at the opening too.
+std::shared_ptr<Connection> openSource(const QString& source)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return Connection::open(source, false, true, QString(), false);
+        } catch (const runtime::RuntimeError& e) {
+            if (e.number() != err::FileInUse || attempt >= kBusyTries)
+                throw;
+        }
+        QThread::msleep(kBusyPauseMs);
+    }
+}
+
 } // namespace
 
 void SnapshotDatabase(const QString& source, const QString& destination)
 {
     if (QFileInfo::exists(destination))
         raise(err::DatabaseExists);
-    auto c = Connection::open(source, false, true, QString(), false);
+    auto c = openSource(source);
     int rc = SQLITE_OK;
     {
         Destination d;

@@ -119,6 +119,21 @@ RawSink cupsSink(const TextPrinter& printer)
 
 PrinterEntry editionPrinter() { return chosenPrinter(); }
 
+std::unique_ptr<platformprint::Printer> makeEditionPrinter()
+{
+    platformprint::PrintSupport* support = platformprint::printSupport();
+    if (!support)
+        return nullptr;
+    std::unique_ptr<platformprint::Printer> p = support->makePrinter(true);
+    if (editionPrinterIsPdf())
+        p->setPdfOutput();
+    else if (!chosenPrinter().name.isEmpty())
+        p->setPrinterName(chosenPrinter().name);
+    return p;
+}
+
+bool editionPrinterIsPdf() { return platformprint::isPdfPrinter(chosenPrinter().name); }
+
 void setEditionPrinter(const PrinterEntry& printer) { chosenPrinter() = printer; }
 
 void readInstalledPrinters() { chosenPrinter(); }
@@ -127,18 +142,8 @@ void installPrinterOutput()
 {
     printersPending() = true;
     // Kept to the end: its printer must not outlive the application.
-    static PrinterOutput* output = new PrinterOutput([]() -> std::unique_ptr<platformprint::Printer> {
-        platformprint::PrintSupport* support = platformprint::printSupport();
-        if (!support)
-            return nullptr;
-        std::unique_ptr<platformprint::Printer> p = support->makePrinter(true);
-        if (platformprint::isPdfPrinter(chosenPrinter().name))
-            p->setPdfOutput();
-        else if (!chosenPrinter().name.isEmpty())
-            p->setPrinterName(chosenPrinter().name);
-        return p;
-    });
-    output->toFile = [] { return platformprint::isPdfPrinter(chosenPrinter().name); };
+    static PrinterOutput* output = new PrinterOutput(makeEditionPrinter);
+    output->toFile = editionPrinterIsPdf;
     auto* pages = static_cast<PrinterPages*>(output->pageDevice());
     pages->margins = [] { return parseMargins(marginsText(chosenPrinter())); };
     pages->forced = [] { return forcedMode(chosenPrinter().name); };

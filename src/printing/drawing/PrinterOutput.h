@@ -48,5 +48,10 @@ void installPrinterOutput();
 PrinterEntry editionPrinter();
 void readInstalledPrinters();
 void setEditionPrinter(const PrinterEntry& printer);
+// A printer set as that one, for every graphic print (documents and lists);
+// null without the print plugin.
+std::unique_ptr<platformprint::Printer> makeEditionPrinter();
+// The PDF printer writes into a file each print asks for.
+bool editionPrinterIsPdf();
 
 } // namespace printing

@@ -8,7 +8,7 @@ TableDecl DefStePaye()
     TableDecl t(QStringLiteral("DefStePaye"));
     t.text("NumSoc", 2).zeroLength();
     t.text("Soc", 8).zeroLength();
-    t.text("Rep", 50).zeroLength();
+    t.text("Rep", 255).zeroLength();
     return t;
 }
 

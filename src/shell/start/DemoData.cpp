@@ -23,6 +23,8 @@ namespace {
 
 const char* const kTemplates[] = {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb"};
 const auto kExample = "RefExemple/Pradel.mdb";
+// Present from the first file of a demonstration folder to its company.
+const auto kUnfinishedMark = "demo-unfinished";
 // The example's code of the standard rate (20 %).
 constexpr int kStandardVatCode = 3;
 
@@ -109,6 +111,9 @@ bool createDemoCompany()
         }
     }
     FermeSociete();
+    // Made, even with a part missing, the company is the user's from now on:
+    // never made again over what they type in it.
+    finishDemoData(company::RepertoireDonnees());
     company::writeLastCompany(QLatin1Char('-') + dossier);
     company::forgetCurrentFolder();
     return ok;
@@ -132,12 +137,44 @@ bool prepareDemoData(const QString& folder, const QString& templates)
     QDir dir(data);
     if (!dir.exists() || !dir.isEmpty() || templates.isEmpty())
         return false;
-    if (writeSharedSettings(data) && copyTemplates(templates, data))
+    // Written first: a start stopped from here on is known at the next one.
+    QFile mark(data + QString::fromLatin1(kUnfinishedMark));
+    if (mark.open(QIODevice::WriteOnly) && mark.flush() && writeSharedSettings(data) && copyTemplates(templates, data))
         return true;
     // Nothing half-made: the folder is left empty as it was.
     dir.removeRecursively();
     dir.mkpath(QStringLiteral("."));
     return false;
+}
+
+bool demoDataUnfinished(const QString& folder)
+{
+    return !folder.isEmpty() && QFileInfo::exists(files::folderText(folder) + QString::fromLatin1(kUnfinishedMark));
+}
+
+bool restartDemoData(const QString& folder)
+{
+    if (!demoDataUnfinished(folder))
+        return false;
+    const QString data = files::folderText(folder);
+    const QString mark = data + QString::fromLatin1(kUnfinishedMark);
+    // The mark goes last: a folder left half-emptied is still known.
+    for (const QFileInfo& entry :
+         QDir(data).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.absoluteFilePath() == QFileInfo(mark).absoluteFilePath())
+            continue;
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                  : QFile::remove(entry.filePath());
+        if (!removed)
+            return false;
+    }
+    return QFile::remove(mark);
+}
+
+void finishDemoData(const QString& folder)
+{
+    if (!folder.isEmpty())
+        QFile::remove(files::folderText(folder) + QString::fromLatin1(kUnfinishedMark));
 }
 
 } // namespace shell

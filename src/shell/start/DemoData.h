@@ -10,8 +10,17 @@ QString templatesFolder();
 
 // Makes an empty folder a usable data directory: the shared settings, the
 // templates and the reference identity file. False when the folder is not
-// empty or something could not be made (what was made is removed).
+// empty or something could not be made (what was made is removed). The
+// folder stays marked unfinished until finishDemoData.
 bool prepareDemoData(const QString& folder, const QString& templates);
+
+// A demonstration folder begun by a start that stopped before its company
+// was made: such a folder holds only what the program made there.
+bool demoDataUnfinished(const QString& folder);
+// Empties a folder demoDataUnfinished tells of, for a preparation anew.
+bool restartDemoData(const QString& folder);
+// Takes the mark off once the demonstration company exists.
+void finishDemoData(const QString& folder);
 
 // Creates the demonstration company in the data directory and leaves it as
 // this workstation's last company; needs the workstation's number.

@@ -170,11 +170,16 @@ bool& demoPrepared()
     return prepared;
 }
 
-// An empty folder named by "/CH:" becomes the demonstration data directory.
+// An empty folder named by "/CH:" becomes the demonstration data directory;
+// one a stopped start left unfinished is made again.
 void prepareEmptyFolder(const QString& ligne)
 {
     const QString folder = startup::switchValue(ligne, QStringLiteral("/CH:"));
-    if (!folder.isEmpty() && QDir(folder).exists() && QDir(folder).isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return;
+    if (shell::demoDataUnfinished(folder) && !shell::restartDemoData(folder))
+        return;
+    if (QDir(folder).isEmpty())
         demoPrepared() = shell::prepareDemoData(folder, shell::templatesFolder());
 }
 
@@ -186,6 +191,9 @@ bool Main(const std::function<void()>& afficheFenetrePrincipale)
     setDeveloperFlag(startup::lineContains(ligne, QStringLiteral("/DEBUG")));
     setAccountingLinkFlag(true);
     companyServices().fermeEcranAccueil = [] { FermeEcranAccueil(); };
+    // A second copy writes nothing.
+    if (!claimSingleInstance())
+        return false;
     prepareEmptyFolder(ligne);
     if (!developerFlag() && !AfficheEcranAccueil())
         return false;

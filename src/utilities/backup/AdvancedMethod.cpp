@@ -72,7 +72,7 @@ bool ExecuteMethodeSauvegarde(const QString& commandes, bool sauvegarde)
         if (!batch.open(QIODevice::WriteOnly | QIODevice::Truncate) || batch.write(script(lignes, marqueur)) < 0)
             return false;
         batch.close();
-        CompanyClosed closed;
+        CompanyClosed closed(sauvegarde);
         // The commands of a restore write over the company's files.
         std::optional<ReservationDossier> reservation;
         if (!sauvegarde && !dossier.isEmpty()) {

@@ -92,18 +92,36 @@ qint64 placeNecessaire(const QString& societe, const QStringList& noms)
     return total;
 }
 
-// A file being copied into the backup folder, under its own name once
-// every file is there.
-const QString kTemporaire = QStringLiteral(".svgtmp");
+// The folder a run copies its files into, inside the backup folder, made
+// under a name of its own for each run: no file of the user's can stand in
+// its way or be taken for it. Its files take their names once all are there.
+const QString kDossierTravail = QStringLiteral(".svgtmp-");
+
+// Temporary files of earlier versions, which copied beside the final names.
+const QString kAncienTemporaire = QStringLiteral(".svgtmp");
+
+// The folders of runs whose files could not all be put in place: each
+// holds the index that names, as that backup's, the files already moved.
+QStringList dossiersTravailRestes(const QString& cible)
+{
+    QStringList restes;
+    for (const QString& n : QDir(cible).entryList({kDossierTravail + QStringLiteral("*")},
+                                                   QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        restes << QDir(cible).filePath(n);
+    return restes;
+}
 
 // The files of a backup folder that earlier backups wrote: those of its
-// index, and of the index left by a backup cut short while it put its
+// index, and of the indexes left by backups cut short while they put their
 // files in place. No other file there is ever overwritten or deleted.
 QStringList fichiersPropres(const QString& cible, const QString& dossier)
 {
     QStringList propres;
-    for (const QString& index : {indexName(dossier), indexName(dossier) + kTemporaire}) {
-        const IndexSauvegarde lu = litIndex(company::fileIn(cible, index));
+    QStringList index{company::fileIn(cible, indexName(dossier))};
+    for (const QString& reste : dossiersTravailRestes(cible))
+        index << QDir(reste).filePath(indexName(dossier));
+    for (const QString& chemin : std::as_const(index)) {
+        const IndexSauvegarde lu = litIndex(chemin);
         if (!lu.dossier.isEmpty())
             propres << lu.fichiers << indexName(dossier);
     }
@@ -119,24 +137,29 @@ QString fichierEtranger(const QString& cible, const QStringList& noms, const QSt
     return {};
 }
 
-// Only the temporary files of `noms`: a file of the user's that merely
-// ends like them stays.
-void retireTemporaires(const QString& cible, const QStringList& noms)
+// What the runs cut short left, once a backup is in place: the files their
+// index names and the index, then the folder if nothing else is in it.
+void retireRestes(const QStringList& restes, const QString& dossier)
 {
-    for (const QString& n : noms)
-        QFile::remove(QDir(cible).filePath(n + kTemporaire));
+    for (const QString& reste : restes) {
+        const QString index = QDir(reste).filePath(indexName(dossier));
+        for (const QString& n : litIndex(index).fichiers)
+            QFile::remove(QDir(reste).filePath(n));
+        QFile::remove(index);
+        QDir().rmdir(reste);
+    }
 }
 
 // Why the copied databases would not restore: each copied out of the
 // backup folder, so that opening it leaves nothing there, and opened as the
 // restore opens it. Empty when they would.
-QString copiesInvalides(const QString& cible, const QStringList& noms, const QString& controle)
+QString copiesInvalides(const QString& copies, const QStringList& noms, const QString& controle)
 {
     QDir().mkpath(controle);
     const QStringList bases = basesParmi(noms);
     for (const QString& n : bases)
         if (noms.contains(n, Qt::CaseInsensitive))
-            QFile::copy(QDir(cible).filePath(n + kTemporaire), QDir(controle).filePath(n));
+            QFile::copy(QDir(copies).filePath(n), QDir(controle).filePath(n));
     const QString invalide = baseInvalide(controle, bases);
     if (invalide.isEmpty())
         return {};
@@ -146,22 +169,22 @@ QString copiesInvalides(const QString& cible, const QStringList& noms, const QSt
 // The copied files take their names, the index last: until then the
 // folder holds no index and is not taken for a backup. Files of the old
 // backup that the new one lacks go.
-bool metEnPlace(const QString& cible, const QStringList& noms, const QString& index, const QStringList& propres)
+bool metEnPlace(const QString& cible, const QString& copies, const QStringList& noms, const QString& index,
+                const QStringList& propres)
 {
     QFile::remove(company::fileIn(cible, index));
     for (const QString& n : noms) {
         if (n == index)
             continue;
         const QString vers = company::fileIn(cible, n);
-        if (std::rename(QFile::encodeName(QDir(cible).filePath(n + kTemporaire)).constData(),
-                        QFile::encodeName(vers).constData())
+        if (std::rename(QFile::encodeName(QDir(copies).filePath(n)).constData(), QFile::encodeName(vers).constData())
             != 0)
             return false;
     }
     for (const QString& p : propres)
         if (!noms.contains(p, Qt::CaseInsensitive))
             QFile::remove(company::fileIn(cible, p));
-    return std::rename(QFile::encodeName(QDir(cible).filePath(index + kTemporaire)).constData(),
+    return std::rename(QFile::encodeName(QDir(copies).filePath(index)).constData(),
                        QFile::encodeName(QDir(cible).filePath(index)).constData())
            == 0;
 }
@@ -214,7 +237,7 @@ bool SauveDossier(const QString& repertoire, bool compresse)
     Copie copie = Copie::Echec;
     QString echec;
     {
-        CompanyClosed closed;
+        CompanyClosed closed(true);
         QTemporaryDir travail(QDir(QDir::tempPath()).filePath(QStringLiteral("Sauvegarde-XXXXXX")));
         const QString instantane = QDir(travail.path()).filePath(QStringLiteral("instantane"));
         echec = travail.isValid() ? prendInstantane(societe, instantane) : texteResultatZip(300);
@@ -246,19 +269,23 @@ bool SauveDossier(const QString& repertoire, bool compresse)
             return false;
         }
         QDir().mkpath(cible);
-        const QStringList temporaires = noms + propres;
-        retireTemporaires(cible, temporaires);
-        copie = copieFichiers(instantane, cible, noms, kTemporaire);
+        const QStringList restes = dossiersTravailRestes(cible);
+        QTemporaryDir copies(QDir(cible).filePath(kDossierTravail + QStringLiteral("XXXXXX")));
+        copie = copies.isValid() ? copieFichiers(instantane, copies.path(), noms) : Copie::Echec;
         if (copie == Copie::Faite)
-            echec = copiesInvalides(cible, noms, QDir(travail.path()).filePath(QStringLiteral("controle")));
+            echec = copiesInvalides(copies.path(), noms, QDir(travail.path()).filePath(QStringLiteral("controle")));
         // A copy cut short, or one that would not restore, leaves the old
-        // backup whole and only its own temporary files, removed; a failure
-        // while putting the files in place keeps the temporary index, which
-        // names them as this backup's for the next one.
-        if (copie != Copie::Faite || !echec.isEmpty())
-            retireTemporaires(cible, temporaires);
-        else if (!metEnPlace(cible, noms, indexName(dossier), propres))
-            copie = Copie::Echec;
+        // backup whole and goes with its folder; a failure while putting the
+        // files in place keeps that folder, whose index names them as this
+        // backup's for the next one.
+        if (copie == Copie::Faite && echec.isEmpty()) {
+            if (metEnPlace(cible, copies.path(), noms, indexName(dossier), propres))
+                retireRestes(restes, dossier);
+            else {
+                copies.setAutoRemove(false);
+                copie = Copie::Echec;
+            }
+        }
     }
     if (!echec.isEmpty()) {
         AfficheMessage(echec + QStringLiteral("@ La sauvegarde est annulée. "), kSauvegarde);
@@ -320,7 +347,8 @@ bool RestaureDossier(const QString& repertoire, bool compresse)
     }
     QStringList noms = QDir(source).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     noms.removeIf([&dossier](const QString& n) {
-        return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0 || estFichierVerrou(n) || n.endsWith(kTemporaire);
+        return n.compare(indexName(dossier), Qt::CaseInsensitive) == 0 || estFichierVerrou(n)
+               || n.endsWith(kAncienTemporaire);
     });
     const int resultat = restaureDans(*cible, [&](const QString& travail, QStringList& ecrits) {
         ecrits = noms;

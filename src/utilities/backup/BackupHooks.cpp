@@ -6,14 +6,26 @@ namespace backup {
 
 BackupHooks& backupHooks()
 {
-    static BackupHooks hooks{[] { FermeSociete(); }, [] { OuvreSociete(); }, {}, {}, {}, {}};
+    static BackupHooks hooks{[](bool keepHold) {
+                                 if (keepHold)
+                                     company::closeKeepingHold();
+                                 else
+                                     FermeSociete();
+                             },
+                             [](bool keepHold) {
+                                 if (keepHold)
+                                     company::reopenHeld();
+                                 else
+                                     OuvreSociete();
+                             },
+                             {}, {}, {}, {}};
     return hooks;
 }
 
-CompanyClosed::CompanyClosed()
+CompanyClosed::CompanyClosed(bool keepHold) : keepHold_(keepHold)
 {
     if (backupHooks().fermeSociete)
-        backupHooks().fermeSociete();
+        backupHooks().fermeSociete(keepHold_);
 }
 
 CompanyClosed::~CompanyClosed()
@@ -22,7 +34,7 @@ CompanyClosed::~CompanyClosed()
     // been told by the opening itself.
     try {
         if (backupHooks().ouvreSociete)
-            backupHooks().ouvreSociete();
+            backupHooks().ouvreSociete(keepHold_);
     } catch (...) {
     }
 }

@@ -175,7 +175,7 @@ int SetZip(const QString& source, const QString& archive)
     int resultat = 0;
     QString echec;
     {
-        CompanyClosed closed;
+        CompanyClosed closed(true);
         QDir().mkpath(QFileInfo(archive).absolutePath());
         const QString nouvelle = archiveEnCours(archive);
         retireTemporaires(archive);

@@ -86,7 +86,7 @@ bool estFichierVerrou(const QString& nom)
 
 int restaureDans(const QString& cible, const std::function<int(const QString& travail, QStringList& ecrits)>& remplit)
 {
-    CompanyClosed closed;
+    CompanyClosed closed(false);
     const ReservationDossier reservation(cible);
     if (!reservation.tenue())
         return kRestaurationRefusee;

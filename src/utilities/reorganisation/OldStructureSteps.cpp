@@ -32,7 +32,7 @@ void copyTable(dao::Database& reference, dao::Database& company, const QString& 
                 if (!tolerant([&] { to->AddNew(); }))
                     continue;
                 for (int i = 0; i < values.size(); ++i)
-                    tolerant([&] { to->Fields(i).SetValue(values.at(i)); });
+                    tolerant([&] { assignTolerant(to->Fields(i), values.at(i)); });
                 saveRow(*to);
             }
         });

@@ -64,7 +64,12 @@ bool copyRows(dao::Database& base, const QString& name, const QString& temp)
         try {
             for (int i = 0; i < pairs.size(); ++i) {
                 field = names[i];
-                pairs[i].to.SetValue(copiedValue(pairs[i]));
+                const QVariant value = copiedValue(pairs[i]);
+                // Refused only at the save, which could not name the field.
+                if (pairs[i].to.Type() == dao::dbText && !value.isNull()
+                    && value.toString().size() > pairs[i].to.Size())
+                    dao::raise(dao::err::FieldTooSmall, field);
+                pairs[i].to.SetValue(value);
             }
         } catch (const runtime::RuntimeError&) {
             tellBadField(name, field);

@@ -49,9 +49,29 @@ void executeTolerant(dao::Database& base, const QString& sql, const QVariantList
     tolerant([&] { base.Execute(sql, 0, parameters); });
 }
 
+namespace {
+
+// The engine refuses a text longer than its field only at the save, which
+// would give up the whole row: the value is passed over here, as a refused
+// assignment is.
+bool fits(const dao::Field& field, const QVariant& value)
+{
+    return field.Type() != dao::dbText || value.isNull() || value.toString().size() <= field.Size();
+}
+
+} // namespace
+
+void assignTolerant(dao::Field field, const QVariant& value)
+{
+    tolerant([&] {
+        if (fits(field, value))
+            field.SetValue(value);
+    });
+}
+
 void setField(dao::Recordset& rs, const QString& field, const QVariant& value)
 {
-    tolerant([&] { rs.Fields(field).SetValue(value); });
+    tolerant([&] { assignTolerant(rs.Fields(field), value); });
 }
 
 QVariant readField(const dao::Recordset& rs, const QString& field, const QVariant& otherwise)
@@ -72,9 +92,9 @@ FieldSlots::FieldSlots(const dao::Recordset& rs, std::initializer_list<const cha
 
 void FieldSlots::set(int slot, const QVariant& value)
 {
-    dao::Field& field = fields_[slot];
+    const dao::Field& field = fields_[slot];
     if (field.IsValid())
-        tolerant([&] { field.SetValue(value); });
+        assignTolerant(field, value);
 }
 
 bool saveRow(dao::Recordset& rs)

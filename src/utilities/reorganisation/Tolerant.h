@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dao/Database.h"
+#include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "platform/runtime/RuntimeError.h"
@@ -55,7 +56,9 @@ QString selectList(dao::Database& base, const QString& table, const QStringList&
 
 void executeTolerant(dao::Database& base, const QString& sql, const QVariantList& parameters = {});
 
-// field := value; passed over when the field is missing.
+// field := value; passed over when the field is missing, or when the value
+// is a text longer than the field: the row is kept without it.
+void assignTolerant(dao::Field field, const QVariant& value);
 void setField(dao::Recordset& rs, const QString& field, const QVariant& value);
 // The field's value, or `otherwise` when it cannot be read.
 QVariant readField(const dao::Recordset& rs, const QString& field, const QVariant& otherwise = {});

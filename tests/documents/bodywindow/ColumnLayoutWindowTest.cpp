@@ -360,10 +360,14 @@ TEST_F(ColumnLayoutWindowTest, DraggingABorderResizesItsTwoColumnsWithinTheirMin
     expectTitlesFillTheGrid();
     EXPECT_EQ(corps->document().designationWidth(), designation + 40);
 
-    // Far to the right: the quantity keeps its minimum.
+    // Far to the right: the quantity keeps its minimum, and more where its
+    // figures need more; a drag further takes nothing from it.
     drag(kDesignationColumn, widthOf(kDesignationColumn) - 2, widthOf(kDesignationColumn) + quantity);
-    EXPECT_EQ(widthOf(14), kMinColumnWidth);
-    EXPECT_EQ(widthOf(kDesignationColumn), designation + quantity - kMinColumnWidth);
+    const int least = widthOf(14);
+    EXPECT_GE(least, kMinColumnWidth);
+    EXPECT_EQ(widthOf(kDesignationColumn), designation + quantity - least);
+    drag(kDesignationColumn, widthOf(kDesignationColumn) - 2, widthOf(kDesignationColumn) + 20);
+    EXPECT_EQ(widthOf(14), least);
 
     // Far to the left, from the quantity's own left border: the designation
     // keeps its minimum, and its text is cut again on more lines.

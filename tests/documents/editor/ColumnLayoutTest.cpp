@@ -3,7 +3,9 @@
 #include "core/settings/Parametres.h"
 #include "documents/editor/ColumnLayout.h"
 #include "documents/editor/ColumnEdits.h"
+#include "documents/editor/LineStore.h"
 #include "documents/editor/SavedLayouts.h"
+#include "documents/editor/ValueWidths.h"
 
 using namespace body;
 
@@ -284,3 +286,46 @@ TEST_F(SavedLayoutsTest, TheFirstUseWritesTheStandardLayoutWithoutComplaint)
 }
 
 } // namespace
+
+// A figure column is never narrower than its widest value: the last column
+// borrows from its neighbours down to their values, a border stops there,
+// and a wider figure typed in asks for more room. Texts are cut into lines
+// and never asked for.
+TEST(ValueWidths, AFigureColumnIsNeverNarrowerThanItsWidestValue)
+{
+    const std::vector<ColumnDescription> columns = bodyColumns({true, false, false, QStringLiteral("&0 - Aucun;#F")});
+    BodySettings settings;
+    PaintContext context;
+    context.settings = &settings;
+    const FixedWidthMeasure measure(7);
+    LineStore store;
+    LigneDocument a;
+    a.Type = u' ';
+    a.Libelle = QStringLiteral("Un libellé bien plus long que toutes les colonnes de chiffres");
+    a.Prix.Pv = 1234.5;
+    store.append(a);
+    LigneDocument b = a;
+    b.Prix.Pv = 9.5;
+    store.append(b);
+
+    ColumnLayout l;
+    ASSERT_TRUE(parseLayout(QStringLiteral("Serré;3; 3P0T60; 15P0T39; 10P0T1;"), kEstimateColumns, l));
+    measureValueWidths(l, columns, store, context, measure);
+    // "1 234,50": 8 characters, 2 pixels in from each side, the rule.
+    EXPECT_EQ(l.columns[2].least, 8 * 7 + 5);
+    EXPECT_EQ(l.columns[0].least, 0);
+    EXPECT_EQ(l.columns[1].least, 0) << "no quantity: every amount is blank";
+
+    layoutWidths(l, 400);
+    EXPECT_EQ(l.columns[2].width, 61) << "1 % of 400 would have cut it";
+    EXPECT_EQ(l.columns[0].width + l.columns[1].width + l.columns[2].width, 400);
+    EXPECT_FALSE(resizeBorder(l, 1, 400 - l.columns[0].width - 40)) << "already as wide as it may be";
+    EXPECT_EQ(l.columns[2].width, 61);
+
+    store.at(2).Prix.Pv = 99999.99;
+    EXPECT_FALSE(widenForLines(l, columns, store, {1}, context, measure)) << "line 1 is as it was";
+    EXPECT_TRUE(widenForLines(l, columns, store, {2}, context, measure));
+    EXPECT_EQ(l.columns[2].least, 9 * 7 + 5);
+    layoutWidths(l, 400);
+    EXPECT_EQ(l.columns[2].width, 68);
+}

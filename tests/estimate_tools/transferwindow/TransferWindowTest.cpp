@@ -177,6 +177,25 @@ TEST_F(TransferWindowTest, TwoEstimatesExportedThroughTheWindowAreImportedThroug
     EXPECT_EQ(form->Label2->text(), QStringLiteral("Tous"));
 }
 
+// A folder deeper than the 70 characters the field once took is used whole.
+TEST_F(TransferWindowTest, ADeepFolderIsTakenWhole)
+{
+    estimate(*office, QStringLiteral("D1"));
+    const QString deep =
+        path(QStringLiteral("out/Transferts vers le chantier de la rue des Trois Freres/Devis de la semaine"));
+    ASSERT_GT(deep.size(), 80);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    auto u = user();
+    openWindow(1);
+    type(form->Saisie[1], deep);
+    EXPECT_EQ(form->Saisie[1]->Text().toStdString(), deep.toStdString());
+    validate();
+    EXPECT_EQ(texts.join('|').toStdString(),
+              decoded("?#Confirmez-vous l'export de tous les devis ?").toStdString() + "|"
+                  + decoded("i#Un devis a été exporté avec succès.").toStdString());
+    EXPECT_TRUE(QFileInfo::exists(deep + QStringLiteral("/VelmaDev.MDB")));
+}
+
 TEST_F(TransferWindowTest, EstimatesMarkedInTheListAreTransferredTogether)
 {
     for (const char* code : {"D1", "D2", "D3"})

@@ -16,6 +16,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/Types.h"
 #include "support/FormTexts.h"
 #include "support/MessageRecorder.h"
@@ -391,3 +392,95 @@ TEST_F(PayrollWindowTest, UpFromTheFirstLineGoesToTheDossierField)
     QTest::keyClick(form->Saisie1, Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), form->Saisie[1]);
 }
+
+namespace {
+
+// A payroll folder deeper than the 50 characters the folder field once
+// kept, chosen with "&Parcourir": taken and saved whole.
+TEST_F(PayrollWindowTest, ADeepFolderChosenByBrowsingIsKeptAndSavedWhole)
+{
+    const QString deep = dir.path() + QStringLiteral("/Logiciels installés pour l'entreprise Martin/Ressources humaines/Paye");
+    ASSERT_GT(deep.size(), 80);
+    payrolltree::makeFolder(deep);
+    payrolltree::makeDossier(deep, QStringLiteral("01"), {{"PRIME", "Prime", {}}});
+    MessageRecorder recorder;
+    open();
+    {
+        modal::ScopedResponder<OpenFileRequest> chooser(
+            [&](const OpenFileRequest&) { return deep + QStringLiteral("/SOC01/PAYE01.mdb"); });
+        form->Saisie[0]->setFocus();
+        QTest::keyClick(form->Saisie[0], Qt::Key_F4);
+    }
+    EXPECT_EQ(form->Saisie[0]->Text().toStdString(), deep.toStdString());
+    EXPECT_EQ(form->Saisie[1]->Text(), QStringLiteral("SOC01"));
+    QTest::keyClick(form->Saisie[0], Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->dossier().isOpen());
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(settingsRow(), (QStringList{deep, QStringLiteral("SOC01"), QStringLiteral("01")}));
+    EXPECT_TRUE(recorder.texts.isEmpty()) << recorder.texts.join(QLatin1Char('|')).toStdString();
+}
+
+// A folder the company cannot hold is refused, never cut: typed or browsed,
+// the field keeps what it had and nothing is saved.
+TEST_F(PayrollWindowTest, AFolderLongerThanTheCompanyHoldsIsRefusedNeverCut)
+{
+    const QString deep = dir.path() + QStringLiteral("/Logiciels installés pour l'entreprise Martin/Ressources humaines/Paye");
+    payrolltree::makeFolder(deep);
+    payrolltree::makeDossier(deep, QStringLiteral("01"), {{"PRIME", "Prime", {}}});
+    QString tooDeep = dir.path();
+    while (tooDeep.size() <= 255)
+        tooDeep += QStringLiteral("/Sous-dossier de la paye");
+    saveSettings(payroll, QStringLiteral("SOC01"), QStringLiteral("01"));
+    {
+        MessageRecorder recorder;
+        open();
+        type(0, tooDeep);
+        ASSERT_EQ(recorder.texts.size(), 1);
+        EXPECT_EQ(recorder.texts[0].toStdString(), QStringLiteral("Le chemin de ce répertoire compte %1 caractères :\nle dossier n'en "
+                                                     "enregistre pas plus de 255.\n\nChoisissez un répertoire de chemin "
+                                                     "plus court.")
+                                         .arg(tooDeep.size())
+                                         .toStdString());
+        EXPECT_EQ(recorder.titles[0], QStringLiteral("Paye"));
+        EXPECT_EQ(form->Saisie[0]->Text().toStdString(), payroll.toStdString());
+        EXPECT_EQ(QApplication::focusWidget(), form->Saisie[0]);
+        QTest::mouseClick(form->Bouton[0], Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(form.isNull());
+    }
+    // A company made when the folder field held fewer characters: the deep
+    // folder is refused until a reorganisation widens the field.
+    const int oldSize = int(payroll.size()) + 5;
+    ASSERT_LT(oldSize, deep.size());
+    companyDatabase()->TableDefs().Delete(QStringLiteral("DefStePaye"));
+    dao::TableDef old = companyDatabase()->CreateTableDef(QStringLiteral("DefStePaye"));
+    for (const auto& [name, size] : {std::pair{"NumSoc", 2}, std::pair{"Soc", 8}, std::pair{"Rep", oldSize}})
+        old.Fields().Append(old.CreateField(QString::fromLatin1(name), dao::dbText, size));
+    companyDatabase()->TableDefs().Append(old);
+    saveSettings(payroll, QStringLiteral("SOC01"), QStringLiteral("01"));
+    MessageRecorder recorder;
+    open();
+    {
+        modal::ScopedResponder<OpenFileRequest> chooser(
+            [&](const OpenFileRequest&) { return deep + QStringLiteral("/SOC01/PAYE01.mdb"); });
+        form->Saisie[0]->setFocus();
+        QTest::keyClick(form->Saisie[0], Qt::Key_F4);
+    }
+    ASSERT_EQ(recorder.texts.size(), 1);
+    EXPECT_EQ(recorder.texts[0].toStdString(),
+              QStringLiteral("Le chemin de ce répertoire compte %1 caractères :\nle dossier n'en enregistre pas plus de "
+                             "%2.\n\nUne réorganisation des fichiers en vérification avancée\n(Utilitaires > "
+                             "Réorganisation Fichiers) permet de l'enregistrer.")
+                  .arg(deep.size())
+                  .arg(oldSize)
+                  .toStdString());
+    EXPECT_EQ(form->Saisie[0]->Text().toStdString(), payroll.toStdString());
+    EXPECT_EQ(form->Saisie[1]->Text(), QStringLiteral("SOC01"));
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    EXPECT_EQ(settingsRow(), (QStringList{payroll, QStringLiteral("SOC01"), QStringLiteral("01")}));
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "core/tables/Tables.h"
 #include "documents/engine/DocumentHeader.h"
 #include "documents/header/frmDFEntete.h"
+#include "lists/window/ListPage.h"
+#include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -145,4 +147,48 @@ TEST_F(FreshAccountTest, TheFirstEstimatePrintsToAPdfFileThroughThePdfPrinter)
     ASSERT_EQ(proposed.size(), 3);
     EXPECT_EQ(QFileInfo(proposed[2]).absolutePath() + QLatin1Char('/'), documents);
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
+}
+
+// A list prints where documents print: the articles list, F3, "Imprimante
+// Soignée", on a machine whose one printer is "PDF (fichier)", asks its file
+// and writes the articles there. It said "Aucune imprimante n'est installée."
+TEST_F(FreshAccountTest, TheArticlesListPrintsToThePdfPrinter)
+{
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    ASSERT_EQ(printing::editionPrinter().name, QStringLiteral("PDF (fichier)"));
+    EscapeAnswers answers;
+    ModalCloser closer;
+    // The list's first delivered layout, as the print dialog offers it.
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest&) {
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputPrinter), 1, 1};
+    });
+    const QString documents = home + QStringLiteral("/Documents/");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QStringList proposed;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest& r) {
+        proposed << r.initialFile;
+        return documents + QStringLiteral("articles");
+    });
+    w.action(QStringLiteral("FicArt"), 0)->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    lists::frmZUVListe* list = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<lists::frmZUVListe*>(t); l && l->isVisible() && l->GetType() == QLatin1String("ELEMART"))
+            list = l;
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(list);
+    QTest::keyClick(list->page(), Qt::Key_F3);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(proposed.size(), 1) << answers.texts.join(QLatin1Char('|')).toStdString();
+    const QString pdf = documents + QStringLiteral("articles.pdf");
+    ASSERT_TRUE(QFile::exists(pdf)) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(modeOf(pdf), newFileMode());
+    const QString text = pdfTextOnce(pdf);
+    for (const char* printed : {"CIM35", "Ciment gris CEM II 32,5 sac de 35 kg"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed << " not in:\n" << text.toStdString();
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QDir(documents).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no temporary file left";
 }

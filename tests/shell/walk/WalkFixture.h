@@ -32,6 +32,9 @@ public:
     EscapeAnswers()
         : scope_([this](const messages::MessageRequest& r) {
               texts << r.text();
+              // "!": the message window's warning sign, the one of errors.
+              if (r.icon == 0)
+                  errors << r.text();
               if (r.escapeIndex() >= 0)
                   return r.escapeIndex() + 1;
               return r.defaultIndex() >= 0 ? r.defaultIndex() + 1 : 1;
@@ -39,6 +42,8 @@ public:
     {
     }
     QStringList texts;
+    // Those shown with the warning sign: what went wrong, as the user is told.
+    QStringList errors;
 
     // The error handler's reports: what a user must never meet on a walk.
     QStringList errorReports() const

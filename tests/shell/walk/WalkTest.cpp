@@ -13,6 +13,8 @@
 
 #include <QScreen>
 
+#include <algorithm>
+
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -40,14 +42,40 @@ const char* const kSilentKeys[] = {
     "frmSuiviConso: \"&Récapitulatif;F7\"", "frmSuiviConso: \"&Historique;F8\"",
     "frmSuiviMO: \"&Valider;F2\"",          "frmTvaEncais: \"&Défaut;F3\"",
     "frmPrmCompta: \"&Parcourir;F4\"",
+    // The export definition named 1 is saved without a word.
+    "FrmExport: \"&Valider;F3\"",          "FrmExport: \"En&register;F3\"",
 };
 
 bool silentKey(const QString& fault)
 {
     for (const char* k : kSilentKeys)
-        if (fault.startsWith(QString::fromUtf8(k)))
+        if (fault.startsWith(QString::fromUtf8(k)) && fault.contains(QStringLiteral(" does nothing ")))
             return true;
     return false;
+}
+
+// Errors that are the right answer to the walk's first act, "1" typed into
+// the first field, and to the keys after it.
+const walk::ExpectedError kExpectedMessages[] = {
+    {"n'existe pas", "no record of the demonstration bears the code 1"},
+    {"ne fait référence ni à un article", "no article or work of the library bears the code 1"},
+};
+const walk::ExpectedError kExpectedKeys[] = {
+    {"frmPrmPaye: \"&Valider;F2\"", "1 is no payroll folder: \"Répertoire non valide !\""},
+    {"frmDevisTransfert: \"&Valider;F2\"",
+     "1 goes into the estimate field: the folder stays blank, where no import file is found and no export can go"},
+    {"frmSuiviMO: \"&Complément;F6\"", "the complement needs the job site or employee code, which 1 is not"},
+};
+
+bool expectedError(const QString& key, const QStringList& shown)
+{
+    for (const walk::ExpectedError& e : kExpectedKeys)
+        if (key == QString::fromUtf8(e.what))
+            return true;
+    return std::all_of(shown.begin(), shown.end(), [](const QString& text) {
+        return std::any_of(std::begin(kExpectedMessages), std::end(kExpectedMessages),
+                           [&](const walk::ExpectedError& e) { return text.contains(QString::fromUtf8(e.what)); });
+    });
 }
 
 } // namespace
@@ -97,11 +125,16 @@ TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
                      all << o;
                  return all;
              }())
-            if (opened && opened->isVisible())
-                for (const QString& f :
-                     walk::keyFaults(opened, [&] { return int(answers.texts.size() + closer.met.size()); }))
+            if (opened && opened->isVisible()) {
+                walk::typeIntoFirstField(opened);
+                if (!opened || !opened->isVisible())
+                    continue;
+                const auto said = [&] { return int(answers.texts.size() + closer.met.size()); };
+                const auto errors = [&] { return answers.errors; };
+                for (const QString& f : walk::keyFaults(opened, said, errors, expectedError))
                     if (!silentKey(f))
                         faults << f;
+            }
         EXPECT_TRUE(faults.isEmpty()) << e.name().toStdString() << " (" << e.caption.toStdString()
                                       << "): " << faults.join(QLatin1Char('|')).toStdString();
         const QStringList stayed = closeAllButMain();

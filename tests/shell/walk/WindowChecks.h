@@ -217,13 +217,35 @@ struct Scene {
     bool operator==(const Scene& o) const { return said == o.said && windows == o.windows && focus == o.focus; }
 };
 
+// A user's first act in a window just opened: a character typed into the
+// field that has the focus, when it is one that takes text.
+inline void typeIntoFirstField(QWidget* w)
+{
+    QApplication::setActiveWindow(w->window());
+    QWidget* field = w->focusWidget();
+    if (!field || !field->isVisible() || !field->isEnabled() || !field->testAttribute(Qt::WA_InputMethodEnabled))
+        return;
+    QTest::keyClicks(field, QStringLiteral("1"));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// An error message that is the right answer on the demonstration data: the
+// key ("window: \"caption\"") or a part of the message, and why.
+struct ExpectedError {
+    const char* what;
+    const char* reason;
+};
+
 // Types each key the window's buttons show into the field that has the
 // focus, and lists the buttons whose key did nothing: neither pressed the
-// button nor did anything else a user sees. Esc comes last: the window may
-// answer it by closing. A list window is left out: it runs its buttons'
-// actions from the keys of the same definition that writes their
-// captions, without pressing them.
-inline QStringList keyFaults(QWidget* w, const std::function<int()>& said)
+// button nor did anything else a user sees. An error message is no answer:
+// a key that shows one is listed too, unless `expected` gives its reason.
+// Esc comes last: the window may answer it by closing. A list window is
+// left out: it runs its buttons' actions from the keys of the same
+// definition that writes their captions, without pressing them.
+inline QStringList keyFaults(QWidget* w, const std::function<int()>& said, const std::function<QStringList()>& errors,
+                             const std::function<bool(const QString& key, const QStringList& shown)>& expected)
 {
     if (w->inherits("lists::frmZUVListe"))
         return {};
@@ -249,6 +271,7 @@ inline QStringList keyFaults(QWidget* w, const std::function<int()>& said)
         QWidget* target = window->focusWidget() ? window->focusWidget() : window.data();
         const QString from = target->objectName();
         const Scene before = Scene::now(said);
+        const qsizetype errorsBefore = errors().size();
         int heldOpen = 0;
         {
             OpenedWindowCloser closer(before.windows);
@@ -259,10 +282,17 @@ inline QStringList keyFaults(QWidget* w, const std::function<int()>& said)
             QCoreApplication::processEvents();
         if (b)
             b->removeEventFilter(&catcher);
+        const QString key = QStringLiteral("%1: \"%2\"").arg(name, caption);
+        const QStringList shown = errors().mid(errorsBefore);
+        if (!shown.isEmpty()) {
+            if (!expected(key, shown))
+                faults << QStringLiteral("%1 shows an error on its key from %2: %3").arg(key, from, shown.join(QLatin1Char('/')));
+            continue;
+        }
         const bool reacted = catcher.presses > 0 || heldOpen > 0 || !window || !window->isVisible()
                              || !(Scene::now(said) == before);
         if (!reacted)
-            faults << QStringLiteral("%1: \"%2\" does nothing on its key from %3").arg(name, caption, from);
+            faults << QStringLiteral("%1 does nothing on its key from %2").arg(key, from);
     }
     return faults;
 }

@@ -101,11 +101,11 @@ protected:
         open();
         backup::BackupHooks& h = backup::backupHooks();
         saved = h;
-        h.fermeSociete = [this] {
+        h.fermeSociete = [this](bool) {
             ++closings;
             close();
         };
-        h.ouvreSociete = [this] {
+        h.ouvreSociete = [this](bool) {
             ++openings;
             open();
         };

@@ -1,5 +1,7 @@
 #include "BackupFixture.h"
+#include "support/WaitUntil.h"
 
+#include "platform/dao/Errors.h"
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/BackupCopy.h"
 #include "utilities/backup/BackupZip.h"
@@ -7,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <iostream>
 
 using namespace backup;
 
@@ -29,17 +33,29 @@ public:
         process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupWriterHelper.Write")});
         process_.waitForStarted();
     }
-    ~BackupWriter()
+    ~BackupWriter() { stop(); }
+    // The transactions the writer could not commit, once it stopped; -1
+    // when it did not say.
+    int stop()
     {
-        writeFile(stop_, "");
-        process_.waitForFinished(30000);
-        QFile::remove(stop_);
+        if (process_.state() != QProcess::NotRunning) {
+            writeFile(stop_, "");
+            process_.waitForFinished(30000);
+            QFile::remove(stop_);
+        }
+        for (const QByteArray& line : process_.readAllStandardOutput().split('\n'))
+            if (line.startsWith("@@failed ")) {
+                failed_ = line.mid(9).split(' ').value(0).toInt();
+                std::cout << "the other workstation: " << line.mid(2).trimmed().toStdString() << std::endl;
+            }
+        return failed_;
     }
     bool running() { return process_.state() == QProcess::Running; }
 
 private:
     QString stop_;
     QProcess process_;
+    int failed_ = -1;
 };
 
 int rowCount(dao::Database& db, const QString& table)
@@ -99,12 +115,11 @@ protected:
     // committed some since the last look.
     int committedNow()
     {
-        const auto read = [this] {
-            auto db = dao::OpenDatabase(societe + QStringLiteral("Pradel.mdb"));
-            const int n = rowCount(*db, QStringLiteral("Client"));
-            db->Close();
-            return n;
-        };
+        // Through a connection opened before the writer started: the count
+        // holds nothing once read.
+        if (!lecteur_)
+            lecteur_ = dao::OpenDatabase(societe + QStringLiteral("Pradel.mdb"));
+        const auto read = [this] { return rowCount(*lecteur_, QStringLiteral("Client")); };
         int n = read();
         for (QDeadlineTimer deadline(10000); n <= last_ && !deadline.hasExpired(); n = read())
             QThread::msleep(5);
@@ -115,10 +130,12 @@ protected:
 
 private:
     int last_ = 0;
+    std::unique_ptr<dao::Database> lecteur_;
 };
 
 TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllRestoreWholeAndHoldEveryEarlierCommit)
 {
+    committedNow();
     BackupWriter writer(data);
     int restored = 0;
     for (int i = 0; i < 20; ++i) {
@@ -127,7 +144,7 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
         ASSERT_GT(before, 0) << "the writer commits nothing";
         {
             Answers a;
-            ASSERT_TRUE(SauveDossier(sauve, true));
+            ASSERT_TRUE(SauveDossier(sauve, true)) << a.texts.join('|').toStdString();
             EXPECT_EQ(a.texts.last(), QStringLiteral("La sauvegarde est terminée"));
         }
         const QString copie = data + QStringLiteral("Copie");
@@ -148,7 +165,7 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
         const int before = committedNow();
         {
             Answers a;
-            ASSERT_TRUE(SauveDossier(sauve, false));
+            ASSERT_TRUE(SauveDossier(sauve, false)) << a.texts.join('|').toStdString();
         }
         const SnapshotContent c = readBackup(sauve + QStringLiteral("/Soc1/Pradel.mdb"));
         EXPECT_TRUE(c.entier);
@@ -158,6 +175,7 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
                   QStringList{});
     }
     EXPECT_TRUE(writer.running()) << "the writer stopped on an error";
+    EXPECT_EQ(writer.stop(), 0) << "commits of the other workstation failed during the backups";
 }
 
 TEST_F(BackupTest, ABackupOfADamagedDatabaseSaysSoAndKeepsThePreviousBackup)
@@ -204,24 +222,37 @@ TEST(BackupWriterHelper, Write)
     auto db = dao::OpenDatabase(data + QStringLiteral("Soc1/Pradel.mdb"));
     const QString nom(200, QLatin1Char('x'));
     QDeadlineTimer limit(240000);
-    for (int n = 1; !QFile::exists(stop) && !limit.hasExpired(); ++n) {
+    int failed = 0;
+    int n = 1;
+    // One transaction every 20 ms, as a busy workstation saves.
+    for (; !waitUntil([&] { return QFile::exists(stop); }, 20) && !limit.hasExpired(); ++n) {
         // The program folds its journal back into the file when idle.
         if (n % 5 == 0)
             db->Idle();
-        try {
-            db->BeginTrans();
-            for (int i = 0; i < 5; ++i) {
-                db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C%1-%2', '%3')").arg(n).arg(i).arg(nom));
-                db->Execute(QStringLiteral("INSERT INTO Fournisseur (Code, Nom) VALUES ('F%1-%2', '%3')").arg(n).arg(i).arg(nom));
+        for (QDeadlineTimer giveUp(30000);;) {
+            try {
+                db->BeginTrans();
+                for (int i = 0; i < 5; ++i) {
+                    db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C%1-%2', '%3')").arg(n).arg(i).arg(nom));
+                    db->Execute(QStringLiteral("INSERT INTO Fournisseur (Code, Nom) VALUES ('F%1-%2', '%3')").arg(n).arg(i).arg(nom));
+                }
+                db->CommitTrans();
+                break;
+            } catch (const runtime::RuntimeError& e) {
+                // The transaction is given up whole; a lock met is waited
+                // for, as the program's locked access waits.
+                if (db->TransactionLevel() > 0)
+                    db->Rollback();
+                if (e.number() == dao::err::CouldNotUpdateLocked && !giveUp.hasExpired())
+                    continue;
+                std::cerr << "transaction " << n << ": " << e.number() << std::endl;
+                ++failed;
+                break;
             }
-            db->CommitTrans();
-        } catch (const runtime::RuntimeError&) {
-            // A lock met: the transaction is given up whole.
-            if (db->TransactionLevel() > 0)
-                db->Rollback();
         }
     }
     db->Close();
+    std::cout << "@@failed " << failed << " of " << n - 1 << " transactions" << std::endl;
 }
 
 } // namespace

@@ -255,6 +255,46 @@ TEST_F(BackupTest, ACopyBackupOverwritesOrDeletesOnlyTheFilesOfItsOwnBackups)
     EXPECT_TRUE(companyOpen());
 }
 
+// Files of the user's named as a backup would name its temporaries stay,
+// whether the backup completes, replaces another or is cut short.
+TEST_F(BackupTest, ACopyBackupLeavesTheUsersFilesNamedLikeItsTemporaries)
+{
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    const QString copie = sauve + QStringLiteral("/Soc1/");
+    const QStringList own{QStringLiteral("Pradel.mdb.svgtmp"), QStringLiteral("Soc1.svg.svgtmp"),
+                          QStringLiteral("Ste.ini.svgtmp"), QStringLiteral(".svgtmp-abc123")};
+    for (const QString& n : own)
+        writeFile(copie + n, "à moi : " + n.toUtf8());
+    const auto untouched = [&] {
+        for (const QString& n : own)
+            EXPECT_EQ(readFile(copie + n), "à moi : " + n.toUtf8()) << n.toStdString();
+    };
+    {
+        Answers a;
+        ASSERT_TRUE(SauveDossier(sauve, false));
+        EXPECT_EQ(a.texts, QStringList{QStringLiteral("La sauvegarde est terminée")});
+        untouched();
+    }
+    {
+        backupHooks().progression = [](const QString&, int fait) { return fait < 1; };
+        Answers a({1});
+        EXPECT_FALSE(SauveDossier(sauve, false));
+        backupHooks().progression = nullptr;
+        untouched();
+    }
+    {
+        Answers a({1});
+        ASSERT_TRUE(SauveDossier(sauve, false));
+        untouched();
+    }
+    // Nothing of the backup's own is left beside its files.
+    QStringList left = QDir(copie).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeIf([&](const QString& n) { return own.contains(n); });
+    EXPECT_EQ(left.filter(QStringLiteral("svgtmp")), QStringList{});
+    EXPECT_TRUE(left.contains(QStringLiteral("Pradel.mdb")));
+    EXPECT_TRUE(left.contains(QStringLiteral("Soc1.svg")));
+}
+
 TEST_F(BackupTest, LockFilesAreNeitherBackedUpNorRestored)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));

@@ -457,8 +457,8 @@ TEST(RestoreKilledHelper, Restore)
     TaskFileContext there;
     there.directory = data;
     ScopedTaskContext use(there);
-    backupHooks().fermeSociete = [] {};
-    backupHooks().ouvreSociete = [] {};
+    backupHooks().fermeSociete = [](bool) {};
+    backupHooks().ouvreSociete = [](bool) {};
     modal::ScopedResponder<messages::MessageRequest> answers([](const messages::MessageRequest&) { return 1; });
     const QString what = qEnvironmentVariable(kKillWhat);
     if (what.startsWith(QLatin1String("backup:"))) {

@@ -25,6 +25,16 @@ void euroTotals(TableDecl& t)
     t.real("TVA5Euro");
 }
 
+// The reference's models may hold longer labels than the company's.
+TableDecl importModels(int labelSize)
+{
+    TableDecl models(QStringLiteral("ImportModele"));
+    models.text("Code", 10);
+    models.text("Libelle", labelSize).zeroLength();
+    models.primaryKey("Code");
+    return models;
+}
+
 QList<TableDecl> oldTables()
 {
     QList<TableDecl> tables;
@@ -66,14 +76,15 @@ QList<TableDecl> oldTables()
 
     TableDecl modes(QStringLiteral("ModeReglement"));
     modes.text("Code", 4).isRequired();
-    modes.text("Libelle", 30).zeroLength();
+    // Old fields wider than the new ones they go into.
+    modes.text("Libelle", 60).zeroLength();
     modes.memo("note").zeroLength();
     for (const char* f : {"PcComptant", "PcEch1", "PcEch2"})
         modes.single(QString::fromLatin1(f));
     for (const char* f : {"NbJEch1", "NbJFDMEch1", "NbJEch2", "NbJFDMEch2"})
         modes.integer(QString::fromLatin1(f));
     for (const char* f : {"TypeRegComptant", "TypeRegEch1", "TypeRegEch2"})
-        modes.text(QString::fromLatin1(f), 1).zeroLength();
+        modes.text(QString::fromLatin1(f), 3).zeroLength();
     modes.primaryKey("Code");
     modes.index("Code", "Code", true);
 
@@ -85,8 +96,8 @@ QList<TableDecl> oldTables()
     echeance.real("Montant");
     echeance.boolean("CalculEuro");
     echeance.date("DateE");
-    echeance.text("Libelle", 50).zeroLength();
-    echeance.text("typeModeR", 1).zeroLength();
+    echeance.text("Libelle", 60).zeroLength();
+    echeance.text("typeModeR", 3).zeroLength();
     echeance.date("DateP");
     echeance.real("MontantRegle");
     echeance.longInt("Lien");
@@ -101,15 +112,11 @@ QList<TableDecl> oldTables()
     suivi.real("Quantite");
     suivi.primaryKey("CodeSuivi;NumLig");
 
-    TableDecl models(QStringLiteral("ImportModele"));
-    models.text("Code", 10);
-    models.text("Libelle", 30).zeroLength();
-    models.primaryKey("Code");
     TableDecl champs(QStringLiteral("ImportChamp"));
     champs.text("Code", 10);
     champs.integer("Ordre");
     champs.primaryKey("Code;Ordre");
-    return tables << four << lignes << cmd << modes << echeance << suivi << models << champs;
+    return tables << four << lignes << cmd << modes << echeance << suivi << importModels(30) << champs;
 }
 
 void addRow(dao::Database& db, const QString& table, const QVariantMap& values)
@@ -145,7 +152,7 @@ void OldCompanyTest::SetUp()
                 // The template's own import models give way to this older layout.
                 if (reference->TableDefs().Contains(t.name))
                     reference->TableDefs().Delete(t.name);
-                schema::createTable(*reference, t);
+                schema::createTable(*reference, t.name == QLatin1String("ImportModele") ? importModels(60) : t);
             }
         reference->Close();
     }

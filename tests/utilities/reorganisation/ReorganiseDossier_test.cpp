@@ -171,6 +171,59 @@ TEST_F(StepsTest, AnErrorAfterTheValuesAreConvertedIsReportedAndEndsTheConversio
     EXPECT_EQ(count(QStringLiteral("SuiviConso")), 2);
 }
 
+// Old values longer than the fields they go into: each such value is passed
+// over and its row kept with the rest of its values.
+TEST_F(StepsTest, OverLongOldValuesLeaveTheirFieldEmptyAndKeepTheirRows)
+{
+    const QString longLabel = QStringLiteral("Libellé de règlement à trente jours fin de mois, ");
+    ASSERT_GT(longLabel.size(), 30);
+    ASSERT_LT(longLabel.size(), 50);
+    const QString longerLabel = longLabel + QStringLiteral("le dix");
+    ASSERT_GT(longerLabel.size(), 50);
+    addReference(QStringLiteral("ImportModele"), row({{"Code", "LONG"}, {"Libelle", longLabel}}));
+    add(QStringLiteral("ModeReglement"),
+        row({{"Code", "R30"}, {"Libelle", longLabel}, {"PcComptant", 30.0}, {"TypeRegComptant", "CHQ"},
+             {"PcEch2", 70.0}, {"NbJEch2", 30}, {"NbJFDMEch2", 0}, {"TypeRegEch2", "VIR"}}));
+    add(QStringLiteral("ModeReglement"),
+        row({{"Code", "R60"}, {"Libelle", "Soixante"}, {"PcEch1", 100.0}, {"NbJEch1", 60}, {"TypeRegEch1", "C"}}));
+    add(QStringLiteral("Echeance"),
+        row({{"Piece", "F1"}, {"TypeTiers", "C"}, {"Numero", 1}, {"Code", "T1"}, {"Montant", 300.0},
+             {"Libelle", longerLabel}, {"typeModeR", "CHQ"}}));
+    add(QStringLiteral("Echeance"),
+        row({{"Piece", "F1"}, {"TypeTiers", "C"}, {"Numero", 2}, {"Code", "T1"}, {"Montant", 700.0},
+             {"Libelle", "Solde"}, {"typeModeR", "V"}}));
+
+    ReorganiseDossier(9999);
+
+    struct Case {
+        const char* sql;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"SELECT Count(*) FROM ImportModele WHERE Code = 'LONG' AND Libelle IS NULL", 1},
+        {"SELECT Count(*) FROM FinancModeReg WHERE Code = 'R30' AND Libelle IS NULL", 1},
+        {"SELECT Libelle FROM FinancModeReg WHERE Code = 'R60'", QStringLiteral("Soixante")},
+        {"SELECT Count(*) FROM FinancModeRegLig WHERE Code = 'R30'", 2},
+        {"SELECT Count(*) FROM FinancModeRegLig WHERE Code = 'R30' AND Lig = 1 AND Pour = 30 AND Typep = 'C' "
+         "AND ModeP IS NULL",
+         1},
+        {"SELECT Count(*) FROM FinancModeRegLig WHERE Code = 'R30' AND Lig = 2 AND Pour = 70 AND Typep = 'N' "
+         "AND Nj = 30 AND ModeP IS NULL",
+         1},
+        {"SELECT ModeP FROM FinancModeRegLig WHERE Code = 'R60'", QStringLiteral("C")},
+        {"SELECT Count(*) FROM FinancEcheancier WHERE NumeroDoc = 'F1'", 2},
+        {"SELECT Count(*) FROM FinancEcheancier WHERE NumeroDoc = 'F1' AND NLigne = 1 AND MontantEcheance = 300 "
+         "AND CodeTiers = 'T1' AND LibelleEcheance IS NULL AND ModeDeReglement IS NULL",
+         1},
+        {"SELECT Count(*) FROM FinancEcheancier WHERE NumeroDoc = 'F1' AND NLigne = 2 AND MontantEcheance = 700 "
+         "AND LibelleEcheance = 'Solde' AND ModeDeReglement = 'V'",
+         1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(value(QString::fromLatin1(c.sql)).toString().toStdString(), c.expected.toString().toStdString())
+            << c.sql;
+}
+
 class PaymentTermsTest : public OldCompanyTest {
 protected:
     void addOld(const char* code, double cash, double first, double second)

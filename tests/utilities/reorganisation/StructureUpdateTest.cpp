@@ -5,6 +5,7 @@
 #include "platform/dao/Types.h"
 #include "platform/dao/WriteFault.h"
 #include "schema/Table.h"
+#include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 #include "support/MessageRecorder.h"
 #include "utilities/reorganisation/StructureUpdate.h"
@@ -255,6 +256,23 @@ TEST_F(RebuildTest, AFailureDuringTheCopyLeavesTheOldTableAndNoTemporaryOne)
     EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Champ : '"))) << messages.texts[0].toStdString();
 }
 
+// A field made shorter than a value it holds stops the rebuild, which names
+// that field, whatever its place in the table.
+TEST_F(StructureUpdateTest, ARebuildRefusedByALongTextNamesItsField)
+{
+    reference->TableDefs().Delete(QStringLiteral("Article"));
+    reference->Execute(QStringLiteral("CREATE TABLE Article (Code TEXT(4), Famille TEXT(8))"));
+    base->Execute(QStringLiteral("INSERT INTO Article (Code, Famille) VALUES ('ART00001', 'F')"));
+    MessageRecorder messages;
+
+    EXPECT_FALSE(updateStructure(*base, *reference, {true}));
+
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(QStringLiteral("Table   : 'Article'\nChamp : 'Code'")))
+        << messages.texts[0].toStdString();
+    EXPECT_EQ(base->TableDefs()[QStringLiteral("Article")].Fields()[QStringLiteral("Code")].Size(), 8);
+}
+
 TEST_F(StructureUpdateTest, AUniqueIndexRefusedByDuplicatesIsToldAndTheRestGoesOn)
 {
     reference->TableDefs()[QStringLiteral("Article")].Indexes().Append([&] {
@@ -295,6 +313,29 @@ TEST_F(StructureUpdateTest, TemporaryTablesGoWhateverTheCaseOfTheirPrefix)
         EXPECT_FALSE(base->TableDefs().Contains(QString::fromLatin1(gone))) << gone;
     for (const char* kept : {"Tampon", "ATmp", "Client"})
         EXPECT_TRUE(base->TableDefs().Contains(QString::fromLatin1(kept))) << kept;
+}
+
+// A company made when the payroll folder held 50 characters: the thorough
+// update widens it to what the program delivers and keeps the folder saved.
+TEST_F(StructureUpdateTest, ThePayrollFolderOfAnOlderCompanyIsWidenedWithItsValue)
+{
+    const schema::DatabaseDecl delivered = schema::companyDatabase();
+    schema::createTable(*reference, *delivered.table(QStringLiteral("DefStePaye")));
+    base->Execute(QStringLiteral("CREATE TABLE DefStePaye (NumSoc TEXT(2), Soc TEXT(8), Rep TEXT(50))"));
+    const QString folder = QStringLiteral("/srv/partage/Logiciels/Paye de l'entreprise");
+    base->Execute(QStringLiteral("INSERT INTO DefStePaye (NumSoc, Soc, Rep) VALUES ('01', 'SOC01', '%1')")
+                      .arg(QString(folder).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    MessageRecorder messages;
+
+    EXPECT_TRUE(updateStructure(*base, *reference, {true}));
+
+    base->TableDefs().Refresh();
+    EXPECT_EQ(base->TableDefs()[QStringLiteral("DefStePaye")].Fields()[QStringLiteral("Rep")].Size(), 255);
+    auto rs = base->OpenRecordset(QStringLiteral("SELECT Rep, Soc, NumSoc FROM DefStePaye"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().toString(), folder);
+    EXPECT_EQ(rs->Fields(1).Value().toString(), QStringLiteral("SOC01"));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,137 @@
+#include "Fixture.h"
+#include "JournalScope.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <iostream>
+#include <optional>
+
+using namespace dao;
+
+// A list held open, partly read, on one workstation while another saves
+// over and over: in either journal none of those saves fails, and the list
+// then goes on from where it stood.
+namespace {
+
+const char* const kSaverDatabase = "READERS_SAVER_DB";
+constexpr int kRows = 5000;
+constexpr int kSaves = 50;
+constexpr int kRead = 30;
+// By hand (scripts/readers_soak.sh): the other workstation saves every
+// 20 ms for this many seconds instead, while the list stays open.
+int heldSeconds() { return qEnvironmentVariableIntValue("READERS_HELD_SECONDS"); }
+
+QString code(int i) { return QStringLiteral("A%1").arg(i, 4, 10, QChar('0')); }
+
+// The other workstation: this binary again, saving kSaves times, then
+// telling how many saves failed.
+int savesFailedElsewhere(const QString& path, const char* list)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kSaverDatabase), path);
+    env.remove(QStringLiteral("GTEST_SHUFFLE"));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReadersLetGoSaver.Saves")});
+    if (!p.waitForFinished(120000))
+        return -1;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("@@failed ")) {
+            if (heldSeconds() > 0)
+                std::cout << list << ": " << line.mid(2).toStdString() << std::endl;
+            return line.mid(9).split(' ').value(0).toInt();
+        }
+    return -1;
+}
+
+struct ListCase {
+    const char* name;
+    const char* sql;
+    int type;
+    bool byPage;   // read as the list window reads a page, else record by record
+};
+
+class ReadersLetGoTest : public DaoTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        journal_.emplace(GetParam());
+        DaoTest::SetUp();
+    }
+
+private:
+    std::optional<JournalScope> journal_;
+};
+
+} // namespace
+
+TEST(ReadersLetGoSaver, Saves)
+{
+    const QString path = qEnvironmentVariable(kSaverDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the other workstation";
+    auto db = OpenDatabase(path);
+    int failed = 0;
+    int saves = 0;
+    const QDeadlineTimer end(heldSeconds() * 1000);
+    for (int i = 0; heldSeconds() > 0 ? !end.hasExpired() : i < kSaves; ++i, ++saves) {
+        if (heldSeconds() > 0)
+            (void)waitUntil([] { return false; }, 20);
+        try {
+            db->Execute(QStringLiteral("UPDATE Article SET Qte = Qte + 1 WHERE Code = '%1'").arg(code(1 + i * 97 % kRows)));
+        } catch (const runtime::RuntimeError& e) {
+            std::cerr << "save " << i << ": " << e.number() << std::endl;
+            ++failed;
+        }
+    }
+    db->Close();
+    std::cout << "@@failed " << failed << " of " << saves << " saves" << std::endl;
+}
+
+TEST_P(ReadersLetGoTest, SavesElsewhereSucceedWhileAListIsHeldOpenAndTheListGoesOnWhereItStood)
+{
+    db->BeginTrans();
+    for (int i = 1; i <= kRows; ++i)
+        db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle, Qte) VALUES ('%1', 'article %1', 0)").arg(code(i)));
+    db->CommitTrans();
+
+    const ListCase cases[] = {
+        {"dynaset on one table, paged", "SELECT Code, Libelle, Qte FROM Article ORDER BY Code", dbOpenDynaset, true},
+        {"dynaset on one table, moved", "SELECT Code, Libelle, Qte FROM Article ORDER BY Code", dbOpenDynaset, false},
+        {"snapshot of a join, moved",
+         "SELECT a.Code, b.Libelle FROM Article AS a INNER JOIN Article AS b ON a.Code = b.Code ORDER BY a.Code",
+         dbOpenSnapshot, false},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = db->OpenRecordset(QString::fromLatin1(c.sql), c.type);
+        QStringList codes;
+        if (c.byPage) {
+            QVector<RecordRead> page(kRead);
+            ASSERT_EQ(list->ReadForward(page, 0), kRead);
+            for (const RecordRead& r : page)
+                codes << r.values.at(0).toString();
+        } else {
+            for (int i = 0; i < kRead; ++i, list->MoveNext())
+                codes << list->Fields(0).Value().toString();
+        }
+
+        EXPECT_EQ(savesFailedElsewhere(path, c.name), 0);
+
+        for (; !list->Eof(); list->MoveNext())
+            codes << list->Fields(0).Value().toString();
+        ASSERT_EQ(codes.size(), kRows);
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_EQ(codes[i].toStdString(), code(i + 1).toStdString()) << "at " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, ReadersLetGoTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "RollbackJournal" : "Wal");
+                         });
