@@ -53,6 +53,9 @@ void frmSuiviConso::commandes()
     def.typeListe = QStringLiteral("SUIVICDE");
     def.table = QStringLiteral("CmdFouLigne");
     def.sqlDefaut = sqlCommandesSuivi(suivi_);
+    // The standard view keeps the query it was first made with, for every
+    // workstation: another site's orders would be offered.
+    def.forceSqlVueStd = true;
     def.boutons = QStringLiteral("0,&Fermer,Ech,27,2;1,&Valider,F2,113,1;;2,&A intégrer");
     def.multiSelect = true;
     def.feuille = this;

@@ -85,7 +85,8 @@ bool ListEngine::applyView(qint32 id, bool forceSqlVueStd)
     viewModified_ = false;
     sqlModified_ = false;
     QString sql = view_.found ? view_.sql : QString();
-    if (view_.found && forceSqlVueStd && view_.nom == kStandardViewName)
+    forcedSql_ = view_.found && forceSqlVueStd && view_.nom == kStandardViewName;
+    if (forcedSql_)
         sql = sqlDefaut_;
     filter_.clear();
     // The view's own layout, not the previous query's.

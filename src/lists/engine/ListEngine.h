@@ -182,7 +182,8 @@ public:
     bool viewModified() const { return viewModified_ || viewChanged_; }
     void setViewModified() { viewModified_ = true; }
     bool sqlModified() const { return sqlModified_; }
-    // A query that lists "*": its columns cannot be moved or changed.
+    // A query that lists "*", or the caller's query forced on the standard
+    // view: its columns cannot be moved or changed.
     bool starQuery() const;
     // Sorts on a column, descending or ascending; false when refused (told
     // to the user) or when the query could not run.
@@ -277,6 +278,8 @@ private:
     bool writing_ = false;
     bool viewModified_ = false;
     bool sqlModified_ = false;
+    // A layout change would be saved with the caller's query, then ignored.
+    bool forcedSql_ = false;
     // The query the column changes start from: the last one run, but not a
     // sort on a computed column.
     QString layoutBase_;

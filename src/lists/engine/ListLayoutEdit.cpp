@@ -23,6 +23,8 @@ QString withoutAlias(const QString& item)
 
 bool ListEngine::starQuery() const
 {
+    if (forcedSql_)
+        return true;
     for (const QString& item : splitList(parts_.select)) {
         const QString t = item.trimmed();
         if (t == QLatin1String("*") || t.endsWith(QLatin1String(".*")))

@@ -119,6 +119,9 @@ void OrderGenerationWindow::showOrders()
                     + QStringLiteral(".MontantHT  FROM ") + recap + QStringLiteral(" INNER JOIN Fournisseur ON ")
                     + recap + QStringLiteral(".CodeFour = Fournisseur.Code ORDER BY ") + recap
                     + QStringLiteral(".CodeFour");
+    // The work tables are this workstation's; the standard view, shared by
+    // all, keeps the tables of the one that first opened the list.
+    def.forceSqlVueStd = true;
     def.boutons = QStringLiteral("0,&Fermer,Ech,") + QString::number(27) + QStringLiteral(", 2")
                   + QStringLiteral(";1,&Valider,F2,") + QString::number(113) + QStringLiteral(", 1")
                   + QStringLiteral(";2,&Détail,Ent,") + QString::number(13) + QStringLiteral(", 0:")
@@ -165,6 +168,7 @@ void OrderGenerationWindow::showDetail(lists::frmZUVListe* list)
     def.table = tables_.lignes;
     def.sqlDefaut = QStringLiteral("SELECT ") + words_.detailColumns + QStringLiteral(" FROM ") + tables_.lignes
                     + QStringLiteral(" ORDER BY CodeElem");
+    def.forceSqlVueStd = true;
     def.boutons = QStringLiteral("0,&Fermer,Ech,") + QString::number(27) + QStringLiteral(", 2");
     def.feuille = this;
     def.titre = words_.detailTitle + QStringLiteral("[Fournisseur ") + code + QStringLiteral("]");

@@ -239,6 +239,42 @@ TEST_F(ConsumptionWindowTest, OrdersOfTheSiteAreChosenInTheirListWithF6)
     EXPECT_EQ(list->NbrTotal(), 0);
 }
 
+// The list's standard view is stored once for the company; each site's list
+// must still run its own query.
+TEST_F(ConsumptionWindowTest, OrdersListOfASecondSiteShowsOnlyThatSitesOrders)
+{
+    add("Suivi", {{"Code", "CH2"}, {"Libelle", "Chantier 2"}, {"TypeSupport", "D"}});
+    add("CmdFou", {{"Code", "O1"}, {"CalculEuro", true}});
+    add("CmdFouLigne", {{"Code", "O1"}, {"NumLig", 1}, {"ID", 7}, {"TypeLig", "F"}, {"CodeElem", "BETON"},
+                        {"Libelle", "Béton"}, {"PaNet", 12}, {"Qte", 6}});
+    add("CmdFouSuiv", {{"Code", "O1"}, {"ID", 7}, {"CodeSuivi", "CH1"}, {"Qte", 4}, {"QteConso", 0}});
+    add("CmdFouLigne", {{"Code", "O1"}, {"NumLig", 2}, {"ID", 8}, {"TypeLig", "F"}, {"CodeElem", "ECHAF"},
+                        {"Libelle", "Echafaudage"}, {"PaNet", 50}, {"Qte", 1}});
+    add("CmdFouSuiv", {{"Code", "O1"}, {"ID", 8}, {"CodeSuivi", "CH2"}, {"Qte", 1}, {"QteConso", 0}});
+    auto shownElements = [](lists::frmZUVListe* list) {
+        QStringList codes;
+        for (list->MoveFirst(); !list->EOF_(); list->MoveNext())
+            codes << list->valeur(QStringLiteral("CodeElem")).toString();
+        return codes.join(QLatin1Char(' ')).toStdString();
+    };
+
+    openSite(QStringLiteral("CH1"));
+    key(Qt::Key_F6);
+    lists::frmZUVListe* list = shownList(QStringLiteral("SUIVICDE"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownElements(list), "BETON");
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(shownList(QStringLiteral("SUIVICDE")), nullptr);
+
+    openSite(QStringLiteral("CH2"));
+    key(Qt::Key_F6);
+    list = shownList(QStringLiteral("SUIVICDE"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownElements(list), "ECHAF");
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ConsumptionWindowTest, F11InTheCodeFieldGivesTheFirstFreeSiteCode)
 {
     for (const char* code : {"CH00009", "CH00010"})

@@ -107,6 +107,34 @@ TEST_F(EngineTest, OwnerClauseSurvivesAnOrView)
     EXPECT_EQ(engine->recordCount(), 0);
 }
 
+// The standard view keeps the query of the first caller; a caller whose
+// query depends on its context forces its own on that view only.
+TEST_F(EngineTest, ForcedQueryReplacesOnlyTheStandardViewsStoredOne)
+{
+    const QString solvent = QStringLiteral("SELECT Client.Code, Client.Nom FROM Client WHERE Client.Solde > 250");
+    db->Execute(QStringLiteral("INSERT INTO SysVues (TypeVue, [Table], Nom, Sql, Modifiable, [Défaut]) "
+                               "VALUES ('CLIENT', 'Client', 'Petits', 'SELECT Client.Code FROM Client "
+                               "WHERE Client.Solde < 30', True, False)"));
+    const qint32 named = db->OpenRecordset(QStringLiteral("SELECT ID FROM SysVues WHERE Nom = 'Petits'"),
+                                           dao::dbOpenSnapshot)->Fields(0).Value().toInt();
+    ListEngine forced(db, QStringLiteral("CLIENT"), QStringLiteral("Client"), solvent);
+    struct Case {
+        qint32 view;
+        bool force;
+        long long rows;
+        bool star;
+    };
+    for (const Case& c : {Case{-1, false, 30, false}, Case{-1, true, 5, true}, Case{named, true, 2, false},
+                          Case{named, false, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view << " forced " << c.force);
+        ASSERT_TRUE(forced.applyView(c.view, c.force));
+        forced.refreshPage();
+        EXPECT_EQ(forced.recordCount(), c.rows);
+        // A column change would be saved with the forced query, then ignored.
+        EXPECT_EQ(forced.starQuery(), c.star);
+    }
+}
+
 TEST_F(EngineTest, MarksIterateInListOrderAndStopAt500)
 {
     for (int pos : {0, 4, 2}) {

@@ -10,6 +10,7 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
+#include "purchasing/autoorders/TablesTravail.h"
 #include "purchasing/autoorderswindow/frmAppro.h"
 #include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
@@ -154,6 +155,30 @@ TEST_F(OrderWindowsTest, ReplenishmentListsTheOrdersCreatesThemAndOffersToPrintT
     frmImpSupGrp* batch = shown<frmImpSupGrp>();
     ASSERT_NE(batch, nullptr);
     EXPECT_EQ(batch->windowTitle(), QStringLiteral("Edition des commandes"));
+}
+
+// The lists' standard views are shared by the workstations; each still lists
+// its own work tables.
+TEST_F(OrderWindowsTest, ReplenishmentListsShowThisWorkstationsOrdersWhenAnotherOpenedThemFirst)
+{
+    const QString other = currentStationNumber() == QLatin1String("98") ? QStringLiteral("97") : QStringLiteral("98");
+    const purchasing::TablesTravail theirs = purchasing::tablesReappro(other);
+    purchasing::prepareTablesReappro(*base, theirs);
+    ASSERT_TRUE(lists::ensureStandardView(base.get(), QStringLiteral("APPRO"), theirs.recap,
+                                          QStringLiteral("SELECT CodeFour, MontantHT FROM ") + theirs.recap));
+    ASSERT_TRUE(lists::ensureStandardView(base.get(), QStringLiteral("APPROD"), theirs.lignes,
+                                          QStringLiteral("SELECT CodeElem, Qte FROM ") + theirs.lignes));
+
+    QPointer<frmAppro> form = frmAppro::ActiveForm(nullptr);
+    ASSERT_TRUE(form);
+    QTest::mouseClick(form->Bouton[1], Qt::LeftButton);
+    lists::frmZUVListe* list = shownList(QStringLiteral("APPRO"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->NbrTotal(), 2);
+    press(list, 2);
+    lists::frmZUVListe* detail = shownList(QStringLiteral("APPROD"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->NbrTotal(), 1);
 }
 
 TEST_F(OrderWindowsTest, AutomaticOrdersNeedADocumentAndCancellingCreatesNothing)
