@@ -59,6 +59,7 @@ bool silentKey(const QString& fault)
 const walk::ExpectedError kExpectedMessages[] = {
     {"n'existe pas", "no record of the demonstration bears the code 1"},
     {"ne fait référence ni à un article", "no article or work of the library bears the code 1"},
+    {"Code inconnu !", "no article, family or work bears the code 1"},
 };
 const walk::ExpectedError kExpectedKeys[] = {
     {"frmPrmPaye: \"&Valider;F2\"", "1 is no payroll folder: \"Répertoire non valide !\""},
