@@ -1,5 +1,6 @@
 #include "purchasing/orders/ReponsesImpression.h"
 
+#include "company/information/VatNumber.h"
 #include "company/settings/FormatsDecimales.h"
 #include "core/format/Arrondit.h"
 #include "purchasing/orders/LigneCommande.h"
@@ -26,6 +27,9 @@ QVariant ReponsesImpression::FROMZUVIMPR(int Msg, const QVariantList& ARG)
         // One document per edition: the code once, then nothing more.
         if (question.toString().compare(QLatin1String("CODECOURANT"), Qt::CaseInsensitive) == 0)
             return demandesCode_++ == 0 ? QVariant(code_) : QVariant(QStringLiteral("_VIDE"));
+        // The layout has no headings: it hands over the SIRET it prints.
+        if (question.toString().compare(QLatin1String("TVAINTRACOMMUNAUTAIRE"), Qt::CaseInsensitive) == 0)
+            return company::numeroTvaIntracommunautaire(ARG.value(1).toString());
         return {};
     case 3:
         if (question.toInt() == 1)

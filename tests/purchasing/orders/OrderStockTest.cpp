@@ -120,6 +120,9 @@ TEST_F(OrderStockTest, ThePrintAnswers)
     EXPECT_DOUBLE_EQ(r.FROMZUVIMPR(3, {2}).toDouble(), 20.5);
     EXPECT_EQ(r.FROMZUVIMPR(7, {}).toString(), "#,0.00;;# 2");
     EXPECT_FALSE(r.FROMZUVIMPR(2, {"NOMTABLE"}).isValid());
+    // The VAT number of the SIRET the layout hands over; none without one.
+    EXPECT_EQ(r.FROMZUVIMPR(2, {"TVAINTRACOMMUNAUTAIRE", "41852367900024"}).toString(), "FR42418523679");
+    EXPECT_EQ(r.FROMZUVIMPR(2, {"TVAINTRACOMMUNAUTAIRE", QVariant()}).toString(), "");
 
     // A layout whose "Commande" source has no net to pay: 0, never an error.
     entete.remove("NetAPayer");

@@ -1,11 +1,17 @@
 #include "InvoiceWalk.h"
 
 #include "core/messages/OpenFileRequest.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/dao/Types.h"
 #include "platform/print/InstalledPrinters.h"
 #include "printing/Edition.h"
 #include "printing/drawing/PrinterOutput.h"
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/printers/PrinterSettings.h"
+#include "purchasing/orderwindow/frmCdeFour.h"
+#include "purchasing/orderwindow/frmPiedCdeFour.h"
 #include "support/PdfReadBack.h"
 
 #include <QRegularExpression>
@@ -123,6 +129,72 @@ TEST_F(PrintedMentionsWalk, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheC
         EXPECT_FALSE(row(page, QStringLiteral("Indemnité forfaitaire pour frais de recouvrement")).isEmpty())
             << page.toStdString();
     }
+}
+
+// The supplier order carries the same number beside the SIRET (SIREN
+// 418523679, key 42 as above): opened from "Commande fournisseur", validated
+// with F2 and printed from its footer with F3 on "PDF (fichier)".
+TEST_F(PrintedMentionsWalk, SupplierOrderCarriesTheVatNumberBesideTheSiret)
+{
+    start();
+    auto base = companyDatabase();
+    ASSERT_TRUE(base);
+    auto suppliers = base->OpenRecordset(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(suppliers->Eof());
+    base->Execute(QStringLiteral("INSERT INTO CmdFou (Code, CodeFou, DateCmd, CalculEuro, TotalHT) "
+                                 "VALUES ('CF000009', '%1', #2026-03-02#, True, 0)")
+                      .arg(suppliers->Fields(0).Value().toString()));
+
+    EscapeAnswers answers;
+    window->action(QStringLiteral("QuotCdeFou"), 0)->trigger();
+    QCoreApplication::processEvents();
+    QPointer<frmCdeFour> order;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* found = qobject_cast<frmCdeFour*>(w); found && found->isVisible())
+            order = found;
+    ASSERT_TRUE(order);
+    QApplication::setActiveWindow(order->window());
+    ctl::StdSais* code = order->Saisie[frmCdeFour::kCode];
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("CF000009"));
+    QTest::keyClick(code, Qt::Key_Tab);
+
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputPrinter), r.numero, 1};
+    });
+    const QString pdf = home + QStringLiteral("/Documents/CF000009.pdf");
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest&) { return pdf; });
+    bool footerShown = false;
+    QTimer footer;
+    QObject::connect(&footer, &QTimer::timeout, [&] {
+        frmPiedCdeFour* pied = order ? order->pied() : nullptr;
+        if (!pied || !pied->isVisible())
+            return;
+        footer.stop();
+        footerShown = true;
+        QTest::keyClick(pied, Qt::Key_F3);
+        QTest::mouseClick(pied->Bouton[frmPiedCdeFour::kQuitter], Qt::LeftButton);
+    });
+    footer.start(5);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : order.data(), Qt::Key_F2);
+    footer.stop();
+    ASSERT_TRUE(footerShown) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
+    {
+        ModalCloser closer;
+        closeAllButMain();
+    }
+    ASSERT_TRUE(QFile::exists(pdf)) << answers.texts.join(QLatin1Char('|')).toStdString();
+    QString page = pdfTextOnce(pdf);
+    page.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    QStringList rows;
+    for (const QString& r : page.split(QLatin1Char('\n')))
+        rows << r.simplified();
+    page = rows.join(QLatin1Char('\n'));
+    ASSERT_TRUE(page.contains(QStringLiteral("Commande fournisseur"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("SIRET 41852367900024 - N° TVA intracommunautaire FR42418523679")))
+        << page.toStdString();
 }
 
 // The chain of the extension: FA26002 bills 40 % of estimate DV26002, then
