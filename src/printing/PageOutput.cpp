@@ -41,6 +41,33 @@ bool render(platformprint::Printer& printer, const QList<PrintedPage>& pages)
     return true;
 }
 
+// Where documents print: the printer chosen in the printer window, the PDF
+// printer among them.
+bool printOnEditionPrinter(const QList<PrintedPage>& pages, const QString& titre)
+{
+    const std::unique_ptr<platformprint::Printer> printer = makeEditionPrinter();
+    if (!printer)
+        return false;
+    printer->setDocName(titre);
+    PdfFile file;
+    if (editionPrinterIsPdf()) {
+        DescriptionEdition description;
+        description.Titre = titre;
+        // A cancelled choice prints nothing and says nothing.
+        if (!file.choose(description))
+            return false;
+        printer->setOutputFileName(file.temporaryPath());
+    }
+    // The painter has ended when render returns: the file is whole.
+    if (render(*printer, pages))
+        return file.temporaryPath().isEmpty() || file.commit();
+    const QString name = printer->printerName();
+    AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@")
+                       + (name.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée.") : name),
+                   QStringLiteral("Erreur"));
+    return false;
+}
+
 } // namespace
 
 void drawPage(QPainter& painter, const PrintedPage& page, double scale)
@@ -84,32 +111,12 @@ bool printPages(const QList<PrintedPage>& pages, const Edition& edition)
     if (edition.destination == QLatin1Char('E')) {
         const std::unique_ptr<platformprint::Printer> printer = support->makePrinter(false);
         printer->setDocName(edition.titre);
-        support->preview(*printer, edition.titre, [&pages](platformprint::Printer& p) { render(p, pages); });
+        support->preview(
+            *printer, edition.titre, [&pages](platformprint::Printer& p) { render(p, pages); },
+            [&pages, &edition] { printOnEditionPrinter(pages, edition.titre); });
         return true;
     }
-    // Where documents print: the printer chosen in the printer window,
-    // the PDF printer among them.
-    const std::unique_ptr<platformprint::Printer> printer = makeEditionPrinter();
-    if (!printer)
-        return false;
-    printer->setDocName(edition.titre);
-    PdfFile file;
-    if (editionPrinterIsPdf()) {
-        DescriptionEdition description;
-        description.Titre = edition.titre;
-        // A cancelled choice prints nothing and says nothing.
-        if (!file.choose(description))
-            return false;
-        printer->setOutputFileName(file.temporaryPath());
-    }
-    // The painter has ended when render returns: the file is whole.
-    if (render(*printer, pages))
-        return file.temporaryPath().isEmpty() || file.commit();
-    const QString name = printer->printerName();
-    AfficheMessage(QStringLiteral("!#Initialisation de l'impression impossible@")
-                       + (name.isEmpty() ? QStringLiteral("Aucune imprimante n'est installée.") : name),
-                   QStringLiteral("Erreur"));
-    return false;
+    return printOnEditionPrinter(pages, edition.titre);
 }
 
 } // namespace printing

@@ -27,8 +27,11 @@ public:
     virtual QString defaultPrinterName() = 0;
     // The system's settings dialog of a printer.
     virtual void settingsDialog(Printer& printer, QWidget* parent, const QString& title) = 0;
-    // The preview window, modal; paint is called on each repaint.
-    virtual void preview(Printer& printer, const QString& title, const std::function<void(Printer&)>& paint) = 0;
+    // The preview window, modal; paint is called on each repaint. Its print
+    // button calls print, then closes the window: the program's printer
+    // choice is not the system's.
+    virtual void preview(Printer& printer, const QString& title, const std::function<void(Printer&)>& paint,
+                         const std::function<void()>& print) = 0;
 };
 
 // The plugin's, loaded at the first call; nullptr when it cannot be, and

@@ -18,8 +18,10 @@
 #include "printing/printers/PrinterSettings.h"
 #include "support/PdfReadBack.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QToolBar>
 
 #include <sys/stat.h>
 
@@ -191,4 +193,62 @@ TEST_F(FreshAccountTest, TheArticlesListPrintsToThePdfPrinter)
         EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed << " not in:\n" << text.toStdString();
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(QDir(documents).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no temporary file left";
+}
+
+// The preview's print button prints there too: the articles list, F3, the
+// screen, then the preview's print, writes the articles to the file asked.
+// It opened the system's print dialog.
+TEST_F(FreshAccountTest, TheArticlesListPreviewPrintsToThePdfPrinter)
+{
+    frmMenu& w = start();
+    ASSERT_EQ(printing::editionPrinter().name, QStringLiteral("PDF (fichier)"));
+    EscapeAnswers answers;
+    ModalCloser closer;
+    QStringList openedByPrint;
+    closer.onMet = [&openedByPrint](QWidget* modal) {
+        // Qt's print module is the plugin's, not linked here.
+        if (!modal->inherits("QPrintPreviewDialog"))
+            return;
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QToolBar* bar : modal->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->text() == printText) {
+                    // The closer that met the preview waits for it: a window
+                    // the click opens is left by another.
+                    ModalCloser inner;
+                    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+                    openedByPrint << inner.met;
+                }
+    };
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest&) {
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputScreen), 1, 1};
+    });
+    const QString documents = home + QStringLiteral("/Documents/");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    int asked = 0;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest&) {
+        ++asked;
+        return documents + QStringLiteral("articles");
+    });
+    w.action(QStringLiteral("FicArt"), 0)->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    lists::frmZUVListe* list = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<lists::frmZUVListe*>(t); l && l->isVisible() && l->GetType() == QLatin1String("ELEMART"))
+            list = l;
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(list);
+    QTest::keyClick(list->page(), Qt::Key_F3);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(closer.met.contains(QStringLiteral("QPrintPreviewDialog"))) << closer.met.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(openedByPrint.isEmpty()) << openedByPrint.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(asked, 1);
+    const QString pdf = documents + QStringLiteral("articles.pdf");
+    ASSERT_TRUE(QFile::exists(pdf)) << closer.met.join(QLatin1Char('|')).toStdString();
+    const QString text = pdfTextOnce(pdf);
+    for (const char* printed : {"CIM35", "Ciment gris CEM II 32,5 sac de 35 kg"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed << " not in:\n" << text.toStdString();
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(QLatin1Char('|')).toStdString();
 }

@@ -1,6 +1,8 @@
 #include "platform/print/PrintSupport.h"
 #include "platform/print/QtPrinter.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
@@ -33,7 +35,8 @@ public:
         dialog.exec();
     }
 
-    void preview(Printer& printer, const QString& title, const std::function<void(Printer&)>& paint) override
+    void preview(Printer& printer, const QString& title, const std::function<void(Printer&)>& paint,
+                 const std::function<void()>& print) override
     {
         QPrintPreviewDialog dialog(printer.qtPrinter());
         dialog.setWindowTitle(title);
@@ -41,6 +44,17 @@ public:
             QtPrinter shown(p);
             paint(shown);
         });
+        // The dialog names no action: its print one is known by its text.
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : dialog.findChildren<QAction*>()) {
+            if (!print || action->text() != printText)
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, &dialog, [&dialog, &print] {
+                dialog.accept();
+                print();
+            });
+        }
         dialog.exec();
     }
 };
