@@ -137,7 +137,7 @@ TEST_P(ReadersLetGoTest, SavesElsewhereSucceedWhileAListIsHeldOpenAndTheListGoes
 // shown, once, whatever the query (one table, a join, a grouping).
 TEST_P(ReadersLetGoTest, RowsAddedAndDeletedElsewhereBeforeTheListsPlaceAreNeitherRepeatedNorSkipped)
 {
-    constexpr int kListed = 20;
+    constexpr int kListed = 200;
     const ListCase cases[] = {
         {"dynaset on one table", "SELECT Code, Libelle FROM Article ORDER BY Code", dbOpenDynaset, false},
         {"join, moved", "SELECT a.Code, b.Libelle FROM Article AS a INNER JOIN Article AS b ON a.Code = b.Code ORDER BY a.Code",
@@ -153,8 +153,10 @@ TEST_P(ReadersLetGoTest, RowsAddedAndDeletedElsewhereBeforeTheListsPlaceAreNeith
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
         db->Execute(QStringLiteral("DELETE FROM Article"));
+        db->BeginTrans();
         for (int i = 1; i <= kListed; ++i)
             db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('%1', 'article')").arg(code(i)));
+        db->CommitTrans();
         auto list = db->OpenRecordset(QString::fromLatin1(c.sql), c.type);
         QStringList codes;
         auto readRows = [&](int count) {
@@ -168,9 +170,10 @@ TEST_P(ReadersLetGoTest, RowsAddedAndDeletedElsewhereBeforeTheListsPlaceAreNeith
             for (int i = 0; i < count && !list->Eof(); ++i, list->MoveNext())
                 codes << list->Fields(0).Value().toString();
         };
+        // Each change is met by a read going past the rows read ahead.
         readRows(8);
         ASSERT_EQ(other.send("delete " + code(3).toStdString()), "ok");
-        readRows(4);
+        readRows(40);
         // Sorts between the fourth row and the fifth.
         ASSERT_EQ(other.send("insert " + code(4).toStdString() + "5"), "ok");
         readRows(kListed);
