@@ -320,8 +320,13 @@ void Connection::setJournal(const QString& name, bool rollback)
     const QByteArray answer = pragmaAnswer(db_, rollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", &rc);
     const QByteArray expected = rollback ? "delete" : "wal";
     // SQLite leaves WAL only with the file to itself: busy, or still "wal".
-    if (rollback && (isBusy(rc) || (rc == SQLITE_OK && answer.compare("wal", Qt::CaseInsensitive) == 0)))
+    if (rollback && (isBusy(rc) || (rc == SQLITE_OK && answer.compare("wal", Qt::CaseInsensitive) == 0))) {
+        // Held in WAL by this very computer, opening from its own disk: it
+        // joins itself; the network workstations wait for it all the same.
+        if (lock_.walUser() == WorkstationName() && !onlyRollbackJournalFor(path_))
+            return setJournal(name, false);
         refuseWalHeldElsewhere(name, lock_.walUser());
+    }
     if (rc != SQLITE_OK)
         raiseOpening(db_, rc, name);
     if (answer.compare(expected, Qt::CaseInsensitive) != 0)

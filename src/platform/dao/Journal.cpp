@@ -167,6 +167,11 @@ bool rollbackJournalFor(const QString& databasePath)
     return rollbackJournalForced() || rollbackJournalToRead(databasePath);
 }
 
+bool onlyRollbackJournalFor(const QString& databasePath)
+{
+    return rollbackJournalForced() || IsNetworkFolder(QFileInfo(databasePath).absolutePath());
+}
+
 bool rollbackJournalToRead(const QString& databasePath)
 {
     const QString folder = QFileInfo(databasePath).absolutePath();

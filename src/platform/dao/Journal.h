@@ -41,6 +41,10 @@ bool rollbackJournalFor(const QString& databasePath);
 // it be: the files a test reads in place (the program's templates) are
 // shared by the tests running beside it.
 bool rollbackJournalToRead(const QString& databasePath);
+// Whether the file may be opened in nothing but the rollback journal: on a
+// network folder, or under the test switch. A mark alone lets the computer
+// of the disk join the WAL it holds itself.
+bool onlyRollbackJournalFor(const QString& databasePath);
 
 } // namespace detail
 

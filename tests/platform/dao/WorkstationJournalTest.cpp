@@ -319,3 +319,28 @@ TEST_F(WorkstationJournalTest, ASecondOpeningHereKeepsTheFirstsCommitsVisibleAft
     ASSERT_EQ(other.send("open"), "ok");
     EXPECT_EQ(other.send("prix A"), "7");
 }
+
+// The computer of the disk, holding the file in WAL when a network
+// workstation left its mark, opens it again beside its first opening
+// rather than being refused in its own name; once it has closed it, it
+// opens it with the rollback journal.
+TEST_F(WorkstationJournalTest, TheComputerOfTheDiskOpensAgainAFileItHoldsInWalOnceMarked)
+{
+    UnforcedJournal unforced;
+    db.reset();
+    SetNetworkFolderProbe([](const QString&) { return false; });
+    db = OpenDatabase(path);
+    ASSERT_EQ(journalOf(path), 2);
+    QFile mark(dir.filePath(QString::fromLatin1(kNetworkMarkName)));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+
+    auto second = OpenDatabase(path);
+    second->Execute(QStringLiteral("UPDATE Article SET Prix = 3"));
+    EXPECT_EQ(journalOf(path), 2);
+    second.reset();
+    db.reset();
+    db = OpenDatabase(path);
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 4"));
+    EXPECT_EQ(journalOf(path), 1);
+}
