@@ -21,6 +21,10 @@ constexpr const char* kReloadPlace = ":__rowid__";
 constexpr const char* kSkipPlace = ":__skip__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
+// Above it, fewer: a list paged down lets its rows go while they are still
+// in the processor's cache, and reads the next ones over them. A page up
+// further than this reads each row again by key.
+constexpr int kKeptBehind = 256;
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
 // A walk that lets go at every call runs the query again each time it goes
 // past the rows read ahead: twice as many each time, up to this many, keep
@@ -856,7 +860,7 @@ private:
         setCurrent(std::move(row));
         // Only a keyed row can be read again: a join's rows keep their values.
         if (keyed_)
-            values_.keepAround(at, kKeptValues);
+            values_.keepAround(at, kKeptBehind, kKeptValues);
     }
 
     // Reads a row again by key: from the query when it still matches, else
