@@ -13,9 +13,10 @@
 
 // Paging a whole list to its end at 10,000, 100,000 and 1,000,000 rows, and
 // the quick search of a 1,000,000-row list, each next to SQLite stepping the
-// same query and reading the same values. The resident memory of the
-// process is given at opening and at its peak after the work, on both sides:
-// a read to the end fills the connection's page cache (32 MB) on either.
+// same query and reading the same values as the list reads them. The
+// resident memory of the process is given at opening and at its peak during
+// the work, on both sides, from one untimed run before the timed ones: a
+// read to the end fills the connection's page cache (32 MB) on either.
 // Run a benchmark alone (--benchmark_filter) for figures no other one sways.
 namespace {
 
