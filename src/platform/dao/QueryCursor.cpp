@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace dao::detail {
 
@@ -21,6 +22,10 @@ constexpr const char* kReloadPlace = ":__rowid__";
 constexpr const char* kSkipPlace = ":__skip__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
+// Above it, fewer: a list paged down lets its rows go while they are still
+// in the processor's cache, and reads the next ones over them. A page up
+// further than this reads each row again by key.
+constexpr int kKeptBehind = 256;
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
 // A walk that lets go at every call runs the query again each time it goes
 // past the rows read ahead: twice as many each time, up to this many, keep
@@ -100,6 +105,8 @@ public:
                 break;
             takeRow(true);
         }
+        // Taken while the read is still held: no lock is waited for.
+        fingerprint_ = stmt_ ? std::optional<Fingerprint>(fingerprint()) : std::nullopt;
         stopStatement();
         suspended_ = true;
     }
@@ -118,6 +125,7 @@ public:
             heldIds_.clear();
             exhausted_ = false;
             suspended_ = true;
+            fingerprint_.reset();
         }
     }
 
@@ -249,6 +257,7 @@ public:
         leaveEdit();
         stopStatement();
         suspended_ = false;
+        fingerprint_.reset();
         held_.clear();
         keys_.clear();
         ids_.clear();
@@ -405,6 +414,7 @@ protected:
             // Read again, and any fault reported, at the next read.
             stopStatement();
             suspended_ = true;
+            fingerprint_.reset();
         }
     }
 
@@ -524,14 +534,19 @@ private:
         return -1;
     }
 
-    void start()
+    // `skip`: the rows SQLite passes over before the first one stepped.
+    void start(qsizetype skip = 0)
     {
-        stmt_ = connection()->acquire(sql_);
+        if (skip > 0 && skipSql_.isEmpty())
+            skipSql_ = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
+        stmt_ = connection()->acquire(skip > 0 ? skipSql_ : sql_);
         schemaAtStart_ = connection()->schemaGeneration();
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         if (tableWrites_)
             writesAtStart_ = connection()->localWritesTo(tableWrites_);
         bindParameters(stmt_.get());
+        if (skip > 0)
+            sqlite3_bind_int64(stmt_.get(), sqlite3_bind_parameter_index(stmt_.get(), kSkipPlace), skip);
         exhausted_ = false;
         if (!columns().isEmpty() && columnsChanged(stmt_.get()))
             followColumns();
@@ -605,6 +620,40 @@ private:
         }
     }
 
+    // What tells that nothing was written: other connections' commits, this
+    // one's writes (counted by SQLite as they happen, before the layer tells
+    // them) and its schema changes.
+    struct Fingerprint {
+        quint64 stamp = 0;
+        qint64 changes = 0;
+        quint64 schema = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+
+    Fingerprint fingerprint()
+    {
+        return {connection()->changeStamp(), sqlite3_total_changes64(connection()->handle()),
+                connection()->schemaGeneration()};
+    }
+
+    // Where readers let go at every call: when nothing was written since, the
+    // query gives the same rows in the same order, and SQLite passes over the
+    // rows held without reading them. Stepped one by one, they made a long
+    // walk cost the square of its rows. It must land on the last row held.
+    bool resumeInPlace()
+    {
+        const std::optional<Fingerprint> before = std::exchange(fingerprint_, std::nullopt);
+        if (keys_.isEmpty() || goneCount_ > 0 || added_ > 0 || !before || !connection()->readersBlockWriters()
+            || *before != fingerprint())
+            return false;
+        start(keys_.size() - 1);
+        if (sqlite3_step(stmt_.get()) == SQLITE_ROW
+            && (keyed_ ? sqlite3_column_int64(stmt_.get(), 0) == keys_.last() : valuesIdentity(stmt_.get()) == ids_.last()))
+            return true;
+        stopStatement();
+        return false;
+    }
+
     // Runs the query again after a suspension. Rows held are not taken again
     // and the reading goes on after the last row read; when that row left the
     // query, after the last held row still in it. Rows new since, before that
@@ -615,6 +664,8 @@ private:
         suspended_ = false;
         stopStatement();
         fullCount_ = -1;
+        if (resumeInPlace())
+            return;
         start();
         if (keys_.isEmpty())
             return;
@@ -940,7 +991,7 @@ private:
         setCurrent(std::move(row));
         // Only a keyed row can be read again: a join's rows keep their values.
         if (keyed_)
-            values_.keepAround(at, kKeptValues);
+            values_.keepAround(at, kKeptBehind, kKeptValues);
     }
 
     // Reads a row again by key: from the query when it still matches, else
@@ -998,6 +1049,8 @@ private:
     QSet<qint64> held_;                  // keys read before a suspension
     QVector<quint64> ids_;               // of a query without a key: each row's valuesIdentity
     QHash<quint64, int> heldIds_;        // of such a query: rows read before a suspension not met again yet
+    std::optional<Fingerprint> fingerprint_;   // at the last suspension
+    QString skipSql_;                    // the query from a number of rows on
     QVector<qint64> keys_;
     QHash<qint64, int> positions_;      // of keys_, up to indexed_
     qsizetype indexed_ = 0;
