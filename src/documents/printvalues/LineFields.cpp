@@ -6,7 +6,9 @@
 #include "documents/engine/LineColumns.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/printvalues/CacheEdition.h"
+#include "core/tables/Tables.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "core/format/Nombres.h"
 
 namespace printvalues {
@@ -40,39 +42,38 @@ LineFigures figuresOf(dao::Recordset& entetes, const LigneDocument& line, const 
     return f;
 }
 
-int columnNamed(const dao::Fields& fields, QLatin1StringView name)
-{
-    for (int i = 0; i < fields.Count(); ++i)
-        if (fields[i].Name().compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
-// The lines of `code` in one walk along the primary key from its first.
-// A code is kept as the table orders it, case aside; a trailing blank
-// does not make another document.
+// The lines of `code` in the table `lignes` reads, in one query: walking
+// the table's index costs a read for each line.
 DocumentLines readLines(dao::Recordset& lignes, const QString& code)
 {
     DocumentLines lines;
     lines.of = code;
-    const dao::Fields fields = lignes.Fields();
-    const int codeAt = columnNamed(fields, QLatin1StringView("Code"));
-    const int numberAt = columnNamed(fields, QLatin1StringView("NumLig"));
-    if (codeAt < 0 || numberAt < 0)
+    const auto base = companyDatabase();
+    if (!base)
         return lines;
-    const std::shared_ptr<const LineColumns> columns = LineColumns::reading(lignes);
-    const QString wanted = code.trimmed();
-    for (lignes.Seek(QStringLiteral(">="), {wanted}); !lignes.NoMatch() && !lignes.Eof(); lignes.MoveNext()) {
-        const QVector<QVariant> row = lignes.Values();
-        if (row.value(codeAt).toString().trimmed().compare(wanted, Qt::CaseInsensitive) != 0)
-            break;
-        LigneDocument l;
-        columns->read(row, l);
-        const qint32 number = row.value(numberAt).toInt();
-        if (l.NumBuf > 0)
-            lines.numberOfId.insert(l.NumBuf, number);
-        lines.byNumber.insert(number, std::move(l));
-    }
+    std::optional<LineColumns> columns;
+    int numberAt = -1;
+    const QString sql = QStringLiteral("PARAMETERS [pCode] Text; SELECT * FROM [%1] WHERE [Code] = [pCode]"
+                                       " ORDER BY [NumLig]")
+                            .arg(lignes.Name());
+    dao::ReadRows(*base, sql,
+                  [&](const dao::RowReader& row) {
+                      if (!columns) {
+                          columns.emplace(row);
+                          for (int i = 0; i < row.Count() && numberAt < 0; ++i)
+                              if (row.Name(i).compare(QLatin1String("NumLig"), Qt::CaseInsensitive) == 0)
+                                  numberAt = i;
+                      }
+                      if (numberAt < 0)
+                          return;
+                      LigneDocument l;
+                      columns->read(row, l);
+                      const qint32 number = row.Int(numberAt);
+                      if (l.NumBuf > 0)
+                          lines.numberOfId.insert(l.NumBuf, number);
+                      lines.byNumber.insert(number, std::move(l));
+                  },
+                  {code});
     return lines;
 }
 
