@@ -4,6 +4,7 @@
 #include "documents/engine/LignesStockees.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "printing/engine/SpoolReader.h"
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutText.h"
 
@@ -45,6 +46,23 @@ void addEstimate(dao::Database& base, const QString& code, int lines)
         EcritLigneDocument(*rs, l);
         rs->Update();
     }
+}
+
+// The values of every record of a spool, one after the other.
+QStringList spooled(const QString& spool)
+{
+    SpoolReader reader;
+    QStringList values;
+    if (spool.isEmpty() || !reader.open(spool))
+        return values;
+    for (qint64 position = 1; const auto header = reader.header(position);) {
+        for (const SpoolRecord& r : reader.records(position))
+            values << r.values;
+        if (header->next <= position)
+            break;
+        position = header->next;
+    }
+    return values;
 }
 
 std::unique_ptr<Estimate>& estimateHolder()
@@ -108,12 +126,14 @@ EstimateEdition::~EstimateEdition()
     engineServices() = EngineServices();
 }
 
-void runEdition(benchmark::State& state, char output, PrintCallback& form)
+void runEdition(benchmark::State& state, char output, PrintCallback& form, const QString& shown)
 {
     EstimateEdition edition(output, form);
     for (auto _ : state)
         edition.print();
     state.counters["pages"] = printEngine().pageNumber() - 1;
+    if (!shown.isEmpty() && !spooled(printEngine().spoolPath()).contains(shown))
+        state.SkipWithError("the spool does not show the values asked");
 }
 
 } // namespace bench::printvalues
