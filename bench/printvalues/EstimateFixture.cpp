@@ -1,7 +1,7 @@
 #include "EstimateFixture.h"
 
 #include "core/tables/Tables.h"
-#include "documents/engine/LignesStockees.h"
+#include "documents/engine/LineColumns.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "printing/engine/SpoolReader.h"
@@ -31,6 +31,7 @@ void addEstimate(dao::Database& base, const QString& code, int lines)
     h->Fields(QStringLiteral("Taux1")).SetValue(20.0);
     h->Update();
     auto rs = base.OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+    const LineColumns columns(*rs);
     for (int n = 1; n <= lines; ++n) {
         LigneDocument l;
         l.Type = n % 50 == 1 ? QLatin1Char('T') : QLatin1Char('F');
@@ -43,7 +44,7 @@ void addEstimate(dao::Database& base, const QString& code, int lines)
         rs->AddNew();
         rs->Fields(QStringLiteral("Code")).SetValue(code);
         rs->Fields(QStringLiteral("NumLig")).SetValue(n);
-        EcritLigneDocument(*rs, l);
+        columns.write(l);
         rs->Update();
     }
 }
@@ -64,6 +65,11 @@ QStringList spooled(const QString& spool)
     }
     return values;
 }
+
+class NoPreview : public PrintCallback {
+public:
+    QVariant FROMZUVIMPR(int, const QVariantList&) override { return QVariant(); }
+};
 
 std::unique_ptr<Estimate>& estimateHolder()
 {
@@ -132,7 +138,16 @@ void runEdition(benchmark::State& state, char output, PrintCallback& form, const
     for (auto _ : state)
         edition.print();
     state.counters["pages"] = printEngine().pageNumber() - 1;
-    if (!shown.isEmpty() && !spooled(printEngine().spoolPath()).contains(shown))
+    if (shown.isEmpty())
+        return;
+    // The engine keeps a screen edition's spool only for a preview: one
+    // more edition, untimed, with a preview that shows nothing.
+    NoPreview preview;
+    engineServices().preview = &preview;
+    edition.print();
+    const bool found = spooled(printEngine().spoolPath()).contains(shown);
+    engineServices().preview = nullptr;
+    if (!found)
         state.SkipWithError("the spool does not show the values asked");
 }
 
