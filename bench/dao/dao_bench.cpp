@@ -179,6 +179,24 @@ void BM_Page_Dao(benchmark::State& state)
 }
 BENCHMARK(BM_Page_Dao)->Unit(benchmark::kMicrosecond);
 
+// A join walked whole, as a list of one family over two tables reads it: its
+// rows carry no key, so each is told by its values should the read resume.
+void BM_JoinWalk_Dao(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(pageFile());
+    qint64 sum = 0;
+    for (auto _ : state) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT a.Code, a.Libelle, b.Famille, a.Prix FROM Article AS a"
+                                                   " INNER JOIN Article AS b ON a.Code = b.Code WHERE a.Famille = 'F07'"),
+                                    dao::dbOpenSnapshot);
+        dao::Fields fields = rs->Fields();
+        for (; !rs->Eof(); rs->MoveNext())
+            sum += fields[0].Value().toString().size();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_JoinWalk_Dao)->Unit(benchmark::kMillisecond);
+
 void BM_Page_RawSqlite(benchmark::State& state)
 {
     sqlite3* raw = openRaw(pageFile());
