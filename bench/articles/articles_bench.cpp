@@ -4,6 +4,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,6 +99,14 @@ Library& library()
     return l;
 }
 
+bool sameTables(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(state, "articles", side,
+                                        bench::tablesDigest(library().working,
+                                                            {"ElementArt", "ElementPrixAchat", "ElementStock",
+                                                             "ElementCompo", "OuvrageRecalcul"}));
+}
+
 void BM_SupprArt(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -115,6 +124,8 @@ void BM_SupprArt(benchmark::State& state)
         state.PauseTiming();
         setCompanyDatabase(nullptr);
         FermeBase(db);
+        if (!sameTables(state, "program"))
+            break;
         state.ResumeTiming();
     }
 }
@@ -155,6 +166,8 @@ void BM_DeletionsBySql(benchmark::State& state)
         for (sqlite3_stmt* st : statements)
             sqlite3_finalize(st);
         sqlite3_close(db);
+        if (!sameTables(state, "raw"))
+            break;
         state.ResumeTiming();
     }
 }

@@ -6,6 +6,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -119,6 +120,8 @@ void BM_FillForecastTable(benchmark::State& state)
         for (int d = 0; d < kEstimates; ++d)
             benchmark::DoNotOptimize(consumption::fillForecastTable(*db, table, estimateCode(d), labels, &suppliers));
     }
+    // Each side's work table holds the last estimate's rows.
+    bench::sameTablesAsOtherSide(state, "forecast", "program", bench::tablesDigest(estimates().path, {table}));
     consumption::dropForecastTable(*db, table);
     FermeBase(db);
 }
@@ -245,6 +248,8 @@ void BM_RawSqliteReadAndWriteRows(benchmark::State& state)
     for (sqlite3_stmt* s : {suppliers, header, insert, st})
         sqlite3_finalize(s);
     sqlite3_close(db);
+    bench::sameTablesAsOtherSide(state, "forecast", "raw",
+                                 bench::tablesDigest(estimates().path, {QStringLiteral("TempPrev02")}));
 }
 BENCHMARK(BM_RawSqliteReadAndWriteRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 

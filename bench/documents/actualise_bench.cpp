@@ -6,6 +6,7 @@
 #include "support/LargeEstimate.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,6 +28,14 @@ bench::LargeEstimate& actualiseEstimate()
     return c;
 }
 
+// The lines depend on the last rate written only: each side's are
+// compared with the other's left at the same rate.
+void sameLines(benchmark::State& state, const char* side, int rate)
+{
+    bench::sameTablesAsOtherSide(state, "actualise at " + std::to_string(rate), side,
+                                 bench::tablesDigest(actualiseEstimate().path, {"DevisLigne"}));
+}
+
 void ActualiseLignesDocumentProfitRate10000Lines(benchmark::State& state)
 {
     documentSettings().DossierEuro = false;
@@ -40,6 +49,8 @@ void ActualiseLignesDocumentProfitRate10000Lines(benchmark::State& state)
         ecrites = ActualiseLignesDocument(*db, QStringLiteral("DevisLigne"), actualiseCode, 1, o, false, false);
     }
     state.counters["rows rewritten"] = ecrites;
+    db->Close();
+    sameLines(state, "program", tour % 2 ? 25 : 20);
 }
 BENCHMARK(ActualiseLignesDocumentProfitRate10000Lines)->Unit(benchmark::kMillisecond);
 
@@ -111,6 +122,7 @@ void RawReadAndRewriteChangedColumns(benchmark::State& state)
     sqlite3_finalize(lecture);
     sqlite3_finalize(ecriture);
     sqlite3_close(db);
+    sameLines(state, "raw", tour % 2 ? 25 : 20);
 }
 BENCHMARK(RawReadAndRewriteChangedColumns)->Unit(benchmark::kMillisecond);
 

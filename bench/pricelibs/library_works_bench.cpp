@@ -7,6 +7,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -62,6 +63,19 @@ public:
     void fin() override {}
 };
 
+// The works, their lines and the queue both sides write, by the columns
+// the raw side fills (not the date of the run).
+bool sameWorks(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(
+        state, "library works", side,
+        bench::tablesDigest(library().path,
+                            {"SELECT CodeOuv, NumLig, CodeCompo, Quantite FROM ElementCompo",
+                             "SELECT Code, libellestd, Libelle, CodeTva, FgF, FgMO, FgMat, Ben, Famille, Unite, Biblio"
+                             " FROM ElementOuv",
+                             "OuvrageRecalcul"}));
+}
+
 void BM_LibraryWorks(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
@@ -95,6 +109,8 @@ void BM_LibraryWorks(benchmark::State& state)
         state.PauseTiming();
         setCompanyDatabase(nullptr);
         FermeBase(db);
+        if (!sameWorks(state, "program"))
+            break;
         state.ResumeTiming();
     }
     setCompanySettingsPath(QString());
@@ -154,6 +170,10 @@ void BM_LibraryWorksRawSqlite(benchmark::State& state)
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameWorks(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LibraryWorksRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);

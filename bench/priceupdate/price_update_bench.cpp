@@ -6,6 +6,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -54,6 +55,7 @@ struct Catalogue : bench::CompanyFile {
         sqlite3_finalize(row);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        keepAsStart();
     }
 };
 
@@ -66,6 +68,7 @@ Catalogue& catalogue()
 void BM_MAJAutomatique(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
+    catalogue().backToStart();
     auto db = OuvreBase({catalogue().path});
     setCompanyDatabase(db);
     ChangeTarif change;
@@ -78,11 +81,14 @@ void BM_MAJAutomatique(benchmark::State& state)
     }
     setCompanyDatabase(nullptr);
     FermeBase(db);
+    bench::sameTablesAsOtherSide(state, "prices", "program",
+                                 bench::tablesDigest(catalogue().path, {"ElementArt", "ElementPrixAchat"}));
 }
 BENCHMARK(BM_MAJAutomatique)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PriceUpdateInSql(benchmark::State& state)
 {
+    catalogue().backToStart();
     sqlite3* db = bench::openRawSqlite(catalogue().path);
     const char* sql =
         "BEGIN;"
@@ -102,6 +108,8 @@ void BM_PriceUpdateInSql(benchmark::State& state)
         }
     }
     sqlite3_close(db);
+    bench::sameTablesAsOtherSide(state, "prices", "raw",
+                                 bench::tablesDigest(catalogue().path, {"ElementArt", "ElementPrixAchat"}));
 }
 BENCHMARK(BM_PriceUpdateInSql)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,6 +4,7 @@
 #include "schema/writer/TemplateWriter.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 #include "utilities/reorganisation/StructureUpdate.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,11 @@
 // the same (new table, rows copied, old one dropped, rename, indexes).
 namespace {
 
-constexpr int kRows = 1000000;
+// A smoke run asks only whether both sides run and agree.
+int rowCount()
+{
+    return bench::smokeRun() ? 10000 : 1000000;
+}
 
 schema::TableDecl articles(bool reference)
 {
@@ -58,7 +63,7 @@ struct Files {
         sqlite3_prepare_v2(db, "INSERT INTO Article (Code, Libelle, Famille, Unite, PrixAchat, PrixVente, Stock, "
                                "DateModif, Actif) VALUES (?, ?, ?, 'U', ?, ?, 3, '2024-05-31 00:00:00', -1)",
                            -1, &st, nullptr);
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rowCount(); ++i) {
             const QByteArray code = "ART" + QByteArray::number(i).rightJustified(8, '0');
             const QByteArray label = "Article numéro " + QByteArray::number(i);
             const QByteArray family = "F" + QByteArray::number(i % 97);
@@ -91,6 +96,11 @@ Files& files()
     return f;
 }
 
+bool sameTables(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(state, "structure", side, bench::tablesDigest(files().work, {"Article"}));
+}
+
 void BM_StructureUpdateAddAndRebuild(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -100,8 +110,12 @@ void BM_StructureUpdateAddAndRebuild(benchmark::State& state)
         auto base = dao::OpenDatabase(files().work);
         reorg::updateStructure(*base, files().reference, {true});
         base->Close();
+        state.PauseTiming();
+        if (!sameTables(state, "program"))
+            break;
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 BENCHMARK(BM_StructureUpdateAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -125,8 +139,12 @@ void BM_RawAddAndRebuild(benchmark::State& state)
         bench::execRaw(db, "CREATE INDEX Article_Famille ON Article (Famille, Code)");
         bench::execRaw(db, "COMMIT");
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameTables(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 BENCHMARK(BM_RawAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -6,6 +6,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 #include "utilities/reorganisation/ReorganiseDossier.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,16 @@ void emptyDueDates()
     sqlite3_close(db);
 }
 
+// The due dates both sides write, by the columns the raw side fills from
+// what it read.
+bool sameDueDates(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(
+        state, "due dates", side,
+        bench::tablesDigest(oldCompany().path, {"SELECT TypeDoc, NumeroDoc, CodeTiers, NLigne, MontantEcheance,"
+                                                " DateEcheance, LibelleEcheance FROM FinancEcheancier"}));
+}
+
 void BM_ReorganiseDossier(benchmark::State& state)
 {
     LinkTables& links = linkTables();
@@ -140,6 +151,8 @@ void BM_ReorganiseDossier(benchmark::State& state)
         state.PauseTiming();
         setCompanyDatabase(nullptr);
         FermeBase(db);
+        if (!sameDueDates(state, "program"))
+            break;
         state.ResumeTiming();
     }
 }
@@ -220,6 +233,10 @@ void BM_RawReadsAndPreparedInserts(benchmark::State& state)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameDueDates(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_RawReadsAndPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
