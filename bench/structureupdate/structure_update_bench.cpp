@@ -1,5 +1,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/storage/Storage.h"
 #include "schema/Table.h"
 #include "schema/writer/TemplateWriter.h"
 #include "support/Pairs.h"
@@ -60,9 +61,11 @@ struct Files {
         sqlite3* db = bench::openRawSqlite(original);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
+        // Dates as the engine stores them: a day number.
         sqlite3_prepare_v2(db, "INSERT INTO Article (Code, Libelle, Famille, Unite, PrixAchat, PrixVente, Stock, "
-                               "DateModif, Actif) VALUES (?, ?, ?, 'U', ?, ?, 3, '2024-05-31 00:00:00', -1)",
+                               "DateModif, Actif) VALUES (?, ?, ?, 'U', ?, ?, 3, ?, -1)",
                            -1, &st, nullptr);
+        const double modified = dao::storage::dateToSerial(QDateTime(QDate(2024, 5, 31), QTime(0, 0)));
         for (int i = 0; i < rowCount(); ++i) {
             const QByteArray code = "ART" + QByteArray::number(i).rightJustified(8, '0');
             const QByteArray label = "Article numéro " + QByteArray::number(i);
@@ -72,6 +75,7 @@ struct Files {
             sqlite3_bind_text(st, 3, family.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(st, 4, i * 0.25);
             sqlite3_bind_double(st, 5, i * 0.5);
+            sqlite3_bind_double(st, 6, modified);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
@@ -128,7 +132,7 @@ void BM_RawAddAndRebuild(benchmark::State& state)
         sqlite3* db = bench::openRawSqlite(files().work);
         bench::execRaw(db, "BEGIN");
         bench::execRaw(db, "CREATE TABLE Temp_Article (Code TEXT, Libelle TEXT, Famille TEXT, Unite TEXT, PrixAchat REAL, "
-                 "PrixVente REAL, Ecotaxe REAL, Stock REAL, DateModif TEXT, Actif INTEGER)");
+                 "PrixVente REAL, Ecotaxe REAL, Stock REAL, DateModif REAL, Actif INTEGER)");
         bench::execRaw(db, "INSERT INTO Temp_Article (Code, Libelle, Famille, Unite, PrixAchat, PrixVente, Stock, DateModif, "
                  "Actif) SELECT Code, IFNULL(Libelle, ''), IFNULL(Famille, ''), IFNULL(Unite, ''), "
                  "IFNULL(PrixAchat, 0), IFNULL(PrixVente, 0), IFNULL(Stock, 0), DateModif, IFNULL(Actif, 0) "

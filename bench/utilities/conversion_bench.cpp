@@ -85,8 +85,9 @@ struct OldCompany : bench::CompanyFile {
                            nullptr);
         sqlite3_prepare_v2(db, "INSERT INTO FactureFour (Code, NetAPayer, TotalNet, MontantComptant, MontantEch1) "
                                "VALUES (?, 100, 100, 30, 70)", -1, &supplier, nullptr);
+        // Dates as the engine stores them: a day number (31 March 2001).
         sqlite3_prepare_v2(db, "INSERT INTO Echeance (Piece, TypeTiers, Numero, Code, Montant, DateE, Libelle) "
-                               "VALUES (?, ?, ?, 'T1', 50, '2001-03-31 00:00:00', 'Terme')", -1, &due, nullptr);
+                               "VALUES (?, ?, ?, 'T1', 50, 36981, 'Terme')", -1, &due, nullptr);
         for (int i = 0; i < kInvoices; ++i) {
             const QByteArray f = code("F", i), a = code("A", i);
             sqlite3_bind_text(customer, 1, f.constData(), -1, SQLITE_TRANSIENT);
