@@ -29,11 +29,14 @@ bench::LargeEstimate& actualiseEstimate()
 }
 
 // The lines depend on the last rate written only: each side's are
-// compared with the other's left at the same rate.
+// compared with the other's left at the same rate. Not the sections' and
+// works' heads: their net euro price is the sum of their lines', which the
+// raw side does not work out.
 void sameLines(benchmark::State& state, const char* side, int rate)
 {
-    bench::sameTablesAsOtherSide(state, "actualise at " + std::to_string(rate), side,
-                                 bench::tablesDigest(actualiseEstimate().path, {"DevisLigne"}));
+    bench::sameTablesAsOtherSide(
+        state, "actualise at " + std::to_string(rate), side,
+        bench::tablesDigest(actualiseEstimate().path, {"SELECT * FROM DevisLigne WHERE Type NOT IN ('T', 'O')"}));
 }
 
 void ActualiseLignesDocumentProfitRate10000Lines(benchmark::State& state)

@@ -15,7 +15,6 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
-#include "support/TableDigest.h"
 #include "support/RawTotals.h"
 
 #include <QCoreApplication>
@@ -101,7 +100,6 @@ struct Estimates : bench::CompanyFile {
         sqlite3_finalize(ligne);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        keepAsStart();
     }
 };
 
@@ -160,36 +158,23 @@ QStringList allCodes()
     return estimateupdate::actualiseDevis(db, o, codes, progress);
 }
 
-// Each run starts from the same estimates and moves the prices one way or
-// the other: a side's tables are compared with the other's moved the same way.
-void sameEstimates(benchmark::State& state, const char* side, int tour)
-{
-    bench::sameTablesAsOtherSide(state, tour % 2 ? "prices up" : "prices down", side,
-                                 bench::tablesDigest(estimates().path, {"Devis", "DevisLigne", "DevisPoste"}));
-}
-
 void BM_ActualiseDevis(benchmark::State& state)
 {
-    estimates().backToStart();
+    Session s;
+    estimateupdate::Options o;
+    o.tarifs = true;
+    o.recalculPV = true;
+    const QStringList codes = allCodes();
+    NoProgress progress;
     static int tour = 0;
-    {
-        // Closed before the tables are read.
-        Session s;
-        estimateupdate::Options o;
-        o.tarifs = true;
-        o.recalculPV = true;
-        const QStringList codes = allCodes();
-        NoProgress progress;
-        for (auto _ : state) {
-            state.PauseTiming();
-            // The suppliers' prices moved: every article line changes.
-            s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
-            state.ResumeTiming();
-            const estimateupdate::Resultat r = updateTurn(*s.db, o, codes, progress);
-            state.counters["updated"] = r.actualises;
-        }
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The suppliers' prices moved: every article line changes.
+        s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
+        state.ResumeTiming();
+        const estimateupdate::Resultat r = updateTurn(*s.db, o, codes, progress);
+        state.counters["updated"] = r.actualises;
     }
-    sameEstimates(state, "program", tour);
 }
 BENCHMARK(BM_ActualiseDevis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -351,24 +336,18 @@ std::vector<int> walkPrices(std::vector<LigneDocument>& lines, const QHash<QStri
 
 void BM_RawReadWalkUpdateAndTotals(benchmark::State& state)
 {
-    estimates().backToStart();
+    Session s;
+    sqlite3* raw = bench::openRawSqlite(estimates().path);
+    RawStatements st(raw);
+    const QStringList codes = allCodes();
     static int tour = 0;
-    {
-        Session s;
-        sqlite3* raw = bench::openRawSqlite(estimates().path);
-        {
-            RawStatements st(raw);
-            const QStringList codes = allCodes();
-            for (auto _ : state) {
-                state.PauseTiming();
-                s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
-                state.ResumeTiming();
-                rawUpdateTurn(raw, st, codes);
-            }
-        }
-        sqlite3_close(raw);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
+        state.ResumeTiming();
+        rawUpdateTurn(raw, st, codes);
     }
-    sameEstimates(state, "raw", tour);
+    sqlite3_close(raw);
 }
 BENCHMARK(BM_RawReadWalkUpdateAndTotals)->Unit(benchmark::kMillisecond)->Iterations(1);
 

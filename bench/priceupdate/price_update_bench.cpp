@@ -3,12 +3,14 @@
 #include "core/tables/Tables.h"
 #include "library/priceupdate/MajTarifs.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/storage/Storage.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
 #include "support/TableDigest.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -90,15 +92,19 @@ void BM_PriceUpdateInSql(benchmark::State& state)
 {
     catalogue().backToStart();
     sqlite3* db = bench::openRawSqlite(catalogue().path);
-    const char* sql =
+    // The day of the update as the engine stores it, as the program notes it.
+    const QByteArray today =
+        QByteArray::number(dao::storage::dateToSerial(QDateTime(QDate::currentDate(), QTime(0, 0))), 'f', 1);
+    const QByteArray statements =
         "BEGIN;"
         "UPDATE ElementPrixAchat SET PAPublic = ROUND(PAPublic * 1.05, 2),"
         " PaNet = ROUND(ROUND(PAPublic * 1.05, 2) * (1 - RemiseFour / 100), 2);"
         "UPDATE ElementArt SET PA = (SELECT PaNet FROM ElementPrixAchat r"
         "  WHERE r.CodeElem = ElementArt.Code AND r.NumPA = ElementArt.NumPA),"
-        " MotifMAJ = 'Tarifs articles' WHERE NumPA <> 0;"
+        " MotifMAJ = 'Tarifs articles', DateDernMAJ = " + today + " WHERE NumPA <> 0;"
         "UPDATE ElementArt SET Pr = ROUND(PA * (1 + Fg / 100), 2), Pv = ROUND(PA * coef, 2);"
         "COMMIT;";
+    const char* sql = statements.constData();
     for (auto _ : state) {
         char* error = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
