@@ -37,7 +37,11 @@
 // names saying what differs.
 namespace {
 
-constexpr int kArticles = 100000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int articleCount()
+{
+    return bench::smokeRun() ? 5000 : 100000;
+}
 constexpr double kRate = 6.55957;
 
 void fill(const QString& path)
@@ -54,7 +58,7 @@ void fill(const QString& path)
                        "INSERT INTO ElementPrixAchat (CodeElem, NumPA, CodeFour, PAPublic, RemiseFour, PaNet)"
                        " VALUES (?, 1, 'FOUR', ?, 10, ?)",
                        -1, &row, nullptr);
-    for (int i = 0; i < kArticles; ++i) {
+    for (int i = 0; i < articleCount(); ++i) {
         const QByteArray code = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
         const double pa = 10 + i % 97;
         const bool supplied = i % 2 == 0;

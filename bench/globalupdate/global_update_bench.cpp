@@ -17,7 +17,11 @@
 // the locked write, next to one SQL UPDATE of the same rows.
 namespace {
 
-constexpr int kArticles = 100000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int articleCount()
+{
+    return bench::smokeRun() ? 5000 : 100000;
+}
 
 struct Library : bench::CompanyFile {
     Library() : CompanyFile({"ElementArt"})
@@ -27,7 +31,7 @@ struct Library : bench::CompanyFile {
         sqlite3_stmt* art = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO ElementArt (Code, Type, Unite, CodeTva) VALUES (?, 'F', 'u', 1)", -1, &art,
                            nullptr);
-        for (int i = 0; i < kArticles; ++i) {
+        for (int i = 0; i < articleCount(); ++i) {
             const QByteArray code = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
             sqlite3_bind_text(art, 1, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(art);

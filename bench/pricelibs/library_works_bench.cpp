@@ -21,7 +21,11 @@
 // transaction.
 namespace {
 
-constexpr int kWorks = 50000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int workCount()
+{
+    return bench::smokeRun() ? 2000 : 50000;
+}
 constexpr int kComponents = 10;
 
 QString workCode(int i)
@@ -93,7 +97,7 @@ void BM_LibraryWorks(benchmark::State& state)
         state.ResumeTiming();
         {
             pricelibs::ImportBiblio run(*db, saisie, pricelibs::SocieteBiblio{}, progress);
-            for (int i = 0; i < kWorks; ++i) {
+            for (int i = 0; i < workCount(); ++i) {
                 pricelibs::OuvrageBiblio o;
                 o.code = workCode(i);
                 o.libelle = QStringLiteral("Ouvrage de la bibliothèque ") + QString::number(i);
@@ -156,7 +160,7 @@ void BM_LibraryWorksRawSqlite(benchmark::State& state)
             Statement queued(db, "SELECT 1 FROM OuvrageRecalcul WHERE Code = ?");
             Statement queue(db, "INSERT INTO OuvrageRecalcul (Code, SSOuvrage) VALUES (?, 0)");
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            for (int i = 0; i < kWorks; ++i) {
+            for (int i = 0; i < workCount(); ++i) {
                 const QByteArray code = workCode(i).toLatin1();
                 const QByteArray label = (QStringLiteral("Ouvrage de la bibliothèque ") + QString::number(i)).toUtf8();
                 if (article.text(1, code).run() || work.text(1, code).run())

@@ -19,7 +19,11 @@
 // statements.
 namespace {
 
-constexpr int kArticles = 100000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int articleCount()
+{
+    return bench::smokeRun() ? 5000 : 100000;
+}
 
 struct Catalogue : bench::CompanyFile {
     Catalogue()
@@ -37,7 +41,7 @@ struct Catalogue : bench::CompanyFile {
                            "INSERT INTO ElementPrixAchat (CodeElem, NumPA, CodeFour, PAPublic, RemiseFour, PaNet)"
                            " VALUES (?, 1, 'FOUR', ?, 10, ?)",
                            -1, &row, nullptr);
-        for (int i = 0; i < kArticles; ++i) {
+        for (int i = 0; i < articleCount(); ++i) {
             const QByteArray code = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
             const double pub = 10 + i % 97;
             const double net = pub * 0.9;
