@@ -27,7 +27,7 @@ namespace {
 struct Service {
     std::unique_ptr<dao::Database> db;
     std::unique_ptr<platformfax::FaxServerClient> server;
-    bool reopenDatabase = false; // closed by FermeBaseFax while open
+    bool reopenDatabase = false; // was open when FermeBaseFax closed it
     QString program;
     std::function<void()> availabilityListener;
 };
