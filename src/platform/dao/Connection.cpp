@@ -347,9 +347,14 @@ void Connection::followSchema()
     // and a change lets the snapshot go first.
     if (snapshot_ && schemaVersion_ >= 0)
         return;
+    // Under the write lock only this connection changes the schema, and
+    // it says so: the version read under the lock holds until it goes.
+    if (schemaLocked_ && schemaVersion_ >= 0)
+        return;
     const int version = schemaVersion();
     if (version != schemaVersion_)
         forgetSchema(version);
+    schemaLocked_ = holdsWriteLock();
 }
 
 void Connection::forgetSchema(int version)
@@ -421,6 +426,7 @@ void Connection::schemaChanged()
     tables_.clear();
     plans_.clear();
     schemaVersion_ = -1;
+    schemaLocked_ = false;
     ++schemaGeneration_;
     // Statements prepared on the old schema re-prepare themselves.
 }
@@ -671,6 +677,7 @@ void Connection::begin()
             raiseBusy(rc);
         setWriting(true);
         lockedVersion_.reset();
+        schemaLocked_ = false;
     } else {
         // Prepared once per level: a batch of writes opens one for every item.
         CachedStatement(*this, QStringLiteral("SAVEPOINT level") + QString::number(transactionLevel_ + 1)).step();
@@ -700,6 +707,7 @@ void Connection::commit()
     transactionLevel_ = 0;
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
 }
 
 void Connection::rollback()
@@ -707,6 +715,8 @@ void Connection::rollback()
     ensureOpen();
     if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
+    // A level rolled back may take a change of the schema with it.
+    schemaLocked_ = false;
     wrote(); // undone writes may be of any table
     if (transactionLevel_ > 1 || editLock_) {
         execAll(db_, QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(transactionLevel_));
@@ -718,6 +728,7 @@ void Connection::rollback()
     transactionLevel_ = 0;
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
     schemaChanged();
     undoFrom(1);
 }
@@ -762,6 +773,7 @@ void Connection::beginEditLock()
     writesAtEditLock_ = localWrites_;
     setWriting(true);
     lockedVersion_.reset();
+    schemaLocked_ = false;
 }
 
 void Connection::endEditLock(bool keep)
@@ -775,6 +787,7 @@ void Connection::endEditLock(bool keep)
     const int rc = sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
     // The levels committed inside the edit handed their outside work to it.
     if (!keep)
         undoFrom(0);
