@@ -40,7 +40,9 @@ private:
         double lower = 0;
         double upper = 0;
     };
-    QHash<QString, int> positions_;  // by lower-case name
+    int position(const QString& field) const;
+
+    QHash<QString, int> positions_;  // by name, and by lower-case name
     QHash<int, Number> numbers_;     // by position
     QHash<int, int> textSizes_;      // by position
 };

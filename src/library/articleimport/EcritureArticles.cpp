@@ -35,6 +35,8 @@ const QString kRows = QStringLiteral("PARAMETERS [pCode] Text; SELECT NumPA, Rem
                                      " WHERE CodeElem = [pCode]");
 const QString kSupplierRow = QStringLiteral("PARAMETERS [pFour] Text, [pCode] Text; SELECT TOP 1 NumPA"
                                             " FROM ElementPrixAchat WHERE CodeFour = [pFour] AND CodeElem = [pCode]");
+const QString kInWork = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 CodeOuv FROM ElementCompo"
+                                       " WHERE CodeCompo = [pCode]");
 const QString kStock = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 CodeElem FROM ElementStock"
                                       " WHERE CodeElem = [pCode]");
 
@@ -90,8 +92,10 @@ struct EcritureArticles::Tables {
         article = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementArt"), kArticleChange,
                                                     QStringList{QStringLiteral("Code")});
         newRow = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementPrixAchat"), kRowColumns);
+        // The slot first: rows of one article are not read ahead, as the
+        // lines of one document are.
         row = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementPrixAchat"), kRowColumns,
-                                                QStringList{QStringLiteral("CodeElem"), QStringLiteral("NumPA")});
+                                                QStringList{QStringLiteral("NumPA"), QStringLiteral("CodeElem")});
         newStock = std::make_unique<dao::RowWriter>(
             base, QStringLiteral("ElementStock"), QStringList{QStringLiteral("CodeElem"), QStringLiteral("PAMP")});
     }
@@ -427,7 +431,8 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
         } else {
             v.number(QStringLiteral("Pv"), Arrondit(a.N * f.coef, dec));
         }
-        if (MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
+        // Most articles go into no work: looked up first, no savepoint.
+        if (found(t.base, kInWork, {a.code}) && MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
             queued_ = true;
     }
     if (politique_.infosExistants)
@@ -474,7 +479,7 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector
          [&] {
              if (edit) {
                  v.setOn(*t.row, Tables::kRowColumns);
-                 if (t.row->Update({a.code, slot}) == 0)
+                 if (t.row->Update({slot, a.code}) == 0)
                      throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
              } else {
                  v.setOn(*t.newRow, Tables::kRowColumns);
