@@ -6,11 +6,13 @@
 #include "exchange/import/CatalogueImport.h"
 #include "exchange/import/DefinitionImport.h"
 #include "exchange/import/MoteurImport.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
+#include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
 #include "support/TableDigest.h"
 
@@ -27,8 +29,19 @@
 // same articles, supplier prices and stock rows with the same commits.
 namespace {
 
-constexpr int kLibrary = 1000000;
-constexpr int kRows = 100000;
+// IMPORT_BENCH_ROWS sets the rows of the file (the library ten times as
+// many supplies): a smoke run takes a few.
+const int kRows = qEnvironmentVariableIsSet("IMPORT_BENCH_ROWS") ? qEnvironmentVariableIntValue("IMPORT_BENCH_ROWS")
+                                                                  : 100000;
+const int kLibrary = 10 * kRows;
+
+// IMPORT_BENCH_TEMP_STORE=MEMORY (or FILE, DEFAULT) runs both sides with
+// that temp_store, where the savepoints' journals go.
+void setTempStore(sqlite3* db)
+{
+    if (qEnvironmentVariableIsSet("IMPORT_BENCH_TEMP_STORE"))
+        bench::execRaw(db, ("PRAGMA temp_store=" + qgetenv("IMPORT_BENCH_TEMP_STORE")).constData());
+}
 
 QByteArray code(int i)
 {
@@ -97,7 +110,7 @@ struct KeptRows {
     TableRows tables[3]; // articles, supplier prices, stock
 };
 
-int importFile(benchmark::State* timing);
+int importFile(benchmark::State* timing, bench::PeakMemory* memory = nullptr);
 
 struct Library : bench::CompanyFile {
     Library()
@@ -118,12 +131,14 @@ struct Library : bench::CompanyFile {
         sqlite3* db = bench::openRawSqlite(path);
         // Even codes are in the library; the file's odd ones are new.
         sqlite3_exec(db,
-                     "BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
+                     (QByteArray("BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
+                      + QByteArray::number(kLibrary - 1) + ") "
                      "INSERT INTO ElementArt (Code, Type, PA, Fg, Pr, Ben, coef, Pv, NumPA, CodeFour, Famille) "
                      "SELECT 'A' || substr('0000000' || (2 * i), -7, 7), 'F', 40, 10, 44, 20, 1.32, 52.8, 1, 'F001', "
                      "'TST.' FROM n; "
                      "INSERT INTO Fournisseur (Code, Nom) VALUES ('F001', 'Grossiste'); "
-                     "INSERT INTO FamilleArticle (Code, Libelle, Niveau) VALUES ('TST.', 'Test', 1); COMMIT;",
+                     "INSERT INTO FamilleArticle (Code, Libelle, Niveau) VALUES ('TST.', 'Test', 1); COMMIT;")
+                         .constData(),
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
         QFile::copy(path, pristine);
@@ -185,7 +200,7 @@ bool sameTables(benchmark::State& state, const char* side)
 
 // The program's import of the file into the library as it is now; with
 // `timing`, only the import itself is timed.
-int importFile(benchmark::State* timing)
+int importFile(benchmark::State* timing, bench::PeakMemory* memory)
 {
     auto db = OuvreBase({library().path});
     setCompanyDatabase(db);
@@ -202,6 +217,9 @@ int importFile(benchmark::State* timing)
         cat.lignes[line].position = QString::number(position);
     enregistreDefinition(*db, def, cat);
     int written = 0;
+    setTempStore(db->connection()->handle());
+    if (memory)
+        memory->start();
     if (timing)
         timing->ResumeTiming();
     {
@@ -213,6 +231,8 @@ int importFile(benchmark::State* timing)
     }
     if (timing)
         timing->PauseTiming();
+    if (memory)
+        memory->stop();
     setCompanyDatabase(nullptr);
     FermeBase(db);
     return written;
@@ -222,14 +242,16 @@ void BM_ImportCsv(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
     setCompanySettingsPath(library().dir.filePath(QStringLiteral("Ste.ini")));
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         library().reset();
-        state.counters["written"] = importFile(&state);
+        state.counters["written"] = importFile(&state, &memory);
         if (!sameTables(state, "program"))
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
     setCompanySettingsPath(QString());
 }
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -244,11 +266,14 @@ BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_RawInserts(benchmark::State& state)
 {
     const KeptRows& kept = keptRows();
+    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         library().reset();
+        memory.start();
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(library().path);
+        setTempStore(db);
         Statement article(db, "SELECT 1 FROM ElementArt WHERE Code = ?1");
         Statement supplierPrice(db, "SELECT NumPA FROM ElementPrixAchat WHERE CodeFour = ?2 AND CodeElem = ?1");
         Statement slot(db, "SELECT 1 FROM ElementPrixAchat WHERE CodeElem = ?1 AND NumPA = 1");
@@ -287,10 +312,12 @@ void BM_RawInserts(benchmark::State& state)
             s->finish();
         sqlite3_close(db);
         state.PauseTiming();
+        memory.stop();
         if (!sameTables(state, "raw"))
             break;
         state.ResumeTiming();
     }
+    memory.report(state);
 }
 BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
