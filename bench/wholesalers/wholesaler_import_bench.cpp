@@ -19,8 +19,8 @@
 
 // A tariff of 100,000 lines into a library of 1,000,000 supplies, half of
 // the lines new articles and half updates of articles of the supplier,
-// next to prepared SQLite statements doing the same reads and writes in one
-// transaction.
+// next to prepared SQLite statements doing the same reads and writes with
+// the commits of the program's batches.
 namespace {
 
 // WHOLESALER_BENCH_LINES sets the number of lines (the library ten times
@@ -221,7 +221,13 @@ void BM_ImportRawSqlite(benchmark::State& state)
             QFile f(library().tariff);
             f.open(QIODevice::ReadOnly);
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            int done = 0;
             while (!f.atEnd()) {
+                // The program commits once half the lines are good (the
+                // file is then kept whatever follows), then every 2,000.
+                if (done >= kLines / 2 && (done - kLines / 2) % 2000 == 0)
+                    sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+                ++done;
                 const QByteArray l = f.readLine();
                 const QByteArray code = l.left(8).trimmed();
                 const QByteArray label = l.mid(8, 20).trimmed();
@@ -269,7 +275,7 @@ void BM_ImportRawSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_ImportRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"BM_ImportTarif", {"BM_ImportRawSqlite"}, 2.0});
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_ImportTarif", {"BM_ImportRawSqlite"}, 1.5});
 
 } // namespace
 
