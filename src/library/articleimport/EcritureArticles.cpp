@@ -12,6 +12,7 @@
 #include "platform/dao/RowReader.h"
 #include "platform/dao/RowUpdater.h"
 #include "platform/dao/RowWriter.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <functional>
@@ -31,10 +32,8 @@ struct ValueRefused {
 const QString kWork = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Code FROM ElementOuv WHERE Code = [pCode]");
 const QString kArticle = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Type, NumPA, Fg, coef, Famille"
                                         " FROM ElementArt WHERE Code = [pCode]");
-const QString kRows = QStringLiteral("PARAMETERS [pCode] Text; SELECT NumPA, RemiseFour FROM ElementPrixAchat"
-                                     " WHERE CodeElem = [pCode]");
-const QString kSupplierRow = QStringLiteral("PARAMETERS [pFour] Text, [pCode] Text; SELECT TOP 1 NumPA"
-                                            " FROM ElementPrixAchat WHERE CodeFour = [pFour] AND CodeElem = [pCode]");
+const QString kRows = QStringLiteral("PARAMETERS [pCode] Text; SELECT NumPA, RemiseFour, CodeFour"
+                                     " FROM ElementPrixAchat WHERE CodeElem = [pCode]");
 const QString kInWork = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 CodeOuv FROM ElementCompo"
                                        " WHERE CodeCompo = [pCode]");
 const QString kStock = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 CodeElem FROM ElementStock"
@@ -144,6 +143,7 @@ struct EcritureArticles::Found {
 struct EcritureArticles::Row {
     int numPA = 0;
     double remise = 0;
+    bool supplier = false;  // the line's supplier's
 };
 
 namespace {
@@ -271,10 +271,19 @@ std::optional<RangeFault> EcritureArticles::codeTooLong(const ArticleImporte& a)
     return std::nullopt;
 }
 
-std::vector<EcritureArticles::Row> EcritureArticles::lignes(const QString& code)
+std::vector<EcritureArticles::Row> EcritureArticles::lignes(const ArticleImporte& a)
 {
     std::vector<Row> rows;
-    found(t_->base, kRows, {code}, [&](const dao::RowReader& r) { rows.push_back({r.Int(0), r.Double(1)}); });
+    const QByteArray supplier = a.codeFour.toUtf8();
+    found(t_->base, kRows, {a.code}, [&](const dao::RowReader& r) {
+        QByteArrayView four;
+        // Compared as the engine compares codes.
+        const bool his = r.Utf8(2, four)
+                         && dao::collation::compare(four.data(), int(four.size()), supplier.constData(),
+                                                    int(supplier.size()))
+                                == 0;
+        rows.push_back({r.Int(0), r.Double(1), his});
+    });
     return rows;
 }
 
@@ -317,7 +326,7 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
     Tables& t = *t_;
     if (a.prixAchat) {
         const int slot = supplier ? 1 : 0;
-        ecritLigne(a, slot, lignes(a.code));
+        ecritLigne(a, slot, lignes(a));
         // Only when missing: a stock row left by a deleted article stays its own.
         ajouteStock(a.code, a.N);
     } else if (a.N == 0) {
@@ -371,12 +380,12 @@ int EcritureArticles::emplacement(const ArticleImporte& a, int numPA, const std:
     surFournisseur = false;
     if (a.codeFour.trimmed().isEmpty())
         return numPA;
-    int slot = 0;
-    if (found(t_->base, kSupplierRow, {a.codeFour, a.code}, [&](const dao::RowReader& r) { slot = r.Int(0); })) {
+    const auto his = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.supplier; });
+    if (his != rows.end()) {
         surFournisseur = true;
-        return slot;
+        return his->numPA;
     }
-    for (slot = 1; slot <= 3; ++slot)
+    for (int slot = 1; slot <= 3; ++slot)
         if (std::none_of(rows.begin(), rows.end(), [slot](const Row& r) { return r.numPA == slot; }))
             return slot;
     // Slot 0 is the article's own price, never a supplier's.
@@ -413,7 +422,7 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
     const int numPA = f.numPA;
     const bool supplier = !a.codeFour.trimmed().isEmpty();
     bool surFournisseur = false;
-    const std::vector<Row> rows = lignes(a.code);
+    const std::vector<Row> rows = lignes(a);
     const int slot = emplacement(a, numPA, rows, surFournisseur);
     if (supplier && slot == 0)
         return ResultatArticle::SansEmplacement;

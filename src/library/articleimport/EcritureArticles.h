@@ -118,8 +118,8 @@ private:
     std::optional<Found> cherche(const QString& code);
     ResultatArticle nouveau(ArticleImporte& a);
     ResultatArticle existant(ArticleImporte& a, const Found& found);
-    // The article's price rows, read once for the line.
-    std::vector<Row> lignes(const QString& code);
+    // The article's price rows, read once for the line, its supplier's told.
+    std::vector<Row> lignes(const ArticleImporte& a);
     // On the supplier's row just found when `surFournisseur`.
     void ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur = false);
     void ajouteStock(const QString& code, double pamp);
