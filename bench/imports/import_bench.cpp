@@ -12,7 +12,6 @@
 #include "schema/writer/TemplateWriter.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
-#include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
 #include "support/TableDigest.h"
 
@@ -110,7 +109,7 @@ struct KeptRows {
     TableRows tables[3]; // articles, supplier prices, stock
 };
 
-int importFile(benchmark::State* timing, bench::PeakMemory* memory = nullptr);
+int importFile(benchmark::State* timing);
 
 struct Library : bench::CompanyFile {
     Library()
@@ -200,7 +199,7 @@ bool sameTables(benchmark::State& state, const char* side)
 
 // The program's import of the file into the library as it is now; with
 // `timing`, only the import itself is timed.
-int importFile(benchmark::State* timing, bench::PeakMemory* memory)
+int importFile(benchmark::State* timing)
 {
     auto db = OuvreBase({library().path});
     setCompanyDatabase(db);
@@ -218,8 +217,6 @@ int importFile(benchmark::State* timing, bench::PeakMemory* memory)
     enregistreDefinition(*db, def, cat);
     int written = 0;
     setTempStore(db->connection()->handle());
-    if (memory)
-        memory->start();
     if (timing)
         timing->ResumeTiming();
     {
@@ -231,8 +228,6 @@ int importFile(benchmark::State* timing, bench::PeakMemory* memory)
     }
     if (timing)
         timing->PauseTiming();
-    if (memory)
-        memory->stop();
     setCompanyDatabase(nullptr);
     FermeBase(db);
     return written;
@@ -242,16 +237,14 @@ void BM_ImportCsv(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
     setCompanySettingsPath(library().dir.filePath(QStringLiteral("Ste.ini")));
-    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         library().reset();
-        state.counters["written"] = importFile(&state, &memory);
+        state.counters["written"] = importFile(&state);
         if (!sameTables(state, "program"))
             break;
         state.ResumeTiming();
     }
-    memory.report(state);
     setCompanySettingsPath(QString());
 }
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -266,11 +259,9 @@ BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_RawInserts(benchmark::State& state)
 {
     const KeptRows& kept = keptRows();
-    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         library().reset();
-        memory.start();
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(library().path);
         setTempStore(db);
@@ -312,12 +303,10 @@ void BM_RawInserts(benchmark::State& state)
             s->finish();
         sqlite3_close(db);
         state.PauseTiming();
-        memory.stop();
         if (!sameTables(state, "raw"))
             break;
         state.ResumeTiming();
     }
-    memory.report(state);
 }
 BENCHMARK(BM_RawInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
