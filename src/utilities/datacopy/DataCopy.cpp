@@ -54,6 +54,7 @@ public:
                                .toInt();
         cible_.Execute(QStringLiteral("DELETE FROM ") + table_);
         if (attached && bySet(*attached)) {
+            // Told row by row all the same: the listener may still stop the copy.
             if (progression)
                 for (int fait = 1; fait <= total; ++fait)
                     progression(libelle, fait, total);
