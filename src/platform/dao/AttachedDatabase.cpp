@@ -58,6 +58,10 @@ AttachedDatabase::AttachedDatabase(Database& db, Database& other)
     other_->ensureOpen();
     if (c.transactionLevel() > 0 || c.editLockHeld() || !sqlite3_get_autocommit(c.handle()))
         raise(err::OperationNotSupported);
+    // There every transaction of this connection would read-lock the other
+    // file from its start to its end, holding off all its writers.
+    if (other_->readersBlockWriters())
+        raise(err::OperationNotSupported);
     static std::atomic<int> attached{0};
     alias_ = QStringLiteral("attached") + QString::number(++attached);
     // Read only: the immediate transactions of this connection would

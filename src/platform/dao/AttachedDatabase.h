@@ -27,7 +27,9 @@ struct FixedValue {
 class AttachedDatabase {
 public:
     // 3251 when `db` is in a transaction or holds an edit (SQLite attaches
-    // nothing inside one), 3044 when the other file cannot be read.
+    // nothing inside one) or when the other file is on a rollback journal
+    // (the transactions of `db` would hold its writers off), 3044 when the
+    // other file cannot be read.
     AttachedDatabase(Database& db, Database& other);
     ~AttachedDatabase();
     AttachedDatabase(const AttachedDatabase&) = delete;

@@ -6,7 +6,6 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/RowReader.h"
 #include "platform/dao/RowWriter.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
@@ -84,88 +83,87 @@ private:
     }
 
     // Row by row through one bound INSERT, the values converted and checked
-    // as a record's; a row refused is named.
+    // as a record's; a row refused is named. The source is read through a
+    // record set, which on a rollback journal lets go of its read lock
+    // between rows, so the source company's writers are not held off.
     void byRows(dao::Database& source, const QString& libelle, const ProgressionCopie& progression, int total)
     {
+        auto from = source.OpenRecordset(QStringLiteral("SELECT * FROM ") + table_, dao::dbOpenSnapshot);
+        const dao::Fields fields = from->Fields();
         QStringList target;
         {
-            const dao::Fields fields = cible_.OpenRecordset(table_, dao::dbOpenTable)->Fields();
-            for (int i = 0; i < fields.Count(); ++i)
-                target << fields[i].Name();
+            const dao::Fields targetFields = cible_.OpenRecordset(table_, dao::dbOpenTable)->Fields();
+            for (int i = 0; i < targetFields.Count(); ++i)
+                target << targetFields[i].Name();
         }
-        const auto isFixed = [this](const QString& name) {
-            return dated()
-                   && (name.compare(QLatin1String("DateDernMAJ"), Qt::CaseInsensitive) == 0
-                       || name.compare(QLatin1String("MotifMAJ"), Qt::CaseInsensitive) == 0);
+        const auto column = [&](const char* name) {
+            for (int j = 0; j < fields.Count(); ++j)
+                if (fields[j].Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return j;
+            return -1;
         };
-        std::unique_ptr<dao::RowWriter> to;
-        std::unique_ptr<dao::RowWriter> stock;
+        const int codeColumn = column("Code");
+        const int typeColumn = column("Type");
+        const int paColumn = column("PA");
         QList<std::pair<int, int>> pairs; // source column, writer column
-        int codeColumn = -1;
-        int typeColumn = -1;
-        int paColumn = -1;
-        int fait = 0;
-        dao::ReadRows(source, QStringLiteral("SELECT * FROM ") + table_, [&](const dao::RowReader& from) {
-            if (!to) {
-                QStringList columns;
-                for (int j = 0; j < from.Count(); ++j) {
-                    const QString name = from.Name(j);
-                    const auto at = std::find_if(target.cbegin(), target.cend(), [&](const QString& t) {
-                        return t.compare(name, Qt::CaseInsensitive) == 0;
-                    });
-                    if (name.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0)
-                        codeColumn = j;
-                    else if (name.compare(QLatin1String("Type"), Qt::CaseInsensitive) == 0)
-                        typeColumn = j;
-                    else if (name.compare(QLatin1String("PA"), Qt::CaseInsensitive) == 0)
-                        paColumn = j;
-                    if (at == target.cend() || isFixed(name))
-                        continue;
-                    pairs.append({j, int(columns.size())});
-                    columns << *at;
-                }
-                if (dated())
-                    columns << QStringLiteral("DateDernMAJ") << QStringLiteral("MotifMAJ");
-                to = std::make_unique<dao::RowWriter>(cible_, table_, columns);
-                if (articles())
-                    stock = std::make_unique<dao::RowWriter>(
-                        cible_, QStringLiteral("ElementStock"),
-                        QStringList{QStringLiteral("CodeElem"), QStringLiteral("QttAppro"), QStringLiteral("QttConso"),
-                                    QStringLiteral("PAMP")});
-            }
-            ++fait;
+        QStringList columns;
+        for (int j = 0; j < fields.Count(); ++j) {
+            const QString name = fields[j].Name();
+            const auto at = std::find_if(target.cbegin(), target.cend(), [&](const QString& t) {
+                return t.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (at == target.cend() || (dated() && isDateField(name)))
+                continue;
+            pairs.append({j, int(columns.size())});
+            columns << *at;
+        }
+        if (dated())
+            columns << QStringLiteral("DateDernMAJ") << QStringLiteral("MotifMAJ");
+        dao::RowWriter to(cible_, table_, columns);
+        std::unique_ptr<dao::RowWriter> stock;
+        if (articles())
+            stock = std::make_unique<dao::RowWriter>(cible_, QStringLiteral("ElementStock"),
+                                                     QStringList{QStringLiteral("CodeElem"), QStringLiteral("QttAppro"),
+                                                                 QStringLiteral("QttConso"), QStringLiteral("PAMP")});
+        for (int fait = 1; !from->Eof(); from->MoveNext(), ++fait) {
+            const auto value = [&](int j) { return j >= 0 ? from->Fields(j).Value() : QVariant(); };
             try {
                 for (const auto& [a, b] : pairs)
-                    to->SetValue(b, from.Value(a));
+                    to.SetValue(b, from->Fields(a).Value());
                 if (dated()) {
-                    to->SetValue(int(pairs.size()), today_);
-                    to->SetValue(int(pairs.size()) + 1, kMotif);
+                    to.SetValue(int(pairs.size()), today_);
+                    to.SetValue(int(pairs.size()) + 1, kMotif);
                 }
-                to->Append();
+                to.Append();
             } catch (const runtime::RuntimeError& e) {
-                throw Refused{refusal(table_, from, codeColumn, fait, e)};
+                throw Refused{refusal(table_, value(codeColumn), fait, e)};
             }
             // A supply starts in stock with nothing moved, valued at its price.
-            if (stock && typeColumn >= 0 && from.Text(typeColumn) == QLatin1String("F")) {
+            if (stock && value(typeColumn).toString() == QLatin1String("F")) {
                 try {
-                    stock->SetValue(0, codeColumn >= 0 ? from.Value(codeColumn) : QVariant());
+                    stock->SetValue(0, value(codeColumn));
                     stock->SetDouble(1, 0.0);
                     stock->SetDouble(2, 0.0);
-                    stock->SetValue(3, paColumn >= 0 ? from.Value(paColumn) : QVariant());
+                    stock->SetValue(3, value(paColumn));
                     stock->Append();
                 } catch (const runtime::RuntimeError& e) {
-                    throw Refused{refusal(QStringLiteral("ElementStock"), from, codeColumn, fait, e)};
+                    throw Refused{refusal(QStringLiteral("ElementStock"), value(codeColumn), fait, e)};
                 }
             }
             if (progression)
                 progression(libelle, fait, total);
-        });
+        }
     }
 
-    static QString refusal(const QString& table, const dao::RowReader& from, int codeColumn, int fait,
-                           const runtime::RuntimeError& e)
+    static bool isDateField(const QString& name)
     {
-        const QString which = codeColumn >= 0 ? from.Text(codeColumn) : QString::number(fait);
+        return name.compare(QLatin1String("DateDernMAJ"), Qt::CaseInsensitive) == 0
+               || name.compare(QLatin1String("MotifMAJ"), Qt::CaseInsensitive) == 0;
+    }
+
+    static QString refusal(const QString& table, const QVariant& code, int fait, const runtime::RuntimeError& e)
+    {
+        const QString which = code.isValid() ? code.toString() : QString::number(fait);
         return table + QStringLiteral(" [") + which + QStringLiteral("] : ") + e.description();
     }
 

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "JournalScope.h"
 
 #include "platform/dao/AttachedDatabase.h"
 #include "platform/dao/Database.h"
@@ -26,8 +27,11 @@ int rowCount(Database& database)
     return valueOf(database, QStringLiteral("SELECT COUNT(*) FROM Article")).toInt();
 }
 
+// In WAL, where files are attached, whatever journal the run was given.
 class AttachedDatabaseTest : public DaoTest {
 protected:
+    const JournalScope wal{false};
+
     void SetUp() override
     {
         DaoTest::SetUp();
@@ -122,18 +126,24 @@ TEST_F(AttachedDatabaseTest, RowsThatNeedAChangeOrBreakACheckAreLeftToTheCaller)
     }
 }
 
-TEST_F(AttachedDatabaseTest, AttachedOutsideTransactionsTheOtherFileStaysFreeForItsWriters)
+TEST_F(AttachedDatabaseTest, AttachedOutsideTransactionsAndOnlyWhereReadersHoldOffNoWriter)
 {
     db->BeginTrans();
     EXPECT_DAO_ERROR(AttachedDatabase(*db, *source), err::OperationNotSupported);
     db->Rollback();
-
-    AttachedDatabase attached(*db, *source);
-    db->BeginTrans();
-    EXPECT_TRUE(attached.appendAll(QStringLiteral("Article")));
-    // Read only: the copy's transaction holds no write lock on the other file.
-    source->Execute(QStringLiteral("UPDATE Article SET Qte = 8 WHERE Code = 'SABLE'"));
-    db->CommitTrans();
+    {
+        AttachedDatabase attached(*db, *source);
+        db->BeginTrans();
+        // Read only: the immediate transaction of the copy leaves the other
+        // file's writers free.
+        source->Execute(QStringLiteral("UPDATE Article SET Qte = 8 WHERE Code = 'SABLE'"));
+        EXPECT_TRUE(attached.appendAll(QStringLiteral("Article")));
+        db->CommitTrans();
+    }
     EXPECT_EQ(rowCount(*db), 3);
     EXPECT_EQ(valueOf(*source, QStringLiteral("SELECT Qte FROM Article WHERE Code = 'SABLE'")).toInt(), 8);
+
+    const JournalScope rollback(true);
+    auto onNetwork = dao::CreateDatabase(dir.filePath(QStringLiteral("Network.mdb")));
+    EXPECT_DAO_ERROR(AttachedDatabase(*db, *onNetwork), err::OperationNotSupported);
 }
