@@ -189,7 +189,8 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     c->path_ = path;
     c->readOnly_ = readOnly;
     c->exclusive_ = exclusive;
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // URIs let a copy attach another file read only; a path never starts with "file:".
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
