@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace dao::detail {
 
@@ -21,6 +22,10 @@ constexpr const char* kReloadPlace = ":__rowid__";
 constexpr const char* kSkipPlace = ":__skip__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
+// Above it, fewer: a list paged down lets its rows go while they are still
+// in the processor's cache, and reads the next ones over them. A page up
+// further than this reads each row again by key.
+constexpr int kKeptBehind = 256;
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
 // A walk that lets go at every call runs the query again each time it goes
 // past the rows read ahead: twice as many each time, up to this many, keep
@@ -79,6 +84,8 @@ public:
                 break;
             takeRow(true);
         }
+        // Taken while the read is still held: no lock is waited for.
+        fingerprint_ = stmt_ ? std::optional<Fingerprint>(fingerprint()) : std::nullopt;
         stopStatement();
         suspended_ = true;
     }
@@ -96,6 +103,7 @@ public:
             held_.clear();
             exhausted_ = false;
             suspended_ = true;
+            fingerprint_.reset();
         }
     }
 
@@ -227,6 +235,7 @@ public:
         leaveEdit();
         stopStatement();
         suspended_ = false;
+        fingerprint_.reset();
         held_.clear();
         keys_.clear();
         positions_.clear();
@@ -381,6 +390,7 @@ protected:
             // Read again, and any fault reported, at the next read.
             stopStatement();
             suspended_ = true;
+            fingerprint_.reset();
         }
     }
 
@@ -500,14 +510,19 @@ private:
         return -1;
     }
 
-    void start()
+    // `skip`: the rows SQLite passes over before the first one stepped.
+    void start(qsizetype skip = 0)
     {
-        stmt_ = connection()->acquire(sql_);
+        if (skip > 0 && skipSql_.isEmpty())
+            skipSql_ = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
+        stmt_ = connection()->acquire(skip > 0 ? skipSql_ : sql_);
         schemaAtStart_ = connection()->schemaGeneration();
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         if (tableWrites_)
             writesAtStart_ = connection()->localWritesTo(tableWrites_);
         bindParameters(stmt_.get());
+        if (skip > 0)
+            sqlite3_bind_int64(stmt_.get(), sqlite3_bind_parameter_index(stmt_.get(), kSkipPlace), skip);
         exhausted_ = false;
         if (!columns().isEmpty() && columnsChanged(stmt_.get()))
             followColumns();
@@ -580,6 +595,39 @@ private:
         }
     }
 
+    // What tells that nothing was written: other connections' commits, this
+    // one's writes (counted by SQLite as they happen, before the layer tells
+    // them) and its schema changes.
+    struct Fingerprint {
+        quint64 stamp = 0;
+        qint64 changes = 0;
+        quint64 schema = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+
+    Fingerprint fingerprint()
+    {
+        return {connection()->changeStamp(), sqlite3_total_changes64(connection()->handle()),
+                connection()->schemaGeneration()};
+    }
+
+    // Where readers let go at every call: when nothing was written since, the
+    // query gives the same rows in the same order, and SQLite passes over the
+    // rows held without reading them. Stepped one by one, they made a long
+    // walk cost the square of its rows. It must land on the last row held.
+    bool resumeInPlace()
+    {
+        const std::optional<Fingerprint> before = std::exchange(fingerprint_, std::nullopt);
+        if (!keyed_ || keys_.isEmpty() || goneCount_ > 0 || added_ > 0 || !before
+            || !connection()->readersBlockWriters() || *before != fingerprint())
+            return false;
+        start(keys_.size() - 1);
+        if (sqlite3_step(stmt_.get()) == SQLITE_ROW && sqlite3_column_int64(stmt_.get(), 0) == keys_.last())
+            return true;
+        stopStatement();
+        return false;
+    }
+
     // Runs the query again after a suspension. Rows held are not taken again
     // and the reading goes on after the last row read; when that row left the
     // query, after the last held row still in it. Rows new since, before that
@@ -590,6 +638,8 @@ private:
         suspended_ = false;
         stopStatement();
         fullCount_ = -1;
+        if (resumeInPlace())
+            return;
         start();
         if (keys_.isEmpty())
             return;
@@ -856,7 +906,7 @@ private:
         setCurrent(std::move(row));
         // Only a keyed row can be read again: a join's rows keep their values.
         if (keyed_)
-            values_.keepAround(at, kKeptValues);
+            values_.keepAround(at, kKeptBehind, kKeptValues);
     }
 
     // Reads a row again by key: from the query when it still matches, else
@@ -912,6 +962,8 @@ private:
     int readAhead_ = kReadAhead;         // at the next suspension
     quint64 schemaAtStart_ = 0;          // the connection's schema generation when the statement started
     QSet<qint64> held_;                  // keys read before a suspension
+    std::optional<Fingerprint> fingerprint_;   // at the last suspension
+    QString skipSql_;                    // the query from a number of rows on
     QVector<qint64> keys_;
     QHash<qint64, int> positions_;      // of keys_, up to indexed_
     qsizetype indexed_ = 0;

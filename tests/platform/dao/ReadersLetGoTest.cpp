@@ -135,3 +135,37 @@ INSTANTIATE_TEST_SUITE_P(Journals, ReadersLetGoTest, ::testing::Values(false, tr
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "RollbackJournal" : "Wal");
                          });
+
+// A list walked record by record lets go at every call on a rollback
+// journal and reads on after the rows it holds. A write in between, on this
+// workstation or another, moves a row read already below the rows held and
+// adds one above them: the count of rows above is as before, but the list
+// still shows each row once, in the order first read.
+TEST_P(ReadersLetGoTest, AWriteBetweenTwoCallsNeverShowsARowTwice)
+{
+    constexpr int kWalked = 600;
+    constexpr int kBeforeWrite = 100;
+    auto other = OpenDatabase(path);
+    for (Database* writer : {db.get(), other.get()}) {
+        SCOPED_TRACE(writer == db.get() ? "written here" : "written elsewhere");
+        db->Execute(QStringLiteral("DELETE FROM Article"));
+        db->BeginTrans();
+        for (int i = 1; i <= kWalked; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Article (Code, Qte) VALUES ('%1', 0)").arg(code(i)));
+        db->CommitTrans();
+
+        auto list = db->OpenRecordset(QStringLiteral("SELECT Code FROM Article ORDER BY Code"), dbOpenDynaset);
+        QStringList codes;
+        for (int i = 0; i < kBeforeWrite; ++i, list->MoveNext())
+            codes << list->Fields(0).Value().toString();
+        writer->Execute(QStringLiteral("UPDATE Article SET Code = 'A0500x' WHERE Code = 'A0010'"));
+        writer->Execute(QStringLiteral("INSERT INTO Article (Code, Qte) VALUES ('A0005x', 0)"));
+        for (; !list->Eof(); list->MoveNext())
+            codes << list->Fields(0).Value().toString();
+
+        ASSERT_EQ(codes.size(), kWalked);
+        for (int i = 0; i < kWalked; ++i)
+            ASSERT_EQ(codes[i].toStdString(), code(i + 1).toStdString()) << "at " << i;
+    }
+    other->Close();
+}
