@@ -1,5 +1,7 @@
 #include "platform/dao/LockWaitClock.h"
 
+#include "platform/dao/LockWaitOn.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
@@ -41,6 +43,14 @@ std::function<void(const QString&)>& notice()
     return installed;
 }
 
+std::function<LockWaits()>& lockWaitOnStart()
+{
+    static std::function<LockWaits()> start;
+    return start;
+}
+
+thread_local int ownLockWaits = 0;
+
 WriteLocks& writeLocks()
 {
     static WriteLocks locks;
@@ -59,7 +69,29 @@ void SetLockWaitNotice(std::function<void(const QString& holder)> told)
     notice() = std::move(told);
 }
 
+void SetLockWaitOn(std::function<LockWaits()> start)
+{
+    lockWaitOnStart() = std::move(start);
+}
+
+OwnLockWait::OwnLockWait()
+{
+    ++ownLockWaits;
+}
+
+OwnLockWait::~OwnLockWait()
+{
+    --ownLockWaits;
+}
+
 namespace detail {
+
+LockWaits lockWaitsOn()
+{
+    if (ownLockWaits > 0 || !lockWaitOnStart())
+        return {};
+    return lockWaitOnStart()();
+}
 
 void noticeLockWait(const QString& holder)
 {
