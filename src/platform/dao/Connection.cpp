@@ -318,6 +318,9 @@ void Connection::leaveWalToRead(const QString& name)
 void Connection::setJournal(const QString& name, bool rollback)
 {
     int rc = SQLITE_OK;
+    // DELETE rather than TRUNCATE or PERSIST: SQLite opens the journal again
+    // at each transaction whatever the mode, so they sync the folder all the
+    // same, and sync the journal once more when they empty it.
     const QByteArray answer = pragmaAnswer(db_, rollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", &rc);
     const QByteArray expected = rollback ? "delete" : "wal";
     // SQLite leaves WAL only with the file to itself: busy, or still "wal".
