@@ -33,6 +33,27 @@ constexpr int kReadAhead = 16;      // rows read before a suspension lets go
 constexpr int kMostReadAhead = 1024;
 static_assert(kMostReadAhead < kKeptValues, "rows read ahead keep their values");
 
+// A row of a query without a key is told by its values: a join's or a
+// grouping's row has no rowid the query could be asked for again.
+quint64 valuesIdentity(sqlite3_stmt* st)
+{
+    size_t h = 0;
+    const int count = sqlite3_column_count(st);
+    for (int c = 0; c < count; ++c) {
+        const int type = sqlite3_column_type(st, c);
+        h = qHash(type, h);
+        if (type == SQLITE_INTEGER)
+            h = qHash(qint64(sqlite3_column_int64(st, c)), h);
+        else if (type == SQLITE_FLOAT)
+            h = qHash(sqlite3_column_double(st, c), h);
+        else if (type == SQLITE_TEXT)
+            h = qHashBits(sqlite3_column_text(st, c), size_t(sqlite3_column_bytes(st, c)), h);
+        else if (type == SQLITE_BLOB)
+            h = qHashBits(sqlite3_column_blob(st, c), size_t(sqlite3_column_bytes(st, c)), h);
+    }
+    return h;
+}
+
 } // namespace
 
 // A dynaset or snapshot: the statement is stepped as rows are reached; a
@@ -101,6 +122,7 @@ public:
             // Tried again, and reported, at the next read.
             stopStatement();
             held_.clear();
+            heldIds_.clear();
             exhausted_ = false;
             suspended_ = true;
             fingerprint_.reset();
@@ -238,6 +260,8 @@ public:
         fingerprint_.reset();
         held_.clear();
         keys_.clear();
+        ids_.clear();
+        heldIds_.clear();
         positions_.clear();
         indexed_ = 0;
         values_.clear();
@@ -569,6 +593,7 @@ private:
     {
         exhausted_ = true;
         held_.clear();
+        heldIds_.clear();
         stopStatement();
     }
 
@@ -618,11 +643,12 @@ private:
     bool resumeInPlace()
     {
         const std::optional<Fingerprint> before = std::exchange(fingerprint_, std::nullopt);
-        if (!keyed_ || keys_.isEmpty() || goneCount_ > 0 || added_ > 0 || !before
-            || !connection()->readersBlockWriters() || *before != fingerprint())
+        if (keys_.isEmpty() || goneCount_ > 0 || added_ > 0 || !before || !connection()->readersBlockWriters()
+            || *before != fingerprint())
             return false;
         start(keys_.size() - 1);
-        if (sqlite3_step(stmt_.get()) == SQLITE_ROW && sqlite3_column_int64(stmt_.get(), 0) == keys_.last())
+        if (sqlite3_step(stmt_.get()) == SQLITE_ROW
+            && (keyed_ ? sqlite3_column_int64(stmt_.get(), 0) == keys_.last() : valuesIdentity(stmt_.get()) == ids_.last()))
             return true;
         stopStatement();
         return false;
@@ -644,16 +670,7 @@ private:
         if (keys_.isEmpty())
             return;
         if (!keyed_) {
-            // No key: the rows read are skipped by count.
-            for (qsizetype i = 0; i < keys_.size(); ++i) {
-                const int rc = sqlite3_step(stmt_.get());
-                if (rc == SQLITE_DONE) {
-                    finish();
-                    return;
-                }
-                if (rc != SQLITE_ROW)
-                    failStep(rc);
-            }
+            reopenByValues();
             return;
         }
         held_ = QSet<qint64>(keys_.cbegin(), keys_.cend());
@@ -667,6 +684,64 @@ private:
             stopStatement();
             start();
             anchor = lastHeld;
+        }
+    }
+
+    // A row of a query without a key, as the how-manieth of its values:
+    // `times` 0 names none.
+    struct ValuesPlace {
+        quint64 id = 0;
+        int times = 0;
+    };
+
+    // As reopen, for a query without a key: its rows are told by their
+    // values, and among rows of equal values by their order. Rows another
+    // workstation added or deleted before the place neither come again nor
+    // push rows out.
+    void reopenByValues()
+    {
+        QHash<quint64, int> held;
+        for (const quint64 id : std::as_const(ids_))
+            ++held[id];
+        ValuesPlace aim{ids_.last(), held.value(ids_.last())};
+        for (int pass = 0; pass < 3 && aim.times > 0; ++pass) {
+            QHash<quint64, int> met;
+            ValuesPlace lastHeld;
+            if (stepToValues(held, aim, &met, &lastHeld)) {
+                // What is left was read before but not met yet: moved past the place.
+                for (auto it = met.cbegin(); it != met.cend(); ++it)
+                    if ((held[it.key()] -= it.value()) <= 0)
+                        held.remove(it.key());
+                heldIds_ = std::move(held);
+                return;
+            }
+            stopStatement();
+            start();
+            aim = lastHeld;
+        }
+        heldIds_ = std::move(held);
+    }
+
+    // Steps to the row `aim` names among the rows `held`; rows not held met
+    // on the way were added before the place, and are not shown.
+    bool stepToValues(const QHash<quint64, int>& held, ValuesPlace aim, QHash<quint64, int>* met, ValuesPlace* lastHeld)
+    {
+        for (;;) {
+            const int rc = sqlite3_step(stmt_.get());
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                failStep(rc);
+            const quint64 id = valuesIdentity(stmt_.get());
+            const int times = held.value(id);
+            if (times == 0)
+                continue;
+            const int n = ++(*met)[id];
+            if (n > times)
+                continue;
+            if (id == aim.id && n == aim.times)
+                return true;
+            *lastHeld = ValuesPlace{id, n};
         }
     }
 
@@ -784,6 +859,14 @@ private:
         const qint64 key = keyed_ ? sqlite3_column_int64(stmt_.get(), 0) : qint64(keys_.size());
         if (!held_.isEmpty() && held_.contains(key))
             return;
+        const quint64 id = keyed_ ? 0 : valuesIdentity(stmt_.get());
+        if (!heldIds_.isEmpty()) {
+            if (auto it = heldIds_.find(id); it != heldIds_.end()) {
+                if (--it.value() == 0)
+                    heldIds_.erase(it);
+                return;
+            }
+        }
         // The statement sees this connection's writes: a row read already
         // that a write moved further down the order comes again there.
         if (keyed_ && (added_ > 0 || wroteSinceStart()) && positionOf(key) >= 0)
@@ -828,6 +911,8 @@ private:
             values_.reserve(256);
         }
         keys_.append(key);
+        if (!keyed_)
+            ids_.append(id);
         values_.set(keys_.size() - 1, std::move(row));
         gone_.append(false);
     }
@@ -962,6 +1047,8 @@ private:
     int readAhead_ = kReadAhead;         // at the next suspension
     quint64 schemaAtStart_ = 0;          // the connection's schema generation when the statement started
     QSet<qint64> held_;                  // keys read before a suspension
+    QVector<quint64> ids_;               // of a query without a key: each row's valuesIdentity
+    QHash<quint64, int> heldIds_;        // of such a query: rows read before a suspension not met again yet
     std::optional<Fingerprint> fingerprint_;   // at the last suspension
     QString skipSql_;                    // the query from a number of rows on
     QVector<qint64> keys_;
