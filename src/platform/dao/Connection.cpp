@@ -405,6 +405,7 @@ void Connection::close()
         setWriting(false);
     transactionLevel_ = 0;
     editLock_ = false;
+    schemaLocked_ = false;
     // What this workstation wrote goes back into the file even while others
     // keep it open (SQLite folds it itself only at the last close).
     checkpoint();
