@@ -8,5 +8,6 @@ class Field;
 class Recordset;
 class RowReader;
 class RowUpdater;
+class RowWriter;
 class TableDef;
 } // namespace dao
