@@ -23,23 +23,23 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 
 // The purge of 100,000 invoices (each reserved, checked and removed with its
 // lines, footer and schedule in a savepoint of its batch) next to hand-written
 // statements doing the same reads, writes and commits; the copy of 1,000,000 articles from
 // another company next to INSERT ... SELECT between the two SQLite files.
+// Each also runs on 1,000 rows, for a quick look.
 namespace {
 
-// PURGECOPY_DIVISOR=N runs both at 1/N of their size, for a quick look.
-int divisor()
-{
-    const int n = qEnvironmentVariableIntValue("PURGECOPY_DIVISOR");
-    return n > 0 ? n : 1;
-}
-const int kInvoices = 100000 / divisor();
-const int kArticles = 1000000 / divisor();
+constexpr int kFewInvoices = 1000;
+constexpr int kInvoices = 100000;
+constexpr int kFewArticles = 1000;
+constexpr int kArticles = 1000000;
 
 void fill(const QString& path, const char* sql, int rows, int columns)
 {
@@ -61,16 +61,17 @@ void fill(const QString& path, const char* sql, int rows, int columns)
 }
 
 struct Invoices {
-    Invoices()
+    explicit Invoices(int count)
     {
         // Dates are day numbers: 45000 is in 2023, before the limit.
         fill(file.path, "INSERT INTO Facture (Code, [Date], CodeClient, TotalTTC) VALUES (?, 45000, 'DUPONT', ?)",
-             kInvoices, 2);
-        fill(file.path, "INSERT INTO FactureLigne (Code, NumLig, Type) VALUES (?, 1, 'F')", kInvoices, 1);
-        fill(file.path, "INSERT INTO FacturePoste (Code, NumLig) VALUES (?, 1)", kInvoices, 1);
+             count, 2);
+        fill(file.path, "INSERT INTO FactureLigne (Code, NumLig, Type) VALUES (?, 1, 'F')", count, 1);
+        fill(file.path, "INSERT INTO FacturePoste (Code, NumLig) VALUES (?, 1)", count, 1);
+        // Paid in full: an invoice still owed is kept by the purge.
         fill(file.path, "INSERT INTO FinancEcheancier (NumeroDoc, TypeDoc, NLigne, MontantEcheance, "
-                        "Ech_MontantRegle) VALUES (?, 'FC', 1, ?, 0)",
-             kInvoices, 2);
+                        "Ech_MontantRegle) VALUES (?, 'FC', 1, ?, ?)",
+             count, 3);
         sqlite3* db = bench::openRawSqlite(file.path);
         bench::execRaw(db, "INSERT INTO Client (Code, CA, Solde) VALUES ('DUPONT', 0, 0)");
         sqlite3_close(db);
@@ -88,10 +89,14 @@ struct Invoices {
     QString original;
 };
 
-Invoices& invoices()
+// One file per size, filled once.
+Invoices& invoices(int count)
 {
-    static Invoices i;
-    return i;
+    static std::map<int, std::unique_ptr<Invoices>> files;
+    auto& at = files[count];
+    if (!at)
+        at = std::make_unique<Invoices>(count);
+    return *at;
 }
 
 // A prepared statement of the raw side, run on one code at a time.
@@ -117,9 +122,10 @@ struct RawStatement {
 // False, the run marked failed, when the other side left other tables.
 bool sameTables(benchmark::State& state, const char* side)
 {
+    const auto count = int(state.range(0));
     const QByteArray digest = bench::tablesDigest(
-        invoices().file.path, {"Facture", "FactureLigne", "FacturePoste", "FinancEcheancier", "Client"});
-    return bench::sameTablesAsOtherSide(state, "purge", side, digest);
+        invoices(count).file.path, {"Facture", "FactureLigne", "FacturePoste", "FinancEcheancier", "Client"});
+    return bench::sameTablesAsOtherSide(state, "purge/" + std::to_string(count), side, digest);
 }
 
 
@@ -152,18 +158,19 @@ struct Session {
 
 void BM_PurgeInvoices(benchmark::State& state)
 {
+    const auto count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        invoices().fresh();
+        invoices(count).fresh();
         {
-            Session session(invoices().file);
+            Session session(invoices(count).file);
             utilities::DemandePurge d;
             d.limite = QDate(2025, 12, 31);
             d.genres[1].coche = true;
             state.ResumeTiming();
             const utilities::BilanPurge bilan = utilities::LancePurges(*session.db, d);
             state.PauseTiming();
-            if (bilan.purges[1] != kInvoices) {
+            if (bilan.purges[1] != count) {
                 state.SkipWithError("not every invoice was purged");
                 break;
             }
@@ -172,89 +179,108 @@ void BM_PurgeInvoices(benchmark::State& state)
             break;
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kInvoices);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PurgeInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PurgeInvoices)->Arg(kFewInvoices)->Arg(kInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Both sides, per invoice dated before the limit: reserve it as the invoice
 // window does, read its transfer flag and the invoice that follows it, then
-// in a savepoint of its own check that
-// none of its due dates is paid, delete them, delete its lines, footer and
+// in a savepoint of its own keep it when something is still owed on one of
+// its due dates (the purge's rule), else delete them, its lines, footer and
 // header (the customer's turnover and balance stay), and release it; one
-// commit every utilities::kDocumentsPerBatch invoices, after which their
-// reservations go, and the same tables at the end (checked).
+// commit every utilities::kDocumentsPerBatch invoices purged, after which
+// their reservations go, and the same tables at the end (checked).
 void BM_RawDeleteInvoices(benchmark::State& state)
 {
+    const auto count = int(state.range(0));
     const purchasing::GenrePiece& genre = purchasing::genrePiece(QStringLiteral("FACCLI"));
     const QList<int> conflicts = headerKind(genre.type).conflicts;
     for (auto _ : state) {
         state.PauseTiming();
-        invoices().fresh();
-        std::optional<Session> session(std::in_place, invoices().file);
+        invoices(count).fresh();
+        std::optional<Session> session(std::in_place, invoices(count).file);
         state.ResumeTiming();
-        sqlite3* db = bench::openRawSqlite(invoices().file.path);
+        sqlite3* db = bench::openRawSqlite(invoices(count).file.path);
         QList<QByteArray> codes;
         {
             RawStatement list(db, "SELECT Code FROM Facture WHERE [Date] < 46023 ORDER BY Code");
             while (sqlite3_step(list.st) == SQLITE_ROW)
                 codes << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(list.st, 0)));
         }
+        int purged = 0;
         {
             RawStatement check(db, "SELECT TransCompta, facsuiv FROM Facture WHERE Code = ?");
-            RawStatement paid(db, "SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ? "
-                                  "AND Ech_MontantRegle <> 0");
+            // Owed: below its amount on an invoice, credit left on a credit note.
+            RawStatement owed(db, "SELECT EXISTS (SELECT 1 FROM FinancEcheancier WHERE TypeDoc = 'FC' "
+                                  "AND NumeroDoc = ? AND ((MontantEcheance > 0 AND ROUND(MontantEcheance "
+                                  "- IFNULL(Ech_MontantRegle, 0), 2) > 0) OR (MontantEcheance < 0 AND "
+                                  "ROUND(MontantEcheance - IFNULL(Ech_MontantRegle, 0), 2) < 0)))");
             RawStatement schedule(db, "DELETE FROM FinancEcheancier WHERE TypeDoc = 'FC' AND NumeroDoc = ?");
             RawStatement lines(db, "DELETE FROM FactureLigne WHERE Code = ?");
             RawStatement footer(db, "DELETE FROM FacturePoste WHERE Code = ?");
             RawStatement invoice(db, "DELETE FROM Facture WHERE Code = ?");
             QStringList held;
-            for (qsizetype i = 0; i < codes.size(); ++i) {
-                const QByteArray& code = codes.at(i);
-                if (i % utilities::kDocumentsPerBatch == 0)
+            bool open = false;
+            const auto commit = [&] {
+                bench::execRaw(db, "COMMIT");
+                security::SupprimeTravaux(genre.droitSuppression, held);
+                held.clear();
+                open = false;
+            };
+            for (const QByteArray& code : codes) {
+                if (!open) {
                     bench::execRaw(db, "BEGIN IMMEDIATE");
+                    open = true;
+                }
                 const QString reserved = QString::fromLatin1(code);
                 if (!security::ReserveDocument(genre.droitSuppression, reserved, conflicts).isEmpty()) {
                     state.SkipWithError("the raw side could not reserve an invoice");
                     break;
                 }
-                held << reserved;
                 check.run(code);
                 check.done();
                 bench::execRaw(db, "SAVEPOINT invoice");
-                paid.run(code);
-                paid.done();
+                owed.run(code);
+                const bool kept = sqlite3_column_int(owed.st, 0) != 0;
+                owed.done();
+                if (kept) {
+                    bench::execRaw(db, "ROLLBACK TO invoice");
+                    bench::execRaw(db, "RELEASE invoice");
+                    security::SupprimeTravail(genre.droitSuppression, reserved);
+                    continue;
+                }
                 schedule.run(code);
                 lines.run(code);
                 footer.run(code);
                 invoice.run(code);
                 bench::execRaw(db, "RELEASE invoice");
-                if ((i + 1) % utilities::kDocumentsPerBatch == 0 || i + 1 == codes.size()) {
-                    bench::execRaw(db, "COMMIT");
-                    security::SupprimeTravaux(genre.droitSuppression, held);
-                    held.clear();
-                }
+                held << reserved;
+                if (++purged % utilities::kDocumentsPerBatch == 0)
+                    commit();
             }
+            if (open)
+                commit();
         }
         sqlite3_close(db);
         state.PauseTiming();
         session.reset();
-        if (codes.size() != kInvoices) {
-            state.SkipWithError("the raw side found other invoices to purge");
+        if (purged != count) {
+            state.SkipWithError("the raw side purged other invoices");
             break;
         }
         if (!sameTables(state, "raw"))
             break;
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kInvoices);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RawDeleteInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawDeleteInvoices)->Arg(kFewInvoices)->Arg(kInvoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct Companies {
-    Companies()
+    explicit Companies(int count)
     {
         fill(source.path, "INSERT INTO ElementArt (Code, Type, Libelle, PA, Pv) VALUES (?, 'F', 'Article', ?, ?)",
-             kArticles, 3);
+             count, 3);
         fill(source.path, "INSERT INTO ElementPrixAchat (CodeElem, NumPA, PaNet) VALUES (?, 1, ?)", 1, 2);
         fill(target.path, "INSERT INTO ElementArt (Code, Type, PA) VALUES (?, 'F', ?)", 1000, 2);
         original = target.path + QStringLiteral(".orig");
@@ -262,7 +288,8 @@ struct Companies {
     }
     void fresh() const
     {
-        QFile::remove(target.path);
+        for (const char* end : {"", "-wal", "-shm"})
+            QFile::remove(target.path + QLatin1String(end));
         QFile::copy(original, target.path);
     }
     bench::CompanyFile source{{"ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock"}};
@@ -270,37 +297,58 @@ struct Companies {
     QString original;
 };
 
-Companies& companies()
+Companies& companies(int count)
 {
-    static Companies c;
-    return c;
+    static std::map<int, std::unique_ptr<Companies>> files;
+    auto& at = files[count];
+    if (!at)
+        at = std::make_unique<Companies>(count);
+    return *at;
+}
+
+bool sameArticles(benchmark::State& state, const char* side)
+{
+    const auto count = int(state.range(0));
+    const QByteArray digest = bench::tablesDigest(
+        companies(count).target.path, {"ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock"});
+    return bench::sameTablesAsOtherSide(state, "copy/" + std::to_string(count), side, digest);
 }
 
 void BM_CopyArticles(benchmark::State& state)
 {
+    const auto count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        companies().fresh();
+        companies(count).fresh();
         state.ResumeTiming();
-        auto from = dao::OpenDatabase(companies().source.path);
-        auto to = dao::OpenDatabase(companies().target.path);
-        const utilities::BilanCopie bilan =
-            utilities::CopieDonnees({*from, *to}, {utilities::kArticles}, QDate(2026, 12, 14));
-        if (bilan.interrompue)
-            state.SkipWithError("the copy stopped");
+        {
+            auto from = dao::OpenDatabase(companies(count).source.path);
+            auto to = dao::OpenDatabase(companies(count).target.path);
+            const utilities::BilanCopie bilan =
+                utilities::CopieDonnees({*from, *to}, {utilities::kArticles}, QDate(2026, 12, 14));
+            if (bilan.interrompue) {
+                state.SkipWithError("the copy stopped");
+                break;
+            }
+        }
+        state.PauseTiming();
+        if (!sameArticles(state, "program"))
+            break;
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kArticles);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_CopyArticles)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CopyArticles)->Arg(kFewArticles)->Arg(kArticles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RawInsertSelectArticles(benchmark::State& state)
 {
+    const auto count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        companies().fresh();
+        companies(count).fresh();
         state.ResumeTiming();
-        sqlite3* db = bench::openRawSqlite(companies().target.path);
-        const QByteArray attach = "ATTACH DATABASE '" + companies().source.path.toUtf8() + "' AS src";
+        sqlite3* db = bench::openRawSqlite(companies(count).target.path);
+        const QByteArray attach = "ATTACH DATABASE '" + companies(count).source.path.toUtf8() + "' AS src";
         bench::execRaw(db, attach.constData());
         bench::execRaw(db, "BEGIN");
         bench::execRaw(db, "DELETE FROM ElementStock");
@@ -315,15 +363,24 @@ void BM_RawInsertSelectArticles(benchmark::State& state)
         bench::execRaw(db, "COMMIT");
         bench::execRaw(db, "DETACH DATABASE src");
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameArticles(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kArticles);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RawInsertSelectArticles)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawInsertSelectArticles)->Arg(kFewArticles)->Arg(kArticles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The goals hold at full size; the small runs show the fixed costs.
+[[maybe_unused]] const bool fewPurgeCompared =
+    bench::comparePair({"BM_PurgeInvoices/1000", {"BM_RawDeleteInvoices/1000"}});
 [[maybe_unused]] const bool purgeCompared =
-    bench::comparePair({"BM_PurgeInvoices", {"BM_RawDeleteInvoices"}, 2.0});
+    bench::comparePair({"BM_PurgeInvoices/100000", {"BM_RawDeleteInvoices/100000"}, 2.0});
+[[maybe_unused]] const bool fewCopyCompared =
+    bench::comparePair({"BM_CopyArticles/1000", {"BM_RawInsertSelectArticles/1000"}});
 [[maybe_unused]] const bool copyCompared =
-    bench::comparePair({"BM_CopyArticles", {"BM_RawInsertSelectArticles"}, 2.0});
+    bench::comparePair({"BM_CopyArticles/1000000", {"BM_RawInsertSelectArticles/1000000"}, 2.0});
 
 } // namespace
 
