@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace dao {
+class RowWriter;
+}
+
 // The stored fields of a line bound to the columns of one recordset, looked
 // up once so that reading a whole document does not search names row by row.
 class LineColumns {

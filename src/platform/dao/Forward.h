@@ -8,6 +8,5 @@ class Field;
 class Recordset;
 class RowReader;
 class RowUpdater;
-class RowWriter;
 class TableDef;
 } // namespace dao
