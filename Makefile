@@ -17,7 +17,7 @@ PCH ?= OFF
 BUILD_FLAGS = -DUNITY_BUILD=ON -DPRECOMPILED_HEADERS=$(PCH) $(CMAKE_FLAGS)
 TEST_FLAGS = -DDEBUG_INFO=lines $(BUILD_FLAGS)
 
-.PHONY: setup configure build test x11-walk print-fonts shuffle includes sanitize sanitize-build fuzz run bench clean
+.PHONY: setup configure build test bench-smoke x11-walk print-fonts shuffle includes sanitize sanitize-build fuzz run bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -32,8 +32,15 @@ $(BUILD)/build.ninja: Makefile
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The benchmarks' smoke runs are make bench-smoke's.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE bench_smoke
+
+# Every bench binary in its smoke mode (bench/support/Pairs.h): each
+# benchmark once at its smallest size, failing when a run errs, a pair
+# prints no ratio or its two sides leave different tables.
+bench-smoke: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L bench_smoke
 
 # The walk of the menus once under Xvfb and openbox, where xprop reads what
 # the window system was told of each window's owner.
@@ -55,7 +62,7 @@ print-fonts: build
 # Every test binary once more, its tests in a random order (the seed is in
 # the output of a failing binary: --gtest_random_seed=N replays it).
 shuffle: build
-	@cd $(BUILD) && GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS) -LE bench_smoke
 
 # Every source of the batches compiled on its own, syntax only: a batch can
 # hide an include that one of its sources forgot. Slow (more than ten

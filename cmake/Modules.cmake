@@ -238,11 +238,6 @@ function(rollback_journal_tests target srcs)
   set(groups "")
   foreach(src ${srcs})
     get_filename_component(name ${src} NAME)
-    # Its customer save came back with no code once in a loaded rollback
-    # run: kept to WAL until that is understood.
-    if(name STREQUAL "ChainWorkstationsTest.cpp")
-      continue()
-    endif()
     file(STRINGS ${src} plays REGEX "StartTogether\\.h|WriterWorkstation\\.h|WorkstationReports\\.h|OtherWorkstation\\.h" LIMIT_COUNT 1)
     if(NOT plays AND NOT name MATCHES "Workstation|UnderWriter|Kill|WorkspaceCommit")
       continue()
@@ -265,14 +260,26 @@ function(rollback_journal_tests target srcs)
     TIMEOUT 300)
 endfunction()
 
-# app_benchmark(<target> [DEPS ...]): a Google Benchmark binary (not run by CTest).
+# app_benchmark(<target> [DEPS ...]): a Google Benchmark binary, whose main
+# is bench::runBenchmarks. CTest runs it only in its smoke mode, labelled
+# bench_smoke (make bench-smoke, and not make test): each benchmark once at
+# its smallest size, failing when a run errs, a pair prints no ratio or its
+# sides leave different tables; the timed runs are make bench's.
 function(app_benchmark target)
   cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE benchmark::benchmark ${B_DEPS})
+  target_link_libraries(${target} PRIVATE benchmark::benchmark bench_support ${B_DEPS})
   add_dependencies(${target} app_plugins)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   use_precompiled_headers(${target} pch)
+  add_test(NAME ${target}_smoke COMMAND ${target} --smoke)
+  # What a bench writes in the program's configuration folder stays in the
+  # build folder. The tariff import's smallest size takes three minutes on a
+  # loaded machine: the timeout catches a hang, not a slow bench.
+  set_tests_properties(${target}_smoke PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/smoke-config"
+    LABELS bench_smoke
+    TIMEOUT 600)
 endfunction()

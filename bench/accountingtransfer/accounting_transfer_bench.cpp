@@ -31,9 +31,14 @@
 // TRANSFER_BENCH_INVOICES sets another number of invoices.
 namespace {
 
-const int kInvoices = qEnvironmentVariableIsSet("TRANSFER_BENCH_INVOICES")
-                          ? qEnvironmentVariableIntValue("TRANSFER_BENCH_INVOICES")
-                          : 10000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int invoiceCount()
+{
+    static const int count = qEnvironmentVariableIsSet("TRANSFER_BENCH_INVOICES") ? qEnvironmentVariableIntValue("TRANSFER_BENCH_INVOICES")
+                             : bench::smokeRun()               ? 500
+                                                               : 10000;
+    return count;
+}
 constexpr int kLines = 20;
 // Per invoice: the customer, two revenue accounts and one VAT record.
 constexpr int kRecordsPerInvoice = 4;
@@ -55,7 +60,7 @@ struct Company : bench::CompanyFile {
         db->Execute(QStringLiteral("INSERT INTO Tva (Code, Taux, CompteTvaCol) VALUES (1, 20, '445710000')"));
         auto h = db->OpenRecordset(QStringLiteral("Facture"), dao::dbOpenTable);
         auto l = db->OpenRecordset(QStringLiteral("FactureLigne"), dao::dbOpenTable);
-        for (int i = 0; i < kInvoices; ++i) {
+        for (int i = 0; i < invoiceCount(); ++i) {
             h->AddNew();
             h->Fields(QStringLiteral("Code")).SetValue(code(i));
             h->Fields(QStringLiteral("Date")).SetValue(QDateTime(QDate(2026, 3, 1 + i % 28), QTime()));
@@ -138,7 +143,7 @@ void BM_TransferSalesJournal(benchmark::State& state)
         const int records = run.run(request);
         state.PauseTiming();
         memory.stop();
-        if (records != kInvoices * kRecordsPerInvoice) {
+        if (records != invoiceCount() * kRecordsPerInvoice) {
             state.SkipWithError(QStringLiteral("%1 records written").arg(records).toUtf8().constData());
             break;
         }

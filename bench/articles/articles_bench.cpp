@@ -4,6 +4,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,9 +18,19 @@
 // deletion next to the same deletions written as SQL statements.
 namespace {
 
-constexpr int kMarked = 1000;
-constexpr int kKept = 1000;
-constexpr int kWorks = 1000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int markedCount()
+{
+    return bench::smokeRun() ? 100 : 1000;
+}
+int keptCount()
+{
+    return bench::smokeRun() ? 100 : 1000;
+}
+int workCount()
+{
+    return bench::smokeRun() ? 100 : 1000;
+}
 constexpr int kLinesPerWork = 5;
 
 QByteArray articleCode(int i)
@@ -47,7 +58,7 @@ struct Library : bench::CompanyFile {
                            -1, &pa, nullptr);
         sqlite3_prepare_v2(db, "INSERT INTO ElementStock (CodeElem, QttAppro, QttConso, PAMP) VALUES (?, 0, 0, 10)", -1,
                            &stock, nullptr);
-        for (int i = 0; i < kMarked + kKept; ++i) {
+        for (int i = 0; i < markedCount() + keptCount(); ++i) {
             const QByteArray code = articleCode(i);
             for (sqlite3_stmt* st : {art, pa, stock}) {
                 sqlite3_bind_text(st, 1, code.constData(), -1, SQLITE_TRANSIENT);
@@ -60,13 +71,13 @@ struct Library : bench::CompanyFile {
         sqlite3_prepare_v2(db, "INSERT INTO ElementOuv (Code) VALUES (?)", -1, &work, nullptr);
         sqlite3_prepare_v2(db, "INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) VALUES (?, ?, ?, 1)", -1,
                            &line, nullptr);
-        for (int w = 0; w < kWorks; ++w) {
+        for (int w = 0; w < workCount(); ++w) {
             const QByteArray code = QStringLiteral("W%1").arg(w, 5, 10, QLatin1Char('0')).toUtf8();
             sqlite3_bind_text(work, 1, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(work);
             sqlite3_reset(work);
             for (int l = 1; l <= kLinesPerWork; ++l) {
-                const QByteArray component = articleCode((w * 7 + l * 131) % kMarked);
+                const QByteArray component = articleCode((w * 7 + l * 131) % markedCount());
                 sqlite3_bind_text(line, 1, code.constData(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int(line, 2, l);
                 sqlite3_bind_text(line, 3, component.constData(), -1, SQLITE_TRANSIENT);
@@ -98,6 +109,14 @@ Library& library()
     return l;
 }
 
+bool sameTables(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(state, "articles", side,
+                                        bench::tablesDigest(library().working,
+                                                            {"ElementArt", "ElementPrixAchat", "ElementStock",
+                                                             "ElementCompo", "OuvrageRecalcul"}));
+}
+
 void BM_SupprArt(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -107,7 +126,7 @@ void BM_SupprArt(benchmark::State& state)
         setCompanyDatabase(db);
         state.ResumeTiming();
         SuppressionArticles suppression(*db);
-        for (int i = 0; i < kMarked; ++i)
+        for (int i = 0; i < markedCount(); ++i)
             if (!suppression.supprime(QString::fromLatin1(articleCode(i)))) {
                 state.SkipWithError("deletion failed");
                 break;
@@ -115,6 +134,8 @@ void BM_SupprArt(benchmark::State& state)
         state.PauseTiming();
         setCompanyDatabase(nullptr);
         FermeBase(db);
+        if (!sameTables(state, "program"))
+            break;
         state.ResumeTiming();
     }
 }
@@ -141,7 +162,7 @@ void BM_DeletionsBySql(benchmark::State& state)
             statements.push_back(st);
         }
         state.ResumeTiming();
-        for (int i = 0; i < kMarked; ++i) {
+        for (int i = 0; i < markedCount(); ++i) {
             const QByteArray code = articleCode(i);
             exec(db, "BEGIN IMMEDIATE");
             for (sqlite3_stmt* st : statements) {
@@ -155,6 +176,8 @@ void BM_DeletionsBySql(benchmark::State& state)
         for (sqlite3_stmt* st : statements)
             sqlite3_finalize(st);
         sqlite3_close(db);
+        if (!sameTables(state, "raw"))
+            break;
         state.ResumeTiming();
     }
 }

@@ -5,11 +5,13 @@
 // BACKUP_BENCH_DIR (the temporary folder by default) and kept for later
 // runs; BACKUP_BENCH_MB makes it smaller.
 #include "platform/zip/ZipArchive.h"
+#include "support/Pairs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,13 +19,25 @@ namespace {
 qint64 benchBytes()
 {
     const int mb = qEnvironmentVariableIntValue("BACKUP_BENCH_MB");
-    return qint64(mb > 0 ? mb : 500) * 1024 * 1024;
+    return qint64(mb > 0 ? mb : bench::smokeRun() ? 4 : 500) * 1024 * 1024;
+}
+
+// Where the archives go; a smoke run's folder and archives are its own,
+// since another run may be making or reading the kept ones.
+QString workFolder()
+{
+    if (bench::smokeRun()) {
+        static QTemporaryDir own;
+        return own.path();
+    }
+    return QDir::tempPath();
 }
 
 QString benchFolder()
 {
-    const QString root = qEnvironmentVariableIsSet("BACKUP_BENCH_DIR") ? qEnvironmentVariable("BACKUP_BENCH_DIR")
-                                                                       : QDir::tempPath();
+    const QString root = qEnvironmentVariableIsSet("BACKUP_BENCH_DIR") && !bench::smokeRun()
+                             ? qEnvironmentVariable("BACKUP_BENCH_DIR")
+                             : workFolder();
     return root + QStringLiteral("/backup-bench-") + QString::number(benchBytes() >> 20) + QStringLiteral("MB");
 }
 
@@ -71,7 +85,7 @@ const QString& folder()
 
 void BM_ArchiveFolder(benchmark::State& state)
 {
-    const QString archive = QDir::tempPath() + QStringLiteral("/backup-bench.zip");
+    const QString archive = workFolder() + QStringLiteral("/backup-bench.zip");
     for (auto _ : state) {
         if (platformzip::archiveFolder(folder(), archive) != platformzip::kOk)
             state.SkipWithError("archive failed");
@@ -82,7 +96,7 @@ void BM_ArchiveFolder(benchmark::State& state)
 
 void BM_ZipCommand(benchmark::State& state)
 {
-    const QString archive = QDir::tempPath() + QStringLiteral("/backup-bench-cmd.zip");
+    const QString archive = workFolder() + QStringLiteral("/backup-bench-cmd.zip");
     for (auto _ : state) {
         QFile::remove(archive);
         QProcess zip;
@@ -100,4 +114,7 @@ BENCHMARK(BM_ZipCommand)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealT
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

@@ -6,6 +6,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -17,7 +18,11 @@
 // and the same writes (the table emptied, the same rows inserted, committed).
 namespace {
 
-constexpr int kEstimates = 200;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int estimateCount()
+{
+    return bench::smokeRun() ? 20 : 200;
+}
 constexpr int kLines = 500;
 constexpr int kArticles = 300;
 
@@ -58,7 +63,7 @@ struct Estimates : bench::CompanyFile {
                            " Qte, Temps, Deb, Unite, FourSsTrait, Variante)"
                            " VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, 1.5, 4.25, 'u', ?, 0)",
                            -1, &ligne, nullptr);
-        for (int d = 0; d < kEstimates; ++d) {
+        for (int d = 0; d < estimateCount(); ++d) {
             const QByteArray code = estimateCode(d).toUtf8();
             sqlite3_bind_text(devis, 1, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(devis);
@@ -116,9 +121,11 @@ void BM_FillForecastTable(benchmark::State& state)
     consumption::fillForecastTable(*db, table, estimateCode(0), labels); // the table made once
     for (auto _ : state) {
         consumption::MainSuppliers suppliers; // one edition's
-        for (int d = 0; d < kEstimates; ++d)
+        for (int d = 0; d < estimateCount(); ++d)
             benchmark::DoNotOptimize(consumption::fillForecastTable(*db, table, estimateCode(d), labels, &suppliers));
     }
+    // Each side's work table holds the last estimate's rows.
+    bench::sameTablesAsOtherSide(state, "forecast", "program", bench::tablesDigest(estimates().path, {table}));
     consumption::dropForecastTable(*db, table);
     FermeBase(db);
 }
@@ -140,7 +147,7 @@ const std::vector<std::vector<RawRow>>& explodedRows()
         std::shared_ptr<dao::Database> db = OuvreBase({estimates().path});
         consumption::MainSuppliers suppliers;
         std::vector<std::vector<RawRow>> all;
-        for (int d = 0; d < kEstimates; ++d) {
+        for (int d = 0; d < estimateCount(); ++d) {
             bool devisEuro = false;
             const auto lines = consumption::readForecastLines(*db, estimateCode(d), devisEuro);
             consumption::ForecastLabels labels;
@@ -201,7 +208,7 @@ void BM_RawSqliteReadAndWriteRows(benchmark::State& state)
             found += sqlite3_column_bytes(suppliers, 0) + sqlite3_column_bytes(suppliers, 1);
         sqlite3_reset(suppliers);
         benchmark::DoNotOptimize(found);
-        for (int d = 0; d < kEstimates; ++d) {
+        for (int d = 0; d < estimateCount(); ++d) {
             const QByteArray code = estimateCode(d).toUtf8();
             sqlite3_bind_text(header, 1, code.constData(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(header) == SQLITE_ROW)
@@ -245,6 +252,8 @@ void BM_RawSqliteReadAndWriteRows(benchmark::State& state)
     for (sqlite3_stmt* s : {suppliers, header, insert, st})
         sqlite3_finalize(s);
     sqlite3_close(db);
+    bench::sameTablesAsOtherSide(state, "forecast", "raw",
+                                 bench::tablesDigest(estimates().path, {QStringLiteral("TempPrev02")}));
 }
 BENCHMARK(BM_RawSqliteReadAndWriteRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -21,8 +22,20 @@ namespace {
 
 qint64 targetBytes()
 {
-    const int mb = qEnvironmentVariableIsSet("DAMAGE_BENCH_MB") ? qEnvironmentVariableIntValue("DAMAGE_BENCH_MB") : 1024;
+    const int mb = qEnvironmentVariableIsSet("DAMAGE_BENCH_MB") ? qEnvironmentVariableIntValue("DAMAGE_BENCH_MB")
+                   : bench::smokeRun()                          ? 8
+                                                                : 1024;
     return qint64(mb) * 1024 * 1024;
+}
+
+// A smoke run's file is its own: another run may be making the kept one.
+QString benchFolder()
+{
+    if (bench::smokeRun()) {
+        static QTemporaryDir own;
+        return own.path();
+    }
+    return qEnvironmentVariable("DAMAGE_BENCH_DIR", QDir::tempPath()) + QStringLiteral("/velmarot-damage-bench");
 }
 
 void exec(sqlite3* db, const char* sql)
@@ -39,7 +52,7 @@ void exec(sqlite3* db, const char* sql)
 // index, filled until the file reaches the size asked.
 QString companyFile()
 {
-    const QString folder = qEnvironmentVariable("DAMAGE_BENCH_DIR", QDir::tempPath()) + QStringLiteral("/velmarot-damage-bench");
+    const QString folder = benchFolder();
     const QString file = folder + QStringLiteral("/Pradel-%1.mdb").arg(targetBytes() >> 20);
     if (QFileInfo(file).size() >= targetBytes())
         return file;

@@ -7,6 +7,7 @@
 #include "platform/dao/storage/Types.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,12 +16,18 @@
 
 namespace {
 
-// DAO_BENCH_ROWS makes a quick run smaller.
-const int kRows = qEnvironmentVariableIsSet("DAO_BENCH_ROWS") ? qEnvironmentVariableIntValue("DAO_BENCH_ROWS") : 1000000;
+// DAO_BENCH_ROWS makes a quick run smaller; a smoke run is one.
+int rowCount()
+{
+    static const int rows = qEnvironmentVariableIsSet("DAO_BENCH_ROWS") ? qEnvironmentVariableIntValue("DAO_BENCH_ROWS")
+                            : bench::smokeRun()                         ? 10000
+                                                                        : 1000000;
+    return rows;
+}
 constexpr int kFamilies = 50;
 
 QString codeOf(int i) { return QStringLiteral("ART%1").arg(i, 7, 10, QChar('0')); }
-QString labelOf(int i) { return QStringLiteral("Élément de pose n°%1 à vérifier").arg((i * 7919) % kRows); }
+QString labelOf(int i) { return QStringLiteral("Élément de pose n°%1 à vérifier").arg((i * 7919) % rowCount()); }
 QString familyOf(int i) { return QStringLiteral("F%1").arg(i % kFamilies, 2, 10, QChar('0')); }
 
 void createSchema(dao::Database& db)
@@ -112,12 +119,18 @@ void BM_Insert_Dao(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = dao::CreateDatabase(dir.filePath(QStringLiteral("Pradel.mdb")));
+        const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
+        auto db = dao::CreateDatabase(path);
         createSchema(*db);
         state.ResumeTiming();
-        insertThroughDao(*db, kRows);
+        insertThroughDao(*db, rowCount());
+        state.PauseTiming();
+        db->Close();
+        if (!bench::sameTablesAsOtherSide(state, "insert", "dao", bench::tablesDigest(path, {"Article"})))
+            break;
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 BENCHMARK(BM_Insert_Dao)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -134,12 +147,14 @@ void BM_Insert_RawSqlite(benchmark::State& state)
         }
         sqlite3* raw = openRaw(path);
         state.ResumeTiming();
-        insertRaw(raw, kRows);
+        insertRaw(raw, rowCount());
         state.PauseTiming();
         sqlite3_close(raw);
+        if (!bench::sameTablesAsOtherSide(state, "insert", "raw", bench::tablesDigest(path, {"Article"})))
+            break;
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 BENCHMARK(BM_Insert_RawSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -153,7 +168,7 @@ const QString& pageFile()
         auto db = dao::CreateDatabase(path);
         createSchema(*db);
         sqlite3* raw = openRaw(path);
-        insertRaw(raw, kRows);
+        insertRaw(raw, rowCount());
         sqlite3_close(raw);
     }
     return path;
@@ -178,6 +193,24 @@ void BM_Page_Dao(benchmark::State& state)
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_Page_Dao)->Unit(benchmark::kMicrosecond);
+
+// A join walked whole, as a list of one family over two tables reads it: its
+// rows carry no key, so each is told by its values should the read resume.
+void BM_JoinWalk_Dao(benchmark::State& state)
+{
+    auto db = dao::OpenDatabase(pageFile());
+    qint64 sum = 0;
+    for (auto _ : state) {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT a.Code, a.Libelle, b.Famille, a.Prix FROM Article AS a"
+                                                   " INNER JOIN Article AS b ON a.Code = b.Code WHERE a.Famille = 'F07'"),
+                                    dao::dbOpenSnapshot);
+        dao::Fields fields = rs->Fields();
+        for (; !rs->Eof(); rs->MoveNext())
+            sum += fields[0].Value().toString().size();
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_JoinWalk_Dao)->Unit(benchmark::kMillisecond);
 
 void BM_Page_RawSqlite(benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 #include "support/LargeEstimate.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,6 +28,17 @@ bench::LargeEstimate& actualiseEstimate()
     return c;
 }
 
+// The lines depend on the last rate written only: each side's are
+// compared with the other's left at the same rate. Not the sections' and
+// works' heads: their net euro price is the sum of their lines', which the
+// raw side does not work out.
+void sameLines(benchmark::State& state, const char* side, int rate)
+{
+    bench::sameTablesAsOtherSide(
+        state, "actualise at " + std::to_string(rate), side,
+        bench::tablesDigest(actualiseEstimate().path, {"SELECT * FROM DevisLigne WHERE Type NOT IN ('T', 'O')"}));
+}
+
 void ActualiseLignesDocumentProfitRate10000Lines(benchmark::State& state)
 {
     documentSettings().DossierEuro = false;
@@ -40,6 +52,8 @@ void ActualiseLignesDocumentProfitRate10000Lines(benchmark::State& state)
         ecrites = ActualiseLignesDocument(*db, QStringLiteral("DevisLigne"), actualiseCode, 1, o, false, false);
     }
     state.counters["rows rewritten"] = ecrites;
+    db->Close();
+    sameLines(state, "program", tour % 2 ? 25 : 20);
 }
 BENCHMARK(ActualiseLignesDocumentProfitRate10000Lines)->Unit(benchmark::kMillisecond);
 
@@ -111,6 +125,7 @@ void RawReadAndRewriteChangedColumns(benchmark::State& state)
     sqlite3_finalize(lecture);
     sqlite3_finalize(ecriture);
     sqlite3_close(db);
+    sameLines(state, "raw", tour % 2 ? 25 : 20);
 }
 BENCHMARK(RawReadAndRewriteChangedColumns)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "estimate_tools/survey/SurveyEngine.h"
 
+#include "support/Pairs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
@@ -57,4 +59,7 @@ BENCHMARK(BM_MetreFormule500Statements)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

@@ -36,7 +36,11 @@
 // written, in one transaction for each estimate, as the update does.
 namespace {
 
-constexpr int kEstimates = 1000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int estimateCount()
+{
+    return bench::smokeRun() ? 50 : 1000;
+}
 constexpr int kArticles = 200;
 
 QString estimateCode(int i) { return QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0')); }
@@ -69,7 +73,7 @@ struct Estimates : bench::CompanyFile {
                            " Fg, Pr, Ben, coef, Pv, PvNet, PvEuro, PvNetEuro, Tva)"
                            " VALUES (?, ?, ?, 1, ?, '01', ?, ?, 4, 10, 4.4, 36.3636, 1.5, 6, 6, 0.91, 0.91, 1)",
                            -1, &ligne, nullptr);
-        for (int d = 0; d < kEstimates; ++d) {
+        for (int d = 0; d < estimateCount(); ++d) {
             const QByteArray code = estimateCode(d).toUtf8();
             sqlite3_bind_text(devis, 1, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(devis);
@@ -146,7 +150,7 @@ struct Session {
 QStringList allCodes()
 {
     QStringList codes;
-    for (int d = 0; d < kEstimates; ++d)
+    for (int d = 0; d < estimateCount(); ++d)
         codes << estimateCode(d);
     return codes;
 }

@@ -14,6 +14,7 @@
 #include "schema/writer/TemplateWriter.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 #include "taxes/euroconversion/EuroConversion.h"
 #include "taxes/euroconversion/TableConversion.h"
 
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <string>
 
 // A franc company of 100,000 articles converted to euros, every row read
 // and saved one by one, next to SQL UPDATE statements that work out the
@@ -34,7 +37,11 @@
 // names saying what differs.
 namespace {
 
-constexpr int kArticles = 100000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int articleCount()
+{
+    return bench::smokeRun() ? 5000 : 100000;
+}
 constexpr double kRate = 6.55957;
 
 void fill(const QString& path)
@@ -51,7 +58,7 @@ void fill(const QString& path)
                        "INSERT INTO ElementPrixAchat (CodeElem, NumPA, CodeFour, PAPublic, RemiseFour, PaNet)"
                        " VALUES (?, 1, 'FOUR', ?, 10, ?)",
                        -1, &row, nullptr);
-    for (int i = 0; i < kArticles; ++i) {
+    for (int i = 0; i < articleCount(); ++i) {
         const QByteArray code = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
         const double pa = 10 + i % 97;
         const bool supplied = i % 2 == 0;
@@ -113,6 +120,16 @@ Company& company()
     return c;
 }
 
+// The price columns the SQL side works out, compared between the sides'
+// files once converted as many times: each run converts its file again.
+void samePrices(benchmark::State& state, const char* side, const QString& file, int conversions)
+{
+    bench::sameTablesAsOtherSide(state, "euro prices after " + std::to_string(conversions), side,
+                                 bench::tablesDigest(file, {"SELECT Code, PA, Pr, Pv, Ben, coef FROM ElementArt",
+                                                            "SELECT CodeElem, NumPA, PAPublic, PaNet"
+                                                            " FROM ElementPrixAchat"}));
+}
+
 class NoView : public euroconversion::ConversionView, public euroconversion::RowSteps {
 public:
     void showFile(int, const euroconversion::ConvertedFile&) override {}
@@ -127,13 +144,17 @@ void BM_ConvertWholeCompany(benchmark::State& state)
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
     company();
     NoView view;
+    static int conversions = 0;
     for (auto _ : state) {
         euroconversion::Request request;
         request.rate = kRate;
         euroconversion::Conversion conversion(request, view);
+        ++conversions;
         if (conversion.run() != euroconversion::Outcome::Converted)
             state.SkipWithError("conversion abandoned");
     }
+    samePrices(state, "company", company::companyFolderPath(company().folder) + QStringLiteral("Pradel.mdb"),
+               conversions);
 }
 BENCHMARK(BM_ConvertWholeCompany)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -144,12 +165,15 @@ void BM_ConvertArticleFiles(benchmark::State& state)
     NoView steps;
     euroconversion::Settings settings;
     settings.rate = kRate;
+    static int conversions = 0;
     for (auto _ : state) {
+        ++conversions;
         if (!euroconversion::convertSupplierPrices(*db, settings, steps)
             || !euroconversion::convertArticles(*db, settings, steps))
             state.SkipWithError("conversion failed");
     }
     FermeBase(db);
+    samePrices(state, "article files", company().data + QStringLiteral("files.mdb"), conversions);
 }
 BENCHMARK(BM_ConvertArticleFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -167,8 +191,10 @@ void BM_SamePricesInSqlTwoTables(benchmark::State& state)
         "UPDATE ElementArt SET Ben = CASE WHEN Pr = 0 THEN 0 ELSE ROUND(100 * (Pv / Pr - 1), 4) END,"
         " coef = CASE WHEN PA = 0 THEN 0 ELSE ROUND(Pv / PA, 6) END;"
         "COMMIT;";
+    static int conversions = 0;
     for (auto _ : state) {
         char* error = nullptr;
+        ++conversions;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
             state.SkipWithError(error ? error : "update failed");
             sqlite3_free(error);
@@ -176,6 +202,7 @@ void BM_SamePricesInSqlTwoTables(benchmark::State& state)
         }
     }
     sqlite3_close(db);
+    samePrices(state, "sql", company().data + QStringLiteral("sql.mdb"), conversions);
 }
 BENCHMARK(BM_SamePricesInSqlTwoTables)->Unit(benchmark::kMillisecond)->Iterations(1);
 

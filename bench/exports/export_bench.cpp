@@ -19,12 +19,13 @@ struct Library : bench::CompanyFile {
     Library() : CompanyFile({"ElementArt"}), out(dir.filePath(QStringLiteral("ARTICLES.TXT")))
     {
         sqlite3* db = bench::openRawSqlite(path);
-        sqlite3_exec(db,
-                     "BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
-                     "INSERT INTO ElementArt (Code, Libelle, Type, Pv) "
-                     "SELECT 'A' || substr('0000000' || i, -7, 7), 'Article ' || i, 'F', (i % 1000) / 4.0 FROM n; "
-                     "COMMIT;",
-                     nullptr, nullptr, nullptr);
+        // Fewer in a smoke run, which asks only whether both sides run.
+        const QByteArray last = bench::smokeRun() ? "19999" : "999999";
+        const QByteArray fill = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + last
+                                + ") INSERT INTO ElementArt (Code, Libelle, Type, Pv) "
+                                  "SELECT 'A' || substr('0000000' || i, -7, 7), 'Article ' || i, 'F', (i % 1000) / 4.0"
+                                  " FROM n; COMMIT;";
+        sqlite3_exec(db, fill.constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     QString out;

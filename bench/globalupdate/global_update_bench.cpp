@@ -7,6 +7,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -16,7 +17,11 @@
 // the locked write, next to one SQL UPDATE of the same rows.
 namespace {
 
-constexpr int kArticles = 100000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int articleCount()
+{
+    return bench::smokeRun() ? 5000 : 100000;
+}
 
 struct Library : bench::CompanyFile {
     Library() : CompanyFile({"ElementArt"})
@@ -26,7 +31,7 @@ struct Library : bench::CompanyFile {
         sqlite3_stmt* art = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO ElementArt (Code, Type, Unite, CodeTva) VALUES (?, 'F', 'u', 1)", -1, &art,
                            nullptr);
-        for (int i = 0; i < kArticles; ++i) {
+        for (int i = 0; i < articleCount(); ++i) {
             const QByteArray code = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
             sqlite3_bind_text(art, 1, code.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_step(art);
@@ -35,6 +40,7 @@ struct Library : bench::CompanyFile {
         sqlite3_finalize(art);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        keepAsStart();
     }
 };
 
@@ -47,6 +53,7 @@ Library& library()
 void BM_MajAutomatiqueGlobale(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
+    library().backToStart();
     auto db = OuvreBase({library().path});
     setCompanyDatabase(db);
     ChampMaj unite;
@@ -62,21 +69,25 @@ void BM_MajAutomatiqueGlobale(benchmark::State& state)
     }
     setCompanyDatabase(nullptr);
     FermeBase(db);
+    bench::sameTablesAsOtherSide(state, "global", "program", bench::tablesDigest(library().path, {"ElementArt"}));
 }
 BENCHMARK(BM_MajAutomatiqueGlobale)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GlobalUpdateInSql(benchmark::State& state)
 {
+    library().backToStart();
     sqlite3* db = bench::openRawSqlite(library().path);
     for (auto _ : state) {
         char* error = nullptr;
-        if (sqlite3_exec(db, "UPDATE ElementArt SET Unite = 'm2'", nullptr, nullptr, &error) != SQLITE_OK) {
+        // The value the other side's run writes, so that their tables compare.
+        if (sqlite3_exec(db, "UPDATE ElementArt SET Unite = 'm1'", nullptr, nullptr, &error) != SQLITE_OK) {
             state.SkipWithError(error ? error : "update failed");
             sqlite3_free(error);
             break;
         }
     }
     sqlite3_close(db);
+    bench::sameTablesAsOtherSide(state, "global", "raw", bench::tablesDigest(library().path, {"ElementArt"}));
 }
 BENCHMARK(BM_GlobalUpdateInSql)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -15,7 +15,11 @@
 
 namespace {
 
-constexpr int kLongGridLines = 10000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int longGridLines()
+{
+    return bench::smokeRun() ? 1000 : 10000;
+}
 constexpr int kLongGridShown = 40;
 
 struct LongGrid {
@@ -32,10 +36,10 @@ struct LongGrid {
         grid.setCanvas(canvas.get());
         grid.setEditor(editor.get());
         grid.setStyle(grid::gridstyle::Memoire);
-        grid.setMaxLigne(kLongGridLines);
+        grid.setMaxLigne(longGridLines());
         grid.setMajEcran(false);
         grid.FinParam();
-        benchgrid::fillMemory(grid, kLongGridLines);
+        benchgrid::fillMemory(grid, longGridLines());
         grid.setMajEcran(true);
         top();
     }
@@ -62,15 +66,15 @@ void BM_GridMovesDown(benchmark::State& state)
 {
     LongGrid g;
     for (auto _ : state) {
-        for (int i = 1; i < kLongGridLines; ++i)
+        for (int i = 1; i < longGridLines(); ++i)
             g.grid.Deplacement(grid::move::LigneBas);
         state.PauseTiming();
-        if (g.grid.CurLig() != kLongGridLines)
+        if (g.grid.CurLig() != longGridLines())
             state.SkipWithError("the moves stopped early");
         g.top();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (kLongGridLines - 1));
+    state.SetItemsProcessed(state.iterations() * (longGridLines() - 1));
 }
 BENCHMARK(BM_GridMovesDown)->Unit(benchmark::kMillisecond);
 
@@ -79,14 +83,14 @@ void BM_OneLineScrollDraws(benchmark::State& state)
     LongGrid g;
     g.grid.TraitementLostFocus();
     for (auto _ : state) {
-        for (int i = 1; i < kLongGridLines; ++i)
+        for (int i = 1; i < longGridLines(); ++i)
             g.grid.montreLigne(g.grid.CurLig() + 1);
         state.PauseTiming();
         g.top();
         g.grid.TraitementLostFocus();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * (kLongGridLines - 1));
+    state.SetItemsProcessed(state.iterations() * (longGridLines() - 1));
 }
 BENCHMARK(BM_OneLineScrollDraws)->Unit(benchmark::kMillisecond);
 

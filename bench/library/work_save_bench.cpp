@@ -4,6 +4,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -63,6 +64,14 @@ BigWork& bigWork()
     return w;
 }
 
+// The lines both sides write; the form writes more of their columns.
+bool sameLines(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(
+        state, "work lines", side,
+        bench::tablesDigest(bigWork().path, {"SELECT CodeOuv, NumLig, CodeCompo, Quantite FROM ElementCompo"}));
+}
+
 void BM_ValideScroll(benchmark::State& state)
 {
     auto db = OuvreBase({bigWork().path});
@@ -83,6 +92,7 @@ void BM_ValideScroll(benchmark::State& state)
     }
     setCompanyDatabase(nullptr);
     FermeBase(db);
+    sameLines(state, "program");
 }
 BENCHMARK(BM_ValideScroll)->Unit(benchmark::kMillisecond);
 
@@ -115,6 +125,7 @@ void BM_LinesWithPreparedStatements(benchmark::State& state)
     sqlite3_finalize(del);
     sqlite3_finalize(ins);
     sqlite3_close(db);
+    sameLines(state, "raw");
 }
 BENCHMARK(BM_LinesWithPreparedStatements)->Unit(benchmark::kMillisecond);
 

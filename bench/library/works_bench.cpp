@@ -3,6 +3,7 @@
 #include "platform/dao/Database.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 #include "support/WorkLibrary.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,15 @@ bench::WorkLibrary& library()
     return l;
 }
 
+// The costs both sides write. Not the selling price: the recomputation
+// applies the work's margin to its cost, where the SQL sums its lines'
+// prices, a cent apart on a few works.
+void samePrices(benchmark::State& state, const char* side)
+{
+    bench::sameTablesAsOtherSide(state, "work prices", side,
+                                 bench::tablesDigest(library().path, {"SELECT Code, PA, Pr FROM ElementOuv"}));
+}
+
 void BM_RecalculeTousOuvrages(benchmark::State& state)
 {
     auto db = OuvreBase({library().path});
@@ -32,6 +42,7 @@ void BM_RecalculeTousOuvrages(benchmark::State& state)
         RecalculeTousOuvrages(true);
     setCompanyDatabase(nullptr);
     FermeBase(db);
+    samePrices(state, "program");
 }
 BENCHMARK(BM_RecalculeTousOuvrages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -99,6 +110,7 @@ void BM_SumsInOneStatementThenUpdates(benchmark::State& state)
     }
     sqlite3_finalize(update);
     sqlite3_close(db);
+    samePrices(state, "raw");
 }
 BENCHMARK(BM_SumsInOneStatementThenUpdates)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 
 #include "support/ListDatabase.h"
 #include "support/RawSqlite.h"
+#include "platform/dao/Sqlite.h"
+#include "platform/dao/storage/Types.h"
 
 #include <QString>
 #include <QVariant>
@@ -91,15 +93,35 @@ inline QString textAt(sqlite3_stmt* st, int column)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
 }
 
-// What a list line holds: the values of its columns, texts as QString; the
-// statement's first column is the rowid.
-inline void readRawRow(sqlite3_stmt* st, QVector<QVariant>& row)
-{
-    row.resize(4);
-    row[0] = textAt(st, 1);
-    row[1] = textAt(st, 2);
-    row[2] = textAt(st, 3);
-    row[3] = sqlite3_column_double(st, 4);
-}
+// A page of list lines read from the list's query, each value read as the
+// list reads it: a text over the string its line held the page before, or
+// sharing the string of the line above when equal, so that both sides make
+// the same strings and the pair measures the rest. The statement's first
+// column is the rowid; the others are the list's text, text, text, double.
+class RawPage {
+public:
+    explicit RawPage(int lines) : lines_(lines, QVector<QVariant>(4)) {}
+
+    void read(sqlite3_stmt* st, int line)
+    {
+        QVariant* out = lines_[line].data();
+        const QVector<QVariant>& above = lines_[line == 0 ? lines_.size() - 1 : line - 1];
+        for (int c = 0; c < 3; ++c) {
+            sqlite3_value* value = sqlite3_column_value(st, c + 1);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const int bytes = text ? sqlite3_value_bytes(value) : 0;
+            if (dao::detail::storedTextEquals(above.at(c), text, bytes))
+                out[c] = above.at(c);
+            else
+                dao::detail::textFromStorageInto(out[c], st, c + 1, text, bytes);
+        }
+        out[3] = dao::detail::fromStorage(dao::dbDouble, st, 4);
+    }
+
+    const QVector<QVariant>& line(int at) const { return lines_.at(at); }
+
+private:
+    QVector<QVector<QVariant>> lines_;
+};
 
 } // namespace listbench

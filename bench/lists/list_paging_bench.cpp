@@ -20,7 +20,6 @@ const QString kClause = QStringLiteral("ElementArt.Type = 'F'");
 
 listbench::ArticleFile& fixture() { return listbench::articleFile(1000000); }
 
-using listbench::readRawRow;
 using listbench::textAt;
 
 const char* kRawSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV FROM "
@@ -42,7 +41,7 @@ struct RawList {
     QStringList keyFields;
     QStringList viewValues;
     QStringList titles;
-    QVector<QVector<QVariant>> page = QVector<QVector<QVariant>>(kPage);
+    listbench::RawPage page{kPage};
     explicit RawList(const QString& path)
     {
         raw = bench::openRawSqlite(path);
@@ -85,7 +84,7 @@ struct RawList {
     {
         int i = 0;
         for (; i < kPage && sqlite3_step(st) == SQLITE_ROW; ++i)
-            readRawRow(st, page[i]);
+            page.read(st, i);
         return i;
     }
 };

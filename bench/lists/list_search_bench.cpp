@@ -9,12 +9,14 @@
 #include <cstring>
 #include <sqlite3.h>
 #include <memory>
+#include <string>
 
 // Paging a whole list to its end at 10,000, 100,000 and 1,000,000 rows, and
 // the quick search of a 1,000,000-row list, each next to SQLite stepping the
-// same query and reading the same values. The resident memory of the
-// process is given at opening and at its peak after the work, on both sides:
-// a read to the end fills the connection's page cache (32 MB) on either.
+// same query and reading the same values as the list reads them. The
+// resident memory of the process is given at opening and at its peak during
+// the work, on both sides, from one untimed run before the timed ones: a
+// read to the end fills the connection's page cache (32 MB) on either.
 // Run a benchmark alone (--benchmark_filter) for figures no other one sways.
 namespace {
 
@@ -34,25 +36,40 @@ std::unique_ptr<lists::ListEngine> openWholeList(int rows)
 }
 
 // Page after page from the top to the last one, as a user holding Page Down.
+long long pageToEnd(lists::ListEngine& engine, int rows)
+{
+    long long pages = 0;
+    while (engine.moveTo(kSearchPage) == 0 && pages <= rows)
+        ++pages;
+    return pages;
+}
+
+std::unique_ptr<lists::ListEngine> openOnLastLine(int rows)
+{
+    auto engine = openWholeList(rows);
+    engine->moveTo(kSearchPage - 1);
+    return engine;
+}
+
 void BM_ListPageToEnd(benchmark::State& state)
 {
     const int rows = int(state.range(0));
+    const bench::PeakMemory memory = bench::peakOfUntimedRun("list to end " + std::to_string(rows), [rows] {
+        bench::PeakMemory m;
+        auto engine = openOnLastLine(rows);
+        m.start();
+        pageToEnd(*engine, rows);
+        m.stop();
+        return m;
+    });
     std::unique_ptr<lists::ListEngine> engine;
-    bench::PeakMemory memory;
     long long pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine.reset();
-        engine = openWholeList(rows);
-        engine->moveTo(kSearchPage - 1);
-        memory.start();
+        engine = openOnLastLine(rows);
         state.ResumeTiming();
-        pages = 0;
-        while (engine->moveTo(kSearchPage) == 0 && pages <= rows)
-            ++pages;
-        state.PauseTiming();
-        memory.stop();
-        state.ResumeTiming();
+        pages = pageToEnd(*engine, rows);
     }
     if (engine->absolutePosition() != rows - 1)
         state.SkipWithError("the list did not reach its last row");
@@ -62,27 +79,32 @@ void BM_ListPageToEnd(benchmark::State& state)
 BENCHMARK(BM_ListPageToEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The same rows stepped by SQLite, each read into a page of list lines.
+long long rawStepToEnd(sqlite3* raw, listbench::RawPage& page)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
+    long long read = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        page.read(st, int(read++ % kSearchPage));
+    sqlite3_finalize(st);
+    return read;
+}
+
 void BM_RawStepToEnd(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     sqlite3* raw = bench::openRawSqlite(listbench::articleFile(rows).path);
-    QVector<QVector<QVariant>> page(kSearchPage);
+    listbench::RawPage page(kSearchPage);
+    const bench::PeakMemory memory = bench::peakOfUntimedRun("raw to end " + std::to_string(rows), [&] {
+        bench::PeakMemory m;
+        m.start();
+        rawStepToEnd(raw, page);
+        m.stop();
+        return m;
+    });
     long long read = 0;
-    bench::PeakMemory memory;
-    for (auto _ : state) {
-        state.PauseTiming();
-        memory.start();
-        state.ResumeTiming();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
-        read = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            listbench::readRawRow(st, page[int(read++ % kSearchPage)]);
-        sqlite3_finalize(st);
-        state.PauseTiming();
-        memory.stop();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        read = rawStepToEnd(raw, page);
     sqlite3_close(raw);
     if (read != rows)
         state.SkipWithError("the raw side did not read every row");
@@ -98,18 +120,22 @@ QString labelOf(int row) { return QStringLiteral("Article numéro %1").arg(row);
 void searchFromTop(benchmark::State& state, int row)
 {
     const QString label = labelOf(row);
+    const QString criteria = QStringLiteral("[ElementArt].[Libelle] = '") + label + QLatin1Char('\'');
+    const bench::PeakMemory memory = bench::peakOfUntimedRun("list search " + std::to_string(row), [&] {
+        bench::PeakMemory m;
+        auto engine = openWholeList(1000000);
+        m.start();
+        engine->search(criteria, false, true, label);
+        m.stop();
+        return m;
+    });
     std::unique_ptr<lists::ListEngine> engine;
-    bench::PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
         engine.reset();
         engine = openWholeList(1000000);
-        memory.start();
         state.ResumeTiming();
-        engine->search(QStringLiteral("[ElementArt].[Libelle] = '") + label + QLatin1Char('\''), false, true, label);
-        state.PauseTiming();
-        memory.stop();
-        state.ResumeTiming();
+        engine->search(criteria, false, true, label);
     }
     if (engine->absolutePosition() != row)
         state.SkipWithError("the search did not land on its row");
@@ -125,12 +151,12 @@ BENCHMARK(BM_ListSearchAtEnd)->Unit(benchmark::kMillisecond);
 void BM_RawReadFirstPage(benchmark::State& state)
 {
     sqlite3* raw = bench::openRawSqlite(listbench::articleFile(1000000).path);
-    QVector<QVector<QVariant>> page(kSearchPage);
+    listbench::RawPage page(kSearchPage);
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
         for (int i = 0; i < kSearchPage && sqlite3_step(st) == SQLITE_ROW; ++i)
-            listbench::readRawRow(st, page[i]);
+            page.read(st, i);
         sqlite3_finalize(st);
     }
     sqlite3_close(raw);
@@ -147,22 +173,25 @@ void BM_RawSearchAtEnd(benchmark::State& state)
         const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 3));
         return sqlite3_column_bytes(st, 3) == label.size() && std::memcmp(text, label.constData(), label.size()) == 0;
     };
-    long long at = 0;
-    bench::PeakMemory memory;
-    for (auto _ : state) {
-        state.PauseTiming();
-        memory.start();
-        state.ResumeTiming();
+    const auto search = [&] {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, kRawEndSql, -1, &st, nullptr);
-        at = 0;
+        long long at = 0;
         while (sqlite3_step(st) == SQLITE_ROW && !isLabel(st))
             ++at;
         sqlite3_finalize(st);
-        state.PauseTiming();
-        memory.stop();
-        state.ResumeTiming();
-    }
+        return at;
+    };
+    const bench::PeakMemory memory = bench::peakOfUntimedRun("raw search at end", [&] {
+        bench::PeakMemory m;
+        m.start();
+        search();
+        m.stop();
+        return m;
+    });
+    long long at = 0;
+    for (auto _ : state)
+        at = search();
     sqlite3_close(raw);
     if (at != 999999)
         state.SkipWithError("the raw side did not find the last label");

@@ -7,6 +7,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,7 +21,11 @@
 // transaction.
 namespace {
 
-constexpr int kWorks = 50000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int workCount()
+{
+    return bench::smokeRun() ? 2000 : 50000;
+}
 constexpr int kComponents = 10;
 
 QString workCode(int i)
@@ -62,6 +67,19 @@ public:
     void fin() override {}
 };
 
+// The works, their lines and the queue both sides write, by the columns
+// the raw side fills (not the date of the run).
+bool sameWorks(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(
+        state, "library works", side,
+        bench::tablesDigest(library().path,
+                            {"SELECT CodeOuv, NumLig, CodeCompo, Quantite FROM ElementCompo",
+                             "SELECT Code, libellestd, Libelle, CodeTva, FgF, FgMO, FgMat, Ben, Famille, Unite, Biblio"
+                             " FROM ElementOuv",
+                             "OuvrageRecalcul"}));
+}
+
 void BM_LibraryWorks(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
@@ -79,7 +97,7 @@ void BM_LibraryWorks(benchmark::State& state)
         state.ResumeTiming();
         {
             pricelibs::ImportBiblio run(*db, saisie, pricelibs::SocieteBiblio{}, progress);
-            for (int i = 0; i < kWorks; ++i) {
+            for (int i = 0; i < workCount(); ++i) {
                 pricelibs::OuvrageBiblio o;
                 o.code = workCode(i);
                 o.libelle = QStringLiteral("Ouvrage de la bibliothèque ") + QString::number(i);
@@ -95,6 +113,8 @@ void BM_LibraryWorks(benchmark::State& state)
         state.PauseTiming();
         setCompanyDatabase(nullptr);
         FermeBase(db);
+        if (!sameWorks(state, "program"))
+            break;
         state.ResumeTiming();
     }
     setCompanySettingsPath(QString());
@@ -140,7 +160,7 @@ void BM_LibraryWorksRawSqlite(benchmark::State& state)
             Statement queued(db, "SELECT 1 FROM OuvrageRecalcul WHERE Code = ?");
             Statement queue(db, "INSERT INTO OuvrageRecalcul (Code, SSOuvrage) VALUES (?, 0)");
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            for (int i = 0; i < kWorks; ++i) {
+            for (int i = 0; i < workCount(); ++i) {
                 const QByteArray code = workCode(i).toLatin1();
                 const QByteArray label = (QStringLiteral("Ouvrage de la bibliothèque ") + QString::number(i)).toUtf8();
                 if (article.text(1, code).run() || work.text(1, code).run())
@@ -154,6 +174,10 @@ void BM_LibraryWorksRawSqlite(benchmark::State& state)
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameWorks(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LibraryWorksRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,11 +3,14 @@
 #include "core/tables/Tables.h"
 #include "library/priceupdate/MajTarifs.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/storage/Storage.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -16,7 +19,11 @@
 // statements.
 namespace {
 
-constexpr int kArticles = 100000;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int articleCount()
+{
+    return bench::smokeRun() ? 5000 : 100000;
+}
 
 struct Catalogue : bench::CompanyFile {
     Catalogue()
@@ -34,7 +41,7 @@ struct Catalogue : bench::CompanyFile {
                            "INSERT INTO ElementPrixAchat (CodeElem, NumPA, CodeFour, PAPublic, RemiseFour, PaNet)"
                            " VALUES (?, 1, 'FOUR', ?, 10, ?)",
                            -1, &row, nullptr);
-        for (int i = 0; i < kArticles; ++i) {
+        for (int i = 0; i < articleCount(); ++i) {
             const QByteArray code = QStringLiteral("A%1").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
             const double pub = 10 + i % 97;
             const double net = pub * 0.9;
@@ -54,6 +61,7 @@ struct Catalogue : bench::CompanyFile {
         sqlite3_finalize(row);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        keepAsStart();
     }
 };
 
@@ -66,6 +74,7 @@ Catalogue& catalogue()
 void BM_MAJAutomatique(benchmark::State& state)
 {
     modal::ScopedResponder<messages::MessageRequest> silent([](const messages::MessageRequest&) { return 1; });
+    catalogue().backToStart();
     auto db = OuvreBase({catalogue().path});
     setCompanyDatabase(db);
     ChangeTarif change;
@@ -78,21 +87,28 @@ void BM_MAJAutomatique(benchmark::State& state)
     }
     setCompanyDatabase(nullptr);
     FermeBase(db);
+    bench::sameTablesAsOtherSide(state, "prices", "program",
+                                 bench::tablesDigest(catalogue().path, {"ElementArt", "ElementPrixAchat"}));
 }
 BENCHMARK(BM_MAJAutomatique)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PriceUpdateInSql(benchmark::State& state)
 {
+    catalogue().backToStart();
     sqlite3* db = bench::openRawSqlite(catalogue().path);
-    const char* sql =
+    // The day of the update as the engine stores it, as the program notes it.
+    const QByteArray today =
+        QByteArray::number(dao::storage::dateToSerial(QDateTime(QDate::currentDate(), QTime(0, 0))), 'f', 1);
+    const QByteArray statements =
         "BEGIN;"
         "UPDATE ElementPrixAchat SET PAPublic = ROUND(PAPublic * 1.05, 2),"
         " PaNet = ROUND(ROUND(PAPublic * 1.05, 2) * (1 - RemiseFour / 100), 2);"
         "UPDATE ElementArt SET PA = (SELECT PaNet FROM ElementPrixAchat r"
         "  WHERE r.CodeElem = ElementArt.Code AND r.NumPA = ElementArt.NumPA),"
-        " MotifMAJ = 'Tarifs articles' WHERE NumPA <> 0;"
+        " MotifMAJ = 'Tarifs articles', DateDernMAJ = " + today + " WHERE NumPA <> 0;"
         "UPDATE ElementArt SET Pr = ROUND(PA * (1 + Fg / 100), 2), Pv = ROUND(PA * coef, 2);"
         "COMMIT;";
+    const char* sql = statements.constData();
     for (auto _ : state) {
         char* error = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -102,6 +118,8 @@ void BM_PriceUpdateInSql(benchmark::State& state)
         }
     }
     sqlite3_close(db);
+    bench::sameTablesAsOtherSide(state, "prices", "raw",
+                                 bench::tablesDigest(catalogue().path, {"ElementArt", "ElementPrixAchat"}));
 }
 BENCHMARK(BM_PriceUpdateInSql)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 
 // A 100-page list edition: a registered page header and footer, then one
@@ -195,10 +197,21 @@ BENCHMARK(BarePdf100Pages)->Unit(benchmark::kMillisecond);
     bench::comparePair({"PdfListEdition100Pages", {"BarePdf100Pages"}});
 [[maybe_unused]] const bool inASecond = bench::timeGoal("PdfListEdition100Pages", 1.0);
 
+// glibc moves its mmap and trim thresholds after each large free, so a
+// side's time would depend on what ran before it: pinned, every side of a
+// pair finds the same heap.
+void pinAllocator()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_ARENA_MAX, 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    pinAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

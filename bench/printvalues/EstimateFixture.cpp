@@ -1,9 +1,10 @@
 #include "EstimateFixture.h"
 
 #include "core/tables/Tables.h"
-#include "documents/engine/LignesStockees.h"
+#include "documents/engine/LineColumns.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "printing/engine/SpoolReader.h"
 #include "printing/layouts/HeadingsSource.h"
 #include "printing/layouts/LayoutText.h"
 
@@ -30,6 +31,7 @@ void addEstimate(dao::Database& base, const QString& code, int lines)
     h->Fields(QStringLiteral("Taux1")).SetValue(20.0);
     h->Update();
     auto rs = base.OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
+    const LineColumns columns(*rs);
     for (int n = 1; n <= lines; ++n) {
         LigneDocument l;
         l.Type = n % 50 == 1 ? QLatin1Char('T') : QLatin1Char('F');
@@ -42,10 +44,32 @@ void addEstimate(dao::Database& base, const QString& code, int lines)
         rs->AddNew();
         rs->Fields(QStringLiteral("Code")).SetValue(code);
         rs->Fields(QStringLiteral("NumLig")).SetValue(n);
-        EcritLigneDocument(*rs, l);
+        columns.write(l);
         rs->Update();
     }
 }
+
+// The values of every record of a spool, one after the other.
+QStringList spooled(const QString& spool)
+{
+    SpoolReader reader;
+    QStringList values;
+    if (spool.isEmpty() || !reader.open(spool))
+        return values;
+    for (qint64 position = 1; const auto header = reader.header(position);) {
+        for (const SpoolRecord& r : reader.records(position))
+            values << r.values;
+        if (header->next <= position)
+            break;
+        position = header->next;
+    }
+    return values;
+}
+
+class NoPreview : public PrintCallback {
+public:
+    QVariant FROMZUVIMPR(int, const QVariantList&) override { return QVariant(); }
+};
 
 std::unique_ptr<Estimate>& estimateHolder()
 {
@@ -108,12 +132,23 @@ EstimateEdition::~EstimateEdition()
     engineServices() = EngineServices();
 }
 
-void runEdition(benchmark::State& state, char output, PrintCallback& form)
+void runEdition(benchmark::State& state, char output, PrintCallback& form, const QString& shown)
 {
     EstimateEdition edition(output, form);
     for (auto _ : state)
         edition.print();
     state.counters["pages"] = printEngine().pageNumber() - 1;
+    if (shown.isEmpty())
+        return;
+    // The engine keeps a screen edition's spool only for a preview: one
+    // more edition, untimed, with a preview that shows nothing.
+    NoPreview preview;
+    engineServices().preview = &preview;
+    edition.print();
+    const bool found = spooled(printEngine().spoolPath()).contains(shown);
+    engineServices().preview = nullptr;
+    if (!found)
+        state.SkipWithError("the spool does not show the values asked");
 }
 
 } // namespace bench::printvalues

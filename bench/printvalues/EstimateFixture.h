@@ -43,7 +43,9 @@ private:
 };
 
 // Runs the edition of the delivered estimate layout to `output` at each
-// iteration, `form` answering the document's values.
-void runEdition(benchmark::State& state, char output, printing::PrintCallback& form);
+// iteration, `form` answering the document's values. With `shown`, the
+// spool it left must hold that text: a side whose values failed would
+// otherwise pass for a fast one.
+void runEdition(benchmark::State& state, char output, printing::PrintCallback& form, const QString& shown = {});
 
 } // namespace bench::printvalues

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 // A 2,000-line estimate printed to the spool on the delivered estimate
 // layout, every line asking its unit price and amount of the document's
 // print values, next to the same layout printed to the spool the same way by
@@ -27,7 +29,8 @@ public:
 void SpoolEstimate2000Lines(benchmark::State& state)
 {
     DocumentPrintAnswers answers(estimate().base, QStringLiteral("DEVCLI"), kCode, false);
-    runEdition(state, 'E', answers);
+    // A line's amount: 2 at 12.50.
+    runEdition(state, 'E', answers, QStringLiteral("25,00"));
 }
 
 void SpoolEstimateWithoutValues2000Lines(benchmark::State& state)
@@ -41,12 +44,23 @@ BENCHMARK(SpoolEstimate2000Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpoolEstimateWithoutValues2000Lines)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool compared =
-    bench::comparePair({"SpoolEstimate2000Lines", {"SpoolEstimateWithoutValues2000Lines"}, 2.0});
+    bench::comparePair({"SpoolEstimate2000Lines", {"SpoolEstimateWithoutValues2000Lines"}, 1.5});
+
+// glibc moves its mmap and trim thresholds after each large free, so a
+// side's time would depend on what ran before it: pinned, every side of a
+// pair finds the same heap.
+void pinAllocator()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_ARENA_MAX, 1);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    pinAllocator();
     // The PDF side draws through Qt's painter.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

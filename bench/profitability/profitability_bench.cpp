@@ -23,9 +23,14 @@
 // ratio. PROFITABILITY_BENCH_SITES sets another number of sites.
 namespace {
 
-const int kSites = qEnvironmentVariableIsSet("PROFITABILITY_BENCH_SITES")
-                       ? qEnvironmentVariableIntValue("PROFITABILITY_BENCH_SITES")
-                       : 200;
+// Fewer in a smoke run, which asks only whether both sides run and agree.
+int siteCount()
+{
+    static const int count = qEnvironmentVariableIsSet("PROFITABILITY_BENCH_SITES") ? qEnvironmentVariableIntValue("PROFITABILITY_BENCH_SITES")
+                             : bench::smokeRun()               ? 10
+                                                               : 200;
+    return count;
+}
 constexpr int kSections = 10;     // level 1, each with...
 constexpr int kSubSections = 4;   // ...level 2 tranches: 50 a site
 constexpr int kConsumption = 500; // rows a site
@@ -53,7 +58,7 @@ struct Company : bench::CompanyFile {
         }
         int code = 0;
         int histo = 0;
-        for (int s = 0; s < kSites; ++s) {
+        for (int s = 0; s < siteCount(); ++s) {
             const QByteArray site = "S" + QByteArray::number(1000 + s);
             prepare("INSERT INTO Suivi (Code, Libelle, TypeSupport) VALUES (?, 'Chantier', 'D')");
             sqlite3_bind_text(st, 1, site.constData(), -1, SQLITE_TRANSIENT);

@@ -14,6 +14,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "shell/start/ChercheRepertoireDonnees.h"
+#include "support/Pairs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,9 +92,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = bench::runBenchmarks(argc, argv);
     FermeFichierTaches();
-    return 0;
+    return status;
 }

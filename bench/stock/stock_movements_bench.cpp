@@ -119,12 +119,14 @@ void BM_OrderIntoStock(benchmark::State& state)
 BENCHMARK(BM_OrderIntoStock)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Both sides, in one transaction: per order line, read the article's type;
-// for a supply, add the movement, then read the stock row and write back
-// its quantity and weighted average. The tables they leave are compared.
+// for a supply, read the stock row, add the movement with the average and
+// stock it found, and write back its quantity and weighted average. The
+// tables they leave are compared.
 void BM_RawOrderIntoStock(benchmark::State& state)
 {
     sqlite3* db = bench::openRawSqlite(company().path);
     const int decimals = NombreDecimales("P");
+    const int quantities = NombreDecimales("Q");
     const double day = double(QDate(1899, 12, 30).daysTo(kDay));
     for (auto _ : state) {
         state.PauseTiming();
@@ -137,8 +139,8 @@ void BM_RawOrderIntoStock(benchmark::State& state)
         sqlite3_prepare_v2(db, "SELECT Type FROM ElementArt WHERE Code = ?", -1, &type, nullptr);
         sqlite3_prepare_v2(db,
                            "INSERT INTO ElementMvtStock (CodeElem, TypeMvt, Date, Quantite, PA, Fournisseur,"
-                           " Provenance, Info) VALUES (?, 'E', ?, ?, ?, 'DUPONT', 'C',"
-                           " 'Commande Fournisseur [CF000001]')",
+                           " Provenance, Info, PAMPAvant, StockAvant) VALUES (?, 'E', ?, ?, ?, 'DUPONT', 'C',"
+                           " 'Commande Fournisseur [CF000001]', ?, ?)",
                            -1, &movement, nullptr);
         sqlite3_prepare_v2(db, "SELECT QttAppro, QttConso, PAMP FROM ElementStock WHERE CodeElem = ?", -1, &stock,
                            nullptr);
@@ -153,18 +155,22 @@ void BM_RawOrderIntoStock(benchmark::State& state)
             sqlite3_reset(type);
             if (!supply)
                 continue;
-            sqlite3_bind_text(movement, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-            sqlite3_bind_double(movement, 2, day);
-            sqlite3_bind_double(movement, 3, quantity(n));
-            sqlite3_bind_double(movement, 4, price(n));
-            sqlite3_step(movement);
-            sqlite3_reset(movement);
+            // The movement keeps the average and the stock it found.
             sqlite3_bind_text(stock, 1, code.constData(), int(code.size()), SQLITE_STATIC);
             sqlite3_step(stock);
             const double appro = sqlite3_column_double(stock, 0);
             const double held = appro - sqlite3_column_double(stock, 1);
+            const double heldBefore = Arrondit(appro, quantities) - Arrondit(sqlite3_column_double(stock, 1), quantities);
             const double pamp = sqlite3_column_double(stock, 2);
             sqlite3_reset(stock);
+            sqlite3_bind_text(movement, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+            sqlite3_bind_double(movement, 2, day);
+            sqlite3_bind_double(movement, 3, quantity(n));
+            sqlite3_bind_double(movement, 4, price(n));
+            sqlite3_bind_double(movement, 5, pamp);
+            sqlite3_bind_double(movement, 6, heldBefore);
+            sqlite3_step(movement);
+            sqlite3_reset(movement);
             const double average = held < 0 ? price(n)
                                    : Arrondit((pamp * held + quantity(n) * price(n)) / (held + quantity(n)), decimals);
             sqlite3_bind_double(update, 1, appro + quantity(n));

@@ -1,9 +1,11 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/storage/Storage.h"
 #include "schema/Table.h"
 #include "schema/writer/TemplateWriter.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 #include "utilities/reorganisation/StructureUpdate.h"
 
 #include <QCoreApplication>
@@ -19,7 +21,11 @@
 // the same (new table, rows copied, old one dropped, rename, indexes).
 namespace {
 
-constexpr int kRows = 1000000;
+// A smoke run asks only whether both sides run and agree.
+int rowCount()
+{
+    return bench::smokeRun() ? 10000 : 1000000;
+}
 
 schema::TableDecl articles(bool reference)
 {
@@ -55,10 +61,12 @@ struct Files {
         sqlite3* db = bench::openRawSqlite(original);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
+        // Dates as the engine stores them: a day number.
         sqlite3_prepare_v2(db, "INSERT INTO Article (Code, Libelle, Famille, Unite, PrixAchat, PrixVente, Stock, "
-                               "DateModif, Actif) VALUES (?, ?, ?, 'U', ?, ?, 3, '2024-05-31 00:00:00', -1)",
+                               "DateModif, Actif) VALUES (?, ?, ?, 'U', ?, ?, 3, ?, -1)",
                            -1, &st, nullptr);
-        for (int i = 0; i < kRows; ++i) {
+        const double modified = dao::storage::dateToSerial(QDateTime(QDate(2024, 5, 31), QTime(0, 0)));
+        for (int i = 0; i < rowCount(); ++i) {
             const QByteArray code = "ART" + QByteArray::number(i).rightJustified(8, '0');
             const QByteArray label = "Article numéro " + QByteArray::number(i);
             const QByteArray family = "F" + QByteArray::number(i % 97);
@@ -67,6 +75,7 @@ struct Files {
             sqlite3_bind_text(st, 3, family.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(st, 4, i * 0.25);
             sqlite3_bind_double(st, 5, i * 0.5);
+            sqlite3_bind_double(st, 6, modified);
             sqlite3_step(st);
             sqlite3_reset(st);
         }
@@ -91,6 +100,11 @@ Files& files()
     return f;
 }
 
+bool sameTables(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(state, "structure", side, bench::tablesDigest(files().work, {"Article"}));
+}
+
 void BM_StructureUpdateAddAndRebuild(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -100,8 +114,12 @@ void BM_StructureUpdateAddAndRebuild(benchmark::State& state)
         auto base = dao::OpenDatabase(files().work);
         reorg::updateStructure(*base, files().reference, {true});
         base->Close();
+        state.PauseTiming();
+        if (!sameTables(state, "program"))
+            break;
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 BENCHMARK(BM_StructureUpdateAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -114,7 +132,7 @@ void BM_RawAddAndRebuild(benchmark::State& state)
         sqlite3* db = bench::openRawSqlite(files().work);
         bench::execRaw(db, "BEGIN");
         bench::execRaw(db, "CREATE TABLE Temp_Article (Code TEXT, Libelle TEXT, Famille TEXT, Unite TEXT, PrixAchat REAL, "
-                 "PrixVente REAL, Ecotaxe REAL, Stock REAL, DateModif TEXT, Actif INTEGER)");
+                 "PrixVente REAL, Ecotaxe REAL, Stock REAL, DateModif REAL, Actif INTEGER)");
         bench::execRaw(db, "INSERT INTO Temp_Article (Code, Libelle, Famille, Unite, PrixAchat, PrixVente, Stock, DateModif, "
                  "Actif) SELECT Code, IFNULL(Libelle, ''), IFNULL(Famille, ''), IFNULL(Unite, ''), "
                  "IFNULL(PrixAchat, 0), IFNULL(PrixVente, 0), IFNULL(Stock, 0), DateModif, IFNULL(Actif, 0) "
@@ -125,8 +143,12 @@ void BM_RawAddAndRebuild(benchmark::State& state)
         bench::execRaw(db, "CREATE INDEX Article_Famille ON Article (Famille, Code)");
         bench::execRaw(db, "COMMIT");
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameTables(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 BENCHMARK(BM_RawAddAndRebuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 

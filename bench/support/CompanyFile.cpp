@@ -5,6 +5,9 @@
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
 
+#include <QFile>
+#include <QStringList>
+
 namespace bench {
 
 CompanyFile::CompanyFile(std::initializer_list<const char*> tables)
@@ -15,6 +18,31 @@ CompanyFile::CompanyFile(std::initializer_list<const char*> tables)
     for (const char* name : tables)
         schema::createTable(*db, *company.table(QString::fromLatin1(name)));
     db->Close();
+}
+
+namespace {
+
+const QStringList kSuffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+void copyFile(const QString& from, const QString& to)
+{
+    for (const QString& suffix : kSuffixes) {
+        QFile::remove(to + suffix);
+        if (QFile::exists(from + suffix))
+            QFile::copy(from + suffix, to + suffix);
+    }
+}
+
+} // namespace
+
+void CompanyFile::keepAsStart() const
+{
+    copyFile(path, dir.filePath(QStringLiteral("Start.mdb")));
+}
+
+void CompanyFile::backToStart() const
+{
+    copyFile(dir.filePath(QStringLiteral("Start.mdb")), path);
 }
 
 } // namespace bench

@@ -12,6 +12,11 @@ namespace bench {
 struct CompanyFile {
     explicit CompanyFile(std::initializer_list<const char*> tables);
 
+    // Keeps the file as it is now, closed, for each side of a pair that
+    // writes to start from (backToStart), so that their tables compare.
+    void keepAsStart() const;
+    void backToStart() const;
+
     QTemporaryDir dir;
     QString path;
 };

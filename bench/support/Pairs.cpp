@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 namespace bench {
 
 namespace {
+
+bool smoke = false;
 
 std::vector<Pair>& pairs()
 {
@@ -90,7 +94,7 @@ public:
         for (const Run& run : runs) {
             const std::string name = nameOf(run);
             if (run.error_occurred) {
-                failed_.insert(name);
+                failed_.emplace(name, run.error_message);
                 continue;
             }
             const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -101,6 +105,13 @@ public:
             else if (run.aggregate_name == "median")
                 medians_[name] = times;
         }
+    }
+
+    // Why a run of the benchmark failed; empty when none did.
+    std::string failure(const std::string& name) const
+    {
+        const auto f = failed_.find(name);
+        return f == failed_.end() ? std::string() : f->second.empty() ? "failed" : f->second;
     }
 
     // The medians of the repetitions (the reported ones when only the
@@ -127,7 +138,7 @@ public:
 private:
     std::map<std::string, std::vector<Times>> repetitions_;
     std::map<std::string, Times> medians_;
-    std::set<std::string> failed_;
+    std::map<std::string, std::string> failed_;
 };
 
 void printPairs(const KeepingReporter& reporter)
@@ -176,6 +187,170 @@ void printPairs(const KeepingReporter& reporter)
     std::fflush(stdout);
 }
 
+// A benchmark as the library lists it, with its settings
+// (iterations:3, real_time...), and as the pairs name it.
+struct Listed {
+    std::string full;
+    std::string name;             // the function and its arguments
+    std::string family;           // the full name, each argument blanked
+    std::vector<long long> sizes; // the arguments, in order
+};
+
+bool isSetting(const std::string& part)
+{
+    for (const char* prefix : {"min_time:", "min_warmup_time:", "iterations:", "repeats:", "threads:"}) {
+        if (part.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return part == "real_time" || part == "manual_time" || part == "process_time";
+}
+
+// An argument, named (rows:100) or not; the position of its value in part.
+bool isArgument(const std::string& part, std::size_t& valueAt, long long& value)
+{
+    const std::size_t colon = part.find(':');
+    valueAt = colon == std::string::npos ? 0 : colon + 1;
+    const char* end = part.data() + part.size();
+    const auto [at, error] = std::from_chars(part.data() + valueAt, end, value);
+    return error == std::errc() && at == end && valueAt < part.size();
+}
+
+Listed listedAs(const std::string& full)
+{
+    Listed listed{full, {}, {}, {}};
+    std::size_t begin = 0;
+    for (bool first = true; begin <= full.size(); first = false) {
+        std::size_t end = full.find('/', begin);
+        if (end == std::string::npos)
+            end = full.size();
+        const std::string part = full.substr(begin, end - begin);
+        begin = end + 1;
+        std::size_t valueAt = 0;
+        long long value = 0;
+        if (first) {
+            listed.name = listed.family = part;
+        } else if (isSetting(part)) {
+            listed.family += '/' + part;
+        } else if (isArgument(part, valueAt, value)) {
+            listed.name += '/' + part;
+            listed.family += '/' + part.substr(0, valueAt) + '#';
+            listed.sizes.push_back(value);
+        } else {
+            listed.name += '/' + part;
+            listed.family += '/' + part;
+        }
+    }
+    return listed;
+}
+
+// Parses the library's flags from args (the program's name first), which
+// later ones override. False, having said why, on one it does not know.
+bool initialize(std::vector<std::string> args)
+{
+    std::vector<char*> pointers;
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    int argc = int(args.size());
+    benchmark::Initialize(&argc, pointers.data());
+    return !benchmark::ReportUnrecognizedArguments(argc, pointers.data());
+}
+
+std::string exactly(const std::string& name)
+{
+    std::string pattern;
+    for (const char c : name) {
+        if (std::strchr("\\.^$|()[]{}*+?", c))
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+// Every benchmark once at the smallest size of its family, then what kept
+// a run or a pair from coming through, on the error output: 1 when
+// anything did.
+int runSmoke(std::vector<std::string> args, bool filtered)
+{
+    args.push_back("--benchmark_list_tests=true");
+    if (!initialize(args))
+        return 1;
+    std::ostringstream names;
+    benchmark::ConsoleReporter lister(benchmark::ConsoleReporter::OO_None);
+    lister.SetOutputStream(&names);
+    benchmark::RunSpecifiedBenchmarks(&lister);
+
+    std::vector<Listed> all;
+    std::istringstream lines(names.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty())
+            all.push_back(listedAs(line));
+    }
+    std::map<std::string, const Listed*> smallest;
+    for (const Listed& listed : all) {
+        const Listed*& kept = smallest[listed.family];
+        if (!kept || listed.sizes < kept->sizes)
+            kept = &listed;
+    }
+    std::set<std::string> known, selected;
+    std::string filter;
+    for (const Listed& listed : all)
+        known.insert(listed.name);
+    for (const auto& [family, listed] : smallest) {
+        selected.insert(listed->name);
+        filter += (filter.empty() ? "^(" : "|") + exactly(listed->full);
+    }
+
+    std::vector<std::string> faults;
+    if (all.empty())
+        faults.push_back("no benchmark to run");
+    KeepingReporter reporter;
+    if (!all.empty()) {
+        args.back() = "--benchmark_list_tests=false";
+        args.insert(args.end(), {"--benchmark_repetitions=1", "--benchmark_min_time=0",
+                                 "--benchmark_enable_random_interleaving=false",
+                                 "--benchmark_report_aggregates_only=false", "--benchmark_filter=" + filter + ")$"});
+        if (!initialize(args))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        printPairs(reporter);
+    }
+    for (const std::string& name : selected) {
+        if (const std::string why = reporter.failure(name); !why.empty())
+            faults.push_back(name + ": " + why);
+        else if (reporter.times(name).real < 0)
+            faults.push_back(name + " did not run");
+    }
+    for (const Pair& pair : pairs()) {
+        std::vector<std::string> sides{pair.subject};
+        sides.insert(sides.end(), pair.baselines.begin(), pair.baselines.end());
+        bool smallestSizes = true;
+        for (const std::string& side : sides) {
+            // A filtered list does not show whether a name exists.
+            if (!filtered && !known.count(side))
+                faults.push_back("the pair of " + pair.subject + " names " + side + ", which is no benchmark");
+            smallestSizes = smallestSizes && selected.count(side);
+        }
+        if (!smallestSizes)
+            continue;
+        for (const std::string& side : sides) {
+            // As printPairs tells a side that ran.
+            if (reporter.times(side).real <= 0)
+                faults.push_back("no ratio for the pair of " + pair.subject + ": " + side + " did not run through");
+        }
+    }
+    std::fflush(stdout);
+    if (faults.empty()) {
+        std::printf("\nSmoke run: %zu benchmarks ran, each at its smallest size; every pair there printed its ratio.\n",
+                    selected.size());
+        return 0;
+    }
+    std::fprintf(stderr, "\nSmoke run failed:\n");
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "  %s\n", fault.c_str());
+    return 1;
+}
+
 } // namespace
 
 bool comparePair(Pair pair)
@@ -190,8 +365,27 @@ bool timeGoal(std::string name, double seconds)
     return true;
 }
 
+bool smokeRun()
+{
+    return smoke;
+}
+
 int runBenchmarks(int argc, char** argv)
 {
+    std::vector<std::string> given{argv[0]};
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0)
+            smoke = true;
+        else
+            given.push_back(argv[i]);
+        filtered = filtered || std::strncmp(argv[i], "--benchmark_filter=", 19) == 0;
+    }
+    if (smoke) {
+        const int status = runSmoke(std::move(given), filtered);
+        benchmark::Shutdown();
+        return status;
+    }
     // Another output format than the console's goes out as the library
     // writes it, without the ratios.
     bool console = true;

@@ -25,6 +25,17 @@ bool timeGoal(std::string name, double seconds);
 
 // Runs the benchmarks the command line selects, then prints the pairs whose
 // sides all ran. The caller builds its Qt application first.
+//
+// With --smoke, each benchmark runs once, one repetition, at the smallest
+// size of its family (the least arguments, the first one first), and the
+// run fails (exit status 1, each reason on the error output) when a run
+// errs (different tables included: see TableDigest.h), when a pair whose
+// sides are all at their smallest size prints no ratio, or when a pair
+// names a benchmark that does not exist.
 int runBenchmarks(int argc, char** argv);
+
+// True during a --smoke run: a bench whose smallest size is still slow
+// builds a smaller fixture then, since only whether it runs is asked.
+bool smokeRun();
 
 } // namespace bench

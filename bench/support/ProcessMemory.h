@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
 // The memory of this process as the kernel counts it: resident now, and the
@@ -35,9 +36,10 @@ inline void resetPeak()
 // what was resident before) and "peak/open". The ratios print the peaks of both sides.
 class PeakMemory {
 public:
-    // Call with the timing paused: reading the kernel's counts takes time.
-    // What the work before freed goes back to the system first: reused, it
-    // would hide what this work takes.
+    // Call outside any timed run, and time no run of the work that follows
+    // it in the same pass: what the work before freed goes back to the
+    // system first (reused, it would hide what this work takes), and the
+    // work then pays a page fault for each page it takes back.
     void start()
     {
         malloc_trim(0);
@@ -57,5 +59,19 @@ private:
     long long startKb_ = 0;
     long long peakKb_ = 0;
 };
+
+// The memory of one untimed run of a piece of work, measured the first time
+// `key` is asked for in this process and kept for the later repetitions:
+// `run` prepares the work, calls start(), does it and calls stop(). The timed
+// runs then start from the process as it stands, on both sides of a pair.
+template <class Run>
+PeakMemory peakOfUntimedRun(const std::string& key, Run run)
+{
+    static std::map<std::string, PeakMemory> measured;
+    auto found = measured.find(key);
+    if (found == measured.end())
+        found = measured.emplace(key, run()).first;
+    return found->second;
+}
 
 } // namespace bench

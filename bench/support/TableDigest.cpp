@@ -17,12 +17,14 @@ QByteArray tablesDigest(const QString& path, std::initializer_list<QString> tabl
         // Tables are told apart by their place: two work tables of other
         // names may hold the same rows.
         hash.addData("\x1e");
-        const QByteArray table = name.toUtf8();
+        const QByteArray rows = name.startsWith(QLatin1String("SELECT "))
+                                    ? "SELECT * FROM (" + name.toUtf8() + ')'
+                                    : "SELECT * FROM [" + name.toUtf8() + ']';
         sqlite3_stmt* probe = nullptr;
-        sqlite3_prepare_v2(db, (QByteArray("SELECT * FROM [") + table + ']').constData(), -1, &probe, nullptr);
+        sqlite3_prepare_v2(db, rows.constData(), -1, &probe, nullptr);
         const int columns = sqlite3_column_count(probe);
         sqlite3_finalize(probe);
-        QByteArray sql = QByteArray("SELECT * FROM [") + table + ']';
+        QByteArray sql = rows;
         for (int c = 1; c <= columns; ++c)
             sql += (c == 1 ? " ORDER BY " : ", ") + QByteArray::number(c);
         sqlite3_stmt* st = nullptr;

@@ -11,7 +11,9 @@
 namespace bench {
 
 // A digest of the rows of each table, in the order of all their columns:
-// two files with the same digest hold the same tables.
+// two files with the same digest hold the same tables. An entry that is a
+// SELECT stands for its rows: the columns both sides write, when one side
+// leaves others as they were.
 QByteArray tablesDigest(const QString& path, std::initializer_list<QString> tables);
 
 // Keeps the digest one side of a pair left and says whether it matches the

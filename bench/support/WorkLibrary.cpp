@@ -4,11 +4,17 @@
 #include "platform/dao/Engine.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
+#include "support/Pairs.h"
 #include "support/RawSqlite.h"
 
 #include <sqlite3.h>
 
 namespace bench {
+
+int WorkLibrary::workCount()
+{
+    return smokeRun() ? 2000 : 20000;
+}
 
 namespace {
 
@@ -56,14 +62,14 @@ WorkLibrary::WorkLibrary(std::initializer_list<const char*> others)
     sqlite3_prepare_v2(db, "INSERT INTO ElementOuv (Code) VALUES (?)", -1, &work, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO ElementCompo (CodeOuv, NumLig, CodeCompo, Quantite) VALUES (?, ?, ?, ?)", -1,
                        &line, nullptr);
-    for (int w = 0; w < kWorks; ++w) {
+    for (int w = 0; w < workCount(); ++w) {
         const QByteArray c = code("W", w, 6);
         sqlite3_bind_text(work, 1, c.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_step(work);
         sqlite3_reset(work);
         for (int l = 1; l <= 5; ++l) {
             // One work in ten holds as its last line a work that holds no work.
-            const bool subWork = l == 5 && w % 10 == 0 && w + 1 < kWorks;
+            const bool subWork = l == 5 && w % 10 == 0 && w + 1 < workCount();
             const QByteArray component = subWork ? code("W", w + 1, 6) : code("A", (w * 7 + l * 13) % kArticles, 5);
             sqlite3_bind_text(line, 1, c.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int(line, 2, l);

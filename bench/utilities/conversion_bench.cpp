@@ -6,6 +6,7 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 #include "utilities/reorganisation/ReorganiseDossier.h"
 
 #include <QCoreApplication>
@@ -84,8 +85,9 @@ struct OldCompany : bench::CompanyFile {
                            nullptr);
         sqlite3_prepare_v2(db, "INSERT INTO FactureFour (Code, NetAPayer, TotalNet, MontantComptant, MontantEch1) "
                                "VALUES (?, 100, 100, 30, 70)", -1, &supplier, nullptr);
+        // Dates as the engine stores them: a day number (31 March 2001).
         sqlite3_prepare_v2(db, "INSERT INTO Echeance (Piece, TypeTiers, Numero, Code, Montant, DateE, Libelle) "
-                               "VALUES (?, ?, ?, 'T1', 50, '2001-03-31 00:00:00', 'Terme')", -1, &due, nullptr);
+                               "VALUES (?, ?, ?, 'T1', 50, 36981, 'Terme')", -1, &due, nullptr);
         for (int i = 0; i < kInvoices; ++i) {
             const QByteArray f = code("F", i), a = code("A", i);
             sqlite3_bind_text(customer, 1, f.constData(), -1, SQLITE_TRANSIENT);
@@ -124,6 +126,16 @@ void emptyDueDates()
     sqlite3_close(db);
 }
 
+// The due dates both sides write, by the columns the raw side fills from
+// what it read.
+bool sameDueDates(benchmark::State& state, const char* side)
+{
+    return bench::sameTablesAsOtherSide(
+        state, "due dates", side,
+        bench::tablesDigest(oldCompany().path, {"SELECT TypeDoc, NumeroDoc, CodeTiers, NLigne, MontantEcheance,"
+                                                " DateEcheance, LibelleEcheance FROM FinancEcheancier"}));
+}
+
 void BM_ReorganiseDossier(benchmark::State& state)
 {
     LinkTables& links = linkTables();
@@ -140,6 +152,8 @@ void BM_ReorganiseDossier(benchmark::State& state)
         state.PauseTiming();
         setCompanyDatabase(nullptr);
         FermeBase(db);
+        if (!sameDueDates(state, "program"))
+            break;
         state.ResumeTiming();
     }
 }
@@ -220,6 +234,10 @@ void BM_RawReadsAndPreparedInserts(benchmark::State& state)
         sqlite3_finalize(st);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameDueDates(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_RawReadsAndPreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(1);

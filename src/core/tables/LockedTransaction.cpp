@@ -2,6 +2,7 @@
 
 #include "core/tables/LockedWrite.h"
 #include "core/taskfile/LockWait.h"
+#include "platform/dao/LockWaitOn.h"
 #include "platform/runtime/RuntimeError.h"
 
 namespace tables {
@@ -11,6 +12,7 @@ LockedTransaction::LockedTransaction(dao::Database& database) : database_(databa
     qint64 since = lockWaitEnvironment().nowMs();
     for (;;) {
         try {
+            const dao::OwnLockWait own;
             database_.BeginTrans();
             break;
         } catch (const runtime::RuntimeError& e) {

@@ -10,7 +10,7 @@
 #include "core/tables/LockWaitNotice.h"
 #include "core/tables/LocksBlock.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/EditLockWait.h"
+#include "platform/dao/LockWaitOn.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/LockWaitClock.h"
 #include "platform/runtime/RuntimeError.h"
@@ -146,9 +146,14 @@ bool isLockConflict(int n)
 void setRetryPause(double seconds) { pauseSeconds() = seconds > 0 ? seconds : 2; }
 double retryPause() { return pauseSeconds(); }
 
-void installEditLockWait()
+void installLockWaitOn()
 {
-    dao::SetEditLockWait([] {
+    dao::SetLockWaitOn([] {
+        // The question belongs to the thread of the windows; elsewhere the
+        // conflict goes to the caller, as it did.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread())
+            return dao::LockWaits();
         return dao::LockWaits([since = lockWaitEnvironment().nowMs()](const QString& engineText) mutable {
             return waitForLock(since, engineText, true);
         });
@@ -227,6 +232,8 @@ WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operati
         if (tables::lockBlockDepth() == 0)
             tables::releaseReadLocks();
         try {
+            // This loop waits on itself, and asks once.
+            const dao::OwnLockWait own;
             operation();
         } catch (const runtime::RuntimeError& e) {
             number = e.number();

@@ -52,9 +52,10 @@ double retryPause();
 int lockBlockDepth();
 void releaseReadLocks();
 
-// A pessimistic Edit that meets another workstation's lock waits for it as
-// the writes do.
-void installEditLockWait();
+// A write outside these loops (a pessimistic Edit among them) that meets
+// another workstation's lock beyond the database layer's wait of seconds
+// waits on as they do: the state text, then the question after two minutes.
+void installLockWaitOn();
 
 QString applicationTitle();
 

@@ -10,6 +10,7 @@
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/TaskContext.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/LockWaitOn.h"
 #include "platform/files/TaskFile.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
@@ -98,6 +99,7 @@ bool DebuteTransactionRgl()
     qint64 since = lockWaitEnvironment().nowMs();
     for (;;) {
         try {
+            const dao::OwnLockWait own;
             dao::workspace::BeginTrans();
             break;
         } catch (const runtime::RuntimeError& e) {

@@ -81,7 +81,7 @@ std::shared_ptr<dao::Database> OuvreBase(const QVariantList& a)
     if (a.isEmpty() || a.size() > 4)
         return nullptr;
     tables::installTransactionRollback();
-    tables::installEditLockWait();
+    tables::installLockWaitOn();
     tables::installLockWaitNotice();
     std::shared_ptr<dao::Database> db = dao::OpenDatabase(
         a.value(0).toString(), a.size() > 1 && a[1].toBool(), a.size() > 2 && a[2].toBool(),

@@ -170,6 +170,24 @@ LineColumns::LineColumns(dao::Recordset& rs) : rs_(&rs)
         fields_[std::size_t(field)] = fields[column];
 }
 
+LineColumns::LineColumns(const QStringList& names)
+{
+    bind(names);
+}
+
+std::shared_ptr<const LineColumns> LineColumns::reading(const dao::Recordset& rs)
+{
+    static const char key = 0;
+    return std::static_pointer_cast<const LineColumns>(rs.Memo(&key, [&rs] {
+        const dao::Fields fields = rs.Fields();
+        QStringList names;
+        names.reserve(fields.Count());
+        for (int i = 0; i < fields.Count(); ++i)
+            names << fields[i].Name();
+        return std::shared_ptr<const void>(std::shared_ptr<const LineColumns>(new LineColumns(names)));
+    }));
+}
+
 LineColumns::LineColumns(const dao::RowReader& row)
 {
     QStringList names;

@@ -28,6 +28,10 @@ public:
     // of a line (the document's code, the line's number) without a
     // recordset; such columns update and append.
     LineColumns(dao::Database& db, const QString& table);
+    // The columns that read the rows of `rs`, bound at its first read and
+    // kept with it while its columns stay: a document read line by line
+    // then looks its names up once. They read rows and write nothing.
+    static std::shared_ptr<const LineColumns> reading(const dao::Recordset& rs);
     ~LineColumns();
     LineColumns(LineColumns&&) noexcept;
 
@@ -49,6 +53,7 @@ public:
     void append(const QString& code, int numLig, const LigneDocument& ligne) const;
 
 private:
+    explicit LineColumns(const QStringList& names);
     void bind(const QStringList& names);
     // Calls `put` with each stored field to write, by the rules of write().
     template <class Put>

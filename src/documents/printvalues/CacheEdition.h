@@ -47,13 +47,13 @@ struct MeasuredRows {
     std::array<QString, 4> current;
 };
 
-// The lines of the invoice before the one printed in its progress chain,
-// read once: by line id (`NumBuf`), which a line keeps from one invoice of
-// the chain to the next, and by line number for lines without an id.
-struct PreviousLines {
+// The stored lines of one document, read once: by line number, and the
+// number of each line id (`NumBuf`), which a line keeps from one invoice of
+// a progress chain to the next.
+struct DocumentLines {
     QString of;
-    QHash<qint32, LigneDocument> byId;
     QHash<qint32, LigneDocument> byNumber;
+    QHash<qint32, qint32> numberOfId;
 };
 
 // Where a table of the edition was last placed by its key, and the record
@@ -70,18 +70,17 @@ struct CacheEdition {
     QList<HistoryEntry> history;
     ChainBefore before;
     MeasuredRows measured;
-    // The last line read and the VAT rates of its document: a line's
-    // fields are asked one after the other.
-    QString lineCode;
-    int lineNumber = -1;
-    LigneDocument line;
-    std::optional<PreviousLines> previousLines;
+    // The lines of the document printed and of the invoice before it in its
+    // progress chain: a line's fields are asked line after line, and a seek
+    // for each line costs more than its figures.
+    std::optional<DocumentLines> lines;
+    std::optional<DocumentLines> previousLines;
+    // The VAT rates of the document whose lines are asked.
     QString ratesCode;
     ParCodeTva rates{};
-    // The document's fields, and each line's, come one after the other:
-    // the header and the line are sought once, not at each field.
+    // The document's fields come one after the other: the header is sought
+    // once, not at each field.
     Placement header;
-    Placement lineAt;
 };
 
 CacheEdition& cacheEdition();

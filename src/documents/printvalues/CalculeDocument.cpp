@@ -47,9 +47,10 @@ QVariant CalculeDocument(dao::Recordset* entetes, dao::Recordset* lignes, bool e
         return QVariant();
     const Money money = documentMoney(euro);
     if (ligne) {
-        if (!lignes || !position(*lignes, {code, *ligne}, cache.lineAt))
+        const LigneDocument* line = lignes ? documentLine(*lignes, code, *ligne) : nullptr;
+        if (!line)
             return QVariant();
-        return lineField(*entetes, *lignes, money, field, code, *ligne);
+        return lineField(*entetes, *lignes, money, field, code, *ligne, *line);
     }
     return documentField(*entetes, lignes, money, field, code);
 }

@@ -12,6 +12,8 @@
 // answer the print engine's questions. `entetes` and `lignes` are table
 // recordsets of the document's header and line tables (primary keys: code;
 // code and line number); `euro`: the document is kept in euros.
+// A document's lines are read once per edition, from the company
+// database's table of `lignes`, as its totals are.
 // Both recordsets absent: the cache is cleared (an edition starts) and
 // nothing is returned. With a line number a line field, else a document
 // field; the field "LIGNEMETRE" (or "LIGNEMÉTRÉ") walks the measured rows of

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/engine/LigneDocument.h"
 #include "documents/printvalues/Money.h"
 #include "platform/dao/Forward.h"
 
@@ -12,9 +13,14 @@ namespace printvalues {
 // The company's intra-community VAT number, empty without a valid SIRET.
 inline constexpr int kChampTvaIntracommunautaire = 251;
 
-// The header and line recordsets stand on the document (and the line).
+// The stored line `ligne` of the document `code`, the document's lines read
+// from `lignes` at the first asked and kept for the edition; none when the
+// document has no such line.
+const LigneDocument* documentLine(dao::Recordset& lignes, const QString& code, int ligne);
+
+// The header recordset stands on the document; `line` is its line `ligne`.
 QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money& money, int champ,
-                   const QString& code, int ligne);
+                   const QString& code, int ligne, const LigneDocument& line);
 QVariant documentField(dao::Recordset& entetes, dao::Recordset* lignes, const Money& money, int champ,
                        const QString& code);
 // "LIGNEMETRE": the next measured row of the line; false after the last.

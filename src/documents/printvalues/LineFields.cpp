@@ -3,10 +3,12 @@
 
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
-#include "documents/engine/LignesStockees.h"
+#include "documents/engine/LineColumns.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/printvalues/CacheEdition.h"
+#include "core/tables/Tables.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
 #include "core/format/Nombres.h"
 
 namespace printvalues {
@@ -23,20 +25,14 @@ struct LineFigures {
     double ttcEuro = 0;         // on PvNetEuro
 };
 
-LineFigures figuresOf(dao::Recordset& entetes, dao::Recordset& lignes, const QString& code, int ligne)
+LineFigures figuresOf(dao::Recordset& entetes, const LigneDocument& line, const QString& code)
 {
     CacheEdition& cache = cacheEdition();
-    if (cache.lineCode != code || cache.lineNumber != ligne) {
-        cache.line = LigneDocument();
-        ChargeLigneDocument(lignes, cache.line);
-        cache.lineCode = code;
-        cache.lineNumber = ligne;
-    }
     if (cache.ratesCode != code) {
         cache.rates = readHeaderRates(entetes);
         cache.ratesCode = code;
     }
-    LineFigures f{cache.line};
+    LineFigures f{line};
     f.qty = f.line.Type == QLatin1Char('S') ? 1.0 : f.line.Qte;
     if (f.line.Tva >= 1 && f.line.Tva <= 5)
         f.rate = cache.rates[f.line.Tva];
@@ -46,41 +42,66 @@ LineFigures figuresOf(dao::Recordset& entetes, dao::Recordset& lignes, const QSt
     return f;
 }
 
-const PreviousLines& readPreviousLines(dao::Recordset& lignes, const QString& previous)
+// The lines of `code` in the table `lignes` reads, in one query: walking
+// the table's index costs a read for each line.
+DocumentLines readLines(dao::Recordset& lignes, const QString& code)
 {
-    std::optional<PreviousLines>& lines = cacheEdition().previousLines;
-    if (lines && lines->of == previous)
-        return *lines;
-    lines.emplace();
-    lines->of = previous;
-    for (lignes.Seek(QStringLiteral(">="), {previous, 0});
-         !lignes.NoMatch() && !lignes.Eof() && readColumn(lignes, QStringLiteral("Code"), QString()).toString().trimmed() == previous;
-         lignes.MoveNext()) {
-        LigneDocument l;
-        ChargeLigneDocument(lignes, l);
-        if (l.NumBuf > 0)
-            lines->byId.insert(l.NumBuf, l);
-        lines->byNumber.insert(readColumn(lignes, QStringLiteral("NumLig"), 0).toInt(), l);
-    }
-    return *lines;
+    DocumentLines lines;
+    lines.of = code;
+    const auto base = companyDatabase();
+    if (!base)
+        return lines;
+    std::optional<LineColumns> columns;
+    int numberAt = -1;
+    const QString sql = QStringLiteral("PARAMETERS [pCode] Text; SELECT * FROM [%1] WHERE [Code] = [pCode]"
+                                       " ORDER BY [NumLig]")
+                            .arg(lignes.Name());
+    dao::ReadRows(*base, sql,
+                  [&](const dao::RowReader& row) {
+                      if (!columns) {
+                          columns.emplace(row);
+                          for (int i = 0; i < row.Count() && numberAt < 0; ++i)
+                              if (row.Name(i).compare(QLatin1String("NumLig"), Qt::CaseInsensitive) == 0)
+                                  numberAt = i;
+                      }
+                      if (numberAt < 0)
+                          return;
+                      LigneDocument l;
+                      columns->read(row, l);
+                      const qint32 number = row.Int(numberAt);
+                      if (l.NumBuf > 0)
+                          lines.numberOfId.insert(l.NumBuf, number);
+                      lines.byNumber.insert(number, std::move(l));
+                  },
+                  {code});
+    return lines;
+}
+
+const DocumentLines& linesOf(std::optional<DocumentLines>& kept, dao::Recordset& lignes, const QString& code)
+{
+    if (!kept || kept->of != code)
+        kept = readLines(lignes, code);
+    return *kept;
 }
 
 // The same line of the invoice before this one in its progress chain: a
 // line added to this invoice moves the others, not their identity.
-std::optional<LigneDocument> previousLine(dao::Recordset& entetes, dao::Recordset& lignes, const QString& code,
-                                          int ligne, const LigneDocument& current)
+const LigneDocument* previousLine(dao::Recordset& entetes, dao::Recordset& lignes, int ligne,
+                                  const LigneDocument& current)
 {
     const QString previous = readColumn(entetes, QStringLiteral("FacPrec"), QString()).toString().trimmed();
     if (previous.isEmpty())
-        return std::nullopt;
-    const PreviousLines& lines = readPreviousLines(lignes, previous);
-    lignes.Seek(QStringLiteral("="), {code, ligne});
-    const bool byId = current.NumBuf > 0;
-    const QHash<qint32, LigneDocument>& index = byId ? lines.byId : lines.byNumber;
-    const auto found = index.constFind(byId ? current.NumBuf : ligne);
-    if (found == index.cend())
-        return std::nullopt;
-    return *found;
+        return nullptr;
+    const DocumentLines& lines = linesOf(cacheEdition().previousLines, lignes, previous);
+    int number = ligne;
+    if (current.NumBuf > 0) {
+        const auto id = lines.numberOfId.constFind(current.NumBuf);
+        if (id == lines.numberOfId.cend())
+            return nullptr;
+        number = *id;
+    }
+    const auto found = lines.byNumber.constFind(number);
+    return found == lines.byNumber.cend() ? nullptr : &*found;
 }
 
 QString firstWord(const QString& text)
@@ -98,10 +119,17 @@ QString column(const QString& rows, int n)
 
 } // namespace
 
-QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money& money, int champ,
-                   const QString& code, int ligne)
+const LigneDocument* documentLine(dao::Recordset& lignes, const QString& code, int ligne)
 {
-    const LineFigures f = figuresOf(entetes, lignes, code, ligne);
+    const DocumentLines& lines = linesOf(cacheEdition().lines, lignes, code);
+    const auto found = lines.byNumber.constFind(ligne);
+    return found == lines.byNumber.cend() ? nullptr : &*found;
+}
+
+QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money& money, int champ,
+                   const QString& code, int ligne, const LigneDocument& line)
+{
+    const LineFigures f = figuresOf(entetes, line, code);
     const LinePrices& p = f.line.Prix;
     const int dec = money.decimals;
     const double q = f.qty;
@@ -148,7 +176,7 @@ QVariant lineField(dao::Recordset& entetes, dao::Recordset& lignes, const Money&
     }
     if (champ == 210 || champ == 211 || champ == 213 || champ == 65 || champ == 223 || champ == 212 || champ == 66
         || champ == 224) {
-        const std::optional<LigneDocument> before = previousLine(entetes, lignes, code, ligne, f.line);
+        const LigneDocument* before = previousLine(entetes, lignes, ligne, f.line);
         if (!before)
             return QVariant();
         const LinePrices& b = before->Prix;

@@ -1,7 +1,6 @@
 // "LIGNEMETRE": the measured rows of a line, one a request.
 #include "documents/printvalues/Fields.h"
 
-#include "documents/engine/LignesStockees.h"
 #include "documents/printvalues/CacheEdition.h"
 #include "platform/dao/Recordset.h"
 
@@ -17,11 +16,10 @@ void load(MeasuredRows& rows, dao::Recordset& lignes, const QString& code, int l
 {
     rows = MeasuredRows();
     rows.line = ligne;
-    lignes.Seek(QStringLiteral("="), {code, ligne});
-    if (lignes.NoMatch())
+    const LigneDocument* found = documentLine(lignes, code, ligne);
+    if (!found)
         return;
-    LigneDocument line;
-    ChargeLigneDocument(lignes, line);
+    const LigneDocument& line = *found;
     rows.pending[0] = line.FormuleMetre.section(QLatin1Char(' '), 0, 0);
     if (line.ResultatMetre.isEmpty())
         return;

@@ -6,6 +6,7 @@
 #include "platform/dao/Errors.h"
 #include "platform/dao/Journal.h"
 #include "platform/dao/LockWaitClock.h"
+#include "platform/dao/LockWaitOn.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
 #include "platform/dao/WriteFault.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sstream>
 #include <thread>
@@ -40,16 +42,31 @@ QString passwordOf(const QString& connect)
     return {};
 }
 
+// The file's first bytes, read through SQLite's own handle of it: closing a
+// descriptor of our own on the file would drop every lock this process
+// holds on it, and another workstation closing would then take this one's
+// WAL for its last user's and delete it, with the commits made since.
+QByteArray headerOf(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return {};
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return {};
+    QByteArray header(int(std::min<sqlite3_int64>(size, 100)), '\0');
+    if (file->pMethods->xRead(file, header.data(), int(header.size()), 0) != SQLITE_OK)
+        return {};
+    return header;
+}
+
 // SQLite takes an empty file, or a short one, for a new database and would
 // write one into it: a file that does not start as a database is refused
 // before anything is written to it or beside it.
-void checkHeader(const QString& path, const QString& name)
+void checkHeader(sqlite3* db, const QString& name)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // the opening itself reports why
     static const QByteArray magic("SQLite format 3\0", 16);
-    const QByteArray header = file.read(100);
+    const QByteArray header = headerOf(db);
     if (header.size() < 100 || !header.startsWith(magic))
         raise(err::DatabaseCorrupt, name);
 }
@@ -119,6 +136,13 @@ QString writeLockKey(const QString& path)
     return path + QLatin1Char('\n') + QString::fromStdString(thread.str());
 }
 
+// The journal a file's header names: 1 rollback, 2 WAL, 0 unknown.
+int journalInHeader(sqlite3* db)
+{
+    const QByteArray header = headerOf(db);
+    return header.size() >= 20 ? header[18] : 0;
+}
+
 bool hasTable(sqlite3* db, const char* name)
 {
     Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
@@ -160,16 +184,13 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
         raise(err::CannotOpenFile, path);
     if (!create && !readOnly && !info.isWritable())
         raise(err::CannotOpenLocked, info.fileName());
-    if (!create)
-        checkHeader(path, info.fileName());
 
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = path;
     c->readOnly_ = readOnly;
     c->exclusive_ = exclusive;
-    c->lock_.acquire(path, exclusive, readOnly);
-
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // URIs let a copy attach another file read only; a path never starts with "file:".
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
@@ -178,6 +199,16 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
         c->db_ = nullptr;
         raise(err::CannotOpenFile, path);
     }
+    if (!create) {
+        try {
+            checkHeader(c->db_, info.fileName());
+        } catch (...) {
+            sqlite3_close_v2(c->db_);
+            c->db_ = nullptr;
+            throw;
+        }
+    }
+    c->lock_.acquire(path, exclusive, readOnly);
     sqlite3_extended_result_codes(c->db_, 1);
     // An unknown double-quoted name must fail, not read as a text.
     sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -185,7 +216,9 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     sqlite3_busy_handler(c->db_, &Connection::waitForLock, c.get());
     sqlite3_create_collation_v2(c->db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     sql::registerFunctions(c->db_);
-    const bool rollbackJournal = !readOnly && rollbackJournalFor(path);
+    // A read-only open follows the same choice: over the network it must not
+    // read the file in WAL either.
+    const bool rollbackJournal = readOnly ? rollbackJournalToRead(path) : rollbackJournalFor(path);
     // Other workstations opening, switching the journal or committing hold
     // the file for a moment: waited for as every lock is.
     LockWaitClock& clock = lockWaitClock();
@@ -212,6 +245,10 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
 
 void Connection::setUp(const QString& name, bool rollbackJournal, const QString& connect)
 {
+    // Before this connection reads: once it has read in WAL, it holds the
+    // file in WAL itself.
+    if (readOnly_)
+        chooseJournal(name, rollbackJournal);
     // Touches the file: a file that is no database fails here.
     const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
@@ -221,13 +258,7 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
     // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
     pragma(db_, "PRAGMA cache_size=-32768", nullptr, name);
     if (!readOnly_) {
-        setJournal(name, rollbackJournal);
-        // A workstation reaching the folder over the network may have left
-        // its mark meanwhile: this one must not keep the file in WAL.
-        // It leaves it under its own spelling: no need to look for another case.
-        if (!rollbackJournal
-            && QFileInfo::exists(QFileInfo(path_).absolutePath() + QLatin1Char('/') + QLatin1String(kNetworkMarkName)))
-            setJournal(name, true);
+        chooseJournal(name, rollbackJournal);
         // Set here for good: SQLite refuses to change it inside a
         // transaction, and every commit must reach the disk.
         pragma(db_, "PRAGMA synchronous=FULL", nullptr, name);
@@ -239,14 +270,67 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
     checkPassword(db_, connect);
 }
 
+void Connection::chooseJournal(const QString& name, bool rollback)
+{
+    // One opening at a time, so that a network workstation's mark cannot
+    // fall between a local one's look for it and its switch to WAL.
+    if (!lock_.lockJournalChoice())
+        raise(err::FileInUse, name); // waited for as every lock at the opening
+    const auto unlock = qScopeGuard([this] { lock_.unlockJournalChoice(); });
+    // A network workstation leaves the mark before it chooses: looked for
+    // again now. It leaves it under its own spelling: no need for another case.
+    rollback = rollback
+        || QFileInfo::exists(QFileInfo(path_).absolutePath() + QLatin1Char('/') + QLatin1String(kNetworkMarkName));
+    if (!readOnly_)
+        setJournal(name, rollback);
+    else if (rollback)
+        leaveWalToRead(name);
+}
+
+void Connection::leaveWalToRead(const QString& name)
+{
+    if (journalInHeader(db_) != 2)
+        return;
+    // A read-only connection cannot change the journal: one of its own does,
+    // where the file may be written.
+    sqlite3* db = nullptr;
+    const bool opened = QFileInfo(path_).isWritable()
+        && sqlite3_open_v2(QFile::encodeName(path_).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                           nullptr) == SQLITE_OK;
+    if (!opened) {
+        sqlite3_close_v2(db);
+        throw runtime::RuntimeError(
+            err::CannotOpenFile,
+            QStringLiteral("Impossible de lire '%1' par le réseau : le fichier est resté dans un mode que les postes du"
+                           " réseau ne peuvent pas partager, et ce poste ne peut pas y écrire pour l'en sortir."
+                           " Ouvrez-le une fois sur le poste qui l'a sur son disque.")
+                .arg(name));
+    }
+    int rc = SQLITE_OK;
+    const QByteArray answer = pragmaAnswer(db, "PRAGMA journal_mode=DELETE", &rc);
+    sqlite3_close_v2(db);
+    if (isBusy(rc) || (rc == SQLITE_OK && answer.compare("delete", Qt::CaseInsensitive) != 0))
+        refuseWalHeldElsewhere(name, lock_.walUser());
+    if (rc != SQLITE_OK)
+        raise(err::CannotOpenFile, name);
+}
+
 void Connection::setJournal(const QString& name, bool rollback)
 {
     int rc = SQLITE_OK;
+    // DELETE rather than TRUNCATE or PERSIST: SQLite opens the journal again
+    // at each transaction whatever the mode, so they sync the folder all the
+    // same, and sync the journal once more when they empty it.
     const QByteArray answer = pragmaAnswer(db_, rollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", &rc);
     const QByteArray expected = rollback ? "delete" : "wal";
     // SQLite leaves WAL only with the file to itself: busy, or still "wal".
-    if (rollback && (isBusy(rc) || (rc == SQLITE_OK && answer.compare("wal", Qt::CaseInsensitive) == 0)))
+    if (rollback && (isBusy(rc) || (rc == SQLITE_OK && answer.compare("wal", Qt::CaseInsensitive) == 0))) {
+        // Held in WAL by this very computer, opening from its own disk: it
+        // joins itself; the network workstations wait for it all the same.
+        if (lock_.walUser() == WorkstationName() && !onlyRollbackJournalFor(path_))
+            return setJournal(name, false);
         refuseWalHeldElsewhere(name, lock_.walUser());
+    }
     if (rc != SQLITE_OK)
         raiseOpening(db_, rc, name);
     if (answer.compare(expected, Qt::CaseInsensitive) != 0)
@@ -255,10 +339,15 @@ void Connection::setJournal(const QString& name, bool rollback)
         lock_.setWalUser();
 }
 
+bool Connection::lockedByThisThread() const
+{
+    return writeLocksHere(writeLockKey(path_)) > (writing_ ? 1 : 0);
+}
+
 int Connection::waitForLock(void* self, int attempt)
 {
     auto* c = static_cast<Connection*>(self);
-    if (writeLocksHere(writeLockKey(c->path_)) > (c->writing_ ? 1 : 0))
+    if (c->lockedByThisThread())
         return 0;
     LockWaitClock& clock = lockWaitClock();
     if (attempt == 0) {
@@ -274,6 +363,19 @@ int Connection::waitForLock(void* self, int attempt)
     }
     clock.sleep(lockWaitPause(attempt));
     return 1;
+}
+
+int Connection::waitOn(int rc, const std::function<int()>& attempt)
+{
+    if (!isBusy(rc) || lockedByThisThread())
+        return rc;
+    // Outside SQLite's call: the wait above may show a window.
+    const LockWaits waits = lockWaitsOn();
+    // A transaction SQLite gave up on is not tried again piecemeal.
+    while (waits && isBusy(rc) && holdsWriteLock() == !sqlite3_get_autocommit(db_)
+           && waits(errorText(err::CouldNotUpdateLocked, lock_.writer())))
+        rc = attempt();
+    return rc;
 }
 
 void Connection::setWriting(bool writing)
@@ -623,12 +725,18 @@ int Connection::stepWrite(sqlite3_stmt* stmt)
     refuseIfDamaged();
     beforeWrite(path_);
     settleIntent();
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE || !readersMayHoldStaleSnapshot(rc))
-        return rc;
-    return retryWithoutReaders([stmt] {
+    const auto attempt = [this, stmt] {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE || !readersMayHoldStaleSnapshot(rc))
+            return rc;
+        return retryWithoutReaders([stmt] {
+            sqlite3_reset(stmt);
+            return sqlite3_step(stmt);
+        });
+    };
+    return waitOn(attempt(), [&] {
         sqlite3_reset(stmt);
-        return sqlite3_step(stmt);
+        return attempt();
     });
 }
 
@@ -666,7 +774,7 @@ void Connection::begin()
     ensureWritable();
     if (transactionLevel_ == 0 && !editLock_) {
         settleIntent();
-        const int rc = beginImmediate();
+        const int rc = waitOn(beginImmediate(), [this] { return beginImmediate(); });
         if (rc != SQLITE_OK)
             raiseBusy(rc);
         setWriting(true);
@@ -693,7 +801,8 @@ void Connection::commit()
         return;
     }
     // On disk when it returns: the level set at the opening.
-    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    const auto attempt = [this] { return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); };
+    const int rc = waitOn(attempt(), attempt);
     if (rc != SQLITE_OK)
         raiseBusy(rc);
     undos_.clear();
@@ -755,7 +864,7 @@ void Connection::beginEditLock()
     if (transactionLevel_ > 0 || editLock_)
         return;
     settleIntent();
-    const int rc = beginImmediate();
+    const int rc = waitOn(beginImmediate(), [this] { return beginImmediate(); });
     if (rc != SQLITE_OK)
         raiseBusy(rc);
     editLock_ = true;
@@ -768,11 +877,17 @@ void Connection::endEditLock(bool keep)
 {
     if (!editLock_)
         return;
+    const auto attempt = [this, keep] { return sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr); };
+    const int rc = waitOn(attempt(), attempt);
     editLock_ = false;
+    // A commit given up leaves SQLite's transaction open: nothing of it may stay.
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        keep = false;
+    }
     // Writes undone, of any table: stamps taken since must not hold.
     if (!keep && localWrites_ != writesAtEditLock_)
         wrote();
-    const int rc = sqlite3_exec(db_, keep ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     setWriting(false);
     lockedVersion_.reset();
     // The levels committed inside the edit handed their outside work to it.

@@ -187,9 +187,23 @@ private:
     // What the opening does once the file is open; run again while another
     // workstation holds the file.
     void setUp(const QString& name, bool rollbackJournal, const QString& connect);
+    // The journal the opening wants (`rollback` when the folder is a
+    // network one or carries the mark), settled with no other opening
+    // choosing at the same time.
+    void chooseJournal(const QString& name, bool rollback);
     void setJournal(const QString& name, bool rollback);
+    // A read-only open on the rollback journal: a file left in WAL is taken
+    // out of it first, or refused.
+    void leaveWalToRead(const QString& name);
     // SQLite's busy handler: waits for another workstation's lock.
     static int waitForLock(void* self, int attempt);
+    // Whether the write lock is held by another connection of this very
+    // thread: no wait could see it go.
+    bool lockedByThisThread() const;
+    // Once the busy handler gave up with `rc`, waits on through the wait the
+    // layer above installed, running `attempt` again after each wait, as
+    // long as that wait says so.
+    int waitOn(int rc, const std::function<int()>& attempt);
     // Holds or lets go of the write lock, as the lock file and the waits see it.
     void setWriting(bool writing);
     void giveBack(sqlite3_stmt* stmt) noexcept override;

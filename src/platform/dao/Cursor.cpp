@@ -1,6 +1,6 @@
 #include "platform/dao/Cursor.h"
 
-#include "platform/dao/EditLockWait.h"
+#include "platform/dao/LockWaitOn.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/FieldDefaults.h"
 #include "platform/dao/Sqlite.h"
@@ -47,12 +47,6 @@ void clearValues(QVector<QVariant>& values, qsizetype size)
     for (QVariant& v : values)
         if (v.isValid())
             v = QVariant();
-}
-
-std::function<LockWaits()>& editLockWaitStart()
-{
-    static std::function<LockWaits()> start;
-    return start;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -446,13 +440,14 @@ void Cursor::takeEditLock()
     LockWaits waits;
     for (;;) {
         try {
+            const OwnLockWait own;
             connection_->beginEditLock();
             return;
         } catch (const runtime::RuntimeError& e) {
             if (e.number() != err::CouldNotUpdateLocked)
                 throw;
             if (!waits)
-                waits = editLockWaits();
+                waits = lockWaitsOn();
             if (!waits || !waits(e.description()))
                 throw;
         }
@@ -728,14 +723,4 @@ std::shared_ptr<const void> Cursor::memo(const void* key, const std::function<st
     return it.value();
 }
 
-LockWaits editLockWaits()
-{
-    return editLockWaitStart() ? editLockWaitStart()() : LockWaits();
-}
-
 } // namespace dao::detail
-
-void dao::SetEditLockWait(std::function<LockWaits()> start)
-{
-    detail::editLockWaitStart() = std::move(start);
-}

@@ -164,8 +164,16 @@ bool onNetworkFileSystem(const QString& folder)
 
 bool rollbackJournalFor(const QString& databasePath)
 {
-    if (rollbackJournalForced())
-        return true;
+    return rollbackJournalForced() || rollbackJournalToRead(databasePath);
+}
+
+bool onlyRollbackJournalFor(const QString& databasePath)
+{
+    return rollbackJournalForced() || IsNetworkFolder(QFileInfo(databasePath).absolutePath());
+}
+
+bool rollbackJournalToRead(const QString& databasePath)
+{
     const QString folder = QFileInfo(databasePath).absolutePath();
     if (IsNetworkFolder(folder)) {
         leaveMark(folder);

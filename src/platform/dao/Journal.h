@@ -37,6 +37,14 @@ bool networkFuseMount(const QByteArray& mountinfo, const QString& path);
 // when the folder is a network one. The test switch
 // VELMAROT_ROLLBACK_JOURNAL=1 forces the rollback journal.
 bool rollbackJournalFor(const QString& databasePath);
+// The same choice for a file about to be read only. The test switch leaves
+// it be: the files a test reads in place (the program's templates) are
+// shared by the tests running beside it.
+bool rollbackJournalToRead(const QString& databasePath);
+// Whether the file may be opened in nothing but the rollback journal: on a
+// network folder, or under the test switch. A mark alone lets the computer
+// of the disk join the WAL it holds itself.
+bool onlyRollbackJournalFor(const QString& databasePath);
 
 } // namespace detail
 

@@ -13,6 +13,7 @@ namespace dao::detail {
 namespace {
 
 constexpr off_t kOpenByte = 0;
+constexpr off_t kJournalChoiceByte = 1;
 constexpr off_t kExclusiveName = 64;   // name of an exclusive holder
 constexpr off_t kWriterName = 128;     // name of the current writer
 constexpr off_t kWalName = 192;        // name of the last opener in WAL
@@ -129,6 +130,21 @@ void LockFile::setWalUser()
 QString LockFile::walUser() const
 {
     return fd_ >= 0 ? readName(fd_, kWalName) : QString();
+}
+
+bool LockFile::lockJournalChoice()
+{
+    if (fd_ < 0)
+        return true;
+    // Taken for reading where the lock file could only be opened so.
+    const bool writable = (fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
+    return lockByte(fd_, writable ? F_WRLCK : F_RDLCK, kJournalChoiceByte);
+}
+
+void LockFile::unlockJournalChoice()
+{
+    if (fd_ >= 0)
+        lockByte(fd_, F_UNLCK, kJournalChoiceByte);
 }
 
 } // namespace dao::detail

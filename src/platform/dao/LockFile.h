@@ -29,6 +29,10 @@ public:
     // computer whose disk holds the file).
     void setWalUser();
     QString walUser() const;
+    // The journal is chosen by one opening at a time: false while another
+    // workstation chooses it. True without a lock file, where none can.
+    bool lockJournalChoice();
+    void unlockJournalChoice();
 
 private:
     int fd_ = -1;

@@ -1,8 +1,11 @@
 #include "platform/dao/LockWaitClock.h"
 
+#include "platform/dao/LockWaitOn.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <atomic>
@@ -40,6 +43,14 @@ std::function<void(const QString&)>& notice()
     return installed;
 }
 
+std::function<LockWaits()>& lockWaitOnStart()
+{
+    static std::function<LockWaits()> start;
+    return start;
+}
+
+thread_local int ownLockWaits = 0;
+
 WriteLocks& writeLocks()
 {
     static WriteLocks locks;
@@ -58,7 +69,29 @@ void SetLockWaitNotice(std::function<void(const QString& holder)> told)
     notice() = std::move(told);
 }
 
+void SetLockWaitOn(std::function<LockWaits()> start)
+{
+    lockWaitOnStart() = std::move(start);
+}
+
+OwnLockWait::OwnLockWait()
+{
+    ++ownLockWaits;
+}
+
+OwnLockWait::~OwnLockWait()
+{
+    --ownLockWaits;
+}
+
 namespace detail {
+
+LockWaits lockWaitsOn()
+{
+    if (ownLockWaits > 0 || !lockWaitOnStart())
+        return {};
+    return lockWaitOnStart()();
+}
 
 void noticeLockWait(const QString& holder)
 {
@@ -73,10 +106,13 @@ LockWaitClock& lockWaitClock()
     return clock ? *clock : real;
 }
 
-int lockWaitPause(int attempt)
+int lockWaitPause(int)
 {
-    static const int pauses[] = {1, 2, 5, 10, 15, 20};
-    return attempt < int(std::size(pauses)) ? pauses[attempt] : 25;
+    // Pauses that grew with the wait let a workstation that just came take
+    // the lock again and again ahead of one that had waited long, until that
+    // one gave up after kLockWaitMs (an opening refused, a read failed).
+    // Random so that the waiting workstations do not all wake together.
+    return 1 + int(QRandomGenerator::global()->bounded(4));
 }
 
 void noteWriteLock(const QString& path, bool held)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace dao::detail {
 
@@ -21,12 +22,37 @@ constexpr const char* kReloadPlace = ":__rowid__";
 constexpr const char* kSkipPlace = ":__skip__";
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
+// Above it, fewer: a list paged down lets its rows go while they are still
+// in the processor's cache, and reads the next ones over them. A page up
+// further than this reads each row again by key.
+constexpr int kKeptBehind = 256;
 constexpr int kReadAhead = 16;      // rows read before a suspension lets go
 // A walk that lets go at every call runs the query again each time it goes
 // past the rows read ahead: twice as many each time, up to this many, keep
 // a long walk linear but for a few runs.
 constexpr int kMostReadAhead = 1024;
 static_assert(kMostReadAhead < kKeptValues, "rows read ahead keep their values");
+
+// A row of a query without a key is told by its values: a join's or a
+// grouping's row has no rowid the query could be asked for again.
+quint64 valuesIdentity(sqlite3_stmt* st)
+{
+    size_t h = 0;
+    const int count = sqlite3_column_count(st);
+    for (int c = 0; c < count; ++c) {
+        const int type = sqlite3_column_type(st, c);
+        h = qHash(type, h);
+        if (type == SQLITE_INTEGER)
+            h = qHash(qint64(sqlite3_column_int64(st, c)), h);
+        else if (type == SQLITE_FLOAT)
+            h = qHash(sqlite3_column_double(st, c), h);
+        else if (type == SQLITE_TEXT)
+            h = qHashBits(sqlite3_column_text(st, c), size_t(sqlite3_column_bytes(st, c)), h);
+        else if (type == SQLITE_BLOB)
+            h = qHashBits(sqlite3_column_blob(st, c), size_t(sqlite3_column_bytes(st, c)), h);
+    }
+    return h;
+}
 
 } // namespace
 
@@ -79,6 +105,8 @@ public:
                 break;
             takeRow(true);
         }
+        // Taken while the read is still held: no lock is waited for.
+        fingerprint_ = stmt_ ? std::optional<Fingerprint>(fingerprint()) : std::nullopt;
         stopStatement();
         suspended_ = true;
     }
@@ -94,8 +122,10 @@ public:
             // Tried again, and reported, at the next read.
             stopStatement();
             held_.clear();
+            heldIds_.clear();
             exhausted_ = false;
             suspended_ = true;
+            fingerprint_.reset();
         }
     }
 
@@ -227,8 +257,11 @@ public:
         leaveEdit();
         stopStatement();
         suspended_ = false;
+        fingerprint_.reset();
         held_.clear();
         keys_.clear();
+        ids_.clear();
+        heldIds_.clear();
         positions_.clear();
         indexed_ = 0;
         values_.clear();
@@ -381,6 +414,7 @@ protected:
             // Read again, and any fault reported, at the next read.
             stopStatement();
             suspended_ = true;
+            fingerprint_.reset();
         }
     }
 
@@ -500,14 +534,19 @@ private:
         return -1;
     }
 
-    void start()
+    // `skip`: the rows SQLite passes over before the first one stepped.
+    void start(qsizetype skip = 0)
     {
-        stmt_ = connection()->acquire(sql_);
+        if (skip > 0 && skipSql_.isEmpty())
+            skipSql_ = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
+        stmt_ = connection()->acquire(skip > 0 ? skipSql_ : sql_);
         schemaAtStart_ = connection()->schemaGeneration();
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         if (tableWrites_)
             writesAtStart_ = connection()->localWritesTo(tableWrites_);
         bindParameters(stmt_.get());
+        if (skip > 0)
+            sqlite3_bind_int64(stmt_.get(), sqlite3_bind_parameter_index(stmt_.get(), kSkipPlace), skip);
         exhausted_ = false;
         if (!columns().isEmpty() && columnsChanged(stmt_.get()))
             followColumns();
@@ -554,6 +593,7 @@ private:
     {
         exhausted_ = true;
         held_.clear();
+        heldIds_.clear();
         stopStatement();
     }
 
@@ -580,6 +620,40 @@ private:
         }
     }
 
+    // What tells that nothing was written: other connections' commits, this
+    // one's writes (counted by SQLite as they happen, before the layer tells
+    // them) and its schema changes.
+    struct Fingerprint {
+        quint64 stamp = 0;
+        qint64 changes = 0;
+        quint64 schema = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+
+    Fingerprint fingerprint()
+    {
+        return {connection()->changeStamp(), sqlite3_total_changes64(connection()->handle()),
+                connection()->schemaGeneration()};
+    }
+
+    // Where readers let go at every call: when nothing was written since, the
+    // query gives the same rows in the same order, and SQLite passes over the
+    // rows held without reading them. Stepped one by one, they made a long
+    // walk cost the square of its rows. It must land on the last row held.
+    bool resumeInPlace()
+    {
+        const std::optional<Fingerprint> before = std::exchange(fingerprint_, std::nullopt);
+        if (keys_.isEmpty() || goneCount_ > 0 || added_ > 0 || !before || !connection()->readersBlockWriters()
+            || *before != fingerprint())
+            return false;
+        start(keys_.size() - 1);
+        if (sqlite3_step(stmt_.get()) == SQLITE_ROW
+            && (keyed_ ? sqlite3_column_int64(stmt_.get(), 0) == keys_.last() : valuesIdentity(stmt_.get()) == ids_.last()))
+            return true;
+        stopStatement();
+        return false;
+    }
+
     // Runs the query again after a suspension. Rows held are not taken again
     // and the reading goes on after the last row read; when that row left the
     // query, after the last held row still in it. Rows new since, before that
@@ -590,20 +664,13 @@ private:
         suspended_ = false;
         stopStatement();
         fullCount_ = -1;
+        if (resumeInPlace())
+            return;
         start();
         if (keys_.isEmpty())
             return;
         if (!keyed_) {
-            // No key: the rows read are skipped by count.
-            for (qsizetype i = 0; i < keys_.size(); ++i) {
-                const int rc = sqlite3_step(stmt_.get());
-                if (rc == SQLITE_DONE) {
-                    finish();
-                    return;
-                }
-                if (rc != SQLITE_ROW)
-                    failStep(rc);
-            }
+            reopenByValues();
             return;
         }
         held_ = QSet<qint64>(keys_.cbegin(), keys_.cend());
@@ -617,6 +684,64 @@ private:
             stopStatement();
             start();
             anchor = lastHeld;
+        }
+    }
+
+    // A row of a query without a key, as the how-manieth of its values:
+    // `times` 0 names none.
+    struct ValuesPlace {
+        quint64 id = 0;
+        int times = 0;
+    };
+
+    // As reopen, for a query without a key: its rows are told by their
+    // values, and among rows of equal values by their order. Rows another
+    // workstation added or deleted before the place neither come again nor
+    // push rows out.
+    void reopenByValues()
+    {
+        QHash<quint64, int> held;
+        for (const quint64 id : std::as_const(ids_))
+            ++held[id];
+        ValuesPlace aim{ids_.last(), held.value(ids_.last())};
+        for (int pass = 0; pass < 3 && aim.times > 0; ++pass) {
+            QHash<quint64, int> met;
+            ValuesPlace lastHeld;
+            if (stepToValues(held, aim, &met, &lastHeld)) {
+                // What is left was read before but not met yet: moved past the place.
+                for (auto it = met.cbegin(); it != met.cend(); ++it)
+                    if ((held[it.key()] -= it.value()) <= 0)
+                        held.remove(it.key());
+                heldIds_ = std::move(held);
+                return;
+            }
+            stopStatement();
+            start();
+            aim = lastHeld;
+        }
+        heldIds_ = std::move(held);
+    }
+
+    // Steps to the row `aim` names among the rows `held`; rows not held met
+    // on the way were added before the place, and are not shown.
+    bool stepToValues(const QHash<quint64, int>& held, ValuesPlace aim, QHash<quint64, int>* met, ValuesPlace* lastHeld)
+    {
+        for (;;) {
+            const int rc = sqlite3_step(stmt_.get());
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                failStep(rc);
+            const quint64 id = valuesIdentity(stmt_.get());
+            const int times = held.value(id);
+            if (times == 0)
+                continue;
+            const int n = ++(*met)[id];
+            if (n > times)
+                continue;
+            if (id == aim.id && n == aim.times)
+                return true;
+            *lastHeld = ValuesPlace{id, n};
         }
     }
 
@@ -734,6 +859,14 @@ private:
         const qint64 key = keyed_ ? sqlite3_column_int64(stmt_.get(), 0) : qint64(keys_.size());
         if (!held_.isEmpty() && held_.contains(key))
             return;
+        const quint64 id = keyed_ ? 0 : valuesIdentity(stmt_.get());
+        if (!heldIds_.isEmpty()) {
+            if (auto it = heldIds_.find(id); it != heldIds_.end()) {
+                if (--it.value() == 0)
+                    heldIds_.erase(it);
+                return;
+            }
+        }
         // The statement sees this connection's writes: a row read already
         // that a write moved further down the order comes again there.
         if (keyed_ && (added_ > 0 || wroteSinceStart()) && positionOf(key) >= 0)
@@ -778,6 +911,8 @@ private:
             values_.reserve(256);
         }
         keys_.append(key);
+        if (!keyed_)
+            ids_.append(id);
         values_.set(keys_.size() - 1, std::move(row));
         gone_.append(false);
     }
@@ -856,7 +991,7 @@ private:
         setCurrent(std::move(row));
         // Only a keyed row can be read again: a join's rows keep their values.
         if (keyed_)
-            values_.keepAround(at, kKeptValues);
+            values_.keepAround(at, kKeptBehind, kKeptValues);
     }
 
     // Reads a row again by key: from the query when it still matches, else
@@ -912,6 +1047,10 @@ private:
     int readAhead_ = kReadAhead;         // at the next suspension
     quint64 schemaAtStart_ = 0;          // the connection's schema generation when the statement started
     QSet<qint64> held_;                  // keys read before a suspension
+    QVector<quint64> ids_;               // of a query without a key: each row's valuesIdentity
+    QHash<quint64, int> heldIds_;        // of such a query: rows read before a suspension not met again yet
+    std::optional<Fingerprint> fingerprint_;   // at the last suspension
+    QString skipSql_;                    // the query from a number of rows on
     QVector<qint64> keys_;
     QHash<qint64, int> positions_;      // of keys_, up to indexed_
     qsizetype indexed_ = 0;

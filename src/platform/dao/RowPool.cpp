@@ -1,5 +1,7 @@
 #include "platform/dao/RowPool.h"
 
+#include "platform/dao/Sqlite.h"
+
 #include <vector>
 
 namespace dao::detail {
@@ -39,7 +41,7 @@ void RowPool::give(QVector<QVariant>&& row)
         return;
     }
     for (QVariant& value : row) {
-        const bool shortText = value.typeId() == QMetaType::QString
+        const bool shortText = holdsString(value)
             && static_cast<const QString*>(value.constData())->capacity() <= kKeptChars;
         if (!shortText)
             value = QVariant();

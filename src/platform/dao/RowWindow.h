@@ -82,13 +82,16 @@ public:
     }
 
     // Keeps the rows within `reach` of `position`.
-    void keepAround(qsizetype position, qsizetype reach)
+    void keepAround(qsizetype position, qsizetype reach) { keepAround(position, reach, reach); }
+
+    // Keeps the rows from `behind` rows above `position` to `ahead` below it.
+    void keepAround(qsizetype position, qsizetype behind, qsizetype ahead)
     {
-        while (size() > 0 && first_ < position - reach) {
+        while (size() > 0 && first_ < position - behind) {
             RowPool::give(std::move(slots_[head_++]));
             ++first_;
         }
-        while (size() > 0 && first_ + size() - 1 > position + reach) {
+        while (size() > 0 && first_ + size() - 1 > position + ahead) {
             RowPool::give(std::move(slots_.back()));
             slots_.pop_back();
         }

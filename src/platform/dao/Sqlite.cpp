@@ -479,7 +479,7 @@ qsizetype plainUtf8Length(const uchar* text, int bytes)
 
 void textFromStorageInto(QVariant& into, sqlite3_stmt* stmt, int column, const char* text, int bytes)
 {
-    if (text && bytes > 0 && into.typeId() == QMetaType::QString) {
+    if (text && bytes > 0 && holdsString(into)) {
         auto* held = static_cast<QString*>(into.data());
         const auto* in = reinterpret_cast<const uchar*>(text);
         qsizetype units = -1;

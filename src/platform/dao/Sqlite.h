@@ -86,13 +86,19 @@ void textFromStorageInto(QVariant& into, sqlite3_stmt* stmt, int column, const c
 // Whether `text`, not null, reads as the stored UTF-8 `utf8`: the whole
 // comparison, after the quick look of storedTextEquals.
 bool storedTextMatches(const QString& text, const uchar* utf8, int bytes);
+// Whether `value` holds a string: one comparison, where metaType() is a
+// call for each value of each row read.
+inline bool holdsString(const QVariant& value)
+{
+    return value.data_ptr().typeInterface() == QMetaType::fromType<QString>().iface();
+}
 // Whether the stored UTF-8 `utf8` reads as `held`, a text value, checked
 // without converting it: a row can then share the string of the row before.
 // Inline: down a page most texts differ from the row before's, and their
 // last character tells.
 inline bool storedTextEquals(const QVariant& held, const char* utf8, int bytes)
 {
-    if (!utf8 || held.metaType() != QMetaType::fromType<QString>())
+    if (!utf8 || !holdsString(held))
         return false;
     const QString& text = *static_cast<const QString*>(held.constData());
     const auto* stored = reinterpret_cast<const uchar*>(utf8);

@@ -104,6 +104,36 @@ TEST_F(PrintValues, LineFields)
     }
 }
 
+// An edition keeps the lines it read: two documents asked in turns each
+// give their own lines, and the next edition reads what was saved since.
+TEST_F(PrintValues, EachDocumentGivesItsOwnLinesAndTheNextEditionTheirChanges)
+{
+    add(QStringLiteral("Devis"), {{"Code", "D1"}});
+    add(QStringLiteral("Devis"), {{"Code", "D2"}});
+    line("DevisLigne", "D1", 0, {{"Type", "F"}, {"Qte", 1}, {"PvNet", 3}});
+    line("DevisLigne", "D1", 1, {{"Type", "F"}, {"Qte", 2}, {"PvNet", 10}});
+    line("DevisLigne", "D1", 2, {{"Type", "F"}, {"Qte", 1}, {"PvNet", 7}});
+    line("DevisLigne", "D2", 1, {{"Type", "F"}, {"Qte", 3}, {"PvNet", 5}});
+    const struct {
+        const char* code;
+        int line;
+        QVariant amount; // quantity times net price
+    } cases[] = {
+        {"D1", 1, 20.0}, {"D2", 1, 15.0}, {"D1", 2, 7.0}, {"D2", 2, QVariant()},
+        {"D1", 0, 3.0},  {"D3", 1, QVariant()}, {"D1", 1, 20.0},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = field(QStringLiteral("Devis"), QString::fromLatin1(c.code), 6, c.line);
+        if (c.amount.isNull())
+            EXPECT_TRUE(v.isNull()) << c.code << "/" << c.line << " " << v.toDouble();
+        else
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.amount.toDouble()) << c.code << "/" << c.line;
+    }
+    base->Execute(QStringLiteral("UPDATE DevisLigne SET Qte = 4 WHERE Code = 'D1' AND NumLig = 1"));
+    CalculeDocument(nullptr, nullptr, false, QVariant(), QString());
+    EXPECT_DOUBLE_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 6, 1).toDouble(), 40.0);
+}
+
 TEST_F(PrintValues, TheMarginOfAEuroDocumentIsTakenOnItsEuroPrice)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"CalculEuro", true}});

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "JournalScope.h"
+#include "OtherWorkstation.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -131,7 +132,93 @@ TEST_P(ReadersLetGoTest, SavesElsewhereSucceedWhileAListIsHeldOpenAndTheListGoes
     }
 }
 
+// A list read in part while another workstation deletes a row it passed and
+// adds one before where it stands: read on, it shows every row it had not
+// shown, once, whatever the query (one table, a join, a grouping).
+TEST_P(ReadersLetGoTest, RowsAddedAndDeletedElsewhereBeforeTheListsPlaceAreNeitherRepeatedNorSkipped)
+{
+    constexpr int kListed = 200;
+    const ListCase cases[] = {
+        {"dynaset on one table", "SELECT Code, Libelle FROM Article ORDER BY Code", dbOpenDynaset, false},
+        {"join, moved", "SELECT a.Code, b.Libelle FROM Article AS a INNER JOIN Article AS b ON a.Code = b.Code ORDER BY a.Code",
+         dbOpenSnapshot, false},
+        {"join, paged", "SELECT a.Code, b.Libelle FROM Article AS a INNER JOIN Article AS b ON a.Code = b.Code ORDER BY a.Code",
+         dbOpenSnapshot, true},
+        {"grouping", "SELECT Code, Count(*) AS N FROM Article GROUP BY Code ORDER BY Code", dbOpenSnapshot, false},
+        {"distinct over a join",
+         "SELECT DISTINCT a.Code FROM Article AS a, Article AS b WHERE a.Code >= b.Code ORDER BY a.Code", dbOpenSnapshot,
+         false},
+    };
+    Workstation other(path);
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->Execute(QStringLiteral("DELETE FROM Article"));
+        db->BeginTrans();
+        for (int i = 1; i <= kListed; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('%1', 'article')").arg(code(i)));
+        db->CommitTrans();
+        auto list = db->OpenRecordset(QString::fromLatin1(c.sql), c.type);
+        QStringList codes;
+        auto readRows = [&](int count) {
+            if (c.byPage) {
+                QVector<RecordRead> page(count);
+                const qsizetype read = list->ReadForward(page, 0);
+                for (qsizetype i = 0; i < read; ++i)
+                    codes << page[i].values.at(0).toString();
+                return;
+            }
+            for (int i = 0; i < count && !list->Eof(); ++i, list->MoveNext())
+                codes << list->Fields(0).Value().toString();
+        };
+        // Each change is met by a read going past the rows read ahead.
+        readRows(8);
+        ASSERT_EQ(other.send("delete " + code(3).toStdString()), "ok");
+        readRows(40);
+        // Sorts between the fourth row and the fifth.
+        ASSERT_EQ(other.send("insert " + code(4).toStdString() + "5"), "ok");
+        readRows(kListed);
+        QStringList expected;
+        for (int i = 1; i <= kListed; ++i)
+            expected << code(i);
+        EXPECT_EQ(codes.join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Journals, ReadersLetGoTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "RollbackJournal" : "Wal");
                          });
+
+// A list walked record by record lets go at every call on a rollback
+// journal and reads on after the rows it holds. A write in between, on this
+// workstation or another, moves a row read already below the rows held and
+// adds one above them: the count of rows above is as before, but the list
+// still shows each row once, in the order first read.
+TEST_P(ReadersLetGoTest, AWriteBetweenTwoCallsNeverShowsARowTwice)
+{
+    constexpr int kWalked = 600;
+    constexpr int kBeforeWrite = 100;
+    auto other = OpenDatabase(path);
+    for (Database* writer : {db.get(), other.get()}) {
+        SCOPED_TRACE(writer == db.get() ? "written here" : "written elsewhere");
+        db->Execute(QStringLiteral("DELETE FROM Article"));
+        db->BeginTrans();
+        for (int i = 1; i <= kWalked; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Article (Code, Qte) VALUES ('%1', 0)").arg(code(i)));
+        db->CommitTrans();
+
+        auto list = db->OpenRecordset(QStringLiteral("SELECT Code FROM Article ORDER BY Code"), dbOpenDynaset);
+        QStringList codes;
+        for (int i = 0; i < kBeforeWrite; ++i, list->MoveNext())
+            codes << list->Fields(0).Value().toString();
+        writer->Execute(QStringLiteral("UPDATE Article SET Code = 'A0500x' WHERE Code = 'A0010'"));
+        writer->Execute(QStringLiteral("INSERT INTO Article (Code, Qte) VALUES ('A0005x', 0)"));
+        for (; !list->Eof(); list->MoveNext())
+            codes << list->Fields(0).Value().toString();
+
+        ASSERT_EQ(codes.size(), kWalked);
+        for (int i = 0; i < kWalked; ++i)
+            ASSERT_EQ(codes[i].toStdString(), code(i + 1).toStdString()) << "at " << i;
+    }
+    other->Close();
+}

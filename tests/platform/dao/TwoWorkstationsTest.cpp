@@ -65,6 +65,13 @@ TEST(TwoWorkstationsHelper, Serve)
                 database->Execute(QStringLiteral("UPDATE Article SET Prix = Prix WHERE Code = 'A'"));
             } else if (command == QLatin1String("commit")) {
                 database->CommitTrans();
+            } else if (command.startsWith(QLatin1String("prix"))) {
+                auto rs = database->OpenRecordset(QStringLiteral("SELECT Prix FROM Article WHERE Code = '%1'").arg(code),
+                                                  dbOpenSnapshot);
+                std::cout << "@@" << rs->Fields(0).Value().toString().toStdString() << std::endl;
+                continue;
+            } else if (command.startsWith(QLatin1String("insert"))) {
+                database->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('%1', 'ajout')").arg(code));
             } else if (command.startsWith(QLatin1String("delete"))) {
                 database->Execute(QStringLiteral("DELETE FROM Article WHERE Code = '%1'").arg(code));
             } else if (command.startsWith(QLatin1String("change"))) {

@@ -2,7 +2,15 @@
 #include "OtherWorkstation.h"
 #include "TestLockClock.h"
 
+#include "platform/dao/LockFile.h"
 #include "platform/dao/LockWaitClock.h"
+#include "platform/dao/LockWaitOn.h"
+#include "platform/dao/Transaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 using namespace dao;
 
@@ -109,4 +117,230 @@ TEST_F(WorkstationJournalTest, ALockHeldInThisProcessIsReportedWithoutWaiting)
     EXPECT_EQ(clock.sleeps, 0);
     other->Rollback();
     db->Execute(QStringLiteral("UPDATE Article SET Prix = 3 WHERE Code = 'A'"));
+}
+
+// Past the wait of seconds, a write held off by another workstation's
+// transaction asks the layer above whether to wait on, naming that
+// workstation: waiting on, it goes through once the transaction ends;
+// giving up, it reports the conflict and nothing of it is in the file.
+TEST_F(WorkstationJournalTest, AWriteKeptWaitingAsksWhetherToWaitOn)
+{
+    addArticles({{"A", "", "F", 1}});
+    Workstation other(path);
+    TestLockClock clock;
+    struct NoWaitOn {
+        ~NoWaitOn() { SetLockWaitOn({}); }
+    } noWaitOnAfter;
+    const QString raise = QStringLiteral("UPDATE Article SET Prix = Prix + 1 WHERE Code = 'A'");
+    auto edit = [](Database& d, bool pessimistic) {
+        auto rs = d.OpenRecordset(QStringLiteral("Article"), dbOpenTable);
+        rs->SetIndex(QStringLiteral("PrimaryKey"));
+        rs->SetLockEdits(pessimistic);
+        rs->Seek(QStringLiteral("="), {QStringLiteral("A")});
+        rs->Edit();
+        rs->Fields("Prix").SetValue(rs->Fields("Prix").Value().toDouble() + 1);
+        rs->Update();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> write;
+    };
+    const Case cases[] = {
+        {"statement", [&](Database& d) { d.Execute(raise); }},
+        {"transaction",
+         [&](Database& d) {
+             Transaction t(d);
+             d.Execute(raise);
+             t.Commit();
+         }},
+        {"optimistic record set", [&](Database& d) { edit(d, false); }},
+        {"pessimistic record set", [&](Database& d) { edit(d, true); }},
+    };
+    double prix = 1;
+    for (const Case& c : cases) {
+        for (const bool waitOn : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (waitOn ? " waiting on" : " giving up"));
+            ASSERT_EQ(other.send("begin"), "ok");
+            int asked = 0;
+            bool committed = false;
+            SetLockWaitOn([&] {
+                return LockWaits([&](const QString& text) {
+                    ++asked;
+                    EXPECT_TRUE(text.contains(QStringLiteral("'POSTE2'"))) << text.toStdString();
+                    if (waitOn && asked == 2)
+                        committed = other.send("commit") == "ok";
+                    return waitOn;
+                });
+            });
+            const qint64 before = clock.now;
+            if (waitOn) {
+                c.write(*db);
+                prix += 1;
+                EXPECT_EQ(asked, 2);
+                EXPECT_TRUE(committed);
+                EXPECT_GE(clock.now - before, 2 * kLockWaitMs);
+            } else {
+                EXPECT_DAO_ERROR(c.write(*db), err::CouldNotUpdateLocked);
+                EXPECT_EQ(asked, 1);
+                ASSERT_EQ(other.send("commit"), "ok");
+            }
+            SetLockWaitOn({});
+            // Nothing left held here: the other workstation writes, and reads what was written.
+            EXPECT_EQ(other.send("change A"), "ok");
+            EXPECT_EQ(other.send("prix A"), QString::number(prix).toStdString());
+        }
+    }
+}
+
+// A read-only open over the network follows the journal a write open would
+// take: a file the computer of the disk holds in WAL is refused with its
+// name, and read with the rollback journal once closed there; the mark is
+// left for that computer.
+TEST_F(WorkstationJournalTest, AReadOnlyOpenOverTheNetworkNeverReadsInWal)
+{
+    UnforcedJournal unforced;
+    addArticles({{"A", "", "F", 1}});
+    db.reset();
+    Workstation server(path);
+    ASSERT_EQ(server.send("change A"), "ok");
+    ASSERT_EQ(journalOf(path), 2);
+
+    SetNetworkFolderProbe([](const QString&) { return true; });
+    TestLockClock clock;
+    try {
+        OpenDatabase(path, false, true);
+        ADD_FAILURE() << "read in WAL over the network";
+    } catch (const runtime::RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::FileInUse);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("le poste 'POSTE2'"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(journalOf(path), 2);
+    EXPECT_TRUE(HasNetworkMark(dir.path()));
+
+    ASSERT_EQ(server.send("close"), "ok");
+    auto reader = OpenDatabase(path, false, true);
+    EXPECT_EQ(journalOf(path), 1);
+    auto rs = reader->OpenRecordset(QStringLiteral("SELECT Libelle FROM Article"), dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields("Libelle").Value().toString(), QStringLiteral("autre"));
+}
+
+// A file left in WAL on a folder that carries the mark, or reached over the
+// network, is taken out of WAL by a read-only open where it may be written;
+// where it may not, the open is refused rather than read in WAL. A file
+// already on the rollback journal is read either way.
+TEST_F(WorkstationJournalTest, AReadOnlyOpenTakesAFileLeftInWalOutOfItOrRefusesIt)
+{
+    UnforcedJournal unforced;
+    addArticles({{"A", "", "F", 1}});
+    db.reset();
+    struct Case {
+        const char* name;
+        bool network;
+        bool writable;
+        int journalBefore;
+        int error;        // 0: read
+        int journalAfter;
+    };
+    const Case cases[] = {
+        {"marked local folder", false, true, 2, 0, 1},
+        {"network folder", true, true, 2, 0, 1},
+        {"network folder, file read-only", true, false, 2, err::CannotOpenFile, 2},
+        {"network folder, read-only file on the rollback journal", true, false, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mark = dir.filePath(QString::fromLatin1(kNetworkMarkName));
+        QFile::remove(mark);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // Left in WAL by the computer of the disk, or on the rollback journal by a network workstation.
+        SetNetworkFolderProbe([&](const QString&) { return c.journalBefore == 1; });
+        OpenDatabase(path).reset();
+        QFile::remove(mark);
+        ASSERT_EQ(journalOf(path), c.journalBefore);
+        if (!c.network) {
+            QFile marked(mark);
+            ASSERT_TRUE(marked.open(QIODevice::WriteOnly));
+        }
+        SetNetworkFolderProbe([&](const QString&) { return c.network; });
+        if (!c.writable) {
+            QFile::setPermissions(path, QFile::ReadOwner);
+            // The superuser writes whatever the permissions say.
+            if (QFileInfo(path).isWritable())
+                continue;
+        }
+        if (c.error) {
+            EXPECT_DAO_ERROR(OpenDatabase(path, false, true), c.error);
+        } else {
+            auto reader = OpenDatabase(path, false, true);
+            auto rs = reader->OpenRecordset(QStringLiteral("SELECT Code FROM Article"), dbOpenSnapshot);
+            EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("A"));
+        }
+        EXPECT_EQ(journalOf(path), c.journalAfter);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A local opening that meets another workstation choosing the journal
+// waits for it, then looks for the mark again: a network workstation
+// leaves it before it chooses, and the file never goes into WAL under it.
+TEST_F(WorkstationJournalTest, ALocalOpeningWaitsForANetworkOneChoosingTheJournal)
+{
+    UnforcedJournal unforced;
+    db.reset();
+    SetNetworkFolderProbe([](const QString&) { return false; });
+    detail::LockFile choosing;
+    choosing.acquire(path, false, false);
+    ASSERT_TRUE(choosing.lockJournalChoice());
+    TestLockClock clock;
+    clock.onSleep = [&] {
+        QFile mark(dir.filePath(QString::fromLatin1(kNetworkMarkName)));
+        if (mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            mark.close();
+        choosing.unlockJournalChoice();
+    };
+    db = OpenDatabase(path);
+    EXPECT_GT(clock.sleeps, 0);
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 2"));
+    EXPECT_EQ(journalOf(path), 1);
+}
+
+// Opening the file a second time here must not cost the first connection
+// its hold on the WAL: another workstation closing would take itself for
+// the last user, fold the WAL back and delete it, and what this one
+// commits afterwards would be lost to everyone else.
+TEST_F(WorkstationJournalTest, ASecondOpeningHereKeepsTheFirstsCommitsVisibleAfterAnotherWorkstationCloses)
+{
+    addArticles({{"A", "", "F", 1}});
+    Workstation other(path);
+    ASSERT_EQ(other.send("change A"), "ok");
+    auto second = OpenDatabase(path);
+    ASSERT_EQ(other.send("close"), "ok");
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 7 WHERE Code = 'A'"));
+    ASSERT_EQ(other.send("open"), "ok");
+    EXPECT_EQ(other.send("prix A"), "7");
+}
+
+// The computer of the disk, holding the file in WAL when a network
+// workstation left its mark, opens it again beside its first opening
+// rather than being refused in its own name; once it has closed it, it
+// opens it with the rollback journal.
+TEST_F(WorkstationJournalTest, TheComputerOfTheDiskOpensAgainAFileItHoldsInWalOnceMarked)
+{
+    UnforcedJournal unforced;
+    db.reset();
+    SetNetworkFolderProbe([](const QString&) { return false; });
+    db = OpenDatabase(path);
+    ASSERT_EQ(journalOf(path), 2);
+    QFile mark(dir.filePath(QString::fromLatin1(kNetworkMarkName)));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+
+    auto second = OpenDatabase(path);
+    second->Execute(QStringLiteral("UPDATE Article SET Prix = 3"));
+    EXPECT_EQ(journalOf(path), 2);
+    second.reset();
+    db.reset();
+    db = OpenDatabase(path);
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 4"));
+    EXPECT_EQ(journalOf(path), 1);
 }
