@@ -405,6 +405,7 @@ void Connection::close()
         setWriting(false);
     transactionLevel_ = 0;
     editLock_ = false;
+    schemaLocked_ = false;
     // What this workstation wrote goes back into the file even while others
     // keep it open (SQLite folds it itself only at the last close).
     checkpoint();
@@ -449,9 +450,14 @@ void Connection::followSchema()
     // and a change lets the snapshot go first.
     if (snapshot_ && schemaVersion_ >= 0)
         return;
+    // Under the write lock only this connection changes the schema, and
+    // it says so: the version read under the lock holds until it goes.
+    if (schemaLocked_ && schemaVersion_ >= 0)
+        return;
     const int version = schemaVersion();
     if (version != schemaVersion_)
         forgetSchema(version);
+    schemaLocked_ = holdsWriteLock();
 }
 
 void Connection::forgetSchema(int version)
@@ -523,6 +529,7 @@ void Connection::schemaChanged()
     tables_.clear();
     plans_.clear();
     schemaVersion_ = -1;
+    schemaLocked_ = false;
     ++schemaGeneration_;
     // Statements prepared on the old schema re-prepare themselves.
 }
@@ -779,6 +786,7 @@ void Connection::begin()
             raiseBusy(rc);
         setWriting(true);
         lockedVersion_.reset();
+        schemaLocked_ = false;
     } else {
         // Prepared once per level: a batch of writes opens one for every item.
         CachedStatement(*this, QStringLiteral("SAVEPOINT level") + QString::number(transactionLevel_ + 1)).step();
@@ -809,6 +817,7 @@ void Connection::commit()
     transactionLevel_ = 0;
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
 }
 
 void Connection::rollback()
@@ -816,6 +825,8 @@ void Connection::rollback()
     ensureOpen();
     if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
+    // A level rolled back may take a change of the schema with it.
+    schemaLocked_ = false;
     wrote(); // undone writes may be of any table
     if (transactionLevel_ > 1 || editLock_) {
         execAll(db_, QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(transactionLevel_));
@@ -827,6 +838,7 @@ void Connection::rollback()
     transactionLevel_ = 0;
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
     schemaChanged();
     undoFrom(1);
 }
@@ -871,6 +883,7 @@ void Connection::beginEditLock()
     writesAtEditLock_ = localWrites_;
     setWriting(true);
     lockedVersion_.reset();
+    schemaLocked_ = false;
 }
 
 void Connection::endEditLock(bool keep)
@@ -890,6 +903,7 @@ void Connection::endEditLock(bool keep)
         wrote();
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
     // The levels committed inside the edit handed their outside work to it.
     if (!keep)
         undoFrom(0);
