@@ -238,11 +238,6 @@ function(rollback_journal_tests target srcs)
   set(groups "")
   foreach(src ${srcs})
     get_filename_component(name ${src} NAME)
-    # Its customer save came back with no code once in a loaded rollback
-    # run: kept to WAL until that is understood.
-    if(name STREQUAL "ChainWorkstationsTest.cpp")
-      continue()
-    endif()
     file(STRINGS ${src} plays REGEX "StartTogether\\.h|WriterWorkstation\\.h|WorkstationReports\\.h|OtherWorkstation\\.h" LIMIT_COUNT 1)
     if(NOT plays AND NOT name MATCHES "Workstation|UnderWriter|Kill|WorkspaceCommit")
       continue()

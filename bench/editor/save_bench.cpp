@@ -6,6 +6,7 @@
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
 #include "support/RawTotals.h"
+#include "support/TableDigest.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,7 +17,10 @@
 // Saving the body of a 10,000-line estimate with every line changed (lines,
 // line 0, stale rows and the document's totals, in one transaction), next
 // to writing the same rows, then the header's totals and the footer, with
-// raw prepared statements in one transaction committed the same way.
+// raw prepared statements in one transaction committed the same way. Each
+// side works on its own copy and, once timed, writes the quantity back to 2
+// on every line: both must then leave the same lines (the raw side's totals are
+// stand-ins, so the lines alone are compared).
 namespace {
 
 const QString saveCode = bench::LargeEstimate::code;
@@ -29,27 +33,49 @@ bench::LargeEstimate& saveEstimate()
     return c;
 }
 
+// The quantity the estimate is made with: the section totals summed at each
+// open hold for it, so every open of either side reads the same figures.
+constexpr double kSettledQte = 2;
+
+void openBody(body::BodyDocument& corps)
+{
+    body::BodyOpening o;
+    o.TypeDF = QStringLiteral("DEVCLI");
+    o.CodeDF = saveCode;
+    corps.ActiveScroll(o);
+}
+
+bool saveWithQte(body::BodyDocument& corps, double qte)
+{
+    for (int i = 1; i <= corps.store().count(); ++i)
+        corps.store().at(i).Qte = qte;
+    corps.setModified(true);
+    body::BodySaveRequest demande;
+    demande.quitter = true;
+    return body::EnregistreCorps(corps, demande).saved;
+}
+
+bool sameLines(benchmark::State& state, const QString& path, const char* side)
+{
+    return bench::sameTablesAsOtherSide(state, "save", side, bench::tablesDigest(path, {"DevisLigne"}));
+}
+
 void ValideCorps10000Lines(benchmark::State& state)
 {
     auto db = dao::OpenDatabase(saveEstimate().path);
     const body::FixedWidthMeasure mesure;
     body::BodyDocument corps(*db, mesure, kSaveLargeur);
-    body::BodyOpening o;
-    o.TypeDF = QStringLiteral("DEVCLI");
-    o.CodeDF = saveCode;
-    corps.ActiveScroll(o);
-    body::BodySaveRequest demande;
-    demande.quitter = true;
+    openBody(corps);
     int tour = 0;
     for (auto _ : state) {
         ++tour;
-        for (int i = 1; i <= corps.store().count(); ++i)
-            corps.store().at(i).Qte = 2 + tour % 2;
-        corps.setModified(true);
-        if (!body::EnregistreCorps(corps, demande).saved)
+        if (!saveWithQte(corps, 2 + tour % 2))
             state.SkipWithError("save failed");
     }
     state.counters["display lines"] = corps.store().count();
+    if (!saveWithQte(corps, kSettledQte))
+        state.SkipWithError("save failed");
+    sameLines(state, saveEstimate().path, "body");
 }
 BENCHMARK(ValideCorps10000Lines)->Unit(benchmark::kMillisecond);
 
@@ -59,10 +85,7 @@ void ValideCorpsUnchanged10000Lines(benchmark::State& state)
     auto db = dao::OpenDatabase(saveEstimate().path);
     const body::FixedWidthMeasure mesure;
     body::BodyDocument corps(*db, mesure, kSaveLargeur);
-    body::BodyOpening o;
-    o.TypeDF = QStringLiteral("DEVCLI");
-    o.CodeDF = saveCode;
-    corps.ActiveScroll(o);
+    openBody(corps);
     body::BodySaveRequest demande;
     demande.quitter = true;
     for (auto _ : state) {
@@ -75,9 +98,25 @@ BENCHMARK(ValideCorpsUnchanged10000Lines)->Unit(benchmark::kMillisecond);
 // Every column of every stored row of the estimate (line 0 among them),
 // bound again with the quantity changed, through one prepared UPDATE per
 // row; then the header's totals and the footer rows, as the save writes.
+// The raw side's copy, its lines first saved once by the body, as the body
+// side's are by its first save (line 0 added, section totals summed).
+bench::LargeEstimate& rawEstimate()
+{
+    static bench::LargeEstimate c;
+    static const bool saved = [] {
+        auto db = dao::OpenDatabase(c.path);
+        const body::FixedWidthMeasure mesure;
+        body::BodyDocument corps(*db, mesure, kSaveLargeur);
+        openBody(corps);
+        return saveWithQte(corps, kSettledQte);
+    }();
+    (void)saved;
+    return c;
+}
+
 void RawUpdateSameRows(benchmark::State& state)
 {
-    sqlite3* db = bench::openRawSqlite(saveEstimate().path);
+    sqlite3* db = bench::openRawSqlite(rawEstimate().path);
     sqlite3_stmt* lecture = nullptr;
     sqlite3_prepare_v2(db, "SELECT * FROM DevisLigne WHERE Code = 'BENCH' ORDER BY NumLig", -1, &lecture, nullptr);
     const int colonnes = sqlite3_column_count(lecture);
@@ -120,15 +159,14 @@ void RawUpdateSameRows(benchmark::State& state)
     sqlite3_stmt* ecriture = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &ecriture, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(db));
-    int tour = 0;
-    for (auto _ : state) {
-        ++tour;
+    // Line 0 is not a body line: its quantity stays.
+    const auto writeAll = [&](double valeur, double total) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const std::vector<Value>& v : lignes) {
             for (int c = 0; c < colonnes; ++c) {
                 const Value& x = v[size_t(c)];
-                if (c == qte)
-                    sqlite3_bind_double(ecriture, c + 1, 2 + tour % 2);
+                if (c == qte && v[size_t(numLig)].integer != 0)
+                    sqlite3_bind_double(ecriture, c + 1, valeur);
                 else if (x.type == SQLITE_INTEGER)
                     sqlite3_bind_int64(ecriture, c + 1, x.integer);
                 else if (x.type == SQLITE_FLOAT)
@@ -143,15 +181,22 @@ void RawUpdateSameRows(benchmark::State& state)
             sqlite3_step(ecriture);
             sqlite3_reset(ecriture);
         }
-        if (!bench::rawWriteEstimateTotals(db, "BENCH", 1000 + tour % 2))
+        if (!bench::rawWriteEstimateTotals(db, "BENCH", total))
             state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    };
+    int tour = 0;
+    for (auto _ : state) {
+        ++tour;
+        writeAll(2 + tour % 2, 1000 + tour % 2);
     }
+    writeAll(kSettledQte, 1000);
     sqlite3_finalize(ecriture);
     sqlite3_close(db);
+    sameLines(state, rawEstimate().path, "raw");
 }
 BENCHMARK(RawUpdateSameRows)->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool saveCompared = bench::comparePair({"ValideCorps10000Lines", {"RawUpdateSameRows"}, 2.0});
+[[maybe_unused]] const bool saveCompared = bench::comparePair({"ValideCorps10000Lines", {"RawUpdateSameRows"}, 1.5});
 
 } // namespace

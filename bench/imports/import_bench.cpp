@@ -6,6 +6,7 @@
 #include "exchange/import/CatalogueImport.h"
 #include "exchange/import/DefinitionImport.h"
 #include "exchange/import/MoteurImport.h"
+#include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/writer/TemplateWriter.h"
@@ -27,8 +28,19 @@
 // same articles, supplier prices and stock rows with the same commits.
 namespace {
 
-constexpr int kLibrary = 1000000;
-constexpr int kRows = 100000;
+// IMPORT_BENCH_ROWS sets the rows of the file (the library ten times as
+// many supplies): a smoke run takes a few.
+const int kRows = qEnvironmentVariableIsSet("IMPORT_BENCH_ROWS") ? qEnvironmentVariableIntValue("IMPORT_BENCH_ROWS")
+                                                                  : 100000;
+const int kLibrary = 10 * kRows;
+
+// IMPORT_BENCH_TEMP_STORE=MEMORY (or FILE, DEFAULT) runs both sides with
+// that temp_store, where the savepoints' journals go.
+void setTempStore(sqlite3* db)
+{
+    if (qEnvironmentVariableIsSet("IMPORT_BENCH_TEMP_STORE"))
+        bench::execRaw(db, ("PRAGMA temp_store=" + qgetenv("IMPORT_BENCH_TEMP_STORE")).constData());
+}
 
 QByteArray code(int i)
 {
@@ -118,12 +130,14 @@ struct Library : bench::CompanyFile {
         sqlite3* db = bench::openRawSqlite(path);
         // Even codes are in the library; the file's odd ones are new.
         sqlite3_exec(db,
-                     "BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
+                     (QByteArray("BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
+                      + QByteArray::number(kLibrary - 1) + ") "
                      "INSERT INTO ElementArt (Code, Type, PA, Fg, Pr, Ben, coef, Pv, NumPA, CodeFour, Famille) "
                      "SELECT 'A' || substr('0000000' || (2 * i), -7, 7), 'F', 40, 10, 44, 20, 1.32, 52.8, 1, 'F001', "
                      "'TST.' FROM n; "
                      "INSERT INTO Fournisseur (Code, Nom) VALUES ('F001', 'Grossiste'); "
-                     "INSERT INTO FamilleArticle (Code, Libelle, Niveau) VALUES ('TST.', 'Test', 1); COMMIT;",
+                     "INSERT INTO FamilleArticle (Code, Libelle, Niveau) VALUES ('TST.', 'Test', 1); COMMIT;")
+                         .constData(),
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
         QFile::copy(path, pristine);
@@ -202,6 +216,7 @@ int importFile(benchmark::State* timing)
         cat.lignes[line].position = QString::number(position);
     enregistreDefinition(*db, def, cat);
     int written = 0;
+    setTempStore(db->connection()->handle());
     if (timing)
         timing->ResumeTiming();
     {
@@ -249,6 +264,7 @@ void BM_RawInserts(benchmark::State& state)
         library().reset();
         state.ResumeTiming();
         sqlite3* db = bench::openRawSqlite(library().path);
+        setTempStore(db);
         Statement article(db, "SELECT 1 FROM ElementArt WHERE Code = ?1");
         Statement supplierPrice(db, "SELECT NumPA FROM ElementPrixAchat WHERE CodeFour = ?2 AND CodeElem = ?1");
         Statement slot(db, "SELECT 1 FROM ElementPrixAchat WHERE CodeElem = ?1 AND NumPA = 1");

@@ -8,8 +8,10 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
@@ -17,12 +19,16 @@
 
 // A tariff of 100,000 lines into a library of 1,000,000 supplies, half of
 // the lines new articles and half updates of articles of the supplier,
-// next to prepared SQLite statements doing the same reads and writes in one
-// transaction.
+// next to prepared SQLite statements doing the same reads and writes with
+// the commits of the program's batches.
 namespace {
 
-constexpr int kLibrary = 1000000;
-constexpr int kLines = 100000;
+// WHOLESALER_BENCH_LINES sets the number of lines (the library ten times
+// as many supplies): a smoke run takes a few.
+const int kLines = qEnvironmentVariableIsSet("WHOLESALER_BENCH_LINES")
+                       ? qEnvironmentVariableIntValue("WHOLESALER_BENCH_LINES")
+                       : 100000;
+const int kLibrary = 10 * kLines;
 
 QByteArray articleCode(int i)
 {
@@ -95,6 +101,16 @@ Library& library()
     return l;
 }
 
+// False, the run marked failed, when the other side left other rows.
+bool sameTables(benchmark::State& state, const char* side)
+{
+    if (qEnvironmentVariableIsSet("WHOLESALER_BENCH_KEEP"))
+        QFile::copy(library().path, qEnvironmentVariable("WHOLESALER_BENCH_KEEP") + QLatin1Char('.') + QLatin1String(side));
+    const QByteArray digest =
+        bench::tablesDigest(library().path, {"ElementArt", "ElementPrixAchat", "ElementStock", "OuvrageRecalcul"});
+    return bench::sameTablesAsOtherSide(state, "tariff", side, digest);
+}
+
 class NoProgress : public wholesalers::SuiviImport {
 public:
     void debut(const QString&, qint64, const QString&, const QString&) override {}
@@ -140,6 +156,8 @@ void BM_ImportTarif(benchmark::State& state)
         state.PauseTiming();
         setCompanyDatabase(nullptr);
         FermeBase(db);
+        if (!sameTables(state, "program"))
+            break;
         state.ResumeTiming();
     }
     setCompanySettingsPath(QString());
@@ -170,6 +188,12 @@ struct Statement {
     sqlite3_stmt* s = nullptr;
 };
 
+// Prices are kept to the cent.
+double cents(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
 void BM_ImportRawSqlite(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -184,18 +208,26 @@ void BM_ImportRawSqlite(benchmark::State& state)
             Statement updateRow(db, "UPDATE ElementPrixAchat SET PAPublic = ?, RemiseFour = 20, PaNet = ?"
                                     " WHERE CodeElem = ? AND NumPA = ?");
             Statement updateArticle(db, "UPDATE ElementArt SET PA = ?, Pr = ?, Pv = ?, Unite = 'U',"
-                                        " DateDernMAJ = julianday('now') WHERE Code = ?");
+                                        " DateDernMAJ = ? WHERE Code = ?");
             Statement addRow(db, "INSERT INTO ElementPrixAchat (CodeElem, NumPA, CodeFour, RefElemFour, PAPublic,"
                                  " RemiseFour, PaNet) VALUES (?, 1, 'F001', ?, ?, 20, ?)");
             Statement hasStock(db, "SELECT 1 FROM ElementStock WHERE CodeElem = ?");
             Statement addStock(db, "INSERT INTO ElementStock (CodeElem, PAMP) VALUES (?, ?)");
-            Statement addArticle(db, "INSERT INTO ElementArt (Code, Type, libellestd, Libelle, PA, Fg, Pr, Ben, coef,"
-                                     " Pv, NumPA, CodeFour, Famille, Unite, DateDernMAJ) VALUES (?, 'F', ?, ?, ?, 10, ?,"
-                                     " 20, 1.32, ?, 1, 'F001', 'TST.', 'U', julianday('now'))");
+            Statement addArticle(db, "INSERT INTO ElementArt (CodeTva, Code, Type, libellestd, Libelle, CompteVente,"
+                                     " CompteAchat, Famille, NumPA, PA, Fg, Pr, Ben, coef, Pv, Unite, DateDernMAJ)"
+                                     " VALUES (0, ?, 'F', ?, ?, '', '', 'TST.', 1, ?, 10, ?, 20, 1.32, ?, 'U', ?)");
+            // Dates are stored as days since 30 December 1899.
+            const double today = double(QDate::currentDate().toJulianDay() - QDate(1899, 12, 30).toJulianDay());
             QFile f(library().tariff);
             f.open(QIODevice::ReadOnly);
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            int done = 0;
             while (!f.atEnd()) {
+                // The program commits once half the lines are good (the
+                // file is then kept whatever follows), then every 2,000.
+                if (done >= kLines / 2 && (done - kLines / 2) % 2000 == 0)
+                    sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
+                ++done;
                 const QByteArray l = f.readLine();
                 const QByteArray code = l.left(8).trimmed();
                 const QByteArray label = l.mid(8, 20).trimmed();
@@ -215,7 +247,8 @@ void BM_ImportRawSqlite(benchmark::State& state)
                     slot.reset();
                     updateRow.real(1, pub).real(2, net).text(3, code).real(4, n).step();
                     updateRow.reset();
-                    updateArticle.real(1, net).real(2, net * (100 + fg) / 100).real(3, net * coef).text(4, code).step();
+                    updateArticle.real(1, net).real(2, cents(net * (100 + fg) / 100)).real(3, cents(net * coef))
+                        .real(4, today).text(5, code).step();
                     updateArticle.reset();
                 } else {
                     article.reset();
@@ -226,19 +259,23 @@ void BM_ImportRawSqlite(benchmark::State& state)
                         addStock.reset();
                     }
                     hasStock.reset();
-                    addArticle.text(1, code).text(2, label).text(3, label).real(4, net).real(5, net * 1.1)
-                        .real(6, net * 1.32).step();
+                    addArticle.text(1, code).text(2, label).text(3, label).real(4, net).real(5, cents(net * 1.1))
+                        .real(6, cents(net * 1.32)).real(7, today).step();
                     addArticle.reset();
                 }
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         sqlite3_close(db);
+        state.PauseTiming();
+        if (!sameTables(state, "raw"))
+            break;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ImportRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-[[maybe_unused]] const bool compared = bench::comparePair({"BM_ImportTarif", {"BM_ImportRawSqlite"}, 2.0});
+[[maybe_unused]] const bool compared = bench::comparePair({"BM_ImportTarif", {"BM_ImportRawSqlite"}, 1.5});
 
 } // namespace
 

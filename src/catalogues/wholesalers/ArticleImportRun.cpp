@@ -42,6 +42,7 @@ bool ArticleImportRun::openBatch()
         return true;
     batch_ = std::make_unique<tables::LockedTransaction>(base_);
     batchTimer_.start();
+    batchLines_ = 0;
     for (BatchCount* c : counts_)
         c->inBatch = 0;
     if (batch_->started())
@@ -150,7 +151,9 @@ bool ArticleImportRun::readFile(const QString& path, TariffFileReading reading)
     }
     reading.openBatch = [this] { return openBatch(); };
     reading.afterLine = [this] {
-        if (batch_ && batchTimer_.elapsed() >= batchDuration() && refusees_.surelyKept())
+        ++batchLines_;
+        if (batch_ && (batchLines_ >= batchLines() || batchTimer_.elapsed() >= batchDuration())
+            && refusees_.surelyKept())
             valide();
     };
     reading.endOfFile = [this] { endOfFile(); };

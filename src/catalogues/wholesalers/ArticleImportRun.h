@@ -123,6 +123,7 @@ private:
     bool stopOnFailure_;
     std::unique_ptr<tables::LockedTransaction> batch_;
     QElapsedTimer batchTimer_;
+    int batchLines_ = 0;  // read since the batch opened
     bool annule_ = false;
     bool trial_ = false;
     int echecs_ = 0;

@@ -22,6 +22,8 @@ constexpr qint64 kYieldMs = 20;
 constexpr qsizetype kLongestLine = 4096;
 
 qint64 batchMs = 1000;
+// As the separated-file import commits.
+int batchLineCount = 2000;
 
 // A line of the file as every format reads it.
 struct PreparedLine {
@@ -104,6 +106,16 @@ qint64 batchDuration()
 void setBatchDuration(qint64 ms)
 {
     batchMs = ms;
+}
+
+int batchLines()
+{
+    return batchLineCount;
+}
+
+void setBatchLines(int lines)
+{
+    batchLineCount = lines;
 }
 
 bool readTariffFile(const QString& chemin, valuecheck::FileRefusals& refusees, SuiviImport& suivi, bool& annule,

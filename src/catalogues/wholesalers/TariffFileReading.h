@@ -22,7 +22,8 @@ struct TariffFileReading {
     // Opens the batch the file's lines are written in; false stops the file.
     std::function<bool()> openBatch;
     std::function<void(const QString&)> line;
-    // After each line: the batch closed when due (see batchDuration), once
+    // After each line: the batch closed when due (see batchDuration and
+    // batchLines), once
     // the file is sure to be kept.
     std::function<void()> afterLine;
     std::function<void()> endOfFile;
@@ -33,6 +34,10 @@ struct TariffFileReading {
 // after each line. Tests shorten it to see batches close.
 qint64 batchDuration();
 void setBatchDuration(qint64 ms);
+// The lines a batch holds at most: on a slow or busy machine a batch ends
+// after as many lines as on a fast one, not after more commits.
+int batchLines();
+void setBatchLines(int lines);
 
 // Reads a tariff file to its end, or until `annule` is set; false when the
 // run is interrupted. Each line is read as every format reads it

@@ -22,8 +22,9 @@ entry::NumberBounds shortFormatBounds(const QString& text)
     return entry::numberBounds(format);
 }
 
-// The field's own format, else the bound its form puts on typing.
-entry::NumberBounds boundsOf(const dao::Field& f)
+} // namespace
+
+entry::NumberBounds numberBoundsOf(const dao::Field& f)
 {
     try {
         const dao::Properties p = f.Properties();
@@ -46,6 +47,8 @@ entry::NumberBounds boundsOf(const dao::Field& f)
     return {-valuecheck::kLargest, valuecheck::kLargest};
 }
 
+namespace {
+
 struct NumberField {
     int column;
     int type;
@@ -64,7 +67,7 @@ std::shared_ptr<const void> numberFieldsOf(const dao::Recordset& rs)
         const dao::Field f = fields[i];
         const int type = f.Type();
         if (type >= dao::dbByte && type <= dao::dbDouble)
-            found->push_back({i, type, boundsOf(f)});
+            found->push_back({i, type, numberBoundsOf(f)});
     }
     return found;
 }

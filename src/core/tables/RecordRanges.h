@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dao/Forward.h"
+#include "platform/entry/EntryCheck.h"
 
 #include <QString>
 
@@ -15,6 +16,9 @@ struct RangeFault {
     QString why;
 };
 std::optional<RangeFault> fieldOutOfRange(dao::Recordset& rs);
+// The bounds of a number field: its own format, else the bound its form
+// puts on typing.
+entry::NumberBounds numberBoundsOf(const dao::Field& f);
 // A text set since Edit or AddNew longer than its field, which the engine
 // refuses at the update: looked for only once it has.
 std::optional<RangeFault> textTooLong(dao::Recordset& rs);

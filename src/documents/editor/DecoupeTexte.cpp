@@ -4,10 +4,17 @@ namespace body {
 
 namespace {
 
+// A switch rather than a search of a string: every character of every
+// designation of a large body is asked at its opening.
 bool isBreak(QChar c)
 {
-    static const QString breaks = QStringLiteral(" ,.;:!()+-=");
-    return breaks.contains(c);
+    switch (c.unicode()) {
+    case u' ': case u',': case u'.': case u';': case u':': case u'!': case u'(': case u')': case u'+': case u'-':
+    case u'=':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The piece before the CR at `cr`; the text resumes after CR LF.

@@ -1,13 +1,10 @@
 #include "documents/editor/StoredLines.h"
 
-#include "core/tables/Tables.h"
 #include "documents/editor/LineStore.h"
 #include "documents/editor/LineTypes.h"
 #include "documents/engine/LineColumns.h"
 #include "documents/engine/LockedSave.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
 
 namespace body {
 
@@ -81,47 +78,26 @@ std::vector<LigneDocument> storedLines(const LineStore& store)
 void writeLines(dao::Database& db, const QString& table, const QString& code, const LigneDocument& zero,
                 const std::vector<LigneDocument>& lignes)
 {
-    auto rs = db.OpenRecordset(table, dao::dbOpenTable);
-    rs->SetIndex(QStringLiteral("CodeNumLig"));
-    const LineColumns colonnes(*rs);
-    dao::Field champCode = rs->Fields(QStringLiteral("Code"));
-    dao::Field champNumLig = rs->Fields(QStringLiteral("NumLig"));
-    // The stored rows are walked in NumLig order beside the lines, so that
-    // each row is found without a search of its own.
-    rs->Seek(QStringLiteral(">="), {code, 0});
-    bool dedans = !rs->NoMatch();
-    const auto ici = [&] {
-        return dedans && !rs->Eof()
-               && champCode.Value().toString().compare(code, Qt::CaseInsensitive) == 0;
-    };
+    // Each row written by its key through statements bound once, with no
+    // record set between the lines and the file.
+    const LineColumns colonnes(db, table);
     const auto write = [&](int numero, const LigneDocument& l) {
-        while (ici() && champNumLig.Value().toInt() < numero)
-            rs->MoveNext(); // a row below 0 of an older file stays as it is
-        if (ici() && champNumLig.Value().toInt() == numero) {
-            rs->Edit();
-            colonnes.write(l);
-            saveRow(*rs);
-            rs->MoveNext();
-        } else {
-            rs->AddNew();
-            champCode.SetValue(code);
-            champNumLig.SetValue(numero);
-            colonnes.write(l);
-            saveRow(*rs);
-        }
+        if (colonnes.update(code, numero, l) == 0)
+            colonnes.append(code, numero, l);
     };
-    write(0, zero);
-    int numero = 0;
-    for (const LigneDocument& l : lignes)
-        write(++numero, l);
-    for (;;) {
-        rs->Seek(QStringLiteral(">"), {code, numero});
-        if (rs->NoMatch()
-            || champCode.Value().toString().compare(code, Qt::CaseInsensitive) != 0)
-            break;
-        if (SupprimeEnregistrement(rs.get()) != 0)
-            throw SaveRefused();
-    }
+    // One locked write for all the rows: after a wait on a lock it writes
+    // them all again, to the same values.
+    saveRow([&] {
+        write(0, zero);
+        int numero = 0;
+        for (const LigneDocument& l : lignes)
+            write(++numero, l);
+        // A row below 0 of an older file stays as it is.
+        db.Execute(QStringLiteral("PARAMETERS [pCode] Text, [pDernier] Long;"
+                                  " DELETE FROM [%1] WHERE [Code] = [pCode] AND [NumLig] > [pDernier]")
+                       .arg(table),
+                   0, {code, numero});
+    });
 }
 
 } // namespace body

@@ -283,7 +283,7 @@ int EcritLignesModifiees(dao::Database& db, const QString& tableLignes, const QS
             if (sameFigures(lignes[i], avant[i]))
                 continue;
             ++attendues;
-            if (colonnes.update(code, numeros[i], lignes[i], avant[i]) > 0)
+            if (colonnes.update(code, numeros[i], lignes[i], &avant[i]) > 0)
                 ++ecrites;
         }
     });

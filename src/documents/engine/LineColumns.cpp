@@ -3,6 +3,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
 #include "platform/dao/RowUpdater.h"
+#include "platform/dao/RowWriter.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QStringList>
@@ -23,6 +24,8 @@ using Reader = void (*)(LigneDocument&, const dao::RowReader&, int);
 using Same = bool (*)(const LigneDocument&, const LigneDocument&);
 // The same as the getter's value given to an updater's column, typed.
 using Put = void (*)(const LigneDocument&, dao::RowUpdater&, int);
+// The same given to a writer's column.
+using Add = void (*)(const LigneDocument&, dao::RowWriter&, int);
 
 struct LineField {
     const char* name;
@@ -35,6 +38,7 @@ struct LineField {
     bool takesNull = true;
     Same same = nullptr;
     Put put = nullptr;
+    Add add = nullptr;
 };
 
 QString trimRight(const QString& s)
@@ -50,25 +54,29 @@ QString trimRight(const QString& s)
      [](LigneDocument& l, const QVariant& v) { l.member = v.toString(); },                             \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }, false,            \
      [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },               \
-     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetText(c, trimRight(l.member)); }}
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetText(c, trimRight(l.member)); },  \
+     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetText(c, trimRight(l.member)); }}
 #define REAL(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); },                             \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Double(c); }, true,           \
      [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },               \
-     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetDouble(c, l.member); }}
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetDouble(c, l.member); },  \
+     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetDouble(c, l.member); }}
 #define FLAG(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toBool(); },                               \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Bool(c); }, true,             \
      [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },               \
-     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetValue(c, l.member); }}
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetValue(c, l.member); },  \
+     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetValue(c, l.member); }}
 #define BYTE(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return int(l.member); },                          \
      [](LigneDocument& l, const QVariant& v) { l.member = static_cast<quint8>(v.toInt()); },          \
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = static_cast<quint8>(r.Int(c)); }, \
      true, [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },         \
-     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetInt(c, int(l.member)); }}
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetInt(c, int(l.member)); },  \
+     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetInt(c, int(l.member)); }}
 
 QChar typeOf(const QString& s)
 {
@@ -80,14 +88,16 @@ const LineField lineFields[] = {
      [](LigneDocument& l, const QVariant& v) { l.NumBuf = v.toInt(); },
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.NumBuf = r.Int(c); }, true,
      [](const LigneDocument& a, const LigneDocument& b) { return a.NumBuf == b.NumBuf; },
-     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetInt(c, l.NumBuf); }},
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetInt(c, l.NumBuf); },
+     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetInt(c, l.NumBuf); }},
     TEXT("IdTranche", IdTranche),
     TEXT("IdSsTotal", IdSsTotal),
     {"Type", [](const LigneDocument& l) -> QVariant { return trimRight(QString(l.Type)); },
      [](LigneDocument& l, const QVariant& v) { l.Type = typeOf(v.toString()); },
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.Type = r.FirstChar(c, QLatin1Char(' ')); }, true,
      [](const LigneDocument& a, const LigneDocument& b) { return a.Type == b.Type; },
-     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetText(c, trimRight(QString(l.Type))); }},
+     [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetText(c, trimRight(QString(l.Type))); },
+     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetText(c, trimRight(QString(l.Type))); }},
     BYTE("NivTr", NivTr),
     BYTE("NivOuv", NivOuv),
     TEXT("Numerotation", Numerotation),
@@ -293,7 +303,7 @@ void LineColumns::write(const LigneDocument& ligne, const LigneDocument* avant) 
     });
 }
 
-LineColumns::LineColumns(dao::Database& db, const QString& table)
+LineColumns::LineColumns(dao::Database& db, const QString& table) : database_(&db), table_(table)
 {
     QStringList names;
     for (const LineField& f : lineFields)
@@ -308,10 +318,31 @@ LineColumns::LineColumns(dao::Database& db, const QString& table)
 LineColumns::~LineColumns() = default;
 LineColumns::LineColumns(LineColumns&&) noexcept = default;
 
-int LineColumns::update(const QString& code, int numLig, const LigneDocument& ligne, const LigneDocument& avant) const
+int LineColumns::update(const QString& code, int numLig, const LigneDocument& ligne, const LigneDocument* avant) const
 {
     if (!updater_)
         return 0;
-    forFieldsToWrite(ligne, &avant, [&](const LineField& f, std::size_t i) { f.put(ligne, *updater_, int(i)); });
+    forFieldsToWrite(ligne, avant, [&](const LineField& f, std::size_t i) { f.put(ligne, *updater_, int(i)); });
     return updater_->Update({code, numLig});
+}
+
+void LineColumns::append(const QString& code, int numLig, const LigneDocument& ligne) const
+{
+    if (!updater_)
+        return;
+    if (!writer_) {
+        // Made at the first new row: most saves only change rows.
+        QStringList names{QStringLiteral("Code"), QStringLiteral("NumLig")};
+        writerColumns_.assign(std::size(lineFields), -1);
+        for (const auto& [field, column] : present_) {
+            writerColumns_[std::size_t(field)] = int(names.size());
+            names << QLatin1String(lineFields[field].name);
+        }
+        writer_ = std::make_unique<dao::RowWriter>(*database_, table_, names);
+    }
+    writer_->SetText(0, code);
+    writer_->SetInt(1, numLig);
+    forFieldsToWrite(ligne, nullptr,
+                     [&](const LineField& f, std::size_t i) { f.add(ligne, *writer_, writerColumns_[i]); });
+    writer_->Append();
 }

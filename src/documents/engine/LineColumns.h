@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace dao {
+class RowWriter;
+}
+
 // The stored fields of a line bound to the columns of one recordset, looked
 // up once so that reading a whole document does not search names row by row.
 class LineColumns {
@@ -22,7 +26,7 @@ public:
     explicit LineColumns(const dao::RowReader& row);
     // The columns of the document lines' table `table`, written by the key
     // of a line (the document's code, the line's number) without a
-    // recordset; such columns only update.
+    // recordset; such columns update and append.
     LineColumns(dao::Database& db, const QString& table);
     // The columns that read the rows of `rs`, bound at its first read and
     // kept with it while its columns stay: a document read line by line
@@ -43,7 +47,10 @@ public:
     void write(const LigneDocument& ligne, const LigneDocument* avant = nullptr) const;
     // The same for the stored line of `code` numbered `numLig`: the number
     // of rows changed, 0 when no row has that key or nothing differs.
-    int update(const QString& code, int numLig, const LigneDocument& ligne, const LigneDocument& avant) const;
+    int update(const QString& code, int numLig, const LigneDocument& ligne,
+               const LigneDocument* avant = nullptr) const;
+    // Adds that line as a new row; its other columns take their defaults.
+    void append(const QString& code, int numLig, const LigneDocument& ligne) const;
 
 private:
     explicit LineColumns(const QStringList& names);
@@ -58,4 +65,8 @@ private:
     // read walks only these.
     std::vector<std::pair<int, int>> present_;
     std::unique_ptr<dao::RowUpdater> updater_; // its columns are the stored fields of a line, in order
+    dao::Database* database_ = nullptr;
+    QString table_;
+    mutable std::unique_ptr<dao::RowWriter> writer_; // Code, NumLig, then the fields present
+    mutable std::vector<int> writerColumns_;          // by stored field of a line; -1 when missing
 };

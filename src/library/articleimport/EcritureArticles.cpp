@@ -1,14 +1,23 @@
 #include "library/articleimport/EcritureArticles.h"
 
+#include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
+#include "core/tables/FieldLimits.h"
+#include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowReader.h"
+#include "platform/dao/RowUpdater.h"
+#include "platform/dao/RowWriter.h"
+#include "platform/dao/storage/Collation.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <functional>
 
 namespace {
-
-const QString kCode = QStringLiteral("Code");
 
 struct WriteFailed {};
 
@@ -18,97 +27,166 @@ struct ValueRefused {
     RangeFault fault;
 };
 
-void save(dao::Recordset* rs, bool& wrote)
+// Lines of a tariff are read by key, one statement each, kept prepared by
+// the connection.
+const QString kWork = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Code FROM ElementOuv WHERE Code = [pCode]");
+const QString kArticle = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Type, NumPA, Fg, coef, Famille"
+                                        " FROM ElementArt WHERE Code = [pCode]");
+const QString kRows = QStringLiteral("PARAMETERS [pCode] Text; SELECT NumPA, RemiseFour, CodeFour"
+                                     " FROM ElementPrixAchat WHERE CodeElem = [pCode]");
+const QString kInWork = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 CodeOuv FROM ElementCompo"
+                                       " WHERE CodeCompo = [pCode]");
+const QString kStock = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 CodeElem FROM ElementStock"
+                                      " WHERE CodeElem = [pCode]");
+
+// The lookups report a failure as the table seeks did, and find nothing.
+bool found(dao::Database& base, const QString& sql, const QVariantList& keys,
+           const std::function<void(const dao::RowReader&)>& onRow = {})
 {
-    std::optional<RangeFault> fault;
-    if (EnregistreModif(rs, false, &fault) == 0) {
-        wrote = true;
-        return;
-    }
-    if (!fault)
+    bool any = false;
+    try {
+        dao::ReadRows(
+            base, sql,
+            [&](const dao::RowReader& row) {
+                any = true;
+                if (onRow)
+                    onRow(row);
+            },
+            keys);
+    } catch (const runtime::RuntimeError&) {
+        GereErreur(QStringLiteral("Tache (SA)"));
         throw WriteFailed();
-    rs->CancelUpdate();
-    throw ValueRefused{*fault};
-}
-
-// A text field with its size: the engine refuses longer texts, so they are cut.
-struct TextField {
-    TextField() = default;
-    explicit TextField(dao::Field f) : field(f), size(f.Size()) {}
-    void set(const QString& value) { field.SetValue(value.left(size)); }
-    dao::Field field;
-    int size = 0;
-};
-
-TextField textField(dao::Recordset* rs, const char* name)
-{
-    return TextField(rs->Fields(QString::fromLatin1(name)));
-}
-
-dao::Field field(dao::Recordset* rs, const char* name)
-{
-    return rs->Fields(QString::fromLatin1(name));
-}
-
-// The fields of a price-row recordset, looked up once.
-struct RowFields {
-    explicit RowFields(dao::Recordset* rs)
-        : codeElem(textField(rs, "CodeElem")), codeFour(textField(rs, "CodeFour")),
-          refElemFour(textField(rs, "RefElemFour")), numPA(field(rs, "NumPA")), PAPublic(field(rs, "PAPublic")),
-          RemiseFour(field(rs, "RemiseFour")), PaNet(field(rs, "PaNet"))
-    {
     }
-    TextField codeElem, codeFour, refElemFour;
-    dao::Field numPA, PAPublic, RemiseFour, PaNet;
-};
+    return any;
+}
+
+// Checks the numbers of a row, then writes it (`write` sets its values and
+// writes), waiting for locks as the recordset saves do.
+void save(const FieldLimits::Row& numbers, const std::function<void()>& write, bool& wrote)
+{
+    if (const std::optional<RangeFault> fault = numbers.fault())
+        throw ValueRefused{*fault};
+    if (runLockedWrite(WriteKind::RecordUpdate, write, false).result != 0)
+        throw WriteFailed();
+    wrote = true;
+}
 
 } // namespace
 
+// A text is cut to its field: the engine refuses longer texts.
 struct EcritureArticles::Tables {
-    explicit Tables(dao::Database& base)
-        : articles(openTableOnIndex(&base, QStringLiteral("ElementArt"), kCode)),
-          works(openTableOnIndex(&base, QStringLiteral("ElementOuv"), kCode)),
-          rows(openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("ElemPA"))),
-          bySupplier(openTableOnIndex(&base, QStringLiteral("ElementPrixAchat"), QStringLiteral("FourElem"))),
-          stock(openTableOnIndex(&base, QStringLiteral("ElementStock"), QStringLiteral("CodeElem"))),
-          lines(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
-          queue(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCode)), rowFields(rows.get()),
-          supplierFields(bySupplier.get())
+    explicit Tables(dao::Database& b)
+        : base(b), articleLimits(b, QStringLiteral("ElementArt")), rowLimits(b, QStringLiteral("ElementPrixAchat")),
+          stockLimits(b, QStringLiteral("ElementStock")),
+          works(openTableOnIndex(&b, QStringLiteral("ElementOuv"), QStringLiteral("Code"))),
+          lines(openTableOnIndex(&b, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
+          queue(openTableOnIndex(&b, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code")))
     {
-        dao::Recordset* a = articles.get();
-        code = textField(a, "Code");
-        type = textField(a, "Type");
-        libelle = textField(a, "Libelle");
-        compteVente = textField(a, "CompteVente");
-        compteAchat = textField(a, "CompteAchat");
-        famille = textField(a, "Famille");
-        motCle = textField(a, "MotCle");
-        info = textField(a, "Info");
-        suiteInfo = textField(a, "SuiteInfo");
-        codeFour = textField(a, "CodeFour");
-        unite = textField(a, "Unite");
-        motifMAJ = textField(a, "MotifMAJ");
-        libellestd = field(a, "libellestd");
-        libelleTec = field(a, "LibelleTec");
-        numPA = field(a, "NumPA");
-        PA = field(a, "PA");
-        Fg = field(a, "Fg");
-        Pr = field(a, "Pr");
-        Ben = field(a, "Ben");
-        coef = field(a, "coef");
-        Pv = field(a, "Pv");
-        codeTva = field(a, "CodeTva");
-        date = field(a, "DateDernMAJ");
-        biblio = textField(a, "Biblio");
-        stockCode = textField(stock.get(), "CodeElem");
-        PAMP = field(stock.get(), "PAMP");
+        open();
     }
-    std::unique_ptr<dao::Recordset> articles, works, rows, bySupplier, stock, lines, queue;
-    RowFields rowFields, supplierFields;
-    TextField code, type, libelle, compteVente, compteAchat, famille, motCle, info, suiteInfo, codeFour, unite,
-        motifMAJ, stockCode, biblio;
-    dao::Field libellestd, libelleTec, numPA, PA, Fg, Pr, Ben, coef, Pv, codeTva, date, PAMP;
+    // After a failed write a writer may hold part of its row: started again.
+    void open()
+    {
+        newArticle = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementArt"), kNewArticle);
+        article = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementArt"), kArticleChange,
+                                                    QStringList{QStringLiteral("Code")});
+        newRow = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementPrixAchat"), kRowColumns);
+        // The slot first: rows of one article are not read ahead, as the
+        // lines of one document are.
+        row = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementPrixAchat"), kRowColumns,
+                                                QStringList{QStringLiteral("NumPA"), QStringLiteral("CodeElem")});
+        newStock = std::make_unique<dao::RowWriter>(
+            base, QStringLiteral("ElementStock"), QStringList{QStringLiteral("CodeElem"), QStringLiteral("PAMP")});
+    }
+    QString cut(const FieldLimits& limits, const QString& field, const QString& value) const
+    {
+        return value.left(limits.textSize(field));
+    }
+
+    static inline const QStringList kNewArticle = {
+        QStringLiteral("CodeTva"),   QStringLiteral("Code"),       QStringLiteral("Type"),
+        QStringLiteral("libellestd"), QStringLiteral("Libelle"),   QStringLiteral("CompteVente"),
+        QStringLiteral("CompteAchat"), QStringLiteral("Famille"),  QStringLiteral("NumPA"),
+        QStringLiteral("PA"),        QStringLiteral("Fg"),         QStringLiteral("Pr"),
+        QStringLiteral("Ben"),       QStringLiteral("coef"),       QStringLiteral("Pv"),
+        QStringLiteral("LibelleTec"), QStringLiteral("MotCle"),    QStringLiteral("Info"),
+        QStringLiteral("SuiteInfo"), QStringLiteral("CodeFour"),   QStringLiteral("Unite"),
+        QStringLiteral("DateDernMAJ"), QStringLiteral("MotifMAJ"), QStringLiteral("Biblio")};
+    static inline const QStringList kArticleChange = {
+        QStringLiteral("NumPA"),     QStringLiteral("PA"),          QStringLiteral("Pr"),
+        QStringLiteral("Ben"),       QStringLiteral("coef"),        QStringLiteral("Pv"),
+        QStringLiteral("MotCle"),    QStringLiteral("Info"),        QStringLiteral("SuiteInfo"),
+        QStringLiteral("CodeFour"),  QStringLiteral("Unite"),       QStringLiteral("DateDernMAJ"),
+        QStringLiteral("MotifMAJ"),  QStringLiteral("Biblio"),      QStringLiteral("Famille")};
+    static inline const QStringList kRowColumns = {QStringLiteral("CodeElem"),   QStringLiteral("NumPA"),
+                                                   QStringLiteral("CodeFour"),   QStringLiteral("RefElemFour"),
+                                                   QStringLiteral("PAPublic"),   QStringLiteral("RemiseFour"),
+                                                   QStringLiteral("PaNet")};
+
+    dao::Database& base;
+    FieldLimits articleLimits, rowLimits, stockLimits;
+    std::unique_ptr<dao::Recordset> works, lines, queue;
+    std::unique_ptr<dao::RowWriter> newArticle, newRow, newStock;
+    std::unique_ptr<dao::RowUpdater> article, row;
 };
+
+// What the library holds of an article the line names.
+struct EcritureArticles::Found {
+    QString type;
+    int numPA = 0;
+    double Fg = 0;
+    double coef = 0;
+    QString famille;
+};
+
+// One price row of the article.
+struct EcritureArticles::Row {
+    int numPA = 0;
+    double remise = 0;
+    bool supplier = false;  // the line's supplier's
+};
+
+namespace {
+
+// The values of an article's row, set in the order of its columns; the
+// numbers checked before anything is written.
+class ArticleValues {
+public:
+    explicit ArticleValues(const FieldLimits& limits) : numbers(limits) {}
+    void text(const QString& column, const QString& value) { texts.emplace_back(column, value); }
+    void number(const QString& column, double value)
+    {
+        numbers.number(column, value);
+        doubles.emplace_back(column, value);
+    }
+    void integer(const QString& column, int value)
+    {
+        numbers.number(column, value);
+        ints.emplace_back(column, value);
+    }
+    void value(const QString& column, const QVariant& value) { others.emplace_back(column, value); }
+    template <class Writer>
+    void setOn(Writer& w, const QStringList& columns) const
+    {
+        for (const auto& [c, v] : texts)
+            w.SetText(int(columns.indexOf(c)), v);
+        for (const auto& [c, v] : doubles)
+            w.SetDouble(int(columns.indexOf(c)), v);
+        for (const auto& [c, v] : ints)
+            w.SetInt(int(columns.indexOf(c)), v);
+        for (const auto& [c, v] : others)
+            w.SetValue(int(columns.indexOf(c)), v);
+    }
+    FieldLimits::Row numbers;
+
+private:
+    std::vector<std::pair<QString, QString>> texts;
+    std::vector<std::pair<QString, double>> doubles;
+    std::vector<std::pair<QString, int>> ints;
+    std::vector<std::pair<QString, QVariant>> others;
+};
+
+} // namespace
 
 EcritureArticles::EcritureArticles(dao::Database& base, PolitiqueArticles politique)
     : politique_(std::move(politique)), t_(std::make_unique<Tables>(base)), today_(QDate::currentDate())
@@ -117,16 +195,32 @@ EcritureArticles::EcritureArticles(dao::Database& base, PolitiqueArticles politi
 
 EcritureArticles::~EcritureArticles() = default;
 
+std::optional<EcritureArticles::Found> EcritureArticles::cherche(const QString& code)
+{
+    std::optional<Found> f;
+    found(t_->base, kArticle, {code}, [&](const dao::RowReader& r) {
+        f = Found{r.Text(0), r.Int(1), r.Double(2), r.Double(3), r.Text(4)};
+    });
+    return f;
+}
+
 bool EcritureArticles::existe(const QString& code)
 {
-    return ChercheCle(t_->articles.get(), QStringLiteral("="), {code});
+    try {
+        return cherche(code).has_value();
+    } catch (const WriteFailed&) {
+        return false;
+    }
 }
 
 std::optional<QString> EcritureArticles::famille(const QString& code)
 {
-    if (!existe(code))
-        return std::nullopt;
-    return t_->famille.field.Value().toString();
+    try {
+        if (const std::optional<Found> f = cherche(code))
+            return f->famille;
+    } catch (const WriteFailed&) {
+    }
+    return std::nullopt;
 }
 
 ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
@@ -134,19 +228,20 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
     motif_ = refusArticle(a);
     if (!motif_.isEmpty())
         return ResultatArticle::Refus;
-    if (ChercheCle(t_->works.get(), QStringLiteral("="), {a.code}))
-        return ResultatArticle::Ouvrage;
-    if (const std::optional<RangeFault> fault = codeTooLong(a); fault) {
-        motif_ = refusal(*fault);
-        return ResultatArticle::Refus;
-    }
     wrote_ = false;
     try {
-        if (existe(a.code))
-            return existant(a);
+        if (found(t_->base, kWork, {a.code}))
+            return ResultatArticle::Ouvrage;
+        if (const std::optional<RangeFault> fault = codeTooLong(a); fault) {
+            motif_ = refusal(*fault);
+            return ResultatArticle::Refus;
+        }
+        if (const std::optional<Found> f = cherche(a.code))
+            return existant(a, *f);
         return nouveau(a);
     } catch (const WriteFailed&) {
-        // Already reported by the locked write.
+        // Already reported by the locked write or the lookup.
+        t_->open();
         return ResultatArticle::Echec;
     } catch (const ValueRefused& r) {
         motif_ = refusal(r.fault);
@@ -167,15 +262,62 @@ QString EcritureArticles::refusal(const RangeFault& fault)
 std::optional<RangeFault> EcritureArticles::codeTooLong(const ArticleImporte& a) const
 {
     const Tables& t = *t_;
-    const std::pair<const TextField*, QString> fields[] = {{&t.rowFields.codeElem, QStringLiteral("CodeElem")},
-                                                           {&t.stockCode, QStringLiteral("CodeElem")},
-                                                           {&t.code, QStringLiteral("Code")}};
-    for (const auto& [field, name] : fields)
-        if (a.code.size() > field->size)
-            return RangeFault{name, QStringLiteral("plus de ") + QString::number(field->size)
-                                        + QStringLiteral(" caractères")};
+    const std::pair<int, QString> fields[] = {{t.rowLimits.textSize(QStringLiteral("CodeElem")), QStringLiteral("CodeElem")},
+                                              {t.stockLimits.textSize(QStringLiteral("CodeElem")), QStringLiteral("CodeElem")},
+                                              {t.articleLimits.textSize(QStringLiteral("Code")), QStringLiteral("Code")}};
+    for (const auto& [size, name] : fields)
+        if (a.code.size() > size)
+            return RangeFault{name, QStringLiteral("plus de ") + QString::number(size) + QStringLiteral(" caractères")};
     return std::nullopt;
 }
+
+std::vector<EcritureArticles::Row> EcritureArticles::lignes(const ArticleImporte& a)
+{
+    std::vector<Row> rows;
+    const QByteArray supplier = a.codeFour.toUtf8();
+    found(t_->base, kRows, {a.code}, [&](const dao::RowReader& r) {
+        QByteArrayView four;
+        // Compared as the engine compares codes.
+        const bool his = r.Utf8(2, four)
+                         && dao::collation::compare(four.data(), int(four.size()), supplier.constData(),
+                                                    int(supplier.size()))
+                                == 0;
+        rows.push_back({r.Int(0), r.Double(1), his});
+    });
+    return rows;
+}
+
+namespace {
+
+// The fields of an article written on new and existing ones alike.
+void finit(ArticleValues& v, const FieldLimits& limits, const PolitiqueArticles& politique, const ArticleImporte& a,
+           const QDate& today)
+{
+    const auto cut = [&](const QString& field, const QString& value) { return value.left(limits.textSize(field)); };
+    if (politique.parDefaut && !a.codeFour.trimmed().isEmpty())
+        v.text(QStringLiteral("CodeFour"), cut(QStringLiteral("CodeFour"), a.codeFour));
+    v.text(QStringLiteral("Unite"), cut(QStringLiteral("Unite"), a.unite));
+    v.value(QStringLiteral("DateDernMAJ"), a.date.isValid() ? a.date : today);
+    if (!politique.motif.isEmpty())
+        v.text(QStringLiteral("MotifMAJ"), cut(QStringLiteral("MotifMAJ"), politique.motif));
+    if (a.biblio)
+        v.text(QStringLiteral("Biblio"), cut(QStringLiteral("Biblio"), *a.biblio));
+    if (a.familleReecrite)
+        v.text(QStringLiteral("Famille"), cut(QStringLiteral("Famille"), a.famille));
+}
+
+void infos(ArticleValues& v, const FieldLimits& limits, const ArticleImporte& a)
+{
+    const auto cut = [&](const QString& field, const QString& value) { return value.left(limits.textSize(field)); };
+    if (a.motCle)
+        v.text(QStringLiteral("MotCle"), cut(QStringLiteral("MotCle"), *a.motCle));
+    if (a.info)
+        v.text(QStringLiteral("Info"), cut(QStringLiteral("Info"), *a.info));
+    if (a.suiteInfo)
+        v.text(QStringLiteral("SuiteInfo"), cut(QStringLiteral("SuiteInfo"), *a.suiteInfo));
+}
+
+} // namespace
 
 ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
 {
@@ -183,108 +325,129 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
     const bool supplier = a.prixAchat && !a.codeFour.trimmed().isEmpty();
     Tables& t = *t_;
     if (a.prixAchat) {
-        ecritLigne(a, supplier ? 1 : 0);
+        const int slot = supplier ? 1 : 0;
+        ecritLigne(a, slot, lignes(a));
         // Only when missing: a stock row left by a deleted article stays its own.
         ajouteStock(a.code, a.N);
     } else if (a.N == 0) {
         // A price library gives one price: it is the cost.
         a.N = a.P;
     }
-    t.articles->AddNew();
-    t.codeTva.SetValue(a.codeTva.value_or(politique_.codeTva));
+    const FieldLimits& limits = t.articleLimits;
+    ArticleValues v(limits);
+    v.integer(QStringLiteral("CodeTva"), a.codeTva.value_or(politique_.codeTva));
     // A code is never cut: cut, it could stand for another article.
-    t.code.field.SetValue(a.code);
-    t.type.set(QString(a.type));
-    t.libellestd.SetValue(a.libelleLong ? *a.libelleLong : a.libelle.left(80));
-    t.libelle.set(a.libelle.left(50));
-    t.compteVente.set(politique_.compteVente);
-    t.compteAchat.set(politique_.compteAchat);
-    t.famille.set(a.famille);
-    t.numPA.SetValue(supplier ? 1 : 0);
+    v.text(QStringLiteral("Code"), a.code);
+    v.text(QStringLiteral("Type"), t.cut(limits, QStringLiteral("Type"), QString(a.type)));
+    v.value(QStringLiteral("libellestd"), a.libelleLong ? *a.libelleLong : a.libelle.left(80));
+    v.text(QStringLiteral("Libelle"), t.cut(limits, QStringLiteral("Libelle"), a.libelle.left(50)));
+    v.text(QStringLiteral("CompteVente"), t.cut(limits, QStringLiteral("CompteVente"), politique_.compteVente));
+    v.text(QStringLiteral("CompteAchat"), t.cut(limits, QStringLiteral("CompteAchat"), politique_.compteAchat));
+    v.text(QStringLiteral("Famille"), t.cut(limits, QStringLiteral("Famille"), a.famille));
+    v.integer(QStringLiteral("NumPA"), supplier ? 1 : 0);
     const double pr = Arrondit(a.N * (100 + politique_.Fg) / 100, dec);
-    t.PA.SetValue(a.N);
-    t.Fg.SetValue(politique_.Fg);
-    t.Pr.SetValue(pr);
+    v.number(QStringLiteral("PA"), a.N);
+    v.number(QStringLiteral("Fg"), politique_.Fg);
+    v.number(QStringLiteral("Pr"), pr);
     if (politique_.prixPublic) {
         const double coef = a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6);
         const double pv = Arrondit(a.N * coef, dec);
-        t.coef.SetValue(coef);
-        t.Pv.SetValue(pv);
-        t.Ben.SetValue(pr == 0 ? 0.0 : Arrondit((pv - pr) / pr * 100, 4));
+        v.number(QStringLiteral("coef"), coef);
+        v.number(QStringLiteral("Pv"), pv);
+        v.number(QStringLiteral("Ben"), pr == 0 ? 0.0 : Arrondit((pv - pr) / pr * 100, 4));
         verifieMarge(a.code, pv, pr);
     } else {
-        t.Ben.SetValue(politique_.Ben);
-        t.coef.SetValue(politique_.coef);
-        t.Pv.SetValue(Arrondit(a.N * politique_.coef, dec));
+        v.number(QStringLiteral("Ben"), politique_.Ben);
+        v.number(QStringLiteral("coef"), politique_.coef);
+        v.number(QStringLiteral("Pv"), Arrondit(a.N * politique_.coef, dec));
     }
     if (a.libelleTec)
-        t.libelleTec.SetValue(*a.libelleTec);
-    infos(a);
-    finit(a);
+        v.value(QStringLiteral("LibelleTec"), *a.libelleTec);
+    infos(v, limits, a);
+    finit(v, limits, politique_, a, today_);
+    save(v.numbers,
+         [&] {
+             v.setOn(*t.newArticle, Tables::kNewArticle);
+             t.newArticle->Append();
+         },
+         wrote_);
     return ResultatArticle::Nouveau;
 }
 
-int EcritureArticles::emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur)
+int EcritureArticles::emplacement(const ArticleImporte& a, int numPA, const std::vector<Row>& rows,
+                                  bool& surFournisseur)
 {
     surFournisseur = false;
     if (a.codeFour.trimmed().isEmpty())
         return numPA;
-    if (ChercheCle(t_->bySupplier.get(), QStringLiteral("="), {a.codeFour, a.code})) {
+    const auto his = std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.supplier; });
+    if (his != rows.end()) {
         surFournisseur = true;
-        return t_->supplierFields.numPA.Value().toInt();
+        return his->numPA;
     }
     for (int slot = 1; slot <= 3; ++slot)
-        if (!ChercheCle(t_->rows.get(), QStringLiteral("="), {a.code, slot}))
+        if (std::none_of(rows.begin(), rows.end(), [slot](const Row& r) { return r.numPA == slot; }))
             return slot;
     // Slot 0 is the article's own price, never a supplier's.
     return 0;
 }
 
-ResultatArticle EcritureArticles::existant(ArticleImporte& a)
+ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
 {
     const int dec = politique_.decPU;
     Tables& t = *t_;
-    if (a.memeType && t.type.field.Value().toString().trimmed() != QString(a.type))
+    if (a.memeType && f.type.trimmed() != QString(a.type))
         return ResultatArticle::AutreType;
+    ArticleValues v(t.articleLimits);
+    const auto write = [&] {
+        save(v.numbers,
+             [&] {
+                 v.setOn(*t.article, Tables::kArticleChange);
+                 if (t.article->Update({a.code}) == 0)
+                     throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
+             },
+             wrote_);
+    };
     if (!a.prixAchat) {
-        t.articles->Edit();
         if (a.prixExistant) {
             const double cost = a.N != 0 ? a.N : a.P;
-            t.PA.SetValue(cost);
-            t.Pr.SetValue(Arrondit(cost * (100 + t.Fg.Value().toDouble()) / 100, dec));
-            t.Pv.SetValue(Arrondit(cost * t.coef.Value().toDouble(), dec));
+            v.number(QStringLiteral("PA"), cost);
+            v.number(QStringLiteral("Pr"), Arrondit(cost * (100 + f.Fg) / 100, dec));
+            v.number(QStringLiteral("Pv"), Arrondit(cost * f.coef, dec));
         }
-        finit(a);
+        finit(v, t.articleLimits, politique_, a, today_);
+        write();
         return ResultatArticle::MisAJour;
     }
-    const int numPA = t.numPA.Value().toInt();
+    const int numPA = f.numPA;
     const bool supplier = !a.codeFour.trimmed().isEmpty();
     bool surFournisseur = false;
-    const int slot = emplacement(a, numPA, surFournisseur);
+    const std::vector<Row> rows = lignes(a);
+    const int slot = emplacement(a, numPA, rows, surFournisseur);
     if (supplier && slot == 0)
         return ResultatArticle::SansEmplacement;
-    ecritLigne(a, slot, surFournisseur);
-    // The row seeks moved nothing on the article table.
-    t.articles->Edit();
+    ecritLigne(a, slot, rows, surFournisseur);
     if (politique_.parDefaut || numPA == slot) {
-        const double pr = Arrondit(a.N * (100 + t.Fg.Value().toDouble()) / 100, dec);
-        t.numPA.SetValue(slot);
-        t.PA.SetValue(a.N);
-        t.Pr.SetValue(pr);
+        const double pr = Arrondit(a.N * (100 + f.Fg) / 100, dec);
+        v.integer(QStringLiteral("NumPA"), slot);
+        v.number(QStringLiteral("PA"), a.N);
+        v.number(QStringLiteral("Pr"), pr);
         if (politique_.prixPublic) {
-            t.Pv.SetValue(a.P);
-            t.Ben.SetValue(pr == 0 ? 0.0 : Arrondit((a.P / pr - 1) * 100, 4));
-            t.coef.SetValue(a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6));
+            v.number(QStringLiteral("Pv"), a.P);
+            v.number(QStringLiteral("Ben"), pr == 0 ? 0.0 : Arrondit((a.P / pr - 1) * 100, 4));
+            v.number(QStringLiteral("coef"), a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6));
             verifieMarge(a.code, a.P, pr);
         } else {
-            t.Pv.SetValue(Arrondit(a.N * t.coef.Value().toDouble(), dec));
+            v.number(QStringLiteral("Pv"), Arrondit(a.N * f.coef, dec));
         }
-        if (MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
+        // Most articles go into no work: looked up first, no savepoint.
+        if (found(t.base, kInWork, {a.code}) && MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
             queued_ = true;
     }
     if (politique_.infosExistants)
-        infos(a);
-    finit(a);
+        infos(v, t.articleLimits, a);
+    finit(v, t.articleLimits, politique_, a, today_);
+    write();
     return ResultatArticle::MisAJour;
 }
 
@@ -295,67 +458,58 @@ void EcritureArticles::verifieMarge(const QString& code, double pv, double pr)
         sousPrixDeRevient_ << code;
 }
 
-void EcritureArticles::infos(const ArticleImporte& a)
+void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur)
 {
-    if (a.motCle)
-        t_->motCle.set(*a.motCle);
-    if (a.info)
-        t_->info.set(*a.info);
-    if (a.suiteInfo)
-        t_->suiteInfo.set(*a.suiteInfo);
-}
-
-void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, bool surFournisseur)
-{
+    Tables& t = *t_;
     const bool supplier = !a.codeFour.trimmed().isEmpty();
-    dao::Recordset* rows = surFournisseur ? t_->bySupplier.get() : t_->rows.get();
-    RowFields& f = surFournisseur ? t_->supplierFields : t_->rowFields;
-    if (surFournisseur || ChercheCle(rows, QStringLiteral("="), {a.code, slot})) {
-        rows->Edit();
-    } else {
-        rows->AddNew();
-        f.codeElem.field.SetValue(a.code);
-        f.numPA.SetValue(slot);
-        f.RemiseFour.SetValue(0.0);
+    const auto existing = std::find_if(rows.begin(), rows.end(), [slot](const Row& r) { return r.numPA == slot; });
+    const bool edit = surFournisseur || existing != rows.end();
+    ArticleValues v(t.rowLimits);
+    // A new row starts without a discount of its own.
+    const double own = edit && existing != rows.end() ? existing->remise : 0;
+    if (!edit) {
+        v.text(QStringLiteral("CodeElem"), a.code);
+        v.integer(QStringLiteral("NumPA"), slot);
     }
     if (supplier) {
-        f.codeFour.set(a.codeFour);
-        f.refElemFour.set(a.refElemFour);
+        v.text(QStringLiteral("CodeFour"), t.cut(t.rowLimits, QStringLiteral("CodeFour"), a.codeFour));
+        v.text(QStringLiteral("RefElemFour"), t.cut(t.rowLimits, QStringLiteral("RefElemFour"), a.refElemFour));
     }
-    f.PAPublic.SetValue(a.P);
+    v.number(QStringLiteral("PAPublic"), a.P);
     if (a.sansRemise) {
-        const double own = f.RemiseFour.Value().toDouble();
+        if (!edit)
+            v.number(QStringLiteral("RemiseFour"), 0.0);
         a.N = Arrondit(a.P * (1 - own / 100), politique_.decPU);
     } else {
-        f.RemiseFour.SetValue(a.D);
+        v.number(QStringLiteral("RemiseFour"), a.D);
     }
-    f.PaNet.SetValue(a.N);
-    save(rows, wrote_);
+    v.number(QStringLiteral("PaNet"), a.N);
+    save(v.numbers,
+         [&] {
+             if (edit) {
+                 v.setOn(*t.row, Tables::kRowColumns);
+                 if (t.row->Update({slot, a.code}) == 0)
+                     throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
+             } else {
+                 v.setOn(*t.newRow, Tables::kRowColumns);
+                 t.newRow->Append();
+             }
+         },
+         wrote_);
 }
 
 void EcritureArticles::ajouteStock(const QString& code, double pamp)
 {
-    dao::Recordset* stock = t_->stock.get();
-    if (ChercheCle(stock, QStringLiteral("="), {code}))
+    if (found(t_->base, kStock, {code}))
         return;
-    stock->AddNew();
-    t_->stockCode.field.SetValue(code);
-    t_->PAMP.SetValue(pamp);
-    save(stock, wrote_);
-}
-
-void EcritureArticles::finit(const ArticleImporte& a)
-{
     Tables& t = *t_;
-    if (politique_.parDefaut && !a.codeFour.trimmed().isEmpty())
-        t.codeFour.set(a.codeFour);
-    t.unite.set(a.unite);
-    t.date.SetValue(a.date.isValid() ? a.date : today_);
-    if (!politique_.motif.isEmpty())
-        t.motifMAJ.set(politique_.motif);
-    if (a.biblio)
-        t.biblio.set(*a.biblio);
-    if (a.familleReecrite)
-        t.famille.set(a.famille);
-    save(t.articles.get(), wrote_);
+    ArticleValues v(t.stockLimits);
+    v.text(QStringLiteral("CodeElem"), code);
+    v.number(QStringLiteral("PAMP"), pamp);
+    save(v.numbers,
+         [&] {
+             v.setOn(*t.newStock, {QStringLiteral("CodeElem"), QStringLiteral("PAMP")});
+             t.newStock->Append();
+         },
+         wrote_);
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // One article of an import as its source gives it: a supply (or labour) with
 // the public price P, the discount D and the net price N of one supplier.
@@ -110,17 +111,20 @@ public:
 
 private:
     struct Tables;
+    struct Found;
+    struct Row;
     static QString refusal(const RangeFault& fault);
     std::optional<RangeFault> codeTooLong(const ArticleImporte& a) const;
+    std::optional<Found> cherche(const QString& code);
     ResultatArticle nouveau(ArticleImporte& a);
-    ResultatArticle existant(ArticleImporte& a);
+    ResultatArticle existant(ArticleImporte& a, const Found& found);
+    // The article's price rows, read once for the line, its supplier's told.
+    std::vector<Row> lignes(const ArticleImporte& a);
     // On the supplier's row just found when `surFournisseur`.
-    void ecritLigne(ArticleImporte& a, int slot, bool surFournisseur = false);
-    void infos(const ArticleImporte& a);
-    void finit(const ArticleImporte& a);
+    void ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur = false);
     void ajouteStock(const QString& code, double pamp);
     void verifieMarge(const QString& code, double pv, double pr);
-    int emplacement(const ArticleImporte& a, int numPA, bool& surFournisseur);
+    int emplacement(const ArticleImporte& a, int numPA, const std::vector<Row>& rows, bool& surFournisseur);
 
     PolitiqueArticles politique_;
     std::unique_ptr<Tables> t_;

@@ -171,7 +171,8 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     c->path_ = path;
     c->readOnly_ = readOnly;
     c->exclusive_ = exclusive;
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // URIs let a copy attach another file read only; a path never starts with "file:".
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
@@ -299,6 +300,9 @@ void Connection::leaveWalToRead(const QString& name)
 void Connection::setJournal(const QString& name, bool rollback)
 {
     int rc = SQLITE_OK;
+    // DELETE rather than TRUNCATE or PERSIST: SQLite opens the journal again
+    // at each transaction whatever the mode, so they sync the folder all the
+    // same, and sync the journal once more when they empty it.
     const QByteArray answer = pragmaAnswer(db_, rollback ? "PRAGMA journal_mode=DELETE" : "PRAGMA journal_mode=WAL", &rc);
     const QByteArray expected = rollback ? "delete" : "wal";
     // SQLite leaves WAL only with the file to itself: busy, or still "wal".
@@ -383,6 +387,7 @@ void Connection::close()
         setWriting(false);
     transactionLevel_ = 0;
     editLock_ = false;
+    schemaLocked_ = false;
     // What this workstation wrote goes back into the file even while others
     // keep it open (SQLite folds it itself only at the last close).
     checkpoint();
@@ -427,9 +432,14 @@ void Connection::followSchema()
     // and a change lets the snapshot go first.
     if (snapshot_ && schemaVersion_ >= 0)
         return;
+    // Under the write lock only this connection changes the schema, and
+    // it says so: the version read under the lock holds until it goes.
+    if (schemaLocked_ && schemaVersion_ >= 0)
+        return;
     const int version = schemaVersion();
     if (version != schemaVersion_)
         forgetSchema(version);
+    schemaLocked_ = holdsWriteLock();
 }
 
 void Connection::forgetSchema(int version)
@@ -501,6 +511,7 @@ void Connection::schemaChanged()
     tables_.clear();
     plans_.clear();
     schemaVersion_ = -1;
+    schemaLocked_ = false;
     ++schemaGeneration_;
     // Statements prepared on the old schema re-prepare themselves.
 }
@@ -757,6 +768,7 @@ void Connection::begin()
             raiseBusy(rc);
         setWriting(true);
         lockedVersion_.reset();
+        schemaLocked_ = false;
     } else {
         // Prepared once per level: a batch of writes opens one for every item.
         CachedStatement(*this, QStringLiteral("SAVEPOINT level") + QString::number(transactionLevel_ + 1)).step();
@@ -787,6 +799,7 @@ void Connection::commit()
     transactionLevel_ = 0;
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
 }
 
 void Connection::rollback()
@@ -794,6 +807,8 @@ void Connection::rollback()
     ensureOpen();
     if (transactionLevel_ == 0)
         raise(err::CommitWithoutBegin);
+    // A level rolled back may take a change of the schema with it.
+    schemaLocked_ = false;
     wrote(); // undone writes may be of any table
     if (transactionLevel_ > 1 || editLock_) {
         execAll(db_, QStringLiteral("ROLLBACK TO level%1; RELEASE level%1").arg(transactionLevel_));
@@ -805,6 +820,7 @@ void Connection::rollback()
     transactionLevel_ = 0;
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
     schemaChanged();
     undoFrom(1);
 }
@@ -849,6 +865,7 @@ void Connection::beginEditLock()
     writesAtEditLock_ = localWrites_;
     setWriting(true);
     lockedVersion_.reset();
+    schemaLocked_ = false;
 }
 
 void Connection::endEditLock(bool keep)
@@ -868,6 +885,7 @@ void Connection::endEditLock(bool keep)
         wrote();
     setWriting(false);
     lockedVersion_.reset();
+    schemaLocked_ = false;
     // The levels committed inside the edit handed their outside work to it.
     if (!keep)
         undoFrom(0);

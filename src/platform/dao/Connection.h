@@ -246,6 +246,7 @@ private:
     quint64 localWrites_ = 0;
     quint32 otherWrites_ = 0;
     std::optional<quint64> lockedVersion_; // read under the write lock now held
+    bool schemaLocked_ = false;            // schemaVersion_ read under the write lock now held
     std::unordered_map<QString, quint32> tableWrites_; // by lower-case name; nodes never move
     LockFile lock_;
     QHash<QString, std::shared_ptr<TableInfo>> tables_;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <atomic>
@@ -105,10 +106,13 @@ LockWaitClock& lockWaitClock()
     return clock ? *clock : real;
 }
 
-int lockWaitPause(int attempt)
+int lockWaitPause(int)
 {
-    static const int pauses[] = {1, 2, 5, 10, 15, 20};
-    return attempt < int(std::size(pauses)) ? pauses[attempt] : 25;
+    // Pauses that grew with the wait let a workstation that just came take
+    // the lock again and again ahead of one that had waited long, until that
+    // one gave up after kLockWaitMs (an opening refused, a read failed).
+    // Random so that the waiting workstations do not all wake together.
+    return 1 + int(QRandomGenerator::global()->bounded(4));
 }
 
 void noteWriteLock(const QString& path, bool held)

@@ -39,8 +39,8 @@ namespace detail {
 LockWaitClock& lockWaitClock();
 void noticeLockWait(const QString& holder);
 
-// The pause before attempt `attempt` (0 first): short at first, so that a
-// lock held for a commit costs little, then a few tens of milliseconds.
+// The pause before attempt `attempt` (0 first): a few milliseconds, the
+// same at every attempt, so that every workstation waiting has its chance.
 int lockWaitPause(int attempt);
 
 // Connections of this process holding the write lock of a file, by path.

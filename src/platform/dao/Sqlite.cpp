@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace dao::detail {
@@ -626,10 +627,18 @@ void bindDeclared(sqlite3_stmt* stmt, const QStringList& names, const QVariantLi
             bindStorage(stmt, i + 1, values[i]);
         return;
     }
+    const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 0; i < names.size() && i < values.size(); ++i) {
-        // A statement of several may use only some of the declared places.
-        const QByteArray place = '?' + QByteArray::number(i + 1);
-        const int at = sqlite3_bind_parameter_index(stmt, place.constData());
+        // A statement of several may use only some of the declared places;
+        // "?N" is place N when used, and most are.
+        const char* name = i < count ? sqlite3_bind_parameter_name(stmt, i + 1) : nullptr;
+        int at = 0;
+        if (name && name[0] == '?' && std::atoi(name + 1) == i + 1) {
+            at = i + 1;
+        } else {
+            const QByteArray place = '?' + QByteArray::number(i + 1);
+            at = sqlite3_bind_parameter_index(stmt, place.constData());
+        }
         if (at > 0)
             bindStorage(stmt, at, values[i]);
     }

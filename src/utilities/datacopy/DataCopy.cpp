@@ -2,9 +2,11 @@
 
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/VerifieTableVide.h"
+#include "platform/dao/AttachedDatabase.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/RowWriter.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/layouts/LayoutData.h"
@@ -14,9 +16,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <QHash>
-
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace utilities {
 
@@ -29,23 +31,6 @@ struct Refused {
     QString texte;
 };
 
-// Positions of the fields both tables have, resolved once per table.
-QList<std::pair<int, int>> commonFields(dao::Recordset& from, dao::Recordset& to)
-{
-    QHash<QString, int> source;
-    const dao::Fields fields = from.Fields();
-    for (int j = 0; j < fields.Count(); ++j)
-        source.insert(fields[j].Name().toLower(), j);
-    QList<std::pair<int, int>> pairs;
-    const dao::Fields target = to.Fields();
-    for (int i = 0; i < target.Count(); ++i) {
-        const auto it = source.constFind(target[i].Name().toLower());
-        if (it != source.constEnd())
-            pairs.append({it.value(), i});
-    }
-    return pairs;
-}
-
 class TableCopy {
 public:
     TableCopy(dao::Database& cible, const QString& table, const QDate& today)
@@ -54,66 +39,131 @@ public:
     }
 
     // False when the source table is empty (the current one then kept).
-    bool run(dao::Database& source, const QString& libelle, const ProgressionCopie& progression)
+    bool run(dao::Database& source, dao::AttachedDatabase* attached, const QString& libelle,
+             const ProgressionCopie& progression)
     {
-        auto from = source.OpenRecordset(QStringLiteral("SELECT * FROM ") + table_, dao::dbOpenSnapshot);
-        if (VerifieTableVide(from.get(), libelle))
-            return false;
+        {
+            auto head = source.OpenRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + table_, dao::dbOpenSnapshot);
+            if (VerifieTableVide(head.get(), libelle))
+                return false;
+        }
+        const auto total = source.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table_, dao::dbOpenSnapshot)
+                               ->Fields(0)
+                               .Value()
+                               .toInt();
         cible_.Execute(QStringLiteral("DELETE FROM ") + table_);
-        auto to = cible_.OpenRecordset(table_, dao::dbOpenTable);
-        std::unique_ptr<dao::Recordset> stock;
-        if (table_ == QLatin1String("ElementArt"))
-            stock = cible_.OpenRecordset(QStringLiteral("ElementStock"), dao::dbOpenTable);
-        const auto pairs = commonFields(*from, *to);
-        const bool dated = table_ == QLatin1String("ElementArt") || table_ == QLatin1String("ElementOuv");
-        const auto total = static_cast<int>(from->RecordCount());
-        for (int fait = 1; !from->Eof(); from->MoveNext(), ++fait) {
-            to->AddNew();
-            for (const auto& [a, b] : pairs)
-                to->Fields(b).SetValue(from->Fields(a).Value());
-            if (dated) {
-                to->Fields(QStringLiteral("DateDernMAJ")).SetValue(today_);
-                to->Fields(QStringLiteral("MotifMAJ")).SetValue(kMotif);
-            }
-            save(*to, *from, fait);
-            if (stock && from->Fields(QStringLiteral("Type")).Value().toString() == QLatin1String("F"))
-                addStock(*stock, *from, fait);
+        if (attached && bySet(*attached)) {
+            // Told row by row all the same: the listener may still stop the copy.
             if (progression)
-                progression(libelle, fait, total);
+                for (int fait = 1; fait <= total; ++fait)
+                    progression(libelle, fait, total);
+        } else {
+            byRows(source, libelle, progression, total);
         }
         return true;
     }
 
 private:
-    void save(dao::Recordset& to, dao::Recordset& from, int fait)
+    bool articles() const { return table_ == QLatin1String("ElementArt"); }
+    bool dated() const { return articles() || table_ == QLatin1String("ElementOuv"); }
+
+    // The whole table in one statement, when its rows need no change.
+    bool bySet(dao::AttachedDatabase& attached)
     {
-        try {
-            to.Update();
-        } catch (const runtime::RuntimeError& e) {
-            throw Refused{refusal(table_, from, fait, e)};
+        QList<dao::FixedValue> fixed;
+        if (dated())
+            fixed = {{QStringLiteral("DateDernMAJ"), today_}, {QStringLiteral("MotifMAJ"), kMotif}};
+        if (!attached.appendAll(table_, fixed))
+            return false;
+        // The stock is empty and the codes are the articles' keys: no row is refused.
+        if (articles())
+            cible_.Execute(QStringLiteral("INSERT INTO ElementStock (CodeElem, QttAppro, QttConso, PAMP) "
+                                          "SELECT Code, 0, 0, PA FROM ElementArt WHERE Type = 'F'"));
+        return true;
+    }
+
+    // Row by row through one bound INSERT, the values converted and checked
+    // as a record's; a row refused is named. The source is read through a
+    // record set, which on a rollback journal lets go of its read lock
+    // between rows, so the source company's writers are not held off.
+    void byRows(dao::Database& source, const QString& libelle, const ProgressionCopie& progression, int total)
+    {
+        auto from = source.OpenRecordset(QStringLiteral("SELECT * FROM ") + table_, dao::dbOpenSnapshot);
+        const dao::Fields fields = from->Fields();
+        QStringList target;
+        {
+            const dao::Fields targetFields = cible_.OpenRecordset(table_, dao::dbOpenTable)->Fields();
+            for (int i = 0; i < targetFields.Count(); ++i)
+                target << targetFields[i].Name();
+        }
+        const auto column = [&](const char* name) {
+            for (int j = 0; j < fields.Count(); ++j)
+                if (fields[j].Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return j;
+            return -1;
+        };
+        const int codeColumn = column("Code");
+        const int typeColumn = column("Type");
+        const int paColumn = column("PA");
+        QList<std::pair<int, int>> pairs; // source column, writer column
+        QStringList columns;
+        for (int j = 0; j < fields.Count(); ++j) {
+            const QString name = fields[j].Name();
+            const auto at = std::find_if(target.cbegin(), target.cend(), [&](const QString& t) {
+                return t.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (at == target.cend() || (dated() && isDateField(name)))
+                continue;
+            pairs.append({j, int(columns.size())});
+            columns << *at;
+        }
+        if (dated())
+            columns << QStringLiteral("DateDernMAJ") << QStringLiteral("MotifMAJ");
+        dao::RowWriter to(cible_, table_, columns);
+        std::unique_ptr<dao::RowWriter> stock;
+        if (articles())
+            stock = std::make_unique<dao::RowWriter>(cible_, QStringLiteral("ElementStock"),
+                                                     QStringList{QStringLiteral("CodeElem"), QStringLiteral("QttAppro"),
+                                                                 QStringLiteral("QttConso"), QStringLiteral("PAMP")});
+        for (int fait = 1; !from->Eof(); from->MoveNext(), ++fait) {
+            const auto value = [&](int j) { return j >= 0 ? from->Fields(j).Value() : QVariant(); };
+            try {
+                for (const auto& [a, b] : pairs)
+                    to.SetValue(b, from->Fields(a).Value());
+                if (dated()) {
+                    to.SetValue(int(pairs.size()), today_);
+                    to.SetValue(int(pairs.size()) + 1, kMotif);
+                }
+                to.Append();
+            } catch (const runtime::RuntimeError& e) {
+                throw Refused{refusal(table_, value(codeColumn), fait, e)};
+            }
+            // A supply starts in stock with nothing moved, valued at its price.
+            if (stock && value(typeColumn).toString() == QLatin1String("F")) {
+                try {
+                    stock->SetValue(0, value(codeColumn));
+                    stock->SetDouble(1, 0.0);
+                    stock->SetDouble(2, 0.0);
+                    stock->SetValue(3, value(paColumn));
+                    stock->Append();
+                } catch (const runtime::RuntimeError& e) {
+                    throw Refused{refusal(QStringLiteral("ElementStock"), value(codeColumn), fait, e)};
+                }
+            }
+            if (progression)
+                progression(libelle, fait, total);
         }
     }
 
-    // A supply starts in stock with nothing moved, valued at its price.
-    void addStock(dao::Recordset& stock, dao::Recordset& article, int fait)
+    static bool isDateField(const QString& name)
     {
-        stock.AddNew();
-        stock.Fields(QStringLiteral("CodeElem")).SetValue(article.Fields(QStringLiteral("Code")).Value());
-        stock.Fields(QStringLiteral("QttAppro")).SetValue(0.0);
-        stock.Fields(QStringLiteral("QttConso")).SetValue(0.0);
-        stock.Fields(QStringLiteral("PAMP")).SetValue(article.Fields(QStringLiteral("PA")).Value());
-        try {
-            stock.Update();
-        } catch (const runtime::RuntimeError& e) {
-            throw Refused{refusal(QStringLiteral("ElementStock"), article, fait, e)};
-        }
+        return name.compare(QLatin1String("DateDernMAJ"), Qt::CaseInsensitive) == 0
+               || name.compare(QLatin1String("MotifMAJ"), Qt::CaseInsensitive) == 0;
     }
 
-    static QString refusal(const QString& table, dao::Recordset& from, int fait, const runtime::RuntimeError& e)
+    static QString refusal(const QString& table, const QVariant& code, int fait, const runtime::RuntimeError& e)
     {
-        QString which = QString::number(fait);
-        if (from.Fields().Contains(QStringLiteral("Code")))
-            which = from.Fields(QStringLiteral("Code")).Value().toString();
+        const QString which = code.isValid() ? code.toString() : QString::number(fait);
         return table + QStringLiteral(" [") + which + QStringLiteral("] : ") + e.description();
     }
 
@@ -149,8 +199,8 @@ void copyLayouts(dao::Database& source, dao::Database& cible, const ProgressionC
 }
 
 // One group, all or nothing.
-void copyGroup(const BasesCopie& bases, int position, const QDate& today, const ProgressionCopie& progression,
-               BilanCopie& bilan)
+void copyGroup(const BasesCopie& bases, dao::AttachedDatabase* attached, int position, const QDate& today,
+               const ProgressionCopie& progression, BilanCopie& bilan)
 {
     if (position == kEditions) {
         if (!bases.editionsSource || !bases.editionsCible)
@@ -172,7 +222,7 @@ void copyGroup(const BasesCopie& bases, int position, const QDate& today, const 
         bases.cible.Execute(QStringLiteral("DELETE FROM ElementMvtStock"));
     }
     for (const TableCopiee& t : groupesCopie().at(position).tables) {
-        if (!TableCopy(bases.cible, t.table, today).run(bases.source, t.libelle, progression)) {
+        if (!TableCopy(bases.cible, t.table, today).run(bases.source, attached, t.libelle, progression)) {
             bilan.vides << t.libelle;
             continue;
         }
@@ -191,11 +241,18 @@ BilanCopie CopieDonnees(const BasesCopie& bases, QList<int> groupes, const QDate
 {
     BilanCopie bilan;
     std::sort(groupes.begin(), groupes.end());
+    // Tables whose rows need no change then go in one statement each;
+    // without it, row by row.
+    std::optional<dao::AttachedDatabase> attached;
+    try {
+        attached.emplace(bases.cible, bases.source);
+    } catch (const runtime::RuntimeError&) {
+    }
     for (int position : groupes) {
         if (position < 0 || position >= groupesCopie().size())
             continue;
         try {
-            copyGroup(bases, position, today, progression, bilan);
+            copyGroup(bases, attached ? &*attached : nullptr, position, today, progression, bilan);
         } catch (const Refused& r) {
             bilan.refus = r.texte;
             bilan.interrompue = true;

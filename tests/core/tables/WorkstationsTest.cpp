@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -204,14 +205,24 @@ TEST_F(WorkstationsTest, EverySaveReportedDoneIsInTheFile)
         add("Devis", {"COMPTE", "0"});
         const QStringList results = runWorkstations(QString::fromLatin1(kind), dir.path(), workers, kEach);
         int saved = 0;
+        int fewest = -1;
         for (const QString& result : results) {
-            EXPECT_TRUE(result.startsWith(QLatin1String("ok "))) << result.toStdString();
-            saved += result.section(QLatin1Char(' '), 1, 1).toInt();
+            // A workstation that failed reports no saves, whatever numbers its error holds.
+            const bool ok = result.startsWith(QLatin1String("ok "));
+            EXPECT_TRUE(ok) << result.toStdString();
+            const int own = ok ? result.section(QLatin1Char(' '), 1, 1).toInt() : 0;
+            saved += own;
+            fewest = fewest < 0 ? own : std::min(fewest, own);
         }
         const int inFile = field(QStringLiteral("SELECT Nom FROM Devis WHERE Code = 'COMPTE'")).toInt();
-        std::cout << kind << ": saves reported done " << saved << ", counter in the file " << inFile << std::endl;
+        std::cout << kind << ": saves reported done " << saved << ", counter in the file " << inFile
+                  << ", fewest by one workstation " << fewest << std::endl;
         EXPECT_EQ(inFile, saved);
         EXPECT_GT(saved, 0);
+        // Over a long run every workstation gets the lock in its turn.
+        if (qEnvironmentVariableIntValue("WORKSTATIONS_SECONDS") > 0) {
+            EXPECT_GT(fewest, 0);
+        }
         if (QLatin1String(kind) == QLatin1String("save-locked") && qEnvironmentVariableIntValue("WORKSTATIONS_SECONDS") == 0) {
             EXPECT_EQ(saved, workers * kEach) << "a pessimistic save waits, it is never refused";
         }

@@ -231,6 +231,23 @@ TEST_F(BodySave, AnInsertedLineShiftsTheRowsBelowItAndFillsAGapInTheNumbers)
     EXPECT_EQ(rowCount("SELECT COUNT(*) FROM DevisLigne WHERE Code = 'D2'"), 1);
 }
 
+TEST_F(BodySave, RowsStoredUnderTheCodeInOtherLettersAreRewrittenInPlaceNotDoubled)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+    base->Execute(QStringLiteral("UPDATE DevisLigne SET Code = 'd1' WHERE NumLig <= 6"));
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+    ASSERT_EQ(corps->store().count(), 12);
+    corps->store().at(3).Libelle = QStringLiteral("Changée");
+    corps->store().at(12).Libelle = QStringLiteral("Fin");
+    corps->setModified(true);
+
+    ASSERT_TRUE(EnregistreCorps(*corps, leaving()).saved);
+
+    EXPECT_EQ(rowCount("SELECT COUNT(*) FROM DevisLigne WHERE NumLig > 0"), 12);
+    EXPECT_EQ(value("SELECT Libelle FROM DevisLigne WHERE NumLig = 3").toString(), QStringLiteral("Changée"));
+    EXPECT_EQ(value("SELECT Libelle FROM DevisLigne WHERE NumLig = 12").toString(), QStringLiteral("Fin"));
+}
+
 TEST_F(BodySave, ADesignationOverThreeDisplayLinesIsStoredAsOneText)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));

@@ -71,16 +71,18 @@ protected:
     // typed when none is; gives the code the customer was told saved under.
     QString createCustomer(const QString& name, const QString& typed)
     {
+        texts_.clear();
         window->action(QStringLiteral("FicCli"), 0)->trigger();
         settle();
+        // A window that does not open says why: the messages shown instead.
         auto* list = shown<lists::frmZUVListe>();
         if (!list)
-            return {};
+            return QStringLiteral("!no list: ") + shownInstead();
         QApplication::setActiveWindow(list);
         key(list->page(), Qt::Key_Insert);
         auto* fiche = shown<frmClient>();
         if (!fiche)
-            return {};
+            return QStringLiteral("!no record form: ") + shownInstead();
         QString code = fiche->Saisie[frmClient::kCode]->Text().trimmed();
         const bool typing = code.isEmpty();
         if (typing) {
@@ -189,6 +191,12 @@ protected:
         key(focusIn(corps), Qt::Key_F2, Qt::ControlModifier);
         closeAllButMain();
         return number;
+    }
+
+    // On one report line: its fields are separated by '|'.
+    QString shownInstead() const
+    {
+        return texts_.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('|'), QLatin1Char('/'));
     }
 
     QStringList texts_;

@@ -196,6 +196,37 @@ TEST_F(DataCopyTest, ARowTheTargetRefusesRollsItsGroupBack)
     EXPECT_EQ(count(*current, "Client"), 1);
 }
 
+TEST_F(DataCopyTest, ArticlesOfAnotherShapeOrBreakingACheckGoRowByRow)
+{
+    // A source made before a field was added: the rows are copied, the
+    // missing field left empty, each supply given its stock row.
+    currentLibrary();
+    sourceLibrary();
+    source->TableDefs()["ElementArt"].Fields().Delete("LibelleTec");
+    BilanCopie bilan = copy({utilities::kArticles});
+    EXPECT_FALSE(bilan.interrompue) << bilan.refus.toStdString();
+    EXPECT_EQ(count(*current, "ElementArt"), 3);
+    EXPECT_EQ(value(*current, "SELECT Libelle FROM ElementArt WHERE Code = 'CIMENT'").toString(), "Ciment");
+    EXPECT_TRUE(value(*current, "SELECT LibelleTec FROM ElementArt WHERE Code = 'CIMENT'").isNull());
+    EXPECT_EQ(count(*current, "ElementStock"), 2);
+    EXPECT_DOUBLE_EQ(value(*current, "SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5.5);
+    EXPECT_EQ(value(*current, "SELECT COUNT(*) FROM ElementArt WHERE MotifMAJ = 'Copie données' AND DateDernMAJ = "
+                              "#12/14/2026#")
+                  .toInt(),
+              3);
+
+    // A label longer than its field, written by another program: the row
+    // is named and the library stays as it was.
+    current->Execute("DELETE FROM ElementArt");
+    currentLibrary();
+    source->Execute("UPDATE ElementArt SET Libelle = '" + QString(51, 'x') + "' WHERE Code = 'SABLE'");
+    bilan = copy({utilities::kArticles});
+    EXPECT_TRUE(bilan.interrompue);
+    EXPECT_TRUE(bilan.refus.startsWith("ElementArt [SABLE] : ")) << bilan.refus.toStdString();
+    EXPECT_EQ(value(*current, "SELECT Code FROM ElementArt").toString(), "OLD");
+    EXPECT_EQ(count(*current, "ElementArt"), 1);
+}
+
 TEST_F(DataCopyTest, LayoutsAreCopiedWithTheirBodies)
 {
     auto makeLayouts = [&](const QString& folder) {
