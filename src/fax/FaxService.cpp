@@ -20,11 +20,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 struct Service {
     std::unique_ptr<dao::Database> db;
     std::unique_ptr<platformfax::FaxServerClient> server;
+    bool reopenDatabase = false; // was open when FermeBaseFax closed it
     QString program;
     std::function<void()> availabilityListener;
 };
@@ -218,17 +221,21 @@ void InitialiseFax()
 
 void FermeBaseFax()
 {
-    if (!faxState().available)
-        return;
-    service().server->call(QStringLiteral("MiseEnVeille"));
+    // Open without a server too, awaited or never come: the file is about
+    // to be copied and compacted, which no connection here may outlive.
+    service().reopenDatabase = service().db != nullptr;
+    if (faxState().available)
+        service().server->call(QStringLiteral("MiseEnVeille"));
     closeDatabase();
 }
 
 void OuvreBaseFax()
 {
-    if (!faxState().available)
+    const bool reopen = std::exchange(service().reopenDatabase, false);
+    if (faxState().available)
+        service().server->call(QStringLiteral("ActiveFax"));
+    else if (!reopen)
         return;
-    service().server->call(QStringLiteral("ActiveFax"));
     try {
         service().db = openFaxDatabase();
     } catch (const std::exception&) {

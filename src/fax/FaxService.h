@@ -26,7 +26,8 @@ FaxState& faxState();
 // At each company opening: settings, `Fax.mdb` (created or completed), the
 // fax server and the fax output of the print engine. Never raises.
 void InitialiseFax();
-// Around a compaction of the company files.
+// Around a compaction of the company files: the server asleep, and the fax
+// database let go whether a server serves or not.
 void OuvreBaseFax();
 void FermeBaseFax();
 // At exit: false when the user keeps a running mailing, else the service

@@ -6,9 +6,12 @@
 #include "platform/fax/FaxServerLink.h"
 #include "printing/engine/PrintEngine.h"
 #include "support/MessageRecorder.h"
+#include "support/ReaderWorkstation.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+
+READER_WORKSTATION_TEST()
 
 namespace {
 
@@ -42,6 +45,33 @@ TEST_F(FaxServiceTest, WithoutAServerProgramTheFaxDatabaseIsMadeButNoFaxIsOffere
     EXPECT_EQ(tableNames(faxDb()), kSixTables);
     EXPECT_FALSE(printing::TelecopieDisponible());
     EXPECT_FALSE(printing::ListeSorties().contains(QStringLiteral("&Télécopie;")));
+}
+
+// Without a server the fax database stays open from the company's opening
+// on: around a reorganisation, which copies the file aside and compacts it,
+// it is let go all the same, or the copy would cost this workstation its
+// hold on the file, and the next workstation to close would fold and delete
+// the journal with the faxes queued here since.
+TEST_F(FaxServiceTest, WithoutAServerTheFaxDatabaseIsLetGoAroundAReorganisation)
+{
+    const auto queued = [](const char* number) {
+        return QStringLiteral("INSERT INTO Erreur (NumFax, DateHeureEnv) VALUES ('") + QLatin1String(number)
+               + QStringLiteral("', #03/01/2024#)");
+    };
+    InitialiseFax();
+    ASSERT_FALSE(faxState().available);
+    ASSERT_NE(fax::faxDatabase(), nullptr);
+    fax::faxDatabase()->Execute(queued("1"));
+
+    FermeBaseFax();
+    EXPECT_EQ(fax::faxDatabase(), nullptr);
+    ASSERT_TRUE(QFile::copy(faxDb(), dir.filePath(QStringLiteral("kept-aside.mdb"))));
+    OuvreBaseFax();
+    ASSERT_NE(fax::faxDatabase(), nullptr);
+
+    ASSERT_EQ(readAsAnotherWorkstation(faxDb(), {queued("2"), QStringLiteral("SELECT Count(*) FROM Erreur")}), "2");
+    fax::faxDatabase()->Execute(queued("3"));
+    EXPECT_EQ(readAsAnotherWorkstation(faxDb(), {QStringLiteral("SELECT Count(*) FROM Erreur")}), "3");
 }
 
 TEST_F(FaxServiceTest, TheJournalIndexesAreThoseTheListsReadBy)

@@ -14,7 +14,6 @@
 #include "platform/files/TextCodec.h"
 #include "platform/runtime/RuntimeError.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -27,13 +26,6 @@ namespace {
 bool isSystemTable(const QString& name)
 {
     return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
-}
-
-// Our own engine writes SQLite files, whatever name they carry.
-bool isOwnEngine(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
 std::unique_ptr<SourceImport> ownEngineTable(const QString& path, const QString& table)
@@ -122,7 +114,7 @@ std::unique_ptr<SourceImport> ouvreAccess(const QString& chemin, const QString& 
         refuse("!#La saisie de ce champ est obligatoire !", 5);
     if (isSystemTable(table))
         refuse("!#Une table système ne peut pas être importer !", 5);
-    if (isOwnEngine(chemin))
+    if (dao::IsDatabaseFile(chemin))
         return ownEngineTable(chemin, table);
     std::unique_ptr<accessdb::Reader> reader;
     try {
@@ -158,7 +150,7 @@ std::unique_ptr<SourceImport> ouvreAccess(const QString& chemin, const QString& 
 QStringList tablesAccess(const QString& chemin)
 {
     QStringList names;
-    if (!isOwnEngine(chemin)) {
+    if (!dao::IsDatabaseFile(chemin)) {
         try {
             for (const QString& name : accessdb::open(chemin)->tables())
                 if (!isSystemTable(name))

@@ -42,31 +42,13 @@ QString passwordOf(const QString& connect)
     return {};
 }
 
-// The file's first bytes, read through SQLite's own handle of it: closing a
-// descriptor of our own on the file would drop every lock this process
-// holds on it, and another workstation closing would then take this one's
-// WAL for its last user's and delete it, with the commits made since.
-QByteArray headerOf(sqlite3* db)
-{
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return {};
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return {};
-    QByteArray header(int(std::min<sqlite3_int64>(size, 100)), '\0');
-    if (file->pMethods->xRead(file, header.data(), int(header.size()), 0) != SQLITE_OK)
-        return {};
-    return header;
-}
-
 // SQLite takes an empty file, or a short one, for a new database and would
 // write one into it: a file that does not start as a database is refused
 // before anything is written to it or beside it.
 void checkHeader(sqlite3* db, const QString& name)
 {
     static const QByteArray magic("SQLite format 3\0", 16);
-    const QByteArray header = headerOf(db);
+    const QByteArray header = fileHeader(db);
     if (header.size() < 100 || !header.startsWith(magic))
         raise(err::DatabaseCorrupt, name);
 }
@@ -139,7 +121,7 @@ QString writeLockKey(const QString& path)
 // The journal a file's header names: 1 rollback, 2 WAL, 0 unknown.
 int journalInHeader(sqlite3* db)
 {
-    const QByteArray header = headerOf(db);
+    const QByteArray header = fileHeader(db);
     return header.size() >= 20 ? header[18] : 0;
 }
 

@@ -38,6 +38,11 @@ void RepairDatabase(const QString& file);
 // that fails leaves no destination.
 void SnapshotDatabase(const QString& source, const QString& destination);
 
+// Whether `file` starts as a database of this engine. Safe on a file this
+// process holds open, which a descriptor of the caller's own would cost its
+// locks.
+bool IsDatabaseFile(const QString& file);
+
 namespace detail {
 class LockFile;
 }

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +108,20 @@ void raiseSqlite(sqlite3* db, int rc, const QString& holder)
     default:
         raise(err::SyntaxError, message);
     }
+}
+
+QByteArray fileHeader(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return {};
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return {};
+    QByteArray header(int(std::min<sqlite3_int64>(size, 100)), '\0');
+    if (file->pMethods->xRead(file, header.data(), int(header.size()), 0) != SQLITE_OK)
+        return {};
+    return header;
 }
 
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db)

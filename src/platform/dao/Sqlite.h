@@ -18,6 +18,13 @@ bool isBusy(int rc);
 // twice: 3022, full: 3026, ...). `holder` names the workstation holding a lock.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& holder = {});
 
+// The first 100 bytes of the connection's main file (fewer when shorter,
+// none when unreadable), read through SQLite's own handle of it: closing a
+// descriptor of our own on the file would drop every lock this process
+// holds on it, and another workstation closing would then take this one's
+// WAL for its last user's and delete it, with the commits made since.
+QByteArray fileHeader(sqlite3* db);
+
 // Where a statement taken from a connection's cache goes back once used.
 class StatementCache {
 public:
