@@ -603,15 +603,23 @@ private:
         raiseSqlite(connection()->handle(), rc);
     }
 
+    // One more row while resuming: false at the end, the engine's error otherwise.
+    bool stepRow()
+    {
+        const int rc = sqlite3_step(stmt_.get());
+        if (rc == SQLITE_DONE)
+            return false;
+        if (rc != SQLITE_ROW)
+            failStep(rc);
+        return true;
+    }
+
     // Steps the statement to the row of `key` (the key column), or to its end.
     bool stepTo(qint64 key, std::optional<qint64>* lastHeld)
     {
         for (;;) {
-            const int rc = sqlite3_step(stmt_.get());
-            if (rc == SQLITE_DONE)
+            if (!stepRow())
                 return false;
-            if (rc != SQLITE_ROW)
-                failStep(rc);
             const qint64 k = sqlite3_column_int64(stmt_.get(), 0);
             if (k == key)
                 return true;
@@ -727,11 +735,8 @@ private:
     bool stepToValues(const QHash<quint64, int>& held, ValuesPlace aim, QHash<quint64, int>* met, ValuesPlace* lastHeld)
     {
         for (;;) {
-            const int rc = sqlite3_step(stmt_.get());
-            if (rc == SQLITE_DONE)
+            if (!stepRow())
                 return false;
-            if (rc != SQLITE_ROW)
-                failStep(rc);
             const quint64 id = valuesIdentity(stmt_.get());
             const int times = held.value(id);
             if (times == 0)
