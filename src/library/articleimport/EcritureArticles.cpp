@@ -27,8 +27,8 @@ struct ValueRefused {
     RangeFault fault;
 };
 
-// Lines of a tariff are read by key, one statement each, kept prepared by
-// the connection.
+// Lines of a tariff are read by key, one statement each, kept prepared for
+// the run.
 const QString kWork = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Code FROM ElementOuv WHERE Code = [pCode]");
 const QString kArticle = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Type, NumPA, Fg, coef, Famille"
                                         " FROM ElementArt WHERE Code = [pCode]");
@@ -40,24 +40,15 @@ const QString kStock = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Cod
                                       " WHERE CodeElem = [pCode]");
 
 // The lookups report a failure as the table seeks did, and find nothing.
-bool found(dao::Database& base, const QString& sql, const QVariantList& keys,
-           const std::function<void(const dao::RowReader&)>& onRow = {})
+bool found(dao::RowLookup& lookup, const QString& code, const std::function<void(const dao::RowReader&)>& onRow = {})
 {
-    bool any = false;
     try {
-        dao::ReadRows(
-            base, sql,
-            [&](const dao::RowReader& row) {
-                any = true;
-                if (onRow)
-                    onRow(row);
-            },
-            keys);
+        lookup.SetText(0, code);
+        return lookup.Read(onRow);
     } catch (const runtime::RuntimeError&) {
         GereErreur(QStringLiteral("Tache (SA)"));
         throw WriteFailed();
     }
-    return any;
 }
 
 // Checks the numbers of a row, then writes it (`write` sets its values and
@@ -80,7 +71,8 @@ struct EcritureArticles::Tables {
           stockLimits(b, QStringLiteral("ElementStock")),
           works(openTableOnIndex(&b, QStringLiteral("ElementOuv"), QStringLiteral("Code"))),
           lines(openTableOnIndex(&b, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
-          queue(openTableOnIndex(&b, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code")))
+          queue(openTableOnIndex(&b, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"))),
+          work(b, kWork), existing(b, kArticle), rows(b, kRows), inWork(b, kInWork), stock(b, kStock)
     {
         open();
     }
@@ -128,6 +120,7 @@ struct EcritureArticles::Tables {
     std::unique_ptr<dao::Recordset> works, lines, queue;
     std::unique_ptr<dao::RowWriter> newArticle, newRow, newStock;
     std::unique_ptr<dao::RowUpdater> article, row;
+    dao::RowLookup work, existing, rows, inWork, stock;
 };
 
 // What the library holds of an article the line names.
@@ -198,7 +191,7 @@ EcritureArticles::~EcritureArticles() = default;
 std::optional<EcritureArticles::Found> EcritureArticles::cherche(const QString& code)
 {
     std::optional<Found> f;
-    found(t_->base, kArticle, {code}, [&](const dao::RowReader& r) {
+    found(t_->existing, code, [&](const dao::RowReader& r) {
         f = Found{r.Text(0), r.Int(1), r.Double(2), r.Double(3), r.Text(4)};
     });
     return f;
@@ -230,7 +223,7 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
         return ResultatArticle::Refus;
     wrote_ = false;
     try {
-        if (found(t_->base, kWork, {a.code}))
+        if (found(t_->work, a.code))
             return ResultatArticle::Ouvrage;
         if (const std::optional<RangeFault> fault = codeTooLong(a); fault) {
             motif_ = refusal(*fault);
@@ -275,7 +268,7 @@ std::vector<EcritureArticles::Row> EcritureArticles::lignes(const ArticleImporte
 {
     std::vector<Row> rows;
     const QByteArray supplier = a.codeFour.toUtf8();
-    found(t_->base, kRows, {a.code}, [&](const dao::RowReader& r) {
+    found(t_->rows, a.code, [&](const dao::RowReader& r) {
         QByteArrayView four;
         // Compared as the engine compares codes.
         const bool his = r.Utf8(2, four)
@@ -441,7 +434,7 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
             v.number(QStringLiteral("Pv"), Arrondit(a.N * f.coef, dec));
         }
         // Most articles go into no work: looked up first, no savepoint.
-        if (found(t.base, kInWork, {a.code}) && MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
+        if (found(t.inWork, a.code) && MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
             queued_ = true;
     }
     if (politique_.infosExistants)
@@ -500,7 +493,7 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector
 
 void EcritureArticles::ajouteStock(const QString& code, double pamp)
 {
-    if (found(t_->base, kStock, {code}))
+    if (found(t_->stock, code))
         return;
     Tables& t = *t_;
     ArticleValues v(t.stockLimits);
