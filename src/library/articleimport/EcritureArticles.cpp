@@ -8,10 +8,13 @@
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Index.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
 #include "platform/dao/RowUpdater.h"
 #include "platform/dao/RowWriter.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/storage/Collation.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -51,6 +54,24 @@ bool found(dao::RowLookup& lookup, const QString& code, const std::function<void
     }
 }
 
+// Whether a primary or unique index of `table` holds `fields` and no other.
+bool uniqueOn(dao::Database& base, const QString& table, const QStringList& fields)
+{
+    const dao::Indexes indexes = base.TableDefs()[table].Indexes();
+    for (int i = 0; i < indexes.Count(); ++i) {
+        const dao::Index index = indexes[i];
+        const dao::Fields of = index.Fields();
+        if ((!index.Primary() && !index.Unique()) || of.Count() != fields.size())
+            continue;
+        bool same = true;
+        for (int f = 0; f < of.Count(); ++f)
+            same = same && fields.contains(of[f].Name(), Qt::CaseInsensitive);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 // Checks the numbers of a row, then writes it (`write` sets its values and
 // writes), waiting for locks as the recordset saves do.
 void save(const FieldLimits::Row& numbers, const std::function<void()>& write, bool& wrote)
@@ -72,7 +93,9 @@ struct EcritureArticles::Tables {
           works(openTableOnIndex(&b, QStringLiteral("ElementOuv"), QStringLiteral("Code"))),
           lines(openTableOnIndex(&b, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
           queue(openTableOnIndex(&b, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"))),
-          work(b, kWork), existing(b, kArticle), rows(b, kRows), inWork(b, kInWork), stock(b, kStock)
+          work(b, kWork), existing(b, kArticle), rows(b, kRows), inWork(b, kInWork), stock(b, kStock),
+          rowKeyUnique(uniqueOn(b, QStringLiteral("ElementPrixAchat"),
+                                {QStringLiteral("CodeElem"), QStringLiteral("NumPA")}))
     {
         open();
     }
@@ -121,6 +144,7 @@ struct EcritureArticles::Tables {
     std::unique_ptr<dao::RowWriter> newArticle, newRow, newStock;
     std::unique_ptr<dao::RowUpdater> article, row;
     dao::RowLookup work, existing, rows, inWork, stock;
+    bool rowKeyUnique;  // the engine refuses a second price row of a slot
 };
 
 // What the library holds of an article the line names.
@@ -319,7 +343,8 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
     Tables& t = *t_;
     if (a.prixAchat) {
         const int slot = supplier ? 1 : 0;
-        ecritLigne(a, slot, lignes(a));
+        if (!ajouteLigne(a, slot))
+            ecritLigne(a, slot, lignes(a));
         // Only when missing: a stock row left by a deleted article stays its own.
         ajouteStock(a.code, a.N);
     } else if (a.N == 0) {
@@ -451,7 +476,26 @@ void EcritureArticles::verifieMarge(const QString& code, double pv, double pr)
         sousPrixDeRevient_ << code;
 }
 
-void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur)
+bool EcritureArticles::ajouteLigne(ArticleImporte& a, int slot)
+{
+    // Rows outlive their article only in files written otherwise: the row is
+    // added at once, and the article's rows read only when one holds its
+    // slot. Without an index refusing a second row of the slot, read first.
+    if (!t_->rowKeyUnique)
+        return false;
+    const bool wrote = wrote_;
+    bool taken = false;
+    ecritLigne(a, slot, {}, false, &taken);
+    if (taken) {
+        wrote_ = wrote;
+        // The writer still holds the row refused.
+        t_->open();
+    }
+    return !taken;
+}
+
+void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur,
+                                  bool* taken)
 {
     Tables& t = *t_;
     const bool supplier = !a.codeFour.trimmed().isEmpty();
@@ -485,7 +529,13 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector
                      throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
              } else {
                  v.setOn(*t.newRow, Tables::kRowColumns);
-                 t.newRow->Append();
+                 try {
+                     t.newRow->Append();
+                 } catch (const runtime::RuntimeError& e) {
+                     if (!taken || e.number() != dao::err::DuplicateKey)
+                         throw;
+                     *taken = true;
+                 }
              }
          },
          wrote_);
