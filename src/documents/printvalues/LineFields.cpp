@@ -79,8 +79,10 @@ DocumentLines readLines(dao::Recordset& lignes, const QString& code)
     std::optional<LineColumns> columns;
     int codeAt = -1;
     int numberAt = -1;
+    const QByteArray exact = wanted.toUtf8();
+    // In the index's order: a sort of the lines would cost more than their read.
     const QString sql = QStringLiteral("PARAMETERS [pDe] Text, [pA] Text; SELECT * FROM [%1]"
-                                       " WHERE [Code] >= [pDe] AND [Code] <= [pA] ORDER BY [NumLig]")
+                                       " WHERE [Code] >= [pDe] AND [Code] <= [pA] ORDER BY [Code], [NumLig]")
                             .arg(lignes.Name());
     dao::ReadRows(*base, sql,
                   [&](const dao::RowReader& row) {
@@ -89,7 +91,10 @@ DocumentLines readLines(dao::Recordset& lignes, const QString& code)
                           codeAt = columnNamed(row, QLatin1StringView("Code"));
                           numberAt = columnNamed(row, QLatin1StringView("NumLig"));
                       }
-                      if (codeAt < 0 || numberAt < 0 || !sameCode(row.Text(codeAt), wanted))
+                      if (codeAt < 0 || numberAt < 0)
+                          return;
+                      QByteArrayView stored;
+                      if (!(row.Utf8(codeAt, stored) && stored == exact) && !sameCode(row.Text(codeAt), wanted))
                           return;
                       LigneDocument l;
                       columns->read(row, l);
