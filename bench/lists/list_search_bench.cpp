@@ -3,10 +3,10 @@
 #include "support/Pairs.h"
 #include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
+#include "platform/dao/storage/Collation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <sqlite3.h>
 #include <memory>
 #include <string>
@@ -227,14 +227,15 @@ void BM_RawReadFirstPage(benchmark::State& state)
 BENCHMARK(BM_RawReadFirstPage)->Unit(benchmark::kMicrosecond);
 
 // SQLite stepping the list's query to the last label, testing each row's
-// label as SQLite holds it, with no string made of it.
+// label as SQLite holds it, with no string made of it, equal as the engine
+// tells texts equal: whatever their case ("ARTICLE NUMÉRO" is found too).
 void BM_RawSearchAtEnd(benchmark::State& state)
 {
     sqlite3* raw = bench::openRawSqlite(listbench::articleFile(1000000).path);
     const QByteArray label = labelOf(999999).toUtf8();
     const auto isLabel = [&label](sqlite3_stmt* st) {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 3));
-        return sqlite3_column_bytes(st, 3) == label.size() && std::memcmp(text, label.constData(), label.size()) == 0;
+        const void* text = sqlite3_column_blob(st, 3);
+        return dao::collation::compare(text, sqlite3_column_bytes(st, 3), label.constData(), int(label.size())) == 0;
     };
     const auto search = [&] {
         sqlite3_stmt* st = nullptr;
