@@ -651,9 +651,10 @@ private:
             skipHeld_ = true;
         held_.clear();
         startStatement(afterSql_, [&place](sqlite3_stmt* st) {
-            for (size_t i = 0; i < place.size(); ++i)
-                sqlite3_bind_value(st, sqlite3_bind_parameter_index(st, QString::fromLatin1(kAfterPlace).arg(i).toLatin1().constData()),
-                                   place[i].get());
+            for (size_t i = 0; i < place.size(); ++i) {
+                const QByteArray name = QString::fromLatin1(kAfterPlace).arg(i).toLatin1();
+                sqlite3_bind_value(st, sqlite3_bind_parameter_index(st, name.constData()), place[i].get());
+            }
         });
         return true;
     }
