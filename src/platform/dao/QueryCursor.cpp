@@ -362,6 +362,7 @@ public:
         : Cursor(std::move(c), t, n), parameters_(std::move(parameters)), parameterNames_(std::move(parameterNames))
     {
         sql_ = from.sql_;
+        goingOnAfter_ = from.goingOnAfter_;
         afterSql_ = from.afterSql_;
         placeSql_ = from.placeSql_;
         keyed_ = from.keyed_;
@@ -578,6 +579,7 @@ private:
     // A query sorted up on columns of its table, with the rowid breaking
     // ties, goes on after a row from that row's values through the index
     // of the sort: no row before it is stepped again, however far down.
+    // The texts that do it are made at the first suspension.
     void prepareGoingOnAfter(const sql::QueryShape& shape, const TableInfo& table, qsizetype inserted)
     {
         if (shape.orderTerms.isEmpty() || shape.orderByAt < 0 || shape.orderByAt + inserted > sql_.size())
@@ -587,22 +589,26 @@ private:
                 return;
         const QString rowid = shape.qualifier + QStringLiteral(".rowid");
         sql_ += QStringLiteral(", ") + rowid;
+        goingOnAfter_ = std::make_shared<GoingOnAfter>(GoingOnAfter{
+            shape.orderTerms, rowid, quoteIdentifier(table.name) + QStringLiteral(" AS ") + shape.qualifier,
+            shape.conditionAt < 0 ? -1 : shape.conditionAt + inserted, shape.orderByAt + inserted});
+    }
+
+    void makeGoingOnAfterTexts()
+    {
+        const GoingOnAfter& g = *goingOnAfter_;
         QStringList marks;
-        for (int i = 0; i <= shape.orderTerms.size(); ++i)
+        for (int i = 0; i <= g.terms.size(); ++i)
             marks << QString::fromLatin1(kAfterPlace).arg(i);
-        const QString after = QStringLiteral("(") + shape.orderTerms.join(QStringLiteral(", ")) + QStringLiteral(", ") + rowid
+        const QString after = QStringLiteral("(") + g.terms.join(QStringLiteral(", ")) + QStringLiteral(", ") + g.rowid
             + QStringLiteral(") > (") + marks.join(QStringLiteral(", ")) + ')';
-        const qsizetype orderBy = shape.orderByAt + inserted;
-        if (shape.conditionAt >= 0) {
-            const qsizetype condition = shape.conditionAt + inserted;
-            afterSql_ = sql_.left(condition) + '(' + sql_.mid(condition, orderBy - condition) + QStringLiteral(") AND ")
-                + after + sql_.mid(orderBy);
-        } else {
-            afterSql_ = sql_.left(orderBy) + QStringLiteral(" WHERE ") + after + sql_.mid(orderBy);
-        }
-        placeSql_ = QStringLiteral("SELECT ") + shape.orderTerms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-            + quoteIdentifier(table.name) + QStringLiteral(" AS ") + shape.qualifier + QStringLiteral(" WHERE ") + rowid
-            + QStringLiteral(" = ?1");
+        if (g.conditionAt >= 0)
+            afterSql_ = sql_.left(g.conditionAt) + '(' + sql_.mid(g.conditionAt, g.orderByAt - g.conditionAt)
+                + QStringLiteral(") AND ") + after + sql_.mid(g.orderByAt);
+        else
+            afterSql_ = sql_.left(g.orderByAt) + QStringLiteral(" WHERE ") + after + sql_.mid(g.orderByAt);
+        placeSql_ = QStringLiteral("SELECT ") + g.terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + g.from
+            + QStringLiteral(" WHERE ") + g.rowid + QStringLiteral(" = ?1");
     }
 
     // The sort values of the row the statement stands on, read while it still
@@ -611,9 +617,11 @@ private:
     void notePlace() noexcept
     {
         place_.clear();
-        if (afterSql_.isEmpty() || !stmt_ || sqlite3_data_count(stmt_.get()) == 0)
+        if (!goingOnAfter_ || !stmt_ || sqlite3_data_count(stmt_.get()) == 0)
             return;
         try {
+            if (afterSql_.isEmpty())
+                makeGoingOnAfterTexts();
             CachedStatement st(*connection(), placeSql_);
             sqlite3_bind_int64(st.get(), 1, sqlite3_column_int64(stmt_.get(), 0));
             if (sqlite3_step(st.get()) != SQLITE_ROW)
@@ -1144,7 +1152,16 @@ private:
     }
 
     QString sql_;
-    QString afterSql_;                   // the query after a row's sort values, when it can go on so
+    // Where the sort's terms stand in the query, when it can go on after a row's sort values.
+    struct GoingOnAfter {
+        QStringList terms;
+        QString rowid;
+        QString from;
+        qsizetype conditionAt;
+        qsizetype orderByAt;
+    };
+    std::shared_ptr<const GoingOnAfter> goingOnAfter_;
+    QString afterSql_;                   // the query after a row's sort values
     QString placeSql_;                   // a row's sort values, by key
     std::vector<OwnedValue> place_;      // of the last row stepped before a suspension, its key last
     quint64 placeSchema_ = 0;            // the schema generation it was read under
