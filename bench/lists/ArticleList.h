@@ -80,6 +80,28 @@ inline ArticleFile& articleFile(int rows)
     return *file;
 }
 
+// The file of `rows` rows as a company on a network folder has it: opened
+// with the rollback journal, where a list lets go of its read at the end of
+// each call. Made apart from the WAL ones.
+inline ArticleFile& rollbackArticleFile(int rows)
+{
+    static std::map<int, ArticleFile*> byRows;
+    ArticleFile*& file = byRows[rows];
+    if (!file) {
+        const char* variable = "VELMAROT_ROLLBACK_JOURNAL";
+        const QByteArray before = qgetenv(variable);
+        const bool had = qEnvironmentVariableIsSet(variable);
+        qputenv(variable, "1");
+        articleFiles().push_back(std::make_unique<ArticleFile>(rows));
+        if (had)
+            qputenv(variable, before);
+        else
+            qunsetenv(variable);
+        file = articleFiles().back().get();
+    }
+    return *file;
+}
+
 // Closed before the application goes, the last opened first: closed at
 // exit, the company files outlive what their closing uses.
 inline void closeArticleFiles()

@@ -3,10 +3,10 @@
 #include "support/Pairs.h"
 #include "support/ProcessMemory.h"
 #include "support/RawSqlite.h"
+#include "platform/dao/storage/Collation.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <sqlite3.h>
 #include <memory>
 #include <string>
@@ -24,9 +24,8 @@ constexpr int kSearchPage = 30;
 const char* kRawEndSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV "
                          "FROM ElementArt ORDER BY ElementArt.Code";
 
-std::unique_ptr<lists::ListEngine> openWholeList(int rows)
+std::unique_ptr<lists::ListEngine> openWholeList(listbench::ArticleFile& f)
 {
-    listbench::ArticleFile& f = listbench::articleFile(rows);
     auto engine = std::make_unique<lists::ListEngine>(f.db, QStringLiteral("ELEMART"), QStringLiteral("ElementArt"),
                                                       listbench::kArticleSql);
     engine->setPageLines(kSearchPage);
@@ -44,9 +43,9 @@ long long pageToEnd(lists::ListEngine& engine, int rows)
     return pages;
 }
 
-std::unique_ptr<lists::ListEngine> openOnLastLine(int rows)
+std::unique_ptr<lists::ListEngine> openOnLastLine(listbench::ArticleFile& f)
 {
-    auto engine = openWholeList(rows);
+    auto engine = openWholeList(f);
     engine->moveTo(kSearchPage - 1);
     return engine;
 }
@@ -56,7 +55,7 @@ void BM_ListPageToEnd(benchmark::State& state)
     const int rows = int(state.range(0));
     const bench::PeakMemory memory = bench::peakOfUntimedRun("list to end " + std::to_string(rows), [rows] {
         bench::PeakMemory m;
-        auto engine = openOnLastLine(rows);
+        auto engine = openOnLastLine(listbench::articleFile(rows));
         m.start();
         pageToEnd(*engine, rows);
         m.stop();
@@ -67,7 +66,7 @@ void BM_ListPageToEnd(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         engine.reset();
-        engine = openOnLastLine(rows);
+        engine = openOnLastLine(listbench::articleFile(rows));
         state.ResumeTiming();
         pages = pageToEnd(*engine, rows);
     }
@@ -77,6 +76,70 @@ void BM_ListPageToEnd(benchmark::State& state)
     memory.report(state);
 }
 BENCHMARK(BM_ListPageToEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same paging on the rollback journal a network folder gets: the list
+// lets go of its read as each page is shown, and goes on at the next.
+void BM_ListPageToEndOnRollbackJournal(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    listbench::ArticleFile& f = listbench::rollbackArticleFile(rows);
+    std::unique_ptr<lists::ListEngine> engine;
+    long long pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.reset();
+        engine = openOnLastLine(f);
+        state.ResumeTiming();
+        pages = pageToEnd(*engine, rows);
+    }
+    if (engine->absolutePosition() != rows - 1)
+        state.SkipWithError("the list did not reach its last row");
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ListPageToEndOnRollbackJournal)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What any reader must do there: a read for each page, from after the last
+// code shown, let go once the page is read.
+const char* kRawFirstPageSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV "
+                               "FROM ElementArt ORDER BY ElementArt.Code LIMIT 30";
+const char* kRawNextPageSql = "SELECT ElementArt.rowid, ElementArt.Code, ElementArt.Type, ElementArt.Libelle, ElementArt.PV "
+                              "FROM ElementArt WHERE ElementArt.Code > ?1 ORDER BY ElementArt.Code LIMIT 30";
+static_assert(kSearchPage == 30, "the raw pages are as long as the list's");
+
+void BM_RawPageToEndLettingGo(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    sqlite3* raw = bench::openRawSqlite(listbench::rollbackArticleFile(rows).path, SQLITE_OPEN_READONLY);
+    listbench::RawPage page(kSearchPage);
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* next = nullptr;
+    sqlite3_prepare_v2(raw, kRawFirstPageSql, -1, &first, nullptr);
+    sqlite3_prepare_v2(raw, kRawNextPageSql, -1, &next, nullptr);
+    long long read = 0;
+    for (auto _ : state) {
+        read = 0;
+        sqlite3_stmt* st = first;
+        for (;;) {
+            int lines = 0;
+            for (; sqlite3_step(st) == SQLITE_ROW; ++lines, ++read)
+                page.read(st, lines);
+            if (lines < kSearchPage)
+                break;
+            // The read goes with the reset; the last code shown stays.
+            const QByteArray last = page.line(lines - 1).at(0).toString().toUtf8();
+            sqlite3_reset(st);
+            st = next;
+            sqlite3_bind_text(st, 1, last.constData(), int(last.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(first);
+    sqlite3_finalize(next);
+    sqlite3_close(raw);
+    if (read != rows)
+        state.SkipWithError("the raw side did not read every row");
+}
+BENCHMARK(BM_RawPageToEndLettingGo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same rows stepped by SQLite, each read into a page of list lines.
 long long rawStepToEnd(sqlite3* raw, listbench::RawPage& page)
@@ -123,7 +186,7 @@ void searchFromTop(benchmark::State& state, int row)
     const QString criteria = QStringLiteral("[ElementArt].[Libelle] = '") + label + QLatin1Char('\'');
     const bench::PeakMemory memory = bench::peakOfUntimedRun("list search " + std::to_string(row), [&] {
         bench::PeakMemory m;
-        auto engine = openWholeList(1000000);
+        auto engine = openWholeList(listbench::articleFile(1000000));
         m.start();
         engine->search(criteria, false, true, label);
         m.stop();
@@ -133,7 +196,7 @@ void searchFromTop(benchmark::State& state, int row)
     for (auto _ : state) {
         state.PauseTiming();
         engine.reset();
-        engine = openWholeList(1000000);
+        engine = openWholeList(listbench::articleFile(1000000));
         state.ResumeTiming();
         engine->search(criteria, false, true, label);
     }
@@ -164,14 +227,15 @@ void BM_RawReadFirstPage(benchmark::State& state)
 BENCHMARK(BM_RawReadFirstPage)->Unit(benchmark::kMicrosecond);
 
 // SQLite stepping the list's query to the last label, testing each row's
-// label as SQLite holds it, with no string made of it.
+// label as SQLite holds it, with no string made of it, equal as the engine
+// tells texts equal: whatever their case ("ARTICLE NUMÉRO" is found too).
 void BM_RawSearchAtEnd(benchmark::State& state)
 {
     sqlite3* raw = bench::openRawSqlite(listbench::articleFile(1000000).path);
     const QByteArray label = labelOf(999999).toUtf8();
     const auto isLabel = [&label](sqlite3_stmt* st) {
-        const auto* text = static_cast<const char*>(sqlite3_column_blob(st, 3));
-        return sqlite3_column_bytes(st, 3) == label.size() && std::memcmp(text, label.constData(), label.size()) == 0;
+        const void* text = sqlite3_column_blob(st, 3);
+        return dao::collation::compare(text, sqlite3_column_bytes(st, 3), label.constData(), int(label.size())) == 0;
     };
     const auto search = [&] {
         sqlite3_stmt* st = nullptr;
@@ -208,6 +272,13 @@ BENCHMARK(BM_RawSearchAtEnd)->Unit(benchmark::kMillisecond);
     bench::comparePair({"BM_ListPageToEnd/1000000", {"BM_ListPageToEnd/10000"}, 150});
 [[maybe_unused]] const bool firstPageSearch =
     bench::comparePair({"BM_ListSearchInFirstPage", {"BM_RawReadFirstPage"}, 2.0});
+[[maybe_unused]] const bool rollbackPaging =
+    bench::comparePair({"BM_ListPageToEndOnRollbackJournal/100000", {"BM_RawPageToEndLettingGo/100000"}, 1.5});
+[[maybe_unused]] const bool smallRollbackPaging =
+    bench::comparePair({"BM_ListPageToEndOnRollbackJournal/10000", {"BM_RawPageToEndLettingGo/10000"}, 1.5});
+// Against a read held from the first row to the last, as on WAL.
+[[maybe_unused]] const bool rollbackAgainstHeldRead =
+    bench::comparePair({"BM_ListPageToEndOnRollbackJournal/100000", {"BM_RawStepToEnd/100000"}});
 [[maybe_unused]] const bool endSearch = bench::comparePair({"BM_ListSearchAtEnd", {"BM_RawSearchAtEnd"}, 1.5});
 
 } // namespace

@@ -31,6 +31,8 @@ namespace body {
 
 namespace {
 
+constexpr int kSampleRows = 64;
+
 std::unique_ptr<dao::Recordset> open(dao::Database& db, const QString& table, const QString& index)
 {
     return openTableOnIndex(&db, table, index);
@@ -140,13 +142,13 @@ void BodyDocument::ChargeCorps()
     store_.clear();
     formuleGlobale_.clear();
     resultatGlobal_.clear();
-    readLines();
+    const ReadLines lues = readLines();
     if (renouvellement_ != VatRenewal::None)
         renewVat();
     raiseToPreviousInvoice();
-    giveFreshIds(store_.lastId());
+    giveFreshIds(store_.lastId(), lues.withoutId);
     readFooter();
-    const QString ecart = sumSections();
+    const QString ecart = sumSections(lues.summed);
     store_.OpereLigne(kReset, 0);
     AfficheEtat(ecart);
 }
@@ -154,11 +156,11 @@ void BodyDocument::ChargeCorps()
 namespace {
 
 // What a recompute of the whole body changes on a line: its figures and the
-// texts of its survey. Kept for each line instead of a copy of every line,
-// which on a large body costs more than the recompute.
+// texts of its survey. Kept only for the lines it may change, instead of a
+// copy of every line, which on a large body costs more than the recompute.
 struct RecomputedPart {
-    explicit RecomputedPart(const LigneDocument& l)
-        : prix(l.Prix), qte(l.Qte), temps(l.Temps), avt(l.Avt), tva(l.Tva), formule(l.FormuleMetre),
+    RecomputedPart(int ligne, const LigneDocument& l)
+        : ligne(ligne), prix(l.Prix), qte(l.Qte), temps(l.Temps), avt(l.Avt), tva(l.Tva), formule(l.FormuleMetre),
           resultat(l.ResultatMetre)
     {
     }
@@ -172,6 +174,7 @@ struct RecomputedPart {
         l.FormuleMetre = formule;
         l.ResultatMetre = resultat;
     }
+    int ligne;
     LinePrices prix;
     double qte;
     double temps;
@@ -186,12 +189,12 @@ struct RecomputedPart {
 // A document written elsewhere (an import, a batch update, an older
 // version) may store section totals its lines do not give: the lines in
 // memory decide, and the next save writes them. Returns the status text.
-QString BodyDocument::sumSections()
+QString BodyDocument::sumSections(const std::vector<int>& summed)
 {
     std::vector<RecomputedPart> lues;
-    lues.reserve(store_.lines().size());
-    for (const LigneDocument& l : store_.lines())
-        lues.emplace_back(l);
+    lues.reserve(summed.size());
+    for (const int i : summed)
+        lues.emplace_back(i, store_.line(i));
     RecalculeBloc(*this, kWholeDocument, nullptr, {}, false);
     const int dec = documentSettings().DecPU;
     const auto montants = [&](const LinePrices& p) {
@@ -201,13 +204,13 @@ QString BodyDocument::sumSections()
     };
     bool ecart = false;
     for (std::size_t i = 0; i < lues.size() && !ecart; ++i) {
-        const LigneDocument& l = store_.line(int(i) + 1);
+        const LigneDocument& l = store_.line(lues[i].ligne);
         ecart = l.Type == kSection && montants(lues[i].prix) != montants(l.Prix);
     }
     if (!ecart) {
         // Nothing a total shows moved: the lines stay as stored.
-        for (std::size_t i = 0; i < lues.size(); ++i)
-            lues[i].putBack(store_.at(int(i) + 1));
+        for (const RecomputedPart& r : lues)
+            r.putBack(store_.at(r.ligne));
         return QString();
     }
     if (readOnly())
@@ -252,16 +255,26 @@ void BodyDocument::readHeader()
 // One forward read in line order: a table walk would look for other
 // workstations' commits at every row, and the values of each row would be
 // built before the line takes them.
-void BodyDocument::readLines()
+BodyDocument::ReadLines BodyDocument::readLines()
 {
+    ReadLines lues;
     const QString where = QStringLiteral(" FROM [%1] WHERE [Code] = %2")
                               .arg(tablesDocument(opening_.TypeDF).linesTable, sqlText(opening_.CodeDF));
+    int rangees = 0;
     dao::ReadRows(db_, QStringLiteral("SELECT Count(*)") + where,
-                  [this](const dao::RowReader& row) { store_.reserve(row.Int(0)); });
+                  [&](const dao::RowReader& row) { rangees = row.Int(0); });
+    store_.reserve(rangees);
     std::optional<LineColumns> colonnes;
     int colNumLig = -1;
     qint32 dernier = 0;
+    int rows = 0;
+    QSet<qint32> vus;
+    vus.reserve(rangees);
     dao::ReadRows(db_, QStringLiteral("SELECT *") + where + QStringLiteral(" ORDER BY [NumLig]"), [&](const dao::RowReader& row) {
+        // Cut designations add display lines: the first rows tell how many,
+        // before the storage fills and moves every line read so far.
+        if (++rows == kSampleRows && rangees > kSampleRows)
+            store_.reserve(int(qint64(store_.count()) * rangees / rows * 5 / 4));
         if (!colonnes) {
             colonnes.emplace(row);
             for (int i = 0; i < row.Count() && colNumLig < 0; ++i)
@@ -282,9 +295,20 @@ void BodyDocument::readLines()
             store_.addSection({position, kSection, ligne.NivTr, ligne.CodeElem.left(20)}, ligne.IdTranche);
         else if (ligne.Type == kSubtotal)
             store_.addSection({position, kSubtotal, ligne.NivTr, ligne.CodeElem.left(20)}, ligne.IdSsTotal);
+        if (changedByWholeSum(ligne))
+            lues.summed.push_back(position);
+        // An older file may store a line without an id or with one already taken.
+        if (ligne.NumBuf <= 0 || vus.contains(ligne.NumBuf))
+            lues.withoutId.push_back(position);
+        else
+            vus.insert(ligne.NumBuf);
         appendCut(std::move(ligne));
+        // Its continuation lines, which get theirs with the others.
+        for (int suite = position + 1; suite <= store_.count(); ++suite)
+            lues.withoutId.push_back(suite);
     });
     store_.setLastId(dernier);
+    return lues;
 }
 
 void BodyDocument::appendCut(LigneDocument ligne)
@@ -318,18 +342,12 @@ void BodyDocument::appendCut(LigneDocument ligne)
 }
 
 // Continuation lines, and lines an older file stored without an id or
-// with an id already taken, get ids above every one in use.
-void BodyDocument::giveFreshIds(qint32 premierLibre)
+// with an id already taken, get ids above every one in use, in line order.
+void BodyDocument::giveFreshIds(qint32 premierLibre, const std::vector<int>& withoutId)
 {
     store_.setLastId(premierLibre);
-    QSet<qint32> vus;
-    vus.reserve(store_.count());
-    for (int i = 1; i <= store_.count(); ++i) {
-        LigneDocument& l = store_.at(i);
-        if (l.NumBuf <= 0 || vus.contains(l.NumBuf))
-            l.NumBuf = store_.newId();
-        vus.insert(l.NumBuf);
-    }
+    for (const int i : withoutId)
+        store_.at(i).NumBuf = store_.newId();
 }
 
 // A line keeps its identity from one invoice of a progress series to the next.

@@ -138,12 +138,19 @@ public:
     void appendCut(LigneDocument ligne);
 
 private:
+    // What the reading of the lines leaves to the steps after it, by line:
+    // the lines a sum of the whole body may change, and those that need a
+    // fresh id. A large body is then not walked once more for each.
+    struct ReadLines {
+        std::vector<int> summed;
+        std::vector<int> withoutId;
+    };
     void readHeader();
-    void readLines();
-    void giveFreshIds(qint32 premierLibre);
+    ReadLines readLines();
+    void giveFreshIds(qint32 premierLibre, const std::vector<int>& withoutId);
     void raiseToPreviousInvoice();
     void readFooter();
-    QString sumSections();
+    QString sumSections(const std::vector<int>& summed);
     void renewVat();
 
     dao::Database& db_;

@@ -578,6 +578,11 @@ TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, 
     return t;
 }
 
+bool changedByWholeSum(const LigneDocument& ligne)
+{
+    return isAggregate(ligne.Type) || !ligne.FormuleMetre.isEmpty();
+}
+
 QString salesAccount(const QString& codeElem, quint8 tva)
 {
     if (codeElem.isEmpty())

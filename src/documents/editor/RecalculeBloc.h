@@ -52,6 +52,11 @@ inline constexpr int kTargetPasses = 5;
 TotauxBlocCorps recalculeBloc(LineStore& store, int tete, const Propagation& p, const RecalculSettings& s,
                               DeferredRedraw* changes = nullptr);
 
+// The lines a recompute of the whole document with an empty record may
+// change: block heads take their contents' sums, lines with a survey its
+// results. Every other line comes out as it went in.
+bool changedByWholeSum(const LigneDocument& ligne);
+
 // The settings of the open document.
 RecalculSettings recalculSettings(const BodyDocument& doc);
 // The sales account of a VAT code for a library element; the supplies

@@ -92,9 +92,11 @@ void writeLines(dao::Database& db, const QString& table, const QString& code, co
         int numero = 0;
         for (const LigneDocument& l : lignes)
             write(++numero, l);
-        // A row below 0 of an older file stays as it is.
+        // A row an older file numbered below 0 was loaded as a line and is
+        // now written among them: left, it would come back at each opening.
         db.Execute(QStringLiteral("PARAMETERS [pCode] Text, [pDernier] Long;"
-                                  " DELETE FROM [%1] WHERE [Code] = [pCode] AND [NumLig] > [pDernier]")
+                                  " DELETE FROM [%1] WHERE [Code] = [pCode]"
+                                  " AND ([NumLig] > [pDernier] OR [NumLig] < 0)")
                        .arg(table),
                    0, {code, numero});
     });

@@ -31,8 +31,8 @@ std::vector<LigneDocument> storedLines(const LineStore& store);
 
 // Writes line 0 and `lignes` as NumLig 1, 2, 3 ... of document `code` in
 // `table`, each row updated in place or added, and removes the rows above
-// the last number. The caller holds the transaction; a refused write throws
-// SaveRefused.
+// the last number and those below 0. The caller holds the transaction; a
+// refused write throws SaveRefused.
 void writeLines(dao::Database& db, const QString& table, const QString& code, const LigneDocument& zero,
                 const std::vector<LigneDocument>& lignes);
 

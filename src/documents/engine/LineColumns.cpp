@@ -39,6 +39,7 @@ struct LineField {
     Same same = nullptr;
     Put put = nullptr;
     Add add = nullptr;
+    QString LigneDocument::*text = nullptr; // the member of a text field
 };
 
 QString trimRight(const QString& s)
@@ -55,7 +56,8 @@ QString trimRight(const QString& s)
      [](LigneDocument& l, const dao::RowReader& r, int c) { l.member = r.Text(c); }, false,            \
      [](const LigneDocument& a, const LigneDocument& b) { return a.member == b.member; },               \
      [](const LigneDocument& l, dao::RowUpdater& u, int c) { u.SetText(c, trimRight(l.member)); },  \
-     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetText(c, trimRight(l.member)); }}
+     [](const LigneDocument& l, dao::RowWriter& u, int c) { u.SetText(c, trimRight(l.member)); },   \
+     &LigneDocument::member}
 #define REAL(field, member)                                                                             \
     {field, [](const LigneDocument& l) -> QVariant { return l.member; },                               \
      [](LigneDocument& l, const QVariant& v) { l.member = v.toDouble(); },                             \
@@ -153,6 +155,33 @@ const std::vector<QVariant>& emptyValues()
     return values;
 }
 
+bool sameAscii(QByteArrayView bytes, const QString& text)
+{
+    if (bytes.isEmpty() || bytes.size() != text.size())
+        return false;
+    const QChar* c = text.constData();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<uchar>(bytes[i]);
+        if (b >= 0x80 || c[i].unicode() != b)
+            return false;
+    }
+    return true;
+}
+
+// A text the previous row gave in the same column (a section's code, a
+// unit, an account) shares that row's string: a long read then holds one
+// copy of it, not one per line.
+void takeText(const dao::RowReader& row, int column, QString& into, QString& previous)
+{
+    QByteArrayView bytes;
+    if (row.Utf8(column, bytes) && sameAscii(bytes, previous)) {
+        into = previous;
+        return;
+    }
+    into = row.Text(column);
+    previous = into;
+}
+
 } // namespace
 
 LineColumns::LineColumns(dao::Recordset& rs) : rs_(&rs)
@@ -241,12 +270,16 @@ void LineColumns::read(const dao::RowReader& row, LigneDocument& ligne) const
 {
     const std::vector<QVariant>& empty = emptyValues();
     const int size = row.Count();
+    if (previousTexts_.empty())
+        previousTexts_.resize(std::size(lineFields));
     for (const auto& [field, column] : present_) {
         if (column >= size)
             continue;
         const LineField& f = lineFields[field];
         if (!f.takesNull && row.IsNull(column))
             f.set(ligne, empty[std::size_t(field)]);
+        else if (f.text)
+            takeText(row, column, ligne.*f.text, previousTexts_[std::size_t(field)]);
         else
             f.take(ligne, row, column);
     }

@@ -69,4 +69,5 @@ private:
     QString table_;
     mutable std::unique_ptr<dao::RowWriter> writer_; // Code, NumLig, then the fields present
     mutable std::vector<int> writerColumns_;          // by stored field of a line; -1 when missing
+    mutable std::vector<QString> previousTexts_;      // by stored field: the last text a forward read gave
 };

@@ -11,6 +11,8 @@
 #include "platform/dao/RowReader.h"
 #include "core/format/Nombres.h"
 
+#include <algorithm>
+
 namespace printvalues {
 
 namespace {
@@ -42,8 +44,28 @@ LineFigures figuresOf(dao::Recordset& entetes, const LigneDocument& line, const 
     return f;
 }
 
+int columnNamed(const dao::RowReader& row, QLatin1StringView name)
+{
+    for (int i = 0; i < row.Count(); ++i)
+        if (row.Name(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// A code an older version stored with trailing blanks is the same
+// document: codes are typed and sought trimmed.
+bool sameCode(const QString& stored, const QString& wanted)
+{
+    qsizetype n = stored.size();
+    while (n > 0 && stored.at(n - 1) == u' ')
+        --n;
+    return QStringView(stored).left(n).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
 // The lines of `code` in the table `lignes` reads, in one query: walking
-// the table's index costs a read for each line.
+// the table's index costs a read for each line. The key range runs from the
+// code to the code padded with blanks to the column's size, so the index
+// still serves.
 DocumentLines readLines(dao::Recordset& lignes, const QString& code)
 {
     DocumentLines lines;
@@ -51,20 +73,28 @@ DocumentLines readLines(dao::Recordset& lignes, const QString& code)
     const auto base = companyDatabase();
     if (!base)
         return lines;
+    const QString wanted = code.trimmed();
+    const qsizetype size = lignes.Fields(QStringLiteral("Code")).Size();
+    const QString padded = wanted + QString(std::max<qsizetype>(size - wanted.size(), 1), u' ');
     std::optional<LineColumns> columns;
+    int codeAt = -1;
     int numberAt = -1;
-    const QString sql = QStringLiteral("PARAMETERS [pCode] Text; SELECT * FROM [%1] WHERE [Code] = [pCode]"
-                                       " ORDER BY [NumLig]")
+    const QByteArray exact = wanted.toUtf8();
+    // In the index's order: a sort of the lines would cost more than their read.
+    const QString sql = QStringLiteral("PARAMETERS [pDe] Text, [pA] Text; SELECT * FROM [%1]"
+                                       " WHERE [Code] >= [pDe] AND [Code] <= [pA] ORDER BY [Code], [NumLig]")
                             .arg(lignes.Name());
     dao::ReadRows(*base, sql,
                   [&](const dao::RowReader& row) {
                       if (!columns) {
                           columns.emplace(row);
-                          for (int i = 0; i < row.Count() && numberAt < 0; ++i)
-                              if (row.Name(i).compare(QLatin1String("NumLig"), Qt::CaseInsensitive) == 0)
-                                  numberAt = i;
+                          codeAt = columnNamed(row, QLatin1StringView("Code"));
+                          numberAt = columnNamed(row, QLatin1StringView("NumLig"));
                       }
-                      if (numberAt < 0)
+                      if (codeAt < 0 || numberAt < 0)
+                          return;
+                      QByteArrayView stored;
+                      if (!(row.Utf8(codeAt, stored) && stored == exact) && !sameCode(row.Text(codeAt), wanted))
                           return;
                       LigneDocument l;
                       columns->read(row, l);
@@ -73,7 +103,7 @@ DocumentLines readLines(dao::Recordset& lignes, const QString& code)
                           lines.numberOfId.insert(l.NumBuf, number);
                       lines.byNumber.insert(number, std::move(l));
                   },
-                  {code});
+                  {wanted, padded});
     return lines;
 }
 

@@ -1,3 +1,4 @@
+#include "exchange/import/EngineFiles.h"
 #include "exchange/import/Separateur.h"
 #include "exchange/import/SourceImport.h"
 #include "exchange/import/SourcesTexte.h"
@@ -11,6 +12,7 @@ namespace {
 
 QByteArray readAll(const QString& path)
 {
+    refuseEngineFile(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("!#Impossible d'ouvrir le fichier !"));
@@ -92,6 +94,7 @@ bool SourceSeparee::champManquant(const QString& position) const
 
 QString devineLongueurOuSeparateur(const QString& chemin, TypeFichier& type)
 {
+    refuseEngineFile(chemin);
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly))
         throw runtime::RuntimeError(53, QStringLiteral("!#Impossible d'ouvrir le fichier !"));

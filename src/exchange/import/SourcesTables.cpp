@@ -1,5 +1,6 @@
 #include "exchange/import/SourcesTables.h"
 
+#include "exchange/import/EngineFiles.h"
 #include "exchange/import/SourcesTexte.h"
 
 #include "core/tables/Tables.h"
@@ -81,6 +82,7 @@ QVariant SourceTable::valeur(const QString& position, int) const
 
 std::unique_ptr<SourceImport> ouvreDBase(const QString& chemin, bool oem)
 {
+    refuseEngineFile(chemin);
     try {
         dbase::DbfReader reader(chemin);
         QStringList names;
@@ -116,6 +118,7 @@ std::unique_ptr<SourceImport> ouvreAccess(const QString& chemin, const QString& 
         refuse("!#Une table système ne peut pas être importer !", 5);
     if (dao::IsDatabaseFile(chemin))
         return ownEngineTable(chemin, table);
+    refuseJournalFile(chemin);
     std::unique_ptr<accessdb::Reader> reader;
     try {
         reader = accessdb::open(chemin);
@@ -151,6 +154,8 @@ QStringList tablesAccess(const QString& chemin)
 {
     QStringList names;
     if (!dao::IsDatabaseFile(chemin)) {
+        if (dao::IsJournalFile(QFileInfo(chemin).fileName()))
+            return names;
         try {
             for (const QString& name : accessdb::open(chemin)->tables())
                 if (!isSystemTable(name))

@@ -175,12 +175,7 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c->db_, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(c->db_);
-        c->db_ = nullptr;
-        raise(err::CannotOpenFile, path);
-    }
+    c->openHandle(flags);
     if (!create) {
         try {
             checkHeader(c->db_, info.fileName());
@@ -191,13 +186,6 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
         }
     }
     c->lock_.acquire(path, exclusive, readOnly);
-    sqlite3_extended_result_codes(c->db_, 1);
-    // An unknown double-quoted name must fail, not read as a text.
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(c->db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_handler(c->db_, &Connection::waitForLock, c.get());
-    sqlite3_create_collation_v2(c->db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
-    sql::registerFunctions(c->db_);
     // A read-only open follows the same choice: over the network it must not
     // read the file in WAL either.
     const bool rollbackJournal = readOnly ? rollbackJournalToRead(path) : rollbackJournalFor(path);
@@ -221,8 +209,37 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
             c->close();
             throw;
         }
+        // A handle that has read the file in WAL holds it there: two network
+        // openings would each keep it in WAL for the other until both give up.
+        try {
+            c->statements_.clear();
+            c->tables_.clear();
+            c->plans_.clear();
+            sqlite3_close_v2(c->db_);
+            c->db_ = nullptr;
+            c->openHandle(flags);
+        } catch (...) {
+            c->lock_.release();
+            throw;
+        }
         clock.sleep(lockWaitPause(attempt));
     }
+}
+
+void Connection::openHandle(int flags)
+{
+    if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        raise(err::CannotOpenFile, path_);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // An unknown double-quoted name must fail, not read as a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_handler(db_, &Connection::waitForLock, this);
+    sqlite3_create_collation_v2(db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
+    sql::registerFunctions(db_);
 }
 
 void Connection::setUp(const QString& name, bool rollbackJournal, const QString& connect)

@@ -184,6 +184,8 @@ private:
     friend class ReaderRegistration;
 
     Connection() = default;
+    // Opens the SQLite handle and gives it what every connection needs.
+    void openHandle(int flags);
     // What the opening does once the file is open; run again while another
     // workstation holds the file.
     void setUp(const QString& name, bool rollbackJournal, const QString& connect);

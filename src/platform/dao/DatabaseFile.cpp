@@ -19,4 +19,12 @@ bool IsDatabaseFile(const QString& file)
     return database;
 }
 
+bool IsJournalFile(const QString& name)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal", "-intent", "-intent~"})
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace dao

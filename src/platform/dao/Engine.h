@@ -37,11 +37,20 @@ void RepairDatabase(const QString& file);
 // keeps the file locked past the wait, and the opening's errors; a copy
 // that fails leaves no destination.
 void SnapshotDatabase(const QString& source, const QString& destination);
+// The same from a database this workstation has open: open exclusively, the
+// copy holds the file as it stays until the caller closes it.
+void SnapshotDatabase(const Database& source, const QString& destination);
 
 // Whether `file` starts as a database of this engine. Safe on a file this
 // process holds open, which a descriptor of the caller's own would cost its
 // locks.
 bool IsDatabaseFile(const QString& file);
+
+// Whether the file named `name` is one the engine keeps beside a database
+// (its rollback journal, its WAL and the WAL's index, an unfinished commit
+// over several files): never a file of its own, never to be copied or read
+// apart from its database.
+bool IsJournalFile(const QString& name);
 
 namespace detail {
 class LockFile;

@@ -10,8 +10,10 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace dao::detail {
 
@@ -20,6 +22,7 @@ namespace {
 const QString kRowid = QStringLiteral("__rowid__");
 constexpr const char* kReloadPlace = ":__rowid__";
 constexpr const char* kSkipPlace = ":__skip__";
+constexpr const char* kAfterPlace = ":__after%1__";   // the sort values of the row to go on after
 constexpr int kFetchChunk = 1000;
 constexpr int kKeptValues = 2000;   // rows of values kept around the current one
 // Above it, fewer: a list paged down lets its rows go while they are still
@@ -54,6 +57,11 @@ quint64 valuesIdentity(sqlite3_stmt* st)
     return h;
 }
 
+struct ValueFree {
+    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+};
+using OwnedValue = std::unique_ptr<sqlite3_value, ValueFree>;
+
 } // namespace
 
 // A dynaset or snapshot: the statement is stepped as rows are reached; a
@@ -74,8 +82,9 @@ public:
         if (keyed_) {
             tableName_ = table->name;
             tableWrites_ = connection()->tableWrites(tableName_);
-            sql_ = sqliteSql.left(shape.selectListAt) + ' ' + shape.qualifier + QStringLiteral(".rowid AS ") + kRowid
-                + ',' + sqliteSql.mid(shape.selectListAt);
+            const QString keyColumn = ' ' + shape.qualifier + QStringLiteral(".rowid AS ") + kRowid + ',';
+            sql_ = sqliteSql.left(shape.selectListAt) + keyColumn + sqliteSql.mid(shape.selectListAt);
+            prepareGoingOnAfter(shape, *table, keyColumn.size());
             if (type() == dbOpenDynaset)
                 setBase(table);
         } else {
@@ -106,6 +115,7 @@ public:
             takeRow(true);
         }
         // Taken while the read is still held: no lock is waited for.
+        notePlace();
         fingerprint_ = stmt_ ? std::optional<Fingerprint>(fingerprint()) : std::nullopt;
         stopStatement();
         suspended_ = true;
@@ -259,6 +269,8 @@ public:
         suspended_ = false;
         fingerprint_.reset();
         held_.clear();
+        place_.clear();
+        skipHeld_ = false;
         keys_.clear();
         ids_.clear();
         heldIds_.clear();
@@ -350,6 +362,9 @@ public:
         : Cursor(std::move(c), t, n), parameters_(std::move(parameters)), parameterNames_(std::move(parameterNames))
     {
         sql_ = from.sql_;
+        goingOnAfter_ = from.goingOnAfter_;
+        afterSql_ = from.afterSql_;
+        placeSql_ = from.placeSql_;
         keyed_ = from.keyed_;
         tableName_ = from.tableName_;
         tableWrites_ = from.tableWrites_;
@@ -539,17 +554,117 @@ private:
     {
         if (skip > 0 && skipSql_.isEmpty())
             skipSql_ = QStringLiteral("SELECT * FROM (") + sql_ + QStringLiteral(") LIMIT -1 OFFSET ") + kSkipPlace;
-        stmt_ = connection()->acquire(skip > 0 ? skipSql_ : sql_);
+        startStatement(skip > 0 ? skipSql_ : sql_, [skip](sqlite3_stmt* st) {
+            if (skip > 0)
+                sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, kSkipPlace), skip);
+        });
+    }
+
+    // `bindPlaces` binds the places the text adds to the query's own.
+    template <class Bind>
+    void startStatement(const QString& sql, Bind bindPlaces)
+    {
+        stmt_ = connection()->acquire(sql);
         schemaAtStart_ = connection()->schemaGeneration();
         registration_.emplace(*connection(), static_cast<Reader&>(*this));
         if (tableWrites_)
             writesAtStart_ = connection()->localWritesTo(tableWrites_);
         bindParameters(stmt_.get());
-        if (skip > 0)
-            sqlite3_bind_int64(stmt_.get(), sqlite3_bind_parameter_index(stmt_.get(), kSkipPlace), skip);
+        bindPlaces(stmt_.get());
         exhausted_ = false;
         if (!columns().isEmpty() && columnsChanged(stmt_.get()))
             followColumns();
+    }
+
+    // A query sorted up on columns of its table, with the rowid breaking
+    // ties, goes on after a row from that row's values through the index
+    // of the sort: no row before it is stepped again, however far down.
+    // The texts that do it are made at the first suspension.
+    void prepareGoingOnAfter(const sql::QueryShape& shape, const TableInfo& table, qsizetype inserted)
+    {
+        if (shape.orderTerms.isEmpty() || shape.orderByAt < 0 || shape.orderByAt + inserted > sql_.size())
+            return;
+        for (const QString& field : shape.orderFields)
+            if (table.fieldIndex(field) < 0)
+                return;
+        const QString rowid = shape.qualifier + QStringLiteral(".rowid");
+        sql_ += QStringLiteral(", ") + rowid;
+        goingOnAfter_ = std::make_shared<GoingOnAfter>(GoingOnAfter{
+            shape.orderTerms, rowid, quoteIdentifier(table.name) + QStringLiteral(" AS ") + shape.qualifier,
+            shape.conditionAt < 0 ? -1 : shape.conditionAt + inserted, shape.orderByAt + inserted});
+    }
+
+    void makeGoingOnAfterTexts()
+    {
+        const GoingOnAfter& g = *goingOnAfter_;
+        QStringList marks;
+        for (int i = 0; i <= g.terms.size(); ++i)
+            marks << QString::fromLatin1(kAfterPlace).arg(i);
+        const QString after = QStringLiteral("(") + g.terms.join(QStringLiteral(", ")) + QStringLiteral(", ") + g.rowid
+            + QStringLiteral(") > (") + marks.join(QStringLiteral(", ")) + ')';
+        if (g.conditionAt >= 0)
+            afterSql_ = sql_.left(g.conditionAt) + '(' + sql_.mid(g.conditionAt, g.orderByAt - g.conditionAt)
+                + QStringLiteral(") AND ") + after + sql_.mid(g.orderByAt);
+        else
+            afterSql_ = sql_.left(g.orderByAt) + QStringLiteral(" WHERE ") + after + sql_.mid(g.orderByAt);
+        placeSql_ = QStringLiteral("SELECT ") + g.terms.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + g.from
+            + QStringLiteral(" WHERE ") + g.rowid + QStringLiteral(" = ?1");
+    }
+
+    // The sort values of the row the statement stands on, read while it still
+    // holds its read. None when a value is Null: a row value compared with
+    // Null tells nothing, and such rows sort first, where little is skipped.
+    void notePlace() noexcept
+    {
+        place_.clear();
+        if (!goingOnAfter_ || !stmt_ || sqlite3_data_count(stmt_.get()) == 0)
+            return;
+        try {
+            if (afterSql_.isEmpty())
+                makeGoingOnAfterTexts();
+            CachedStatement st(*connection(), placeSql_);
+            sqlite3_bind_int64(st.get(), 1, sqlite3_column_int64(stmt_.get(), 0));
+            if (sqlite3_step(st.get()) != SQLITE_ROW)
+                return;
+            const int count = sqlite3_column_count(st.get());
+            for (int i = 0; i < count; ++i) {
+                if (sqlite3_column_type(st.get(), i) == SQLITE_NULL) {
+                    place_.clear();
+                    return;
+                }
+                place_.emplace_back(sqlite3_value_dup(sqlite3_column_value(st.get(), i)));
+            }
+            place_.emplace_back(sqlite3_value_dup(sqlite3_column_value(stmt_.get(), 0)));
+            for (const OwnedValue& v : place_)
+                if (!v) {
+                    place_.clear();
+                    return;
+                }
+            placeSchema_ = connection()->schemaGeneration();
+        } catch (...) {
+            // Without a place the query goes on the longer way.
+            place_.clear();
+        }
+    }
+
+    // Goes on after the place noted at the suspension. Rows written since
+    // may have moved a row already read below it: those are passed over.
+    bool resumeAfterPlace()
+    {
+        std::vector<OwnedValue> place = std::exchange(place_, {});
+        if (place.empty() || keys_.isEmpty() || placeSchema_ != connection()->schemaGeneration())
+            return false;
+        const std::optional<Fingerprint> before = std::exchange(fingerprint_, std::nullopt);
+        if (!before || *before != fingerprint())
+            skipHeld_ = true;
+        held_.clear();
+        startStatement(afterSql_, [&place](sqlite3_stmt* st) {
+            for (size_t i = 0; i < place.size(); ++i) {
+                const QByteArray name = QString::fromLatin1(kAfterPlace).arg(i).toLatin1();
+                sqlite3_bind_value(st, sqlite3_bind_parameter_index(st, name.constData()), place[i].get());
+            }
+        });
+        return true;
     }
 
     // The query run again after a column was added or dropped.
@@ -672,7 +787,7 @@ private:
         suspended_ = false;
         stopStatement();
         fullCount_ = -1;
-        if (resumeInPlace())
+        if (resumeAfterPlace() || resumeInPlace())
             return;
         start();
         if (keys_.isEmpty())
@@ -874,7 +989,7 @@ private:
         }
         // The statement sees this connection's writes: a row read already
         // that a write moved further down the order comes again there.
-        if (keyed_ && (added_ > 0 || wroteSinceStart()) && positionOf(key) >= 0)
+        if (keyed_ && (added_ > 0 || skipHeld_ || wroteSinceStart()) && positionOf(key) >= 0)
             return;
         QVector<QVariant> row;
         if (withValues) {
@@ -1037,6 +1152,20 @@ private:
     }
 
     QString sql_;
+    // Where the sort's terms stand in the query, when it can go on after a row's sort values.
+    struct GoingOnAfter {
+        QStringList terms;
+        QString rowid;
+        QString from;
+        qsizetype conditionAt;
+        qsizetype orderByAt;
+    };
+    std::shared_ptr<const GoingOnAfter> goingOnAfter_;
+    QString afterSql_;                   // the query after a row's sort values
+    QString placeSql_;                   // a row's sort values, by key
+    std::vector<OwnedValue> place_;      // of the last row stepped before a suspension, its key last
+    quint64 placeSchema_ = 0;            // the schema generation it was read under
+    bool skipHeld_ = false;              // rows met again after a write are passed over
     QString reloadSql_;
     Statement reload_;                   // of reloadSql_, between two stops of the query
     int reloadPlace_ = 0;

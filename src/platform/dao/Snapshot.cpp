@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace dao {
@@ -58,22 +59,19 @@ std::shared_ptr<Connection> openSource(const QString& source)
     }
 }
 
-} // namespace
-
-void SnapshotDatabase(const QString& source, const QString& destination)
+// Copies from the open connection into the new file; raises as SnapshotDatabase.
+void copyInto(sqlite3* from, const QString& source, const QString& destination)
 {
     if (QFileInfo::exists(destination))
         raise(err::DatabaseExists);
-    auto c = openSource(source);
     int rc = SQLITE_OK;
     {
         Destination d;
         rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &d.db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK)
-            rc = copyAll(c->handle(), d.db);
+            rc = copyAll(from, d.db);
     }
-    c->close();
     if (rc == SQLITE_OK)
         return;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
@@ -86,6 +84,24 @@ void SnapshotDatabase(const QString& source, const QString& destination)
     if (primary == SQLITE_FULL)
         raise(err::DiskFull);
     raise(err::CannotOpenFile, destination);
+}
+
+} // namespace
+
+void SnapshotDatabase(const QString& source, const QString& destination)
+{
+    if (QFileInfo::exists(destination))
+        raise(err::DatabaseExists);
+    auto c = openSource(source);
+    const auto close = qScopeGuard([&c] { c->close(); });
+    copyInto(c->handle(), source, destination);
+}
+
+void SnapshotDatabase(const Database& source, const QString& destination)
+{
+    const auto& c = source.connection();
+    c->ensureOpen();
+    copyInto(c->handle(), c->path(), destination);
 }
 
 } // namespace dao

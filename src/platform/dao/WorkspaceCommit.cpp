@@ -265,11 +265,18 @@ enum class Decision { Committed, Abandoned, Unknown };
 
 Decision decisionOf(const Intent& intent)
 {
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(intent.decidingFile).constData(), &db, SQLITE_OPEN_READONLY,
-                                   nullptr);
+    // Opened as every reader opens it: over the network a file left in WAL
+    // must not be read through an index that workstations cannot share, or
+    // a commit that is there would be taken for abandoned.
+    std::shared_ptr<Connection> c;
+    try {
+        c = Connection::open(intent.decidingFile, false, true, QString(), false);
+    } catch (const runtime::RuntimeError&) {
+        return Decision::Unknown;
+    }
+    sqlite3* db = c->handle();
     Decision decision = Decision::Unknown;
-    if (rc == SQLITE_OK) {
+    {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT 1 FROM MSysCommits WHERE Id=?", -1, &st, nullptr) == SQLITE_OK) {
             const QByteArray id = intent.id.toUtf8();
@@ -284,7 +291,7 @@ Decision decisionOf(const Intent& intent)
         }
         sqlite3_finalize(st);
     }
-    sqlite3_close_v2(db);
+    c->close();
     return decision;
 }
 

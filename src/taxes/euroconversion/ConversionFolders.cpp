@@ -1,6 +1,8 @@
 #include "taxes/euroconversion/ConversionFolders.h"
 
+#include "platform/dao/Engine.h"
 #include "platform/profile/Profile.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,29 +30,59 @@ QSet<QString> folded(const QStringList& entries)
 bool skipped(const QFileInfo& entry)
 {
     return entry.suffix().compare(QLatin1String("ldb"), Qt::CaseInsensitive) == 0
+        || dao::IsJournalFile(entry.fileName())
         || entry.fileName().compare(QLatin1String(kRecordFile), Qt::CaseInsensitive) == 0;
 }
 
-bool copyInto(const QDir& from, const QDir& to, QString* failed)
+QFileInfoList entriesOf(const QDir& folder)
+{
+    return folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void holdIn(const QDir& folder, HeldDatabases& held)
+{
+    for (const QFileInfo& entry : entriesOf(folder)) {
+        if (entry.isDir())
+            holdIn(QDir(entry.filePath()), held);
+        else if (entry.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0
+                 && dao::IsDatabaseFile(entry.filePath()))
+            held[entry.absoluteFilePath()] = dao::OpenDatabase(entry.filePath(), true);
+    }
+}
+
+bool copyInto(const QDir& from, const QDir& to, const HeldDatabases& held, QString* failed)
 {
     if (!to.exists() && !QDir().mkpath(to.path())) {
         if (failed)
             *failed = to.path();
         return false;
     }
-    const auto entries = from.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : entries) {
+    for (const QFileInfo& entry : entriesOf(from)) {
         const QString target = to.filePath(entry.fileName());
         if (entry.isDir()) {
-            if (!copyInto(QDir(entry.filePath()), QDir(target), failed))
+            if (!copyInto(QDir(entry.filePath()), QDir(target), held, failed))
                 return false;
-        } else if (!skipped(entry)) {
-            QFile::remove(target);
-            if (!QFile::copy(entry.filePath(), target)) {
-                if (failed)
-                    *failed = entry.filePath();
-                return false;
+            continue;
+        }
+        if (skipped(entry))
+            continue;
+        QFile::remove(target);
+        bool copied = false;
+        const auto database = held.find(entry.absoluteFilePath());
+        if (database == held.end()) {
+            copied = QFile::copy(entry.filePath(), target);
+        } else {
+            try {
+                dao::SnapshotDatabase(*database->second, target);
+                copied = true;
+            } catch (const runtime::RuntimeError&) {
+                copied = false;
             }
+        }
+        if (!copied) {
+            if (failed)
+                *failed = entry.filePath();
+            return false;
         }
     }
     return true;
@@ -94,14 +126,21 @@ QString firstFreeName(const QString& dataDirectory, const QStringList& candidate
     return QString();
 }
 
-bool copyCompanyFolder(const QString& from, const QString& to, QString* failed)
+HeldDatabases holdDatabases(const QString& folder)
+{
+    HeldDatabases held;
+    holdIn(QDir(folder), held);
+    return held;
+}
+
+bool copyCompanyFolder(const QString& from, const QString& to, const HeldDatabases& held, QString* failed)
 {
     if (!QFileInfo(from).isDir()) {
         if (failed)
             *failed = from;
         return false;
     }
-    return copyInto(QDir(from), QDir(to), failed);
+    return copyInto(QDir(from), QDir(to), held, failed);
 }
 
 bool writeConversionRecord(const QString& folder, const QString& euroFolderName)

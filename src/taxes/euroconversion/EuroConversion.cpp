@@ -3,6 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/lifecycle/OuvreSociete.h"
+#include "company/lifecycle/SuppressionDossier.h"
 #include "company/settings/FormatsDecimales.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"
@@ -11,6 +12,7 @@
 #include "core/messages/WindowHooks.h"
 #include "core/system/Dossiers.h"
 #include "core/tables/Tables.h"
+#include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "taxes/euroconversion/ConversionFolders.h"
@@ -100,12 +102,20 @@ Outcome Conversion::run()
         return Outcome::NoFolderName;
     }
     franc_ = currentFolderName();
+    const QString action = QStringLiteral("convertir");
+    if (!franc_.trimmed().isEmpty() && !folderIsFree(franc_, action, false))
+        return Outcome::InUse;
     bool converted = false;
     {
         Busy busy;
         converted = convertCopy();
         if (converted)
             swapFolders();
+    }
+    if (inUse_) {
+        refuseFolderInUse(franc_, action, stationsHoldingFolder(franc_));
+        abandon(false);
+        return Outcome::InUse;
     }
     if (!converted)
         return abandon();
@@ -120,7 +130,8 @@ Outcome Conversion::run()
 bool Conversion::convertCopy()
 {
     try {
-        makeCopy();
+        if (!makeCopy())
+            return false;
         markEuroCompany();
         AfficheEtat(QStringLiteral("Estimation en cours ..."));
         if (!estimate())
@@ -136,13 +147,30 @@ bool Conversion::convertCopy()
     }
 }
 
-void Conversion::makeCopy()
+bool Conversion::holdFranc()
+{
+    try {
+        francHeld_ = holdDatabases(company::companyFolderPath(franc_));
+        return true;
+    } catch (const runtime::RuntimeError& e) {
+        const int n = e.number();
+        if (n != dao::err::FileAlreadyInUse && n != dao::err::CannotOpenLocked && n != dao::err::FileInUse)
+            throw;
+    }
+    inUse_ = true;
+    return false;
+}
+
+bool Conversion::makeCopy()
 {
     // Without an open company the copy would take the whole data directory.
     if (franc_.trimmed().isEmpty())
         fail(QStringLiteral("Aucun dossier n'est ouvert."));
     AfficheEtat(QStringLiteral("Fermeture du dossier en cours ..."));
     FermeSociete();
+    // A workstation that opened it without a task-file entry, or since.
+    if (!holdFranc())
+        return false;
     AfficheEtat(QStringLiteral("Création du dossier ") + copy_ + QStringLiteral(" ..."));
     // Made here, so that the abandon never deletes a folder it did not make.
     if (!QDir(data_).mkdir(copy_))
@@ -150,11 +178,12 @@ void Conversion::makeCopy()
     copyMade_ = true;
     setCurrentFolderName(copy_);
     QString failed;
-    if (!copyCompanyFolder(company::companyFolderPath(franc_), company::companyFolderPath(copy_), &failed))
+    if (!copyCompanyFolder(company::companyFolderPath(franc_), company::companyFolderPath(copy_), francHeld_, &failed))
         fail(QStringLiteral("Impossible de copier ") + failed + QLatin1Char('.'));
     AfficheEtat(QStringLiteral("Ouverture du dossier ") + copy_ + QStringLiteral(" ..."));
     if (OuvreSociete() != 0)
         fail(QStringLiteral("Impossible d'ouvrir le dossier ") + copy_ + QLatin1Char('.'));
+    return true;
 }
 
 void Conversion::markEuroCompany()
@@ -245,13 +274,20 @@ void Conversion::swapFolders()
 {
     euroFolder_ = copy_;
     francRenamed_ = firstFreeName(data_, francFolderCandidates(franc_));
-    if (francRenamed_.isEmpty())
+    if (francRenamed_.isEmpty()) {
+        francHeld_.clear();
         return;
+    }
     QDir data(data_);
     // Whatever fails here leaves the data where they are, and the record
     // in the franc folder says where the euro company is.
     try {
-        if (!data.rename(franc_, francRenamed_)) {
+        const bool moved = data.rename(franc_, francRenamed_);
+        // Let go once no workstation can open it under the old name, and
+        // before that name is the euro company's: a connection closing
+        // deletes the journals named after the file it opened.
+        francHeld_.clear();
+        if (!moved) {
             writeConversionRecord(company::companyFolderPath(franc_), copy_);
             return;
         }
@@ -273,11 +309,13 @@ void Conversion::swapFolders()
     }
 }
 
-Outcome Conversion::abandon()
+Outcome Conversion::abandon(bool tell)
 {
-    if (interrupted_)
+    // The franc company is reopened here, which the hold would refuse.
+    francHeld_.clear();
+    if (tell && interrupted_)
         AfficheMessage(QStringLiteral("i#") + QStringLiteral("La conversion a été annulée."), QStringLiteral("Abandon"));
-    else
+    else if (tell)
         AfficheMessage(QStringLiteral("!#") + QStringLiteral("Une erreur s'est produite lors de la conversion.")
                            + QStringLiteral("@La conversion a été annulée.")
                            + QStringLiteral("@@Nous vous conseillons de lancer une @réorganisation de vos données avant de")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "taxes/euroconversion/ConversionFolders.h"
 #include "taxes/euroconversion/ConversionFormulas.h"
 #include "taxes/euroconversion/ConvertedFiles.h"
 #include "taxes/euroconversion/TableConversion.h"
@@ -12,7 +13,9 @@
 // converted file by file and marked as a euro company, then the folders
 // swap names so that the euro company keeps the old one. The franc data
 // are never written. Any failure or an interruption abandons the copy and
-// reopens the franc company.
+// reopens the franc company. The company must be this workstation's alone
+// from its copy to its move aside: what another workstation wrote meanwhile
+// would be left out of the euro company.
 namespace euroconversion {
 
 struct Request {
@@ -35,6 +38,7 @@ public:
 enum class Outcome {
     Converted,
     NoFolderName, // nothing was closed or copied
+    InUse,        // another workstation has the company open: nothing copied
     Abandoned,    // the copy is gone and the franc company open again
 };
 
@@ -57,13 +61,14 @@ private:
     class Rows;
     bool checkStop();
     bool convertCopy();
-    void makeCopy();
+    bool makeCopy();
     void markEuroCompany();
     bool estimate();
     bool convertFile(int index);
     bool runFile(int index, Rows& rows, const Settings& settings);
     void swapFolders();
-    Outcome abandon();
+    Outcome abandon(bool tell = true);
+    bool holdFranc();
     void progress(qint64 done, qint64 total);
 
     Request request_;
@@ -74,7 +79,9 @@ private:
     QString copy_;
     QString francRenamed_;
     QString euroFolder_;
+    HeldDatabases francHeld_;
     bool copyMade_ = false;
+    bool inUse_ = false;
     bool interrupted_ = false;
     int lastPercent_ = -1;
 };

@@ -45,14 +45,6 @@ QString echec(const QString& nom, const QString& raison)
 
 } // namespace
 
-bool estJournal(const QString& nom)
-{
-    for (const char* suffixe : {"-wal", "-shm", "-journal", "-intent"})
-        if (nom.endsWith(QLatin1String(suffixe), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
 QStringList basesParmi(const QStringList& noms)
 {
     QStringList bases{kBaseSociete};
@@ -78,7 +70,7 @@ QString prendInstantane(const QString& societe, const QString& vers)
         }
         // The empty files that settings writers lock between workstations
         // hold nothing to restore.
-        if (estFichierVerrou(nom) || estJournal(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
+        if (estFichierVerrou(nom) || dao::IsJournalFile(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
             continue;
         if (estBase(nom)) {
             try {

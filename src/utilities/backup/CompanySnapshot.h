@@ -16,9 +16,6 @@ namespace backup {
 // when every file is there.
 QString prendInstantane(const QString& societe, const QString& vers);
 
-// Files beside a database that belong to it and go with its snapshot.
-bool estJournal(const QString& nom);
-
 // The databases of `dossier` among `noms`, the company database always.
 QStringList basesParmi(const QStringList& noms);
 

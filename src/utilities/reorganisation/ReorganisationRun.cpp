@@ -82,7 +82,8 @@ struct Base {
     Kind kind;
     QString path;
     QString temporary; // the compaction's ".Tem" file
-    QString copy;      // the safety copy, once made
+    QString copy;      // the safety copy, once made whole
+    bool changed = false; // opened by the run for a change
     QString name() const { return QFileInfo(path).fileName(); }
     bool ofCompany() const { return kind == Kind::Layouts || kind == Kind::Calendar || kind == Kind::Company; }
 };
@@ -167,9 +168,13 @@ private:
         for (Base& b : bases_) {
             if (!QFileInfo::exists(b.path))
                 continue;
-            b.copy = files::temporaryFileName(QStringLiteral("DB"), QDir::tempPath());
-            if (b.copy.isEmpty() || !QFile::remove(b.copy) || !QFile::copy(b.path, b.copy))
-                throw runtime::RuntimeError(dao::err::DiskFull, b.copy);
+            const QString copy = files::temporaryFileName(QStringLiteral("DB"), QDir::tempPath());
+            if (copy.isEmpty() || !QFile::remove(copy))
+                throw runtime::RuntimeError(dao::err::DiskFull, copy);
+            // Through the engine: whole, with what another workstation
+            // committed into its journal, and no handle of ours to close.
+            dao::SnapshotDatabase(b.path, copy);
+            b.copy = copy;
         }
     }
 
@@ -179,6 +184,8 @@ private:
             if (!QFileInfo::exists(b.path))
                 continue;
             auto base = dao::OpenDatabase(b.path, true);
+            // Each file goes through here first, taken alone.
+            b.changed = true;
             const dao::Properties properties = base->Properties();
             const bool stamped = properties.Contains(kStampProperty)
                                  && properties[kStampProperty].Value().toString() == kStamp;
@@ -338,6 +345,26 @@ private:
         return true;
     }
 
+    // Only with no other workstation in the file: replaced under one, it
+    // would go on writing into a file no one reads, and its journal would be
+    // played over the copy. A file held elsewhere was not changed by the run.
+    static void putBack(const Base& b)
+    {
+        try {
+            const dao::ExclusiveHold alone(b.path);
+            const QString aside = b.path + QStringLiteral(".reprise~");
+            QFile::remove(aside);
+            if (!QFile::copy(b.copy, aside))
+                return;
+            for (const char* journal : {"-wal", "-shm", "-journal"})
+                QFile::remove(b.path + QLatin1String(journal));
+            if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(b.path).constData()) != 0)
+                QFile::remove(aside);
+        } catch (const runtime::RuntimeError&) {
+            // Held elsewhere: left as it is.
+        }
+    }
+
     RunEnd report(const runtime::RuntimeError& e)
     {
         if (diskSpace(e.number())) {
@@ -366,11 +393,9 @@ private:
             for (const Base& b : bases_) {
                 if (b.copy.isEmpty())
                     continue;
-                // After a stop each file is put back as it was before the run.
-                if (end != RunEnd::Done) {
-                    QFile::remove(b.path);
-                    QFile::copy(b.copy, b.path);
-                }
+                // After a stop each file the run changed is put back as it was before the run.
+                if (end != RunEnd::Done && b.changed)
+                    putBack(b);
                 QFile::remove(b.copy);
             }
         }

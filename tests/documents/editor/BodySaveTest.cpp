@@ -248,6 +248,47 @@ TEST_F(BodySave, RowsStoredUnderTheCodeInOtherLettersAreRewrittenInPlaceNotDoubl
     EXPECT_EQ(value("SELECT Libelle FROM DevisLigne WHERE NumLig = 12").toString(), QStringLiteral("Fin"));
 }
 
+// An older file numbered two rows below 0: they come first in the body, as
+// any line but line 0 does, and a save numbers them with the others; the
+// old rows go, so saving again and again never doubles them.
+TEST_F(BodySave, RowsNumberedBelowZeroAreBodyLinesRenumberedOnceBySave)
+{
+    document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"),
+             {priced(u' ', 20, QStringLiteral("Ancienne A"), 1, 7), priced(u' ', 21, QStringLiteral("Ancienne B"), 1, 3)},
+             -2);
+    const auto libelles = [&] {
+        QStringList out;
+        auto rs = base->OpenRecordset(QStringLiteral("SELECT NumLig, Libelle FROM DevisLigne WHERE Code = 'D1'"
+                                                     " AND NumLig <> 0 ORDER BY NumLig"),
+                                      dao::dbOpenSnapshot);
+        for (; !rs->Eof(); rs->MoveNext())
+            out << rs->Fields(0).Value().toString() + u' ' + rs->Fields(1).Value().toString().section(u' ', 0, 1);
+        return out;
+    };
+    QStringList attendu{QStringLiteral("1 Ancienne A"), QStringLiteral("2 Ancienne B"), QStringLiteral("3 Déplacement"),
+                        QStringLiteral("4 Gros oeuvre")};
+    for (int i = 1; i <= 9; ++i)
+        attendu << QStringLiteral("%1 Fourniture %2").arg(i + 4).arg(i);
+    attendu << QStringLiteral("14 Nettoyage");
+
+    for (int fois = 1; fois <= 2; ++fois) {
+        SCOPED_TRACE(fois);
+        const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+        ASSERT_EQ(corps->store().count(), 14);
+        EXPECT_EQ(corps->store().line(1).Libelle, QStringLiteral("Ancienne A"));
+        corps->store().at(1).Qte = fois; // Ancienne A: 7.00 each
+        corps->setModified(true);
+
+        ASSERT_TRUE(EnregistreCorps(*corps, leaving()).saved);
+
+        EXPECT_EQ(libelles(), attendu);
+        EXPECT_EQ(rowCount("SELECT COUNT(*) FROM DevisLigne WHERE Code = 'D1'"), 15) << "line 0 and fourteen lines";
+        // 7 x fois + 3 + 2 x 50 before the section, the section 9 x 10 + 5.
+        EXPECT_DOUBLE_EQ(headerTotal(QStringLiteral("Devis"), QStringLiteral("D1")), 7 * fois + 103 + 95);
+    }
+}
+
 TEST_F(BodySave, ADesignationOverThreeDisplayLinesIsStoredAsOneText)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));

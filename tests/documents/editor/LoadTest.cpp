@@ -79,6 +79,35 @@ TEST_F(ChargeCorps, CutsStoredLinesIntoDisplayLinesAndKeepsLineZeroApart)
     EXPECT_EQ(s.current().NumBuf, 0) << "the store is reset after loading";
 }
 
+// A text equal to the previous row's shares its string as the lines are
+// read: each line must still get its own row's text, to the byte.
+TEST_F(ChargeCorps, EachLineGetsItsOwnTextsWhenRowsRepeatThem)
+{
+    const QStringList unites{QStringLiteral("m2"), QStringLiteral("m2"), QStringLiteral("M2"), QStringLiteral("m²"),
+                             QStringLiteral("m²"), QStringLiteral("m³"), QStringLiteral("U"), QString(),
+                             QStringLiteral("U"), QStringLiteral("m2")};
+    std::vector<LigneDocument> lignes;
+    for (int i = 0; i < unites.size(); ++i) {
+        LigneDocument l = line(u'F', i + 1, i % 3 ? QStringLiteral("Enduit") : QStringLiteral("Enduit é"));
+        l.Unite = unites[i];
+        l.Compte = i < 5 ? QStringLiteral("7061") : QStringLiteral("706");
+        lignes.push_back(l);
+    }
+    addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), lignes);
+
+    const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
+
+    QStringList lues, comptes, libelles;
+    for (int i = 1; i <= corps->store().count(); ++i) {
+        lues << corps->store().line(i).Unite;
+        comptes << corps->store().line(i).Compte;
+        libelles << corps->store().line(i).Libelle;
+    }
+    EXPECT_EQ(lues, unites);
+    EXPECT_EQ(comptes.join(u','), QStringLiteral("7061,7061,7061,7061,7061,706,706,706,706,706"));
+    EXPECT_EQ(libelles.join(u','), QStringLiteral("Enduit é,Enduit,Enduit,Enduit é,Enduit,Enduit,Enduit é,Enduit,Enduit,Enduit é"));
+}
+
 TEST_F(ChargeCorps, AnEmptyDocumentOpensWithOneFreeLine)
 {
     const QString listeSociete = ListeTva();

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace body;
 
@@ -421,6 +424,72 @@ TEST_F(SurveyedBody, AQuantityTheChangeRecordSetsIsWrittenIntoTheSurvey)
     EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 30) << "a supply takes no quantity ratio";
     b.run(kWholeDocument);
     EXPECT_DOUBLE_EQ(b.store.line(m).Qte, 6) << "the survey now gives the new quantity";
+}
+
+// The body's opening keeps aside, before summing the whole body, only the
+// lines changedByWholeSum names, and puts them back when no section total
+// moved: every other line must come out of that sum exactly as it went in,
+// whatever its stored figures, in every pricing mode.
+TEST(RecalculeBloc, AWholeSumLeavesTheLinesItIsNotSaidToChangeAsTheyWere)
+{
+    ScriptedSurvey survey;
+    RecalculSettings avecMetre;
+    avecMetre.survey = &survey;
+    avecMetre.formuleGenerale = QStringLiteral("L=5");
+    RecalculSettings facture;
+    facture.facture = true;
+    const std::pair<const char*, RecalculSettings> modes[] = {
+        {"by contents", {}}, {"by cost", debourse()}, {"invoice", facture}, {"survey", avecMetre}};
+    for (const auto& [nom, reglages] : modes) {
+        SCOPED_TRACE(nom);
+        Body b(reglages);
+        b.add(u'F', 2, 10); // before the first section
+        b.section();
+        b.text(kText);
+        const int o = b.work(kWork, 2, 1, 5, 5, 10);
+        b.text(kWorkText, 1);
+        b.add(u'F', 3, 7, 1);
+        const int so = b.work(kSubWork, 1, 2);
+        b.add(u'A', 1, 5, 2);
+        const int mesuree = b.add(u'M', 1, 20, 1);
+        b.store.at(mesuree).FormuleMetre = QStringLiteral("L*2");
+        b.add(u'S', 0, 0);
+        // Stored figures no formula of ours would give.
+        const int faux = b.add(u'F', 4, 10);
+        b.store.at(faux).Prix.PvNet = 1;
+        b.store.at(faux).Prix.Pr = 99;
+        b.store.at(faux).Avt = 40;
+        b.store.at(faux).QteOrig = 4;
+        b.store.at(faux).PvOrig = 13.2;
+        const int option = b.add(u' ', 1, 50);
+        b.store.at(option).Drapeaux.Variante = true;
+        b.section(2);
+        b.add(u'M', 1.5, 30);
+        b.store.at(o).Prix.Deb = 1; // a head whose stored sums are stale
+        const std::vector<LigneDocument> avant = b.store.lines();
+
+        b.run(kWholeDocument);
+
+        ASSERT_EQ(b.store.count(), int(avant.size()));
+        EXPECT_NE(b.prix(o).Deb, 1) << "the sum did run";
+        EXPECT_TRUE(changedByWholeSum(b.store.line(so)));
+        for (int i = 1; i <= b.store.count(); ++i) {
+            const LigneDocument& a = avant[std::size_t(i - 1)];
+            if (changedByWholeSum(a))
+                continue;
+            const LigneDocument& l = b.store.line(i);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::memcmp(&l.Prix, &a.Prix, sizeof a.Prix), 0);
+            EXPECT_EQ(l.Qte, a.Qte);
+            EXPECT_EQ(l.Temps, a.Temps);
+            EXPECT_EQ(l.Avt, a.Avt);
+            EXPECT_EQ(l.Tva, a.Tva);
+            EXPECT_EQ(l.FormuleMetre, a.FormuleMetre);
+            EXPECT_EQ(l.ResultatMetre, a.ResultatMetre);
+            EXPECT_EQ(l.Compte, a.Compte);
+            EXPECT_EQ(l.Numerotation, a.Numerotation);
+        }
+    }
 }
 
 TEST(RecalculeBloc, WithoutASurveyALineKeepsItsQuantity)

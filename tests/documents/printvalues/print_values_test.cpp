@@ -301,6 +301,38 @@ TEST_F(PrintValues, APreviousInvoiceLineIsTheSameLineWhereverItStands)
     EXPECT_DOUBLE_EQ(field(QStringLiteral("Facture"), QStringLiteral("F2"), 6, 3).toDouble(), 200.0);
 }
 
+// An invoice an older version stored under its code and a trailing blank is
+// still the one before: its lines give what was billed before, and the
+// invoice whose code merely starts alike gives nothing.
+TEST_F(PrintValues, APreviousInvoiceStoredWithATrailingBlankGivesItsLines)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F1 "}, {"facsuiv", "F2"}});
+    add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1 "}});
+    add(QStringLiteral("Facture"), {{"Code", "F10"}});
+    line("FactureLigne", "F1 ", 1, {{"NumBuf", 1}, {"Type", "F"}, {"Qte", 4}, {"PvNet", 12.5}, {"Avt", 40}});
+    line("FactureLigne", "F1 ", 2, {{"NumBuf", 2}, {"Type", "F"}, {"Qte", 2}, {"PvNet", 30}, {"Avt", 100}});
+    line("FactureLigne", "F10", 3, {{"NumBuf", 3}, {"Type", "F"}, {"Qte", 9}, {"PvNet", 99}});
+    line("FactureLigne", "F2", 1, {{"NumBuf", 1}, {"Type", "F"}, {"Qte", 10}, {"PvNet", 12.5}, {"Avt", 100}});
+    line("FactureLigne", "F2", 2, {{"NumBuf", 2}, {"Type", "F"}, {"Qte", 2}, {"PvNet", 30}, {"Avt", 100}});
+    line("FactureLigne", "F2", 3, {{"NumBuf", 3}, {"Type", "F"}, {"Qte", 1}, {"PvNet", 8}});
+    const struct {
+        int line;
+        int field;
+        QVariant value;
+    } cases[] = {
+        {1, 210, 4.0}, {1, 213, 40.0}, {1, 212, 50.0},   // 4 x 12.50 billed before
+        {2, 210, 2.0}, {2, 212, 60.0},                   // 2 x 30.00
+        {3, 212, QVariant()},                            // line 3 of F10 is no line of F1
+    };
+    for (const auto& c : cases) {
+        const QVariant v = field(QStringLiteral("Facture"), QStringLiteral("F2"), c.field, c.line);
+        if (c.value.isNull())
+            EXPECT_TRUE(v.isNull()) << c.line << "/" << c.field << " " << v.toDouble();
+        else
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.value.toDouble()) << c.line << "/" << c.field;
+    }
+}
+
 TEST_F(PrintValues, AChainThatLoopsStops)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"FacPrec", "F2"}, {"facsuiv", "F2"}});

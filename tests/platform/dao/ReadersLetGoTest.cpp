@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSet>
 #include <iostream>
 #include <optional>
 
@@ -221,4 +222,58 @@ TEST_P(ReadersLetGoTest, AWriteBetweenTwoCallsNeverShowsARowTwice)
             ASSERT_EQ(codes[i].toStdString(), code(i + 1).toStdString()) << "at " << i;
     }
     other->Close();
+}
+
+// A list walked record by record goes on after the last row it read by
+// that row's place in the sort. The sort column repeats its values, in
+// other cases and accents the engine counts as equal, and is Null on
+// some rows; the select list may rename a column to the name of another,
+// and TOP may cut the rows: each row still comes once, in sort order.
+TEST_P(ReadersLetGoTest, AListSortedOnRepeatedValuesShowsEachRowOnceInItsOrder)
+{
+    constexpr int kRowsListed = 600;
+    // The sort rank of each label, by hand: Null first, case ignored,
+    // unaccented before accented.
+    const std::pair<const char*, int> labels[] = {{nullptr, 0}, {"elan", 1}, {"ELAN", 1}, {"élan", 2}, {"zinc", 3}, {"Zinc", 3}};
+    db->BeginTrans();
+    for (int i = 0; i < kRowsListed; ++i) {
+        const char* label = labels[i % 6].first;
+        db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle, Famille) VALUES ('%1', %2, 'F%3')")
+                        .arg(code(i), label ? '\'' + QString::fromUtf8(label) + '\'' : QStringLiteral("Null"))
+                        .arg(i % 2));
+    }
+    db->CommitTrans();
+    const auto rankOf = [&](const QString& c) { return labels[c.mid(1).toInt() % 6].second; };
+
+    struct SortCase {
+        const char* name;
+        const char* sql;
+        int rows;        // how many the query gives
+        bool onFamily;   // the family counts first in the order
+    };
+    const SortCase cases[] = {
+        {"on the label", "SELECT Code, Libelle FROM Article ORDER BY Libelle", kRowsListed, false},
+        {"a condition of two terms", "SELECT Code FROM Article WHERE Famille = 'F0' OR Famille = 'F1' ORDER BY Famille, Libelle",
+         kRowsListed, true},
+        {"under an alias", "SELECT a.Code FROM Article AS a WHERE a.Code <> 'X' ORDER BY a.Libelle", kRowsListed, false},
+        {"a column renamed as another", "SELECT Code, Libelle AS Famille FROM Article ORDER BY Famille", kRowsListed, false},
+        {"downwards", "SELECT Code FROM Article ORDER BY Libelle DESC", kRowsListed, false},
+        {"the first rows only", "SELECT TOP 450 Code FROM Article ORDER BY Libelle", 450, false},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = db->OpenRecordset(QString::fromLatin1(c.sql), dbOpenDynaset);
+        QStringList codes;
+        for (; !list->Eof(); list->MoveNext())
+            codes << list->Fields(0).Value().toString();
+        ASSERT_EQ(codes.size(), c.rows);
+        EXPECT_EQ(QSet<QString>(codes.cbegin(), codes.cend()).size(), c.rows) << "a row came twice";
+        const bool down = QByteArray(c.sql).contains("DESC");
+        const auto sortKey = [&](const QString& k) {
+            const int rank = down ? -rankOf(k) : rankOf(k);
+            return c.onFamily ? (k.mid(1).toInt() % 2) * 10 + rank : rank;
+        };
+        for (int i = 1; i < codes.size(); ++i)
+            ASSERT_LE(sortKey(codes[i - 1]), sortKey(codes[i])) << codes[i - 1].toStdString() << " before " << codes[i].toStdString();
+    }
 }

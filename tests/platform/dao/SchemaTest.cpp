@@ -14,7 +14,12 @@ TEST(Collation, TheAsciiWayGivesTheGeneralWaysOrder)
                            "a_b",   "[x]",   "{x}",    "Z",      "z",     "zz",    "10",   "9",      "élan",
                            "ELAN",  "Élan",  "elano",  "cote",   "coté",  "côte",  "COTE", "œuf",    "oeuf",
                            "OEUF",  "Œuf",   "ofuf",   "Ça",     "ca",    "cb",    "Äb",   "ab\xc3", "ab\x80",
-                           "a\xff", "straße", "strasse", "STRASSE", "ŷ",    "Ÿ",     "ÿ",    "Ĳ",      "ĳ"};
+                           "a\xff", "straße", "strasse", "STRASSE", "ŷ",    "Ÿ",     "ÿ",    "Ĳ",      "ĳ",
+                           // Long texts alike up to an accent, a case or a broken sequence.
+                           "Article numéro 999999", "Article numéro 12345", "ARTICLE NUMÉRO 999999", "Article numero 999999",
+                           "Article numèro 999999", "Article numéro 99999é", "Article numéro 99999e", "Article numéro\xc3" "A",
+                           "Article numéro\xc3\xa9", "Article numéro\xc3", "Article num\xc3\xa9ro", "Article num\xe9" "ro",
+                           "àààààààààà", "ààààààààààa", "àààààààààá", "ÀÀÀÀÀÀÀÀÀÀ"};
     for (const char* a : texts) {
         for (const char* b : texts) {
             const int na = int(strlen(a));

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "OtherWorkstation.h"
 
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
@@ -166,4 +167,27 @@ TEST_F(WorkspaceCommitTest, AnEditBegunBeforeTheDeadWritersRowsAreWrittenAgainMe
     if (rs->EditMode() != dbEditNone)
         rs->CancelUpdate();
     EXPECT_EQ(stateOf(*date), QStringLiteral("after"));
+}
+
+// A workstation of the network finishing the dead writer's commit looks for
+// the decision in the first file as it opens any file there: taken out of
+// WAL first, never read through an index that the workstations of the
+// network cannot share (a stale one would hide the decision, and the rows
+// decided would be dropped).
+TEST_F(WorkspaceCommitTest, OverTheNetworkTheDecisionIsNotReadThroughTheWal)
+{
+    UnforcedJournal unforced;
+    QTemporaryDir dir;
+    SetNetworkFolderProbe([](const QString&) { return false; });
+    createFiles(dir);
+    // Killed once the first file has committed, in its WAL, before the second does.
+    ASSERT_TRUE(runWriter(dir.path(), 4));
+    const QString first = dir.filePath(QStringLiteral("Pradel.mdb"));
+    ASSERT_TRUE(QFile::exists(first + QStringLiteral("-wal")));
+
+    SetNetworkFolderProbe([](const QString&) { return true; });
+    auto date = OpenDatabase(dir.filePath(QStringLiteral("Date.mdb")));
+    EXPECT_EQ(stateOf(*date), QStringLiteral("after"));
+    EXPECT_FALSE(QFile::exists(first + QStringLiteral("-wal")));
+    EXPECT_EQ(journalOf(first), 1);
 }

@@ -344,3 +344,34 @@ TEST_F(WorkstationJournalTest, TheComputerOfTheDiskOpensAgainAFileItHoldsInWalOn
     db->Execute(QStringLiteral("UPDATE Article SET Prix = 4"));
     EXPECT_EQ(journalOf(path), 1);
 }
+
+// Two network workstations meeting on a file left in WAL: the one that
+// waits must hold nothing meanwhile, or each keeps the file in WAL for the
+// other and both are refused once the wait runs out.
+TEST_F(WorkstationJournalTest, AnOpeningWaitingToTakeAFileOutOfWalLetsAnotherOneDoIt)
+{
+    UnforcedJournal unforced;
+    addArticles({{"A", "", "F", 1}});
+    db.reset();
+    Workstation other(path);
+    ASSERT_EQ(other.send("change A"), "ok");
+    ASSERT_EQ(journalOf(path), 2);
+
+    SetNetworkFolderProbe([](const QString&) { return true; });
+    TestLockClock clock;
+    std::string othersOpening;
+    clock.onSleep = [&] {
+        if (!othersOpening.empty())
+            return;
+        // The computer of the disk closes; another network workstation
+        // opens while this one waits.
+        othersOpening = other.send("close");
+        if (othersOpening == "ok")
+            othersOpening = other.send("open network");
+    };
+    db = OpenDatabase(path);
+    EXPECT_EQ(othersOpening, "ok");
+    EXPECT_EQ(journalOf(path), 1);
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 3 WHERE Code = 'A'"));
+    EXPECT_EQ(other.send("prix A"), "3");
+}

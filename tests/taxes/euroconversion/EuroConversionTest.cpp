@@ -4,6 +4,8 @@
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/support/CompanyFixture.h"
 #include "core/tables/Tables.h"
+#include "core/taskfile/TaskContext.h"
+#include "core/taskfile/Taches.h"
 #include "library/works/CalculeOuvrage.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"
@@ -11,12 +13,15 @@
 #include "taxes/euroconversion/ConversionFolders.h"
 #include "taxes/euroconversion/ConversionFormulas.h"
 #include "taxes/euroconversion/WorkPricing.h"
+#include "support/HoldingWorkstation.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace euroconversion;
+
+HOLDING_WORKSTATION_TEST()
 
 namespace {
 
@@ -416,6 +421,64 @@ TEST_F(EuroConversionTest, WithoutAFreeFrancNameBothFoldersKeepTheirNames)
     EXPECT_TRUE(valueOf(QStringLiteral("DefSte"), QStringLiteral("DossierEuro"), QStringLiteral("True")).toBool());
     EXPECT_FALSE(exists(kFolder, QStringLiteral("ConvEuro.txt")));
     EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("[Euro]")));
+}
+
+// Another workstation with the company open keeps the conversion out,
+// whether the task file names it or it only holds the database: what it
+// wrote during the run would be missing from the euro company. Nothing is
+// copied or moved, the company is open here again, and what the other
+// workstation writes after lands in it.
+TEST_F(EuroConversionTest, AnotherWorkstationWithTheCompanyOpenKeepsTheConversionOut)
+{
+    addArticle(QStringLiteral("ART1"), 65.5957, 10, 50, 131.1914);
+    const auto untouched = [&] {
+        EXPECT_FALSE(exists(QStringLiteral("Euro")));
+        EXPECT_FALSE(exists(QStringLiteral("SOC01_F")));
+        EXPECT_EQ(currentFolderName(), kFolder);
+        ASSERT_TRUE(companyDatabase());
+        EXPECT_DOUBLE_EQ(article(QStringLiteral("ART1"), "PA"), 65.5957);
+        EXPECT_FALSE(valueOf(QStringLiteral("DefSte"), QStringLiteral("DossierEuro"), QStringLiteral("True")).toBool());
+    };
+    const QString inUse = QStringLiteral("\n\nDemandez aux autres utilisateurs de fermer ce dossier\navant de le "
+                                         "convertir.");
+    {
+        SCOPED_TRACE("registered in the task file");
+        ASSERT_TRUE(InscritUtilisateur(60));
+        TaskFileContext other;
+        other.directory = taskContext().directory;
+        {
+            ScopedTaskContext as(other);
+            ASSERT_TRUE(InscritUtilisateur(60));
+            DefinitDossierTaches(kFolder);
+            ASSERT_TRUE(InscritTache(QStringLiteral("-1")).isEmpty());
+        }
+        EXPECT_EQ(convert(), Outcome::InUse);
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Le dossier SOC01 est ouvert sur le poste B.") + inUse});
+        EXPECT_EQ(messages.titles, QStringList{QStringLiteral("Dossier utilisé")});
+        untouched();
+        {
+            ScopedTaskContext as(other);
+            FermeFichierTaches();
+        }
+        FermeFichierTaches();
+    }
+    messages.texts.clear();
+    messages.titles.clear();
+    {
+        SCOPED_TRACE("holding the database only");
+        HoldingWorkstation other(folder(kFolder) + QStringLiteral("Pradel.mdb"),
+                                 {QStringLiteral("UPDATE DefSte SET RS = 'Vu sur l''autre poste'")});
+        ASSERT_TRUE(other.holds());
+        EXPECT_EQ(convert(), Outcome::InUse);
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Le dossier SOC01 est ouvert par un autre poste.") + inUse});
+        untouched();
+        ASSERT_EQ(other.goOn(), "written");
+        EXPECT_EQ(valueOf(QStringLiteral("DefSte"), QStringLiteral("RS"), QStringLiteral("True")).toString(),
+                  QStringLiteral("Vu sur l'autre poste"));
+    }
+    // Once alone, it converts.
+    EXPECT_EQ(convert(), Outcome::Converted);
+    EXPECT_DOUBLE_EQ(article(QStringLiteral("ART1"), "PA"), 10);
 }
 
 } // namespace

@@ -163,7 +163,11 @@ TEST_F(ReorganisationTest, ADiskFullDuringCompactionPutsTheSafetyCopiesBack)
     ASSERT_TRUE(companyDatabase());
     FermeSociete();
     ASSERT_TRUE(pradel.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pradel.readAll() == company);
+    // Put back from a copy the engine took: its pages as they were, its
+    // header's counters and journal mode its own.
+    const QByteArray back = pradel.readAll();
+    EXPECT_EQ(back.size(), company.size());
+    EXPECT_TRUE(back.mid(100) == company.mid(100));
 }
 
 TEST_F(ReorganisationTest, ARecordLongerThanItsFieldIsCutJournalledAndCounted)

@@ -80,13 +80,15 @@ private:
     void parameterDeclarations();
     QString selectStatement(Translation* top);
     QString selectCore(Translation* top, QString* limit);
-    QString selectList();
+    // The aliases of the items go into `aliases` when given.
+    QString selectList(QStringList* aliases = nullptr);
     QString fromList(bool* hasJoin, std::vector<Source>* sources);
     QString joinedSource(bool* hasJoin, std::vector<Source>* sources);
     QString source(bool* hasJoin, bool leftmost, std::vector<Source>* sources);
     std::optional<QString> optionalAlias();
     static QString aliasClause(const std::optional<QString>& alias);
-    QString orderByList();
+    // `shape`: told the order's columns when the terms are all columns of its table, sorted up.
+    QString orderByList(QueryShape* shape = nullptr);
     QString groupByList();
     QString targetColumn(int number);
     QString insertStatement();
@@ -106,6 +108,7 @@ private:
     bool allowAllColumns_ = false;  // "*" and "t.*" stand only as a whole SELECT item
     int aggregateCalls_ = 0;        // Count, Sum, ... read so far
     int nesting_ = 0;
+    QStringList topAliases_;        // of the outermost select list
     QStringList parameters_;
     QList<int> parameterTypes_;
 };

@@ -169,14 +169,24 @@ QString Parser::selectStatement(Translation* top)
     }
     if (acceptWord("ORDER")) {
         expectWord("BY", kOrderByClause);
-        sql += QStringLiteral(" ORDER BY ") + orderByList();
+        const qsizetype orderByAt = sql.size();
+        const bool single = top && top->shape.isSingleTable();
+        sql += QStringLiteral(" ORDER BY ") + orderByList(single ? &top->shape : nullptr);
+        if (single && !top->shape.orderTerms.isEmpty())
+            top->shape.orderByAt = orderByAt;
     }
     if (acceptWord("WITH")) {  // WITH OWNERACCESS OPTION: permissions only
         expectWord("OWNERACCESS", kSelectSyntax);
         expectWord("OPTION", kSelectSyntax);
     }
-    if (!limit.isEmpty())
+    if (!limit.isEmpty()) {
         sql += QStringLiteral(" LIMIT ") + limit;
+        // Going on after a row would count TOP from there.
+        if (top) {
+            top->shape.orderTerms.clear();
+            top->shape.orderFields.clear();
+        }
+    }
     return sql;
 }
 
@@ -199,7 +209,7 @@ QString Parser::selectCore(Translation* top, QString* limit)
             fail(kSelectSyntax);
     }
     const int aggregatesBefore = aggregateCalls_;
-    const QString list = selectList();
+    const QString list = selectList(top ? &topAliases_ : nullptr);
     const bool aggregated = aggregateCalls_ > aggregatesBefore;
     if (acceptWord("INTO")) {
         if (!top)
@@ -212,8 +222,12 @@ QString Parser::selectCore(Translation* top, QString* limit)
     QString sql;
     if (acceptWord("FROM"))
         sql += QStringLiteral(" FROM ") + fromList(&hasJoin, &sources);
-    if (acceptWord("WHERE"))
-        sql += QStringLiteral(" WHERE ") + condition(expression());
+    qsizetype conditionAt = -1;
+    if (acceptWord("WHERE")) {
+        sql += QStringLiteral(" WHERE ");
+        conditionAt = sql.size();
+        sql += condition(expression());
+    }
     bool grouped = false;
     if (acceptWord("GROUP")) {
         expectWord("BY", kSelectSyntax);
@@ -228,17 +242,20 @@ QString Parser::selectCore(Translation* top, QString* limit)
     // record is already distinct; over a join, DISTINCT does it.
     const bool writeDistinct = distinct || (distinctRow && hasJoin);
     const QString head = QStringLiteral("SELECT");
+    const QString distinctWord = writeDistinct ? QStringLiteral("DISTINCT ") : QString();
     if (top && !writeDistinct && !aggregated && !grouped && !hasJoin && sources.size() == 1
         && !sources.front().table.isEmpty()) {
         const Source& from = sources.front();
         top->shape.table = from.table;
         top->shape.qualifier = quoteName(from.alias.value_or(from.table));
         top->shape.selectListAt = head.size();
+        if (conditionAt >= 0)
+            top->shape.conditionAt = head.size() + 1 + distinctWord.size() + list.size() + conditionAt;
     }
-    return head + QLatin1Char(' ') + (writeDistinct ? QStringLiteral("DISTINCT ") : QString()) + list + sql;
+    return head + QLatin1Char(' ') + distinctWord + list + sql;
 }
 
-QString Parser::selectList()
+QString Parser::selectList(QStringList* aliasesOut)
 {
     std::vector<std::pair<QString, Expr>> items;
     QStringList written;
@@ -262,6 +279,8 @@ QString Parser::selectList()
         if (acceptWord("AS"))
             alias = takeName(kSelectSyntax);
         QString text = value(e);
+        if (!alias.isEmpty() && aliasesOut)
+            aliasesOut->append(alias);
         if (!alias.isEmpty())
             text += QStringLiteral(" AS ") + quoteName(alias);
         else if (e.kind != Expr::Kind::Column && e.kind != Expr::Kind::AllColumns)
@@ -272,18 +291,40 @@ QString Parser::selectList()
     return written.join(QLatin1String(", "));
 }
 
-QString Parser::orderByList()
+QString Parser::orderByList(QueryShape* shape)
 {
     QStringList terms;
+    // Columns of the table, sorted up: a row's place in the order is told
+    // by their values. A name that is also an alias of the select list
+    // sorts on that alias, which need not be the column.
+    bool byColumns = shape != nullptr;
+    QStringList fields;
+    QStringList columnTerms;
     do {
         const Expr e = expression();
         QString term = withTextCollation(e, value(e));
-        if (acceptWord("DESC"))
+        const QString column = term;
+        bool up = true;
+        if (acceptWord("DESC")) {
             term += QStringLiteral(" DESC");
-        else
+            up = false;
+        } else {
             acceptWord("ASC");
+        }
         terms << term;
+        if (!byColumns)
+            continue;
+        const bool ownColumn = e.kind == Expr::Kind::Column
+            && (e.qualifier.isEmpty() ? !topAliases_.contains(e.text, Qt::CaseInsensitive)
+                                      : quoteName(e.qualifier).compare(shape->qualifier, Qt::CaseInsensitive) == 0);
+        byColumns = up && ownColumn;
+        fields << e.text;
+        columnTerms << column;
     } while (acceptSymbol(","));
+    if (byColumns) {
+        shape->orderTerms = columnTerms;
+        shape->orderFields = fields;
+    }
     return terms.join(QLatin1String(", "));
 }
 

@@ -26,6 +26,14 @@ struct QueryShape {
     QString qualifier;           // the SQLite text naming it: its alias, or its name quoted
     qsizetype selectListAt = -1; // where the select list starts in the SQLite text
     bool isSingleTable() const { return selectListAt >= 0; }
+    // Of a single-table query sorted up on columns of its table and ending
+    // with its ORDER BY (no TOP): each sort column as ORDER BY writes it
+    // and its field, so that a reader can go on after a row by its values.
+    // Empty otherwise.
+    QStringList orderTerms;
+    QStringList orderFields;
+    qsizetype conditionAt = -1;  // where the WHERE condition starts, -1 without one
+    qsizetype orderByAt = -1;    // where " ORDER BY" starts
 };
 
 // The SQLite text of one statement written in the engine's dialect.

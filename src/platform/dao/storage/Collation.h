@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // The engine's text order: case is ignored entirely ("élan" = "ÉLAN"), accents
 // are ignored first and then break ties, unaccented before accented ("cote" <
@@ -131,22 +132,32 @@ inline int compareGeneral(const void* a, int na, const void* b, int nb)
     return accentOrder;
 }
 
-// The same order. An ASCII character has no accent and no ligature: a
-// common ASCII beginning is compared a byte at a time, and the rest, from
-// the first character that is not ASCII, by the general way.
+// The same order. Equal bytes, and ASCII letters equal but for their
+// case, weigh nothing: they are passed over, eight at a time while the texts
+// agree byte for byte, and only from the character holding the first
+// difference is the text decoded. The ASCII characters most texts are made
+// of are told apart without decoding at all.
 inline int compare(const void* a, int na, const void* b, int nb)
 {
     const auto* pa = static_cast<const unsigned char*>(a);
     const auto* pb = static_cast<const unsigned char*>(b);
     const int n = na < nb ? na : nb;
     int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t wa;
+        std::uint64_t wb;
+        std::memcpy(&wa, pa + i, 8);
+        std::memcpy(&wb, pb + i, 8);
+        if (wa != wb)
+            break;
+    }
     for (; i < n; ++i) {
         unsigned char ca = pa[i];
         unsigned char cb = pb[i];
-        if ((ca | cb) & 0x80)
-            break;
         if (ca == cb)
             continue;
+        if ((ca | cb) & 0x80)
+            break;
         if (ca >= 'A' && ca <= 'Z')
             ca += 32;
         if (cb >= 'A' && cb <= 'Z')
@@ -154,6 +165,13 @@ inline int compare(const void* a, int na, const void* b, int nb)
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
+    if (i == n && na == nb)
+        return 0;
+    // Back to where a character starts in both texts: a byte that goes on a
+    // sequence may belong to the character before it.
+    const auto continues = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (i > 0 && ((i < na && continues(pa[i])) || (i < nb && continues(pb[i]))))
+        --i;
     return compareGeneral(pa + i, na - i, pb + i, nb - i);
 }
 
