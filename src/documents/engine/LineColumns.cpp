@@ -174,11 +174,12 @@ bool sameAscii(QByteArrayView bytes, const QString& text)
 void takeText(const dao::RowReader& row, int column, QString& into, QString& previous)
 {
     QByteArrayView bytes;
-    if (row.Utf8(column, bytes) && sameAscii(bytes, previous)) {
+    if (!row.Utf8(column, bytes))
+        into = row.Text(column);
+    else if (sameAscii(bytes, previous))
         into = previous;
-        return;
-    }
-    into = row.Text(column);
+    else
+        into = QString::fromUtf8(bytes);
     previous = into;
 }
 
