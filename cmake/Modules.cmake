@@ -276,8 +276,8 @@ function(app_benchmark target)
   use_precompiled_headers(${target} pch)
   add_test(NAME ${target}_smoke COMMAND ${target} --smoke)
   # What a bench writes in the program's configuration folder stays in the
-  # build folder. The tariff import's smallest size takes three minutes on a
-  # loaded machine: the timeout catches a hang, not a slow bench.
+  # build folder. A bench whose smallest size is slow builds a smaller
+  # fixture in smoke mode; the timeout catches a hang, not a slow bench.
   set_tests_properties(${target}_smoke PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/smoke-config"
     LABELS bench_smoke

@@ -29,10 +29,14 @@
 namespace {
 
 // IMPORT_BENCH_ROWS sets the rows of the file (the library ten times as
-// many supplies): a smoke run takes a few.
-const int kRows = qEnvironmentVariableIsSet("IMPORT_BENCH_ROWS") ? qEnvironmentVariableIntValue("IMPORT_BENCH_ROWS")
-                                                                  : 100000;
-const int kLibrary = 10 * kRows;
+// many supplies); a smoke run, which asks only whether both sides run and
+// agree, takes 2,000.
+int rowCount()
+{
+    if (qEnvironmentVariableIsSet("IMPORT_BENCH_ROWS"))
+        return qEnvironmentVariableIntValue("IMPORT_BENCH_ROWS");
+    return bench::smokeRun() ? 2000 : 100000;
+}
 
 // IMPORT_BENCH_TEMP_STORE=MEMORY (or FILE, DEFAULT) runs both sides with
 // that temp_store, where the savepoints' journals go.
@@ -131,7 +135,7 @@ struct Library : bench::CompanyFile {
         // Even codes are in the library; the file's odd ones are new.
         sqlite3_exec(db,
                      (QByteArray("BEGIN; WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ")
-                      + QByteArray::number(kLibrary - 1) + ") "
+                      + QByteArray::number(10 * rowCount() - 1) + ") "
                      "INSERT INTO ElementArt (Code, Type, PA, Fg, Pr, Ben, coef, Pv, NumPA, CodeFour, Famille) "
                      "SELECT 'A' || substr('0000000' || (2 * i), -7, 7), 'F', 40, 10, 44, 20, 1.32, 52.8, 1, 'F001', "
                      "'TST.' FROM n; "
@@ -143,7 +147,7 @@ struct Library : bench::CompanyFile {
         QFile::copy(path, pristine);
         QFile f(csv);
         f.open(QIODevice::WriteOnly);
-        for (int i = 0; i < kRows; ++i)
+        for (int i = 0, rows = rowCount(); i < rows; ++i)
             f.write(code(2 * i + 1) + ";Article " + QByteArray::number(i) + ";TST.;F;F001;"
                     + QByteArray::number(100 + i % 97) + ";20;" + QByteArray::number(80 + i % 97) + "\r\n");
     }

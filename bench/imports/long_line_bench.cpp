@@ -11,9 +11,18 @@
 // reads.
 namespace separated_lines {
 
-constexpr qsizetype kLongLine = 10 * 1024 * 1024;
-constexpr int kOrdinaryLines = 100000;
 constexpr int kFields = 9;
+
+// A tenth in a smoke run, which asks only whether both sides run.
+qsizetype longLine()
+{
+    return (bench::smokeRun() ? 1 : 10) * 1024 * 1024;
+}
+
+int ordinaryLines()
+{
+    return bench::smokeRun() ? 10000 : 100000;
+}
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
@@ -41,15 +50,16 @@ void readAll(benchmark::State& state, const QByteArray& bytes)
 
 void BM_SeparatedLongLine(benchmark::State& state)
 {
-    readAll(state, QByteArray(kLongLine, ';'));
+    readAll(state, QByteArray(longLine(), ';'));
 }
 BENCHMARK(BM_SeparatedLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SeparatedOrdinaryLines(benchmark::State& state)
 {
     QByteArray bytes;
-    bytes.reserve(qsizetype(kOrdinaryLines) * 110);
-    for (int i = 0; i < kOrdinaryLines; ++i)
+    const int lines = ordinaryLines();
+    bytes.reserve(qsizetype(lines) * 110);
+    for (int i = 0; i < lines; ++i)
         bytes += QStringLiteral("A%1;Vis inox tête fraisée 4x40 boîte de 200;01.02.;F;FOUR1;100,50;10;90,45;0\r\n")
                      .arg(i, 7, 10, QLatin1Char('0'))
                      .toUtf8();

@@ -24,11 +24,14 @@
 namespace {
 
 // WHOLESALER_BENCH_LINES sets the number of lines (the library ten times
-// as many supplies): a smoke run takes a few.
-const int kLines = qEnvironmentVariableIsSet("WHOLESALER_BENCH_LINES")
-                       ? qEnvironmentVariableIntValue("WHOLESALER_BENCH_LINES")
-                       : 100000;
-const int kLibrary = 10 * kLines;
+// as many supplies); a smoke run, which asks only whether both sides run
+// and agree, takes 2,000: two batches still.
+int lineCount()
+{
+    if (qEnvironmentVariableIsSet("WHOLESALER_BENCH_LINES"))
+        return qEnvironmentVariableIntValue("WHOLESALER_BENCH_LINES");
+    return bench::smokeRun() ? 2000 : 100000;
+}
 
 QByteArray articleCode(int i)
 {
@@ -59,7 +62,7 @@ struct Library : bench::CompanyFile {
         sqlite3_stmt* stock = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO ElementStock (CodeElem, PAMP) VALUES (?, 40)", -1, &stock, nullptr);
         // Even codes are in the library; the tariff's odd ones are new.
-        for (int i = 0; i < kLibrary; ++i) {
+        for (int i = 0, supplies = 10 * lineCount(); i < supplies; ++i) {
             const QByteArray code = articleCode(2 * i);
             for (sqlite3_stmt* s : {art, row, stock}) {
                 sqlite3_bind_text(s, 1, code.constData(), -1, SQLITE_TRANSIENT);
@@ -77,7 +80,7 @@ struct Library : bench::CompanyFile {
 
         QFile f(tariff);
         f.open(QIODevice::WriteOnly);
-        for (int i = 0; i < kLines; ++i) {
+        for (int i = 0, lines = lineCount(); i < lines; ++i) {
             const QByteArray code = articleCode(i);
             const QByteArray price = QByteArray::number(10000 + i % 997).rightJustified(9, '0');
             f.write(code.leftJustified(8) + QByteArray("Article ").append(QByteArray::number(i)).leftJustified(20)
@@ -221,11 +224,12 @@ void BM_ImportRawSqlite(benchmark::State& state)
             QFile f(library().tariff);
             f.open(QIODevice::ReadOnly);
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            const int lines = lineCount();
             int done = 0;
             while (!f.atEnd()) {
                 // The program commits once half the lines are good (the
                 // file is then kept whatever follows), then every 2,000.
-                if (done >= kLines / 2 && (done - kLines / 2) % 2000 == 0)
+                if (done >= lines / 2 && (done - lines / 2) % 2000 == 0)
                     sqlite3_exec(db, "COMMIT; BEGIN", nullptr, nullptr, nullptr);
                 ++done;
                 const QByteArray l = f.readLine();

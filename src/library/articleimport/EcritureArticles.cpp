@@ -8,10 +8,13 @@
 #include "library/works/RecalculOuvrages.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/Field.h"
+#include "platform/dao/Index.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
 #include "platform/dao/RowUpdater.h"
 #include "platform/dao/RowWriter.h"
+#include "platform/dao/TableDef.h"
 #include "platform/dao/storage/Collation.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -27,8 +30,8 @@ struct ValueRefused {
     RangeFault fault;
 };
 
-// Lines of a tariff are read by key, one statement each, kept prepared by
-// the connection.
+// Lines of a tariff are read by key, one statement each, kept prepared for
+// the run.
 const QString kWork = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Code FROM ElementOuv WHERE Code = [pCode]");
 const QString kArticle = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Type, NumPA, Fg, coef, Famille"
                                         " FROM ElementArt WHERE Code = [pCode]");
@@ -40,24 +43,33 @@ const QString kStock = QStringLiteral("PARAMETERS [pCode] Text; SELECT TOP 1 Cod
                                       " WHERE CodeElem = [pCode]");
 
 // The lookups report a failure as the table seeks did, and find nothing.
-bool found(dao::Database& base, const QString& sql, const QVariantList& keys,
-           const std::function<void(const dao::RowReader&)>& onRow = {})
+bool found(dao::RowLookup& lookup, const QString& code, const std::function<void(const dao::RowReader&)>& onRow = {})
 {
-    bool any = false;
     try {
-        dao::ReadRows(
-            base, sql,
-            [&](const dao::RowReader& row) {
-                any = true;
-                if (onRow)
-                    onRow(row);
-            },
-            keys);
+        lookup.SetText(0, code);
+        return lookup.Read(onRow);
     } catch (const runtime::RuntimeError&) {
         GereErreur(QStringLiteral("Tache (SA)"));
         throw WriteFailed();
     }
-    return any;
+}
+
+// Whether a primary or unique index of `table` holds `fields` and no other.
+bool uniqueOn(dao::Database& base, const QString& table, const QStringList& fields)
+{
+    const dao::Indexes indexes = base.TableDefs()[table].Indexes();
+    for (int i = 0; i < indexes.Count(); ++i) {
+        const dao::Index index = indexes[i];
+        const dao::Fields of = index.Fields();
+        if ((!index.Primary() && !index.Unique()) || of.Count() != fields.size())
+            continue;
+        bool same = true;
+        for (int f = 0; f < of.Count(); ++f)
+            same = same && fields.contains(of[f].Name(), Qt::CaseInsensitive);
+        if (same)
+            return true;
+    }
+    return false;
 }
 
 // Checks the numbers of a row, then writes it (`write` sets its values and
@@ -80,7 +92,10 @@ struct EcritureArticles::Tables {
           stockLimits(b, QStringLiteral("ElementStock")),
           works(openTableOnIndex(&b, QStringLiteral("ElementOuv"), QStringLiteral("Code"))),
           lines(openTableOnIndex(&b, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
-          queue(openTableOnIndex(&b, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code")))
+          queue(openTableOnIndex(&b, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"))),
+          work(b, kWork), existing(b, kArticle), rows(b, kRows), inWork(b, kInWork), stock(b, kStock),
+          rowKeyUnique(uniqueOn(b, QStringLiteral("ElementPrixAchat"),
+                                {QStringLiteral("CodeElem"), QStringLiteral("NumPA")}))
     {
         open();
     }
@@ -128,6 +143,8 @@ struct EcritureArticles::Tables {
     std::unique_ptr<dao::Recordset> works, lines, queue;
     std::unique_ptr<dao::RowWriter> newArticle, newRow, newStock;
     std::unique_ptr<dao::RowUpdater> article, row;
+    dao::RowLookup work, existing, rows, inWork, stock;
+    bool rowKeyUnique;  // the engine refuses a second price row of a slot
 };
 
 // What the library holds of an article the line names.
@@ -198,7 +215,7 @@ EcritureArticles::~EcritureArticles() = default;
 std::optional<EcritureArticles::Found> EcritureArticles::cherche(const QString& code)
 {
     std::optional<Found> f;
-    found(t_->base, kArticle, {code}, [&](const dao::RowReader& r) {
+    found(t_->existing, code, [&](const dao::RowReader& r) {
         f = Found{r.Text(0), r.Int(1), r.Double(2), r.Double(3), r.Text(4)};
     });
     return f;
@@ -230,7 +247,7 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
         return ResultatArticle::Refus;
     wrote_ = false;
     try {
-        if (found(t_->base, kWork, {a.code}))
+        if (found(t_->work, a.code))
             return ResultatArticle::Ouvrage;
         if (const std::optional<RangeFault> fault = codeTooLong(a); fault) {
             motif_ = refusal(*fault);
@@ -275,7 +292,7 @@ std::vector<EcritureArticles::Row> EcritureArticles::lignes(const ArticleImporte
 {
     std::vector<Row> rows;
     const QByteArray supplier = a.codeFour.toUtf8();
-    found(t_->base, kRows, {a.code}, [&](const dao::RowReader& r) {
+    found(t_->rows, a.code, [&](const dao::RowReader& r) {
         QByteArrayView four;
         // Compared as the engine compares codes.
         const bool his = r.Utf8(2, four)
@@ -326,7 +343,8 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
     Tables& t = *t_;
     if (a.prixAchat) {
         const int slot = supplier ? 1 : 0;
-        ecritLigne(a, slot, lignes(a));
+        if (!ajouteLigne(a, slot))
+            ecritLigne(a, slot, lignes(a));
         // Only when missing: a stock row left by a deleted article stays its own.
         ajouteStock(a.code, a.N);
     } else if (a.N == 0) {
@@ -441,7 +459,7 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
             v.number(QStringLiteral("Pv"), Arrondit(a.N * f.coef, dec));
         }
         // Most articles go into no work: looked up first, no savepoint.
-        if (found(t.base, kInWork, {a.code}) && MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
+        if (found(t.inWork, a.code) && MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
             queued_ = true;
     }
     if (politique_.infosExistants)
@@ -458,7 +476,26 @@ void EcritureArticles::verifieMarge(const QString& code, double pv, double pr)
         sousPrixDeRevient_ << code;
 }
 
-void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur)
+bool EcritureArticles::ajouteLigne(ArticleImporte& a, int slot)
+{
+    // Rows outlive their article only in files written otherwise: the row is
+    // added at once, and the article's rows read only when one holds its
+    // slot. Without an index refusing a second row of the slot, read first.
+    if (!t_->rowKeyUnique)
+        return false;
+    const bool wrote = wrote_;
+    bool taken = false;
+    ecritLigne(a, slot, {}, false, &taken);
+    if (taken) {
+        wrote_ = wrote;
+        // The writer still holds the row refused.
+        t_->open();
+    }
+    return !taken;
+}
+
+void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur,
+                                  bool* taken)
 {
     Tables& t = *t_;
     const bool supplier = !a.codeFour.trimmed().isEmpty();
@@ -492,7 +529,13 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector
                      throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
              } else {
                  v.setOn(*t.newRow, Tables::kRowColumns);
-                 t.newRow->Append();
+                 try {
+                     t.newRow->Append();
+                 } catch (const runtime::RuntimeError& e) {
+                     if (!taken || e.number() != dao::err::DuplicateKey)
+                         throw;
+                     *taken = true;
+                 }
              }
          },
          wrote_);
@@ -500,7 +543,7 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector
 
 void EcritureArticles::ajouteStock(const QString& code, double pamp)
 {
-    if (found(t_->base, kStock, {code}))
+    if (found(t_->stock, code))
         return;
     Tables& t = *t_;
     ArticleValues v(t.stockLimits);

@@ -121,7 +121,12 @@ private:
     // The article's price rows, read once for the line, its supplier's told.
     std::vector<Row> lignes(const ArticleImporte& a);
     // On the supplier's row just found when `surFournisseur`.
-    void ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur = false);
+    // `taken`: a new row whose slot is held is not written, and said so.
+    void ecritLigne(ArticleImporte& a, int slot, const std::vector<Row>& rows, bool surFournisseur = false,
+                    bool* taken = nullptr);
+    // The row of a new article added in `slot`; false, nothing written,
+    // when a row left behind holds that slot.
+    bool ajouteLigne(ArticleImporte& a, int slot);
     void ajouteStock(const QString& code, double pamp);
     void verifieMarge(const QString& code, double pv, double pr);
     int emplacement(const ArticleImporte& a, int numPA, const std::vector<Row>& rows, bool& surFournisseur);

@@ -98,6 +98,33 @@ bool RowReader::Utf8(int column, QByteArrayView& bytes) const
     return true;
 }
 
+// Steps `row`'s statement to its end, each row handed to `onRow`; the types
+// no column told are taken from the first values.
+struct RowSteps {
+    static void run(Connection& c, RowReader& row, const std::function<void(const RowReader&)>& onRow);
+};
+
+void RowSteps::run(Connection& c, RowReader& row, const std::function<void(const RowReader&)>& onRow)
+{
+    sqlite3_stmt* stmt = row.stmt_;
+    const int count = int(row.types_.size());
+    bool typesKnown = !row.types_.contains(0);
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            return;
+        if (rc != SQLITE_ROW)
+            raiseSqlite(c.handle(), rc);
+        if (!typesKnown) {
+            for (int i = 0; i < count; ++i)
+                if (row.types_[i] == 0)
+                    row.types_[i] = typeOfValue(stmt, i);
+            typesKnown = !row.types_.contains(0);
+        }
+        onRow(row);
+    }
+}
+
 namespace {
 
 // The columns typed as a snapshot types them: by the field each one reads,
@@ -153,22 +180,78 @@ void ReadRows(Database& db, const QString& sql, const std::function<void(const R
     row.stmt_ = stmt;
     row.names_ = plan->names;
     row.types_ = plan->types;
-    const int count = int(row.types_.size());
-    bool typesKnown = !row.types_.contains(0);
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            return;
-        if (rc != SQLITE_ROW)
-            raiseSqlite(c.handle(), rc);
-        if (!typesKnown) {
-            for (int i = 0; i < count; ++i)
-                if (row.types_[i] == 0)
-                    row.types_[i] = typeOfValue(stmt, i);
-            typesKnown = !row.types_.contains(0);
-        }
-        onRow(row);
-    }
+    RowSteps::run(c, row, onRow);
+}
+
+struct RowLookup::State {
+    std::shared_ptr<Connection> connection;
+    RowReader row;
+    QVector<int> planTypes;         // 0 where only a value tells
+    std::vector<int> places;        // by declared parameter: its place, 0 when unused
+    std::vector<QByteArray> texts;  // the bytes of the texts bound
+    Statement statement;            // last: handed back before the texts it binds go
+};
+
+RowLookup::RowLookup(Database& db, const QString& sql) : s_(std::make_unique<State>())
+{
+    if (!db.connection())
+        raise(err::ObjectInvalid);
+    s_->connection = db.connection();
+    Connection& c = *s_->connection;
+    const std::shared_ptr<Connection::ReadPlan> plan = c.readPlan(sql);
+    const sql::Translation& t = plan->translation;
+    if (t.isAction)
+        raise(err::CannotExecuteSelect);
+    s_->statement = c.acquire(t.sql);
+    sqlite3_stmt* stmt = s_->statement.get();
+    if (!plan->described)
+        describeColumns(c, stmt, *plan);
+    s_->row.stmt_ = stmt;
+    s_->row.names_ = plan->names;
+    s_->row.types_ = s_->planTypes = plan->types;
+    for (qsizetype i = 0; i < t.parameters.size(); ++i)
+        s_->places.push_back(
+            sqlite3_bind_parameter_index(stmt, ('?' + QByteArray::number(i + 1)).constData()));
+    s_->texts.resize(s_->places.size());
+}
+
+RowLookup::~RowLookup() = default;
+
+void RowLookup::SetText(int parameter, const QString& value)
+{
+    if (parameter < 0 || parameter >= int(s_->places.size()))
+        raise(err::ItemNotFound, QString::number(parameter));
+    if (const int at = s_->places[std::size_t(parameter)])
+        bindText(s_->statement.get(), at, value, &s_->texts[std::size_t(parameter)]);
+}
+
+void RowLookup::SetInt(int parameter, int value)
+{
+    if (parameter < 0 || parameter >= int(s_->places.size()))
+        raise(err::ItemNotFound, QString::number(parameter));
+    if (const int at = s_->places[std::size_t(parameter)])
+        sqlite3_bind_int64(s_->statement.get(), at, value);
+}
+
+bool RowLookup::Read(const std::function<void(const RowReader&)>& onRow)
+{
+    Connection& c = *s_->connection;
+    c.ensureOpen();
+    sqlite3_stmt* stmt = s_->statement.get();
+    // Reset whatever happens, the bindings kept: the read lock goes with it.
+    struct Reset {
+        sqlite3_stmt* stmt;
+        ~Reset() { sqlite3_reset(stmt); }
+    } reset{stmt};
+    bool any = false;
+    if (s_->row.types_ != s_->planTypes)
+        s_->row.types_ = s_->planTypes;
+    RowSteps::run(c, s_->row, [&](const RowReader& row) {
+        any = true;
+        if (onRow)
+            onRow(row);
+    });
+    return any;
 }
 
 } // namespace dao

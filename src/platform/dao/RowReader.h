@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 struct sqlite3_stmt;
 
@@ -36,6 +37,8 @@ public:
 
 private:
     friend void ReadRows(Database&, const QString&, const std::function<void(const RowReader&)>&, const QVariantList&);
+    friend class RowLookup;
+    friend struct RowSteps;
     RowReader() = default;
 
     sqlite3_stmt* stmt_ = nullptr;
@@ -48,5 +51,33 @@ private:
 // row at once; `onRow` must not write through this database.
 void ReadRows(Database& db, const QString& sql, const std::function<void(const RowReader&)>& onRow,
               const QVariantList& parameters = {});
+
+// One SELECT read again and again with other parameters (the look-ups by
+// key of a long run): translated, prepared and its columns typed once, its
+// parameters bound as typed values, no QVariant. A read gives the rows
+// ReadRows gives for the same SQL and values, and lets the statement go
+// when it ends: no lock outlives it.
+//
+// Open: 3420 closed database, 3065 an action query, the translator's errors.
+class RowLookup {
+public:
+    RowLookup(Database& db, const QString& sql);
+    ~RowLookup();
+    RowLookup(const RowLookup&) = delete;
+    RowLookup& operator=(const RowLookup&) = delete;
+
+    // `parameter`: its position in the PARAMETERS list, from 0; 3265 none there.
+    void SetText(int parameter, const QString& value);
+    void SetInt(int parameter, int value);
+
+    // The rows of the values set, each handed to `onRow` (which must not
+    // write through this database); whether any came. The values stay set.
+    // 3420 closed database, the engine's errors (a lock conflict among them).
+    bool Read(const std::function<void(const RowReader&)>& onRow = {});
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 } // namespace dao

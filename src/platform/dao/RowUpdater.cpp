@@ -63,8 +63,11 @@ struct RowUpdater::State : WritableTable {
     // Runs of rows mostly share all keys but the last, an integer (the lines
     // of one document): their rowids are read at once, so that each row is
     // reached without a search of the index. The keys are still checked on
-    // the row, and a row not found so is looked for by its keys.
+    // the row, and a row not found so is looked for by its keys. Keys met
+    // once each (the price rows of a tariff's articles) are read ahead only
+    // from their second row: the read would cost as much as the row.
     bool rowidsByLastKey = false;
+    QString rowidSql;
     QVariantList cachedPrefix;           // stored values of the other keys
     QHash<qint64, qint64> rowids;        // last key -> rowid; -1 where two rows share it
     std::vector<Prepared> prepared;   // last: handed back before the texts they bind go
@@ -130,15 +133,20 @@ struct RowUpdater::State : WritableTable {
         if (!rowidsByLastKey)
             return -1;
         const QVariantList prefix = stored.mid(0, stored.size() - 1);
-        if (prefix != cachedPrefix || rowids.isEmpty()) {
+        if (prefix != cachedPrefix) {
             rowids.clear();
             cachedPrefix = prefix;
-            QStringList terms;
-            for (qsizetype k = 0; k + 1 < qsizetype(keyNames.size()); ++k)
-                terms.append(keyNames[std::size_t(k)] + QStringLiteral("=?"));
-            CachedStatement st(*connection, QStringLiteral("SELECT rowid,") + keyNames.back()
-                                                + QStringLiteral(" FROM ") + quoteIdentifier(table->name)
-                                                + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")));
+            return -1;
+        }
+        if (rowids.isEmpty()) {
+            if (rowidSql.isEmpty()) {
+                QStringList terms;
+                for (qsizetype k = 0; k + 1 < qsizetype(keyNames.size()); ++k)
+                    terms.append(keyNames[std::size_t(k)] + QStringLiteral("=?"));
+                rowidSql = QStringLiteral("SELECT rowid,") + keyNames.back() + QStringLiteral(" FROM ")
+                    + quoteIdentifier(table->name) + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+            }
+            CachedStatement st(*connection, rowidSql);
             for (qsizetype k = 0; k < prefix.size(); ++k)
                 bindStorage(st.get(), int(k) + 1, prefix[k]);
             while (st.step()) {

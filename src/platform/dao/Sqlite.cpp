@@ -601,7 +601,11 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored, QByteArr
         bindStorage(stmt, index, stored);
         return;
     }
-    const QString& s = *static_cast<const QString*>(stored.constData());
+    bindText(stmt, index, *static_cast<const QString*>(stored.constData()), text);
+}
+
+void bindText(sqlite3_stmt* stmt, int index, const QString& s, QByteArray* text)
+{
     const qsizetype n = s.size();
     // Not utf16(): it copies a text built from static data to end it with a zero.
     const QChar* from = s.constData();

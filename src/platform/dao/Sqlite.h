@@ -123,6 +123,9 @@ void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored);
 // The same, a text bound from `*text` without a copy: `*text` must outlive
 // the binding, and is best kept from one use of the statement to the next.
 void bindStorage(sqlite3_stmt* stmt, int index, const QVariant& stored, QByteArray* text);
+// A text bound as bindStorage binds it, its bytes written into `text`, kept
+// by the caller for as long as the binding.
+void bindText(sqlite3_stmt* stmt, int index, const QString& value, QByteArray* text);
 // Binds the values of the parameters a PARAMETERS clause declared, in their
 // order, to the numbered places the translation gave them; without declared
 // names the values go to the statement's places in order.

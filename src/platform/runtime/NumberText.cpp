@@ -98,6 +98,19 @@ std::optional<double> parseLocaleNumber(const QString& text)
 
 double parsePlainNumber(const QString& text)
 {
+    // Most texts are whole numbers of a few digits (the prices of a tariff's
+    // lines): read at once, to the value the conversion below gives them.
+    {
+        const QChar* p = text.constData();
+        const qsizetype n = text.size();
+        qsizetype i = n > 0 && (p[0] == QLatin1Char('+') || p[0] == QLatin1Char('-')) ? 1 : 0;
+        const qsizetype first = i;
+        qint64 v = 0;
+        while (i < n && i - first < 15 && p[i] >= QLatin1Char('0') && p[i] <= QLatin1Char('9'))
+            v = v * 10 + (p[i++].unicode() - '0');
+        if (i == n && i > first)
+            return p[0] == QLatin1Char('-') ? -double(v) : double(v);
+    }
     QString s;
     for (QChar ch : text)
         if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t') && ch != QLatin1Char('\n') && ch != QLatin1Char('\r'))

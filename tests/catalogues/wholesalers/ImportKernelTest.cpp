@@ -241,6 +241,37 @@ TEST_F(Kernel, ReimportKeepsTheRowsDiscountWhenNoneIsKnown)
     }
 }
 
+// A price row outlived its deleted article: the new article takes that row
+// (its supplier replaced, its 12 % kept when the tariff knows no discount:
+// 100 x 0,88 = 88) rather than fail on a second row of the slot, and the
+// next article gets a row of its own with the family's 20 %: 100 x 0,8 = 80.
+TEST_F(Kernel, ANewArticleTakesThePriceRowItsDeletedNamesakeLeft)
+{
+    add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 1}, {"CodeFour", "F009"}, {"RefElemFour", "ANCIEN"},
+                             {"PAPublic", 90.0}, {"RemiseFour", 12.0}, {"PaNet", 79.2}});
+    file("TEST.TXT", {line("REF001", "Un", "ZZZ", 10000), line("REF002", "Deux", "ABC", 10000)});
+    import();
+    EXPECT_EQ(count("ElementPrixAchat"), 2);
+    const struct {
+        const char* code;
+        double remise, net;
+    } expected[] = {{"REF001", 12, 88}, {"REF002", 20, 80}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.code);
+        EXPECT_EQ(priceRow(e.code, "NumPA").toInt(), 1);
+        EXPECT_EQ(priceRow(e.code, "CodeFour").toString(), "F001");
+        EXPECT_EQ(priceRow(e.code, "RefElemFour").toString(), e.code);
+        EXPECT_DOUBLE_EQ(priceRow(e.code, "PAPublic").toDouble(), 100);
+        EXPECT_DOUBLE_EQ(priceRow(e.code, "RemiseFour").toDouble(), e.remise);
+        EXPECT_DOUBLE_EQ(priceRow(e.code, "PaNet").toDouble(), e.net);
+        EXPECT_DOUBLE_EQ(article(e.code, "PA").toDouble(), e.net);
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT PAMP FROM ElementStock WHERE CodeElem = '%1'").arg(e.code))
+                             .toDouble(),
+                         e.net);
+    }
+    EXPECT_EQ(coded(), "i#L'intégration est terminée.@2 articles ont été mis à jour.");
+}
+
 TEST_F(Kernel, WorksUsingAChangedArticleArePricedAgain)
 {
     add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 50.0}, {"NumPA", 1}, {"Fg", 10.0}, {"coef", 1.5}});

@@ -137,3 +137,51 @@ TEST_F(DaoTest, WhatAConnectionKeepsFollowsTheSchema)
     EXPECT_EQ(valueType(), QMetaType::QString);
     EXPECT_EQ(tableColumns(), 3);
 }
+
+// A look-up kept prepared for a run: each read with new values gives what a
+// forward read of the same SQL and values gives, texts matched as the engine
+// matches them (case, accents), a parameter used twice or not at all bound
+// where it stands; and it lets go of the file between reads, so that another
+// workstation commits meanwhile and is seen at the next read.
+TEST_F(DaoTest, ALookupReadAgainGivesWhatAForwardReadGivesAndHoldsNoLock)
+{
+    addArticles({{"A", "Tuile", "COUV", 1.5}, {"B", "Brique", "MACO", 2}, {"É1", "Enduit", "MACO", 3}});
+    const QString sql = QStringLiteral("PARAMETERS pCode Text, pRien Text, pFam Text; SELECT Code, Libelle, Prix "
+                                       "FROM Article WHERE Code = pCode OR (Famille = pFam AND Code <> pCode) "
+                                       "ORDER BY Code");
+    RowLookup lookup(*db, sql);
+    const auto rows = [](auto&& read) {
+        QStringList got;
+        read([&](const RowReader& row) { got << row.Text(0) + '/' + row.Text(1) + '/' + row.Text(2); });
+        return got;
+    };
+    const struct {
+        const char* code;
+        const char* famille;
+    } cases[] = {{"A", "MACO"}, {"a", "couv"}, {"é1", ""}, {"Z", "MACO"}, {"Z", "Z"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        lookup.SetText(0, QString::fromUtf8(c.code));
+        lookup.SetText(2, QString::fromUtf8(c.famille));
+        const QStringList expected = rows([&](const auto& onRow) {
+            ReadRows(*db, sql, onRow, {QString::fromUtf8(c.code), QString(), QString::fromUtf8(c.famille)});
+        });
+        EXPECT_EQ(rows([&](const auto& onRow) { EXPECT_EQ(lookup.Read(onRow), !expected.isEmpty()); }), expected);
+        // The values stay set from one read to the next.
+        EXPECT_EQ(rows([&](const auto& onRow) { lookup.Read(onRow); }), expected);
+    }
+    EXPECT_DAO_ERROR(lookup.SetText(3, QStringLiteral("A")), err::ItemNotFound);
+
+    lookup.SetText(0, QStringLiteral("C"));
+    lookup.SetText(2, QString());
+    EXPECT_FALSE(lookup.Read());
+    auto other = OpenDatabase(path);
+    other->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('C', 'Chaux')"));
+    EXPECT_EQ(rows([&](const auto& onRow) { lookup.Read(onRow); }), QStringList{QStringLiteral("C/Chaux/")});
+    other->Execute(QStringLiteral("UPDATE Article SET Libelle = 'Chaux vive' WHERE Code = 'C'"));
+    EXPECT_EQ(rows([&](const auto& onRow) { lookup.Read(onRow); }), QStringList{QStringLiteral("C/Chaux vive/")});
+
+    EXPECT_DAO_ERROR(RowLookup(*db, QStringLiteral("DELETE * FROM Article")), err::CannotExecuteSelect);
+    db->Close();
+    EXPECT_DAO_ERROR(lookup.Read(), err::ObjectInvalid);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -50,6 +51,17 @@ TEST(CDbl, RaisesTypeMismatchOnNonNumbers)
 TEST(Val, StopsAtFirstNonNumber)
 {
     EXPECT_DOUBLE_EQ(Val("12abc"), 12);
+    // Whole numbers, read apart from the rest: signs, zeros ahead, and 15
+    // digits and more, all exactly.
+    EXPECT_DOUBLE_EQ(Val("000010123"), 10123);
+    EXPECT_DOUBLE_EQ(Val("+5"), 5);
+    EXPECT_DOUBLE_EQ(Val("-42"), -42);
+    EXPECT_TRUE(std::signbit(Val("-0")));
+    EXPECT_EQ(Val("999999999999999"), 999999999999999.0);
+    EXPECT_EQ(Val("12345678901234567"), 12345678901234567.0);
+    EXPECT_DOUBLE_EQ(Val("-"), 0);
+    EXPECT_DOUBLE_EQ(Val("+"), 0);
+    EXPECT_DOUBLE_EQ(Val("٣"), 0);
     EXPECT_DOUBLE_EQ(Val("  12.5"), 12.5);
     EXPECT_DOUBLE_EQ(Val("12,5"), 12);
     EXPECT_DOUBLE_EQ(Val("1 2 3"), 123);
