@@ -3,22 +3,22 @@
 #include "company/services/PaymentsReader.h"
 #include "parties/records/Devise.h"
 
-double sumPayments(const QString& programme, const PaymentsOf& party, CreditNotePayment avoirs, bool versEuro,
-                   double taux, int decimales)
+double sumPayments(const QString& program, const PaymentsOf& party, CreditNotePayment creditNotes, bool toEuro,
+                   double rate, int decimals)
 {
-    std::unique_ptr<LecteurReglements> lecteur = ObjetReglements();
-    if (!lecteur)
+    std::unique_ptr<LecteurReglements> reader = ObjetReglements();
+    if (!reader)
         return 0;
     double total = 0;
-    for (bool lu = lecteur->LitFirst(programme, party.tiers, party.code); lu;) {
-        const Reglement r = lecteur->courant();
+    for (bool read = reader->LitFirst(program, party.tiers, party.code); read;) {
+        const Reglement r = reader->courant();
         if (r.vProvfic != QLatin1String("F")) {
-            double montant = r.VMtDev;
+            double amount = r.VMtDev;
             if (r.VflAvoir)
-                montant = avoirs == CreditNotePayment::Deducted ? -montant : 0;
-            total += ConvertitVers(montant, r.VCodeDev == QLatin1String("E"), versEuro, taux, decimales);
+                amount = creditNotes == CreditNotePayment::Deducted ? -amount : 0;
+            total += ConvertitVers(amount, r.VCodeDev == QLatin1String("E"), toEuro, rate, decimals);
         }
-        lu = lecteur->litsuivant(programme, party.tiers, party.code, r.vNumRgl);
+        read = reader->litsuivant(program, party.tiers, party.code, r.vNumRgl);
     }
     return total;
 }

@@ -13,9 +13,10 @@ struct PaymentsOf {
     QString code;
 };
 
-// What the payments of the financial link settled for one party, in the
-// currency asked (`versEuro`), each converted as the invoices are; those of
-// origin "F" are left out. 0 without that link. `programme`: the calling
-// program's name, as the link asks for it.
-double sumPayments(const QString& programme, const PaymentsOf& party, CreditNotePayment avoirs, bool versEuro,
-                   double taux, int decimales);
+// What the payments of the financial link settled for one party, in euros
+// or in francs (`toEuro`), each converted at `rate` and rounded to
+// `decimals` as the invoices are; those of origin "F" are left out. 0
+// without that link. `program`: the calling program's name, as the link
+// asks for it.
+double sumPayments(const QString& program, const PaymentsOf& party, CreditNotePayment creditNotes, bool toEuro,
+                   double rate, int decimals);
