@@ -113,9 +113,9 @@ SourceTree::SourceTree(const QString& root, const QString& skipped) : root_(root
         QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.startsWith(skippedPath))
-                continue;
             const QFileInfo info = it.fileInfo();
+            if (path.startsWith(skippedPath) && (info.suffix() == QLatin1String("cpp") || info.suffix() == QLatin1String("h")))
+                continue;
             fileNames_.append(info.fileName());
             if (isSearchedFile(info))
                 files.append(path);

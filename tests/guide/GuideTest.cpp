@@ -94,6 +94,7 @@ TEST(GuideReferences, FindsWhatTheTreeHoldsAndNothingElse)
     writeFile(root.path(), QStringLiteral("src/documents/bodywindow/frmDFCorpsKeys.cpp"), "void frmDFCorps::keys() {}\n");
     writeFile(root.path(), QStringLiteral("tests/support/WaitUntil.h"), "// waitUntil(CalculeTotauxDocument)\n");
     writeFile(root.path(), QStringLiteral("tests/guide/Table.cpp"), "OnlyInTheGuideTest\n");
+    writeFile(root.path(), QStringLiteral("tests/guide/CMakeLists.txt"), "app_tests(guide_tests)\n");
     writeFile(root.path(), QStringLiteral("Makefile"), "test: build\n");
     const SourceTree tree(root.path(), QStringLiteral("tests/guide"));
 
@@ -120,7 +121,8 @@ TEST(GuideReferences, FindsWhatTheTreeHoldsAndNothingElse)
         {name("frmDFCorps::keys"), true},
         {name("frmDFCorps::save"), false},
         {name("TransactionGuar"), false}, // a word, not a part of one
-        {name("OnlyInTheGuideTest"), false},
+        {name("OnlyInTheGuideTest"), false}, // only its sources are left out
+        {name("guide_tests"), true},
         {name("build"), true}, // the top-level Makefile is searched
     };
     for (const Case& c : cases)
