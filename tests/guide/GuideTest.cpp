@@ -62,7 +62,7 @@ TEST(GuideReferences, SortsEachSpanIntoPathFileNameOrCodeName)
         {"`CalculeTotauxDocument` then `dao::TransactionGuard`", {name("CalculeTotauxDocument"), name("dao::TransactionGuard")}},
         {"`Recordset::LockEdits()`, `SetLockEdits(false)`, `frmMenu::action(array, index)`",
          {name("Recordset::LockEdits"), name("SetLockEdits"), name("frmMenu::action")}},
-        {"`app_module(<name> LOGIC ...)` and `HoldingWorkstation.h`", {name("app_module"), file("HoldingWorkstation.h")}},
+        {"`app_module(<name> LOGIC ...)` and `WaitUntil.h`", {name("app_module"), file("WaitUntil.h")}},
         // Neither paths nor names: the system's files, commands, flags,
         // assignments, SQL, placeholders, quoted texts and call chains.
         {"`/proc/self/mountinfo` `build/demo-data/` `third_party/npm/node_modules/` `D=5;/media/cdrom`", {}},
