@@ -88,16 +88,16 @@ void RecordFormFrame::ajouteBarreFiche(QHBoxLayout* bar)
     Note = recordBar.note;
     for (int i = 0; i < 2; ++i)
         connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
-    connecteNote();
+    connectNote();
 }
 
-void RecordFormFrame::ajouteNote(QHBoxLayout* bar)
+void RecordFormFrame::addNote(QHBoxLayout* bar)
 {
     Note = addNoteButton(this, bar);
-    connecteNote();
+    connectNote();
 }
 
-void RecordFormFrame::connecteNote()
+void RecordFormFrame::connectNote()
 {
     connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
 }

@@ -86,7 +86,7 @@ protected:
     // The previous/next and note buttons at the start of `bar`.
     void ajouteBarreFiche(QHBoxLayout* bar);
     // The note button alone, for a form that does not step through its list.
-    void ajouteNote(QHBoxLayout* bar);
+    void addNote(QHBoxLayout* bar);
     // Enter in `champ` saves as F2 does.
     void valideParEntree(ctl::StdSais* champ, bool paveNumerique = false);
 
@@ -218,7 +218,7 @@ private:
     void ouvreDepuisListe(frmZUVListe* F, int indexBouton);
     bool droit(int travail);
     void imprime(frmZUVListe* F);
-    void connecteNote();
+    void connectNote();
 
     ctl::StdSais* champEntree_ = nullptr;
     bool entreePave_ = false;

@@ -80,7 +80,7 @@ void frmLettreType::build()
     layout->addWidget(Libelle, 1);
 
     auto* bar = new QHBoxLayout;
-    ajouteNote(bar);
+    addNote(bar);
     bar->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2", "&Lettres-type;F4"};
     for (int i : {2, 1, 0}) {
