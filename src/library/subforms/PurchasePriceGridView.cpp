@@ -1,4 +1,4 @@
-#include "library/subforms/SurfacePrixAchat.h"
+#include "library/subforms/PurchasePriceGridView.h"
 
 #include "library/purchase/GrillePrixAchat.h"
 
@@ -20,29 +20,29 @@ QString titreLigne(int ligne) { return QStringLiteral("Fournisseur &%1").arg(lig
 
 } // namespace
 
-SurfacePrixAchat::SurfacePrixAchat(const GrillePrixAchat& grille, QWidget* parent) : QWidget(parent), grille_(grille)
+PurchasePriceGridView::PurchasePriceGridView(const GrillePrixAchat& grille, QWidget* parent) : QWidget(parent), grille_(grille)
 {
     setObjectName(QStringLiteral("Surface"));
 }
 
-int SurfacePrixAchat::hauteurLigne() const { return fontMetrics().height() + 3 * kMarge; }
+int PurchasePriceGridView::hauteurLigne() const { return fontMetrics().height() + 3 * kMarge; }
 
-int SurfacePrixAchat::hauteurEntete() const { return fontMetrics().height() + 2 * kMarge; }
+int PurchasePriceGridView::hauteurEntete() const { return fontMetrics().height() + 2 * kMarge; }
 
-int SurfacePrixAchat::largeurTitres() const
+int PurchasePriceGridView::largeurTitres() const
 {
     QFont gras = font();
     gras.setBold(true);
     return QFontMetrics(gras).horizontalAdvance(QStringLiteral("Fournisseur 3")) + 4 * kMarge;
 }
 
-int SurfacePrixAchat::largeurColonne(int col) const
+int PurchasePriceGridView::largeurColonne(int col) const
 {
     const int texte = fontMetrics().horizontalAdvance(QString::fromUtf8(kEntetes[col]));
     return qMax(texte, fontMetrics().averageCharWidth() * kCaracteres[col]) + 2 * kMarge;
 }
 
-QRect SurfacePrixAchat::cellule(int ligne, int col) const
+QRect PurchasePriceGridView::cellule(int ligne, int col) const
 {
     int x = largeurTitres();
     for (int c = 0; c < col; ++c)
@@ -50,14 +50,14 @@ QRect SurfacePrixAchat::cellule(int ligne, int col) const
     return {x, hauteurEntete() + (ligne - 1) * hauteurLigne(), largeurColonne(col), hauteurLigne()};
 }
 
-QRect SurfacePrixAchat::titre(int ligne) const
+QRect PurchasePriceGridView::titre(int ligne) const
 {
     return {0, hauteurEntete() + (ligne - 1) * hauteurLigne(), largeurTitres(), hauteurLigne()};
 }
 
-QRect SurfacePrixAchat::zoneTitres() const { return {0, 0, largeurTitres(), height()}; }
+QRect PurchasePriceGridView::zoneTitres() const { return {0, 0, largeurTitres(), height()}; }
 
-bool SurfacePrixAchat::celluleEn(const QPoint& p, int& ligne, int& col) const
+bool PurchasePriceGridView::celluleEn(const QPoint& p, int& ligne, int& col) const
 {
     for (int l = 1; l <= kLignes; ++l)
         for (int c = 0; c < kColonnes; ++c)
@@ -69,7 +69,7 @@ bool SurfacePrixAchat::celluleEn(const QPoint& p, int& ligne, int& col) const
     return false;
 }
 
-int SurfacePrixAchat::ligneTitreEn(const QPoint& p) const
+int PurchasePriceGridView::ligneTitreEn(const QPoint& p) const
 {
     for (int l = 1; l <= kLignes; ++l)
         if (titre(l).contains(p))
@@ -77,13 +77,13 @@ int SurfacePrixAchat::ligneTitreEn(const QPoint& p) const
     return 0;
 }
 
-QSize SurfacePrixAchat::sizeHint() const
+QSize PurchasePriceGridView::sizeHint() const
 {
     const QRect dernier = cellule(kLignes, kColonnes - 1);
     return {dernier.right() + 1, dernier.bottom() + 1};
 }
 
-void SurfacePrixAchat::paintEvent(QPaintEvent*)
+void PurchasePriceGridView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
@@ -110,7 +110,7 @@ void SurfacePrixAchat::paintEvent(QPaintEvent*)
     }
 }
 
-void SurfacePrixAchat::mousePressEvent(QMouseEvent* e)
+void PurchasePriceGridView::mousePressEvent(QMouseEvent* e)
 {
     if (clic)
         clic(e);

@@ -11,10 +11,10 @@ class GrillePrixAchat;
 
 // The supplier grid drawn on its form: the row titles "Fournisseur &1" to
 // "&3" (the default one bold), the column headings and the cells' texts.
-class SurfacePrixAchat : public QWidget {
+class PurchasePriceGridView : public QWidget {
     Q_OBJECT
 public:
-    SurfacePrixAchat(const achats::GrillePrixAchat& grille, QWidget* parent);
+    PurchasePriceGridView(const achats::GrillePrixAchat& grille, QWidget* parent);
 
     // Rows 1 to 3, columns 0 to 5.
     QRect cellule(int ligne, int col) const;
