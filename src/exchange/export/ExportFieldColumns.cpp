@@ -1,4 +1,4 @@
-#include "exchange/export/ColonnesExport.h"
+#include "exchange/export/ExportFieldColumns.h"
 
 #include <QRegularExpression>
 
@@ -36,7 +36,7 @@ QString formatParDefaut(int type)
     return type == 8 ? QStringLiteral("JJMMAA") : QString();
 }
 
-QString texteSelection(const ColonneExport& c)
+QString texteSelection(const ExportFieldColumn& c)
 {
     QString ligne = c.libelle + QStringLiteral("\t(") + QString::number(c.longueur) + QStringLiteral(")\t");
     if (!c.format.isEmpty())
@@ -44,9 +44,9 @@ QString texteSelection(const ColonneExport& c)
     return ligne;
 }
 
-ColonneExport lisSelection(const QString& ligne)
+ExportFieldColumn lisSelection(const QString& ligne)
 {
-    ColonneExport c;
+    ExportFieldColumn c;
     const QStringList parties = ligne.split(QLatin1Char('\t'));
     c.libelle = parties.value(0);
     static const QRegularExpression longueur(QStringLiteral("^\\((\\d*)\\)$"));
@@ -59,17 +59,17 @@ ColonneExport lisSelection(const QString& ligne)
     return c;
 }
 
-QString listeChamps(const QList<ColonneExport>& colonnes)
+QString listeChamps(const QList<ExportFieldColumn>& colonnes)
 {
     QStringList lignes;
-    for (const ColonneExport& c : colonnes)
+    for (const ExportFieldColumn& c : colonnes)
         lignes << texteSelection(c);
     return lignes.join(kJointure);
 }
 
-QList<ColonneExport> lisListeChamps(const QString& texte)
+QList<ExportFieldColumn> lisListeChamps(const QString& texte)
 {
-    QList<ColonneExport> colonnes;
+    QList<ExportFieldColumn> colonnes;
     if (texte.isEmpty())
         return colonnes;
     for (const QString& ligne : texte.split(kJointure))

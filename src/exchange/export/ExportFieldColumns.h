@@ -5,7 +5,7 @@
 
 // One column of an export: the source field, its caption in the lists,
 // its length and format in the text layouts.
-struct ColonneExport {
+struct ExportFieldColumn {
     QString nom;       // field name
     QString libelle;   // caption, the field name when it has none
     int type = 10;     // the engine's field types
@@ -20,9 +20,9 @@ QString formatParDefaut(int type);
 
 // A line of the list "Sélection" as `ListeChamps` stores it: caption, tab,
 // length in parentheses, tab, format in square brackets when it has one.
-QString texteSelection(const ColonneExport& c);
+QString texteSelection(const ExportFieldColumn& c);
 // Caption, length and format read back from such a line.
-ColonneExport lisSelection(const QString& ligne);
+ExportFieldColumn lisSelection(const QString& ligne);
 // The selected columns joined by "}{", and read back.
-QString listeChamps(const QList<ColonneExport>& colonnes);
-QList<ColonneExport> lisListeChamps(const QString& texte);
+QString listeChamps(const QList<ExportFieldColumn>& colonnes);
+QList<ExportFieldColumn> lisListeChamps(const QString& texte);
