@@ -1,4 +1,4 @@
-#include "links/accounting/ChampsCompta.h"
+#include "links/accounting/AccountingFieldFormats.h"
 #include "links/accounting/LienCompta.h"
 #include "links/accounting/ParametresCompta.h"
 

@@ -1,4 +1,4 @@
-#include "links/accounting/ChampsCompta.h"
+#include "links/accounting/AccountingFieldFormats.h"
 
 #include <QStringList>
 
