@@ -25,7 +25,7 @@ MontantDevise MontantDevise::depuis(double valeur, bool enEuro, double taux, int
     return m;
 }
 
-double ConvertitVers(double valeur, bool deEuro, bool versEuro, double taux, int decimales)
+double convertCurrency(double valeur, bool deEuro, bool versEuro, double taux, int decimales)
 {
     if (deEuro == versEuro)
         return valeur;

@@ -15,4 +15,4 @@ struct MontantDevise {
 };
 
 // An amount of one currency in the other when they differ, rounded.
-double ConvertitVers(double valeur, bool deEuro, bool versEuro, double taux, int decimales);
+double convertCurrency(double valeur, bool deEuro, bool versEuro, double taux, int decimales);

@@ -21,7 +21,7 @@ double ReglementsFournisseur(const ContexteEncours& c, const QString& programme)
         const Reglement r = lecteur->courant();
         if (r.vProvfic != QLatin1String("F")) {
             const double montant = r.VflAvoir ? -r.VMtDev : r.VMtDev;
-            total += ConvertitVers(montant, r.VCodeDev == QLatin1String("E"), c.dossierEuro, c.taux, c.decimales);
+            total += convertCurrency(montant, r.VCodeDev == QLatin1String("E"), c.dossierEuro, c.taux, c.decimales);
         }
         lu = lecteur->litsuivant(programme, tiers, c.code, r.vNumRgl);
     }

@@ -112,8 +112,8 @@ TEST(Currency, FrancsAndEurosConvertIntoEachOtherAtTheRate)
     EXPECT_DOUBLE_EQ(m.francs, 1000);
     EXPECT_DOUBLE_EQ(m.euros, 152.45);
     EXPECT_DOUBLE_EQ(m.dans(true), 152.45);
-    EXPECT_DOUBLE_EQ(ConvertitVers(100, true, false, kRate, 2), 655.96);
-    EXPECT_DOUBLE_EQ(ConvertitVers(100, true, true, kRate, 2), 100);
+    EXPECT_DOUBLE_EQ(convertCurrency(100, true, false, kRate, 2), 655.96);
+    EXPECT_DOUBLE_EQ(convertCurrency(100, true, true, kRate, 2), 100);
     EXPECT_DOUBLE_EQ(EnEuros(1000, kRate, 0), 152);
 }
 
