@@ -219,7 +219,7 @@ void RecordFormFrame::FromZUVListe(frmZUVListe* F, const QString& TypeListe, int
 {
     if (autreListe(F, TypeListe, indexBouton))
         return;
-    suitListe(this, F);
+    followList(this, F);
     switch (indexBouton) {
     case -1:
         suitLigne(F);
