@@ -127,7 +127,7 @@ QWidget* frmMetre::buildTemplateRow()
     });
     Note = new ctl::StdBout(QStringLiteral("Note;F12"), row);
     Note->setObjectName(QStringLiteral("Note"));
-    connect(Note, &QPushButton::clicked, this, [this] { ouvreNote(); });
+    connect(Note, &QPushButton::clicked, this, [this] { openNote(); });
     line->addWidget(Note);
     return row;
 }
@@ -738,7 +738,7 @@ void frmMetre::deleteTemplates(lists::frmZUVListe* liste)
     TravailExclusifEnCours(kRightDelete);
 }
 
-void frmMetre::ouvreNote()
+void frmMetre::openNote()
 {
     if (!templateMode_ || !Note->isVisible() || !Note->isEnabled())
         return;
@@ -768,7 +768,7 @@ void frmMetre::keyPressEvent(QKeyEvent* e)
             return;
         }
         if (key == kF12 && shift == 0) {
-            ouvreNote();
+            openNote();
             return;
         }
         GereToucheFeuille(this, key, shift);

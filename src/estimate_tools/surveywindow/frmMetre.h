@@ -114,7 +114,7 @@ private:
     bool saveUnderProposal(surveyentry::SurveyTemplates* store, const QString& propose);
     void afterSave();
     void deleteTemplates(lists::frmZUVListe* liste);
-    void ouvreNote();
+    void openNote();
     void premierCodeLibre();
     surveyentry::SurveyTemplates* templates();
     template <class Body>

@@ -88,7 +88,7 @@ void RecordFormFrame::ajouteBarreFiche(QHBoxLayout* bar)
     Note = recordBar.note;
     for (int i = 0; i < 2; ++i)
         connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
-    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
+    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { openNote(); }); });
 }
 
 void RecordFormFrame::valideParEntree(ctl::StdSais* champ, bool paveNumerique)
@@ -409,7 +409,7 @@ void RecordFormFrame::refuse(int index)
     champ->setFocus();
 }
 
-void RecordFormFrame::ouvreNote()
+void RecordFormFrame::openNote()
 {
     if (!loaded_)
         return;
@@ -448,7 +448,7 @@ void RecordFormFrame::keyPressEvent(QKeyEvent* e)
             premierCodeLibre();
         } else {
             const QScopedValueRollback<bool> clavier(parClavier_, true);
-            GereToucheFiche(this, key, shift, [this] { ouvreNote(); });
+            GereToucheFiche(this, key, shift, [this] { openNote(); });
         }
     });
 }

@@ -92,7 +92,7 @@ void frmLettreType::build()
     }
     layout->addLayout(bar);
 
-    connect(Note, &QPushButton::clicked, this, [this] { guard(windowTitle() + QStringLiteral(" (BC)"), [this] { ouvreNote(); }); });
+    connect(Note, &QPushButton::clicked, this, [this] { guard(windowTitle() + QStringLiteral(" (BC)"), [this] { openNote(); }); });
     connect(Saisie, &QLineEdit::textChanged, this, [this] { marque(); });
     connect(Libelle, &QPlainTextEdit::textChanged, this, [this] { marque(); });
     connect(Saisie, &ctl::StdSais::gotFocus, this, [this] {
@@ -372,7 +372,7 @@ void frmLettreType::Bouton_Click(int Index)
     });
 }
 
-void frmLettreType::ouvreNote()
+void frmLettreType::openNote()
 {
     if (!loaded_ || editeur_ || !Note->isVisible())
         return;
@@ -472,7 +472,7 @@ void frmLettreType::keyPressEvent(QKeyEvent* e)
             if (Saisie->isEnabled() && Saisie->isVisible())
                 DonneFocus(Saisie);
         } else if (e->key() == Qt::Key_F12 && shift == 0) {
-            ouvreNote();
+            openNote();
         } else if (e->key() == Qt::Key_F11 && shift == 0 && Saisie->hasFocus() && Saisie->isEnabled()) {
             premierCodeLibre();
         } else {

@@ -66,7 +66,7 @@ private:
     void nouvelleLettre();
     void enregistre();
     void prendLettre(lists::frmZUVListe* liste);
-    void ouvreNote();
+    void openNote();
     void premierCodeLibre();
     void supprimeLigne();
     void insereLigne();

@@ -103,7 +103,7 @@ private:
     void entete(int index, const QString& valeur);
     bool EnregistreCommande(bool validation);
     bool quitte();
-    void ouvreNote();
+    void openNote();
     void ouvreFicheArticle();
     void ouvreSuivis();
     void codeLibre();
