@@ -3,8 +3,8 @@
 // Amounts kept in both currencies of the franc period. `taux`: francs for
 // one euro; `decimales`: the company's decimals of totals.
 
-double EnEuros(double francs, double taux, int decimales);
-double EnFrancs(double euros, double taux, int decimales);
+double francsToEuros(double francs, double taux, int decimales);
+double eurosToFrancs(double euros, double taux, int decimales);
 
 // One amount in both currencies, from the one it was given in.
 struct MontantDevise {
