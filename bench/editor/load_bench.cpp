@@ -1,5 +1,5 @@
 #include "documents/editor/BodyDocument.h"
-#include "documents/engine/LignesStockees.h"
+#include "documents/engine/DocumentLineRow.h"
 #include "documents/engine/LineColumns.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"

@@ -6,7 +6,7 @@
 #include "documents/bodywindow/BodyGrid.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/frmDFCorps.h"
-#include "documents/engine/LignesStockees.h"
+#include "documents/engine/DocumentLineRow.h"
 #include "platform/win/Beep.h"
 
 #include <QScrollBar>
