@@ -2,7 +2,7 @@
 
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/system/Lecteurs.h"
 #include "platform/files/Paths.h"
 

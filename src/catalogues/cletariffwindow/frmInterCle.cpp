@@ -17,7 +17,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/tables/Tables.h"
 #include "dialogs/filesearch/frmSeekFile.h"
 #include "dialogs/progress/frmProgression.h"

@@ -4,7 +4,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
 #include "core/settings/Parametres.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/system/Lecteurs.h"
 #include "platform/access/AccessReader.h"
 #include "platform/dao/Engine.h"

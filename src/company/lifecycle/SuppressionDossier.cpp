@@ -2,7 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/taskfile/LockWait.h"
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"

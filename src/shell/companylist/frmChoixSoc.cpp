@@ -6,7 +6,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/forms/ListeDossiers.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/forms/ListTabStops.h"
 #include "core/forms/Tooltips.h"
 #include "platform/ctl/StdBout.h"

@@ -10,7 +10,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Types.h"

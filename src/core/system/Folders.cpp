@@ -1,4 +1,4 @@
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 
 #include <QDir>
 #include <QFile>
