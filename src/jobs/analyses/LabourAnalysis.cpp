@@ -1,6 +1,6 @@
 #include "jobs/analyses/LabourAnalysis.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "dialogs/calendar/Semaine.h"
 #include "platform/dao/Database.h"

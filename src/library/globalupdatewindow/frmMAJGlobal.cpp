@@ -1,6 +1,6 @@
 #include "library/globalupdatewindow/frmMAJGlobal.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"

@@ -1,6 +1,6 @@
 #include "library/priceupdatewindow/frmMAJTarifs1.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"

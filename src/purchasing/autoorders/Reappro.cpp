@@ -1,6 +1,6 @@
 #include "purchasing/autoorders/Reappro.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
 #include "platform/dao/Database.h"

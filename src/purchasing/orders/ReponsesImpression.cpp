@@ -1,7 +1,7 @@
 #include "purchasing/orders/ReponsesImpression.h"
 
 #include "company/information/VatNumber.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "purchasing/orders/LigneCommande.h"
 

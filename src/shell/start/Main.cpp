@@ -31,7 +31,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "core/records/RecordForms.h"
 #include "documents/bodywindow/CellEntry.h"
 #include "documents/bodywindow/frmDFCorps.h"

@@ -4,7 +4,7 @@
 #include "company/files/Societe.h"
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/lifecycle/SuppressionDossier.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"
 #include "core/messages/AfficheEtat.h"

@@ -4,7 +4,7 @@
 
 #include "company/files/Societe.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/support/CompanyFixture.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"

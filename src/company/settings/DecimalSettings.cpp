@@ -1,4 +1,4 @@
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 
 #include "core/settings/DocumentSettings.h"
 #include "platform/entry/CompanyDecimals.h"

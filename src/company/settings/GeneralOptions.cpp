@@ -1,4 +1,4 @@
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 
 #include "core/settings/Parametres.h"
 #include "core/startup/StartState.h"
