@@ -270,7 +270,7 @@ void frmMetre::prepare(const QString& formule, bool metreType, bool pvVisible, b
     if (templateMode_) {
         vars.setOwnPartStart(0);
     } else {
-        AfficheZones(surveyentry::readDisplayMode());
+        applyDisplayMode(surveyentry::readDisplayMode());
         vars.setOwnPartStart(vars.lastLocalIndex() + 1);
         compute(formule);
         showZones(engine_->Formules());
@@ -281,7 +281,7 @@ void frmMetre::prepare(const QString& formule, bool metreType, bool pvVisible, b
     LitPositionFiche(this, QStringLiteral("Metre ") + nomParent_);
 }
 
-void frmMetre::AfficheZones(int mode)
+void frmMetre::applyDisplayMode(int mode)
 {
     displayMode_ = mode;
     const bool designation = surveyentry::showsDesignation(mode);

@@ -53,7 +53,7 @@ public:
     void RazVarLoc();
 
     // Shows the extra zones of a display mode and keeps it for the workstation.
-    void AfficheZones(int mode);
+    void applyDisplayMode(int mode);
     int displayMode() const { return displayMode_; }
 
     QString Formules() const;
