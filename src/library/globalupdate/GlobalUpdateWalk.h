@@ -7,7 +7,7 @@
 #include <QVariantList>
 
 // The items a global modification runs over.
-struct PorteeMaj {
+struct GlobalUpdateScope {
     enum Genre { Code = 0, Tous = 1, Selection = 2 };
     Genre genre = Tous;
     QString code;
@@ -16,9 +16,9 @@ struct PorteeMaj {
 
 // Puts the table (index "Code") on the items of the scope; each move is
 // false when there is no item to go to.
-class ParcoursMaj {
+class GlobalUpdateWalk {
 public:
-    ParcoursMaj(dao::Recordset* rs, PorteeMaj portee);
+    GlobalUpdateWalk(dao::Recordset* rs, GlobalUpdateScope portee);
 
     bool premier();
     bool suivant();
@@ -29,10 +29,10 @@ private:
     bool cherche(qsizetype i);
 
     dao::Recordset* rs_;
-    PorteeMaj portee_;
+    GlobalUpdateScope portee_;
     qsizetype position_ = 0;
 };
 
 // The scope the code field and `LabelCode` give: a code, else all items
 // when no selection is shown, else the selection.
-PorteeMaj::Genre genrePortee(const QString& code, const QString& libelleCode);
+GlobalUpdateScope::Genre genrePortee(const QString& code, const QString& libelleCode);
