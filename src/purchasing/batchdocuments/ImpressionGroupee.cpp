@@ -10,7 +10,7 @@
 namespace purchasing {
 
 ImpressionGroupee::ImpressionGroupee(std::shared_ptr<dao::Database> base, const GenrePiece& genre,
-                                     CriteresLot criteres, ReponsesImpression::LitChamp champ)
+                                     BatchCriteria criteres, ReponsesImpression::LitChamp champ)
     : base_(std::move(base)), genre_(genre), parcours_(*base_, genre, std::move(criteres)), champ_(std::move(champ))
 {
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printing/engine/EditionCaller.h"
-#include "purchasing/batchdocuments/ParcoursPieces.h"
+#include "purchasing/batchdocuments/BatchDocumentWalk.h"
 #include "purchasing/orders/ReponsesImpression.h"
 
 #include <functional>
@@ -15,7 +15,7 @@ namespace purchasing {
 class ImpressionGroupee : public printing::PrintCallback {
 public:
     // `champ` reads the edition's data sources for the orders.
-    ImpressionGroupee(std::shared_ptr<dao::Database> base, const GenrePiece& genre, CriteresLot criteres,
+    ImpressionGroupee(std::shared_ptr<dao::Database> base, const GenrePiece& genre, BatchCriteria criteres,
                       ReponsesImpression::LitChamp champ);
     ~ImpressionGroupee() override;
 
@@ -29,7 +29,7 @@ private:
 
     std::shared_ptr<dao::Database> base_;
     const GenrePiece& genre_;
-    ParcoursPieces parcours_;
+    BatchDocumentWalk parcours_;
     ReponsesImpression::LitChamp champ_;
     std::unique_ptr<printing::PrintCallback> document_;
     std::unique_ptr<ReponsesImpression> commande_;

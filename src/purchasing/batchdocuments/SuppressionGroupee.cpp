@@ -56,7 +56,7 @@ Issue deleteDocument(dao::Database& db, const GenrePiece& genre, const QString& 
     return Issue::Stop;
 }
 
-bool askFirst(const GenrePiece& genre, const CriteresLot& criteres)
+bool askFirst(const GenrePiece& genre, const BatchCriteria& criteres)
 {
     if (!genre.commande) {
         const QString avertissement =
@@ -92,7 +92,7 @@ bool askFirst(const GenrePiece& genre, const CriteresLot& criteres)
 
 } // namespace
 
-bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const CriteresLot& criteres,
+bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const BatchCriteria& criteres,
                               BilanSuppression& bilan)
 {
     bilan = {};
@@ -101,7 +101,7 @@ bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const 
         AfficheMessage(QStringLiteral("!#La zone '") + genre.zone + QStringLiteral("' doit être renseignée !"));
         return false;
     }
-    ParcoursPieces parcours(db, genre, criteres);
+    BatchDocumentWalk parcours(db, genre, criteres);
     QString code = parcours.suivant();
     if (code.isEmpty()) {
         AfficheMessage(QStringLiteral("i#") + genre.aucun + QStringLiteral(" ne correspond aux critères spécifiés."));

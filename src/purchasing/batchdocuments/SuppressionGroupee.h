@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchasing/batchdocuments/ParcoursPieces.h"
+#include "purchasing/batchdocuments/BatchDocumentWalk.h"
 
 namespace purchasing {
 
@@ -13,7 +13,7 @@ struct BilanSuppression {
 // dependent rows in one transaction; a refused document is reported and the
 // user continues or stops. False when nothing was run (no choice, nothing
 // matching, a question declined).
-bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const CriteresLot& criteres,
+bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const BatchCriteria& criteres,
                               BilanSuppression& bilan);
 
 // "i#4 / 5 factures supprimées."

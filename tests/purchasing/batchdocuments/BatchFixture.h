@@ -77,20 +77,20 @@ protected:
         add("FinancEcheancier", {{"TypeDoc", row.value("Avoir").toBool() ? "AC" : "FC"}, {"NumeroDoc", code},
                                  {"NLigne", 1}, {"MontantEcheance", ttc}, {"Ech_MontantRegle", 0.0}});
     }
-    bool run(const QString& type, purchasing::CriteresLot criteres)
+    bool run(const QString& type, purchasing::BatchCriteria criteres)
     {
         return purchasing::SupprimeDocumentsGroupes(*base, purchasing::genrePiece(type), criteres, bilan);
     }
-    static purchasing::CriteresLot one(const QString& code)
+    static purchasing::BatchCriteria one(const QString& code)
     {
-        purchasing::CriteresLot c;
+        purchasing::BatchCriteria c;
         c.pieces.kind = documents::BatchChoice::One;
         c.pieces.code = code;
         return c;
     }
-    static purchasing::CriteresLot marked(const QStringList& codes)
+    static purchasing::BatchCriteria marked(const QStringList& codes)
     {
-        purchasing::CriteresLot c;
+        purchasing::BatchCriteria c;
         c.pieces.kind = documents::BatchChoice::Selection;
         c.pieces.selection = codes;
         return c;

@@ -1,4 +1,4 @@
-#include "purchasing/batchdocuments/ParcoursPieces.h"
+#include "purchasing/batchdocuments/BatchDocumentWalk.h"
 
 #include "core/format/SqlText.h"
 #include "platform/dao/Database.h"
@@ -7,14 +7,14 @@
 
 namespace purchasing {
 
-bool choixExplicite(const CriteresLot& criteres)
+bool choixExplicite(const BatchCriteria& criteres)
 {
     using documents::BatchChoice;
     return (criteres.pieces.kind == BatchChoice::One && !criteres.pieces.code.isEmpty())
            || (criteres.pieces.kind == BatchChoice::Selection && !criteres.pieces.selection.isEmpty());
 }
 
-ParcoursPieces::ParcoursPieces(dao::Database& db, const GenrePiece& genre, CriteresLot criteres)
+BatchDocumentWalk::BatchDocumentWalk(dao::Database& db, const GenrePiece& genre, BatchCriteria criteres)
     : db_(db), genre_(genre), criteres_(std::move(criteres))
 {
     using documents::BatchChoice;
@@ -30,7 +30,7 @@ ParcoursPieces::ParcoursPieces(dao::Database& db, const GenrePiece& genre, Crite
     }
 }
 
-QString ParcoursPieces::suivant()
+QString BatchDocumentWalk::suivant()
 {
     while (position_ < source_.size()) {
         const QString code = source_.at(position_++);
@@ -41,7 +41,7 @@ QString ParcoursPieces::suivant()
 }
 
 // A code of a marked list may have been deleted since it was marked.
-bool ParcoursPieces::retenu(const QString& code) const
+bool BatchDocumentWalk::retenu(const QString& code) const
 {
     auto rs = db_.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM %3 WHERE Code = %4")
                                     .arg(genre_.champDate, genre_.champTiers, genre_.table, sqlText(code)),

@@ -10,7 +10,7 @@
 namespace purchasing {
 
 // The documents a batch takes and the dates and parties that narrow them.
-struct CriteresLot {
+struct BatchCriteria {
     documents::BatchChoice pieces;
     QDate debut;
     QDate fin;
@@ -20,12 +20,12 @@ struct CriteresLot {
 };
 
 // A print or a deletion may start: one code, or a marked list.
-bool choixExplicite(const CriteresLot& criteres);
+bool choixExplicite(const BatchCriteria& criteres);
 
 // The batch, document after document, in code order or in the list's order.
-class ParcoursPieces {
+class BatchDocumentWalk {
 public:
-    ParcoursPieces(dao::Database& db, const GenrePiece& genre, CriteresLot criteres);
+    BatchDocumentWalk(dao::Database& db, const GenrePiece& genre, BatchCriteria criteres);
 
     // The next document's code; empty once the batch is over.
     QString suivant();
@@ -36,7 +36,7 @@ private:
 
     dao::Database& db_;
     const GenrePiece& genre_;
-    CriteresLot criteres_;
+    BatchCriteria criteres_;
     QStringList source_;
     int position_ = 0;
 };
