@@ -1,4 +1,4 @@
-#include "library/priceupdate/ParcoursTarifs.h"
+#include "library/priceupdate/PriceUpdateWalk.h"
 
 #include "library/pricechanges/PriceChange.h"
 #include "library/LibraryFixture.h"
@@ -55,7 +55,7 @@ TEST_F(ManualUpdate, DefaultRowIsShownAndWrittenWithTheArticle)
     add("Fournisseur", {{"Code", "LAFARG"}, {"Nom", "Lafarge"}});
     work("MUR");
     line("MUR", 1, "SABLE", 2);
-    ParcoursTarifs p(*base, change('P', 10, false), {}, all());
+    PriceUpdateWalk p(*base, change('P', 10, false), {}, all());
     ASSERT_TRUE(p.premier());
     EXPECT_EQ(p.code, "SABLE");
     EXPECT_EQ(p.libelle, "Libellé SABLE");
@@ -82,7 +82,7 @@ TEST_F(ManualUpdate, DefaultRowIsShownAndWrittenWithTheArticle)
 TEST_F(ManualUpdate, WrittenValuesAreRoundedToTheirFieldsDecimals)
 {
     priced("SABLE");
-    ParcoursTarifs p(*base, change('P', 10, true), {}, all());
+    PriceUpdateWalk p(*base, change('P', 10, true), {}, all());
     ASSERT_TRUE(p.premier());
     ASSERT_TRUE(p.valide());
     EXPECT_DOUBLE_EQ(field("ElementArt", "SABLE", "PA"), 11);
@@ -97,7 +97,7 @@ TEST_F(ManualUpdate, MovingNeverWritesAndStopsAtEitherEnd)
     priced("A");
     priced("B");
     priced("C");
-    ParcoursTarifs p(*base, change('P', 10, false), {}, all());
+    PriceUpdateWalk p(*base, change('P', 10, false), {}, all());
     ASSERT_TRUE(p.premier());
     EXPECT_FALSE(p.precedent());
     EXPECT_EQ(p.code, "A");
@@ -124,7 +124,7 @@ TEST_F(ManualUpdate, DiscountPassesOverLabourAndEquipment)
     priced("B", "F");
     priced("C", "A");
     priced("D", "F");
-    ParcoursTarifs p(*base, change('R', 10, false), {}, all());
+    PriceUpdateWalk p(*base, change('R', 10, false), {}, all());
     ASSERT_TRUE(p.premier());
     EXPECT_EQ(p.code, "B");
     ASSERT_TRUE(p.suivant());
@@ -137,9 +137,9 @@ TEST_F(ManualUpdate, DiscountPassesOverLabourAndEquipment)
 TEST_F(ManualUpdate, NoArticleToShow)
 {
     priced("A", "M");
-    EXPECT_FALSE(ParcoursTarifs(*base, change('R', 10, false), {}, all()).premier());
-    EXPECT_FALSE(ParcoursTarifs(*base, change('P', 10, false), "NULPART", all()).premier());
-    EXPECT_FALSE(ParcoursTarifs(*base, change('P', 10, false), {}, selection({})).premier());
+    EXPECT_FALSE(PriceUpdateWalk(*base, change('R', 10, false), {}, all()).premier());
+    EXPECT_FALSE(PriceUpdateWalk(*base, change('P', 10, false), "NULPART", all()).premier());
+    EXPECT_FALSE(PriceUpdateWalk(*base, change('P', 10, false), {}, selection({})).premier());
 }
 
 TEST_F(ManualUpdate, GivenSupplierRows)
@@ -154,7 +154,7 @@ TEST_F(ManualUpdate, GivenSupplierRows)
     row("C", 2, "POINT", 200, 0);  // not its default row
     priced("D");
     row("D", 1, "POINT", 20, 0);  // no default row at all
-    ParcoursTarifs p(*base, change('P', 10, false), "POINT", all());
+    PriceUpdateWalk p(*base, change('P', 10, false), "POINT", all());
     ASSERT_TRUE(p.premier());
     EXPECT_EQ(p.code, "A");
     EXPECT_FALSE(p.nonEcrit);
@@ -188,11 +188,11 @@ TEST_F(ManualUpdate, UnknownSupplierNames)
 {
     priced("A", "F", 1);
     row("A", 1, "DISPARU", 100, 10);
-    ParcoursTarifs byDefault(*base, change('P', 10, false), {}, all());
+    PriceUpdateWalk byDefault(*base, change('P', 10, false), {}, all());
     ASSERT_TRUE(byDefault.premier());
     EXPECT_EQ(byDefault.codeFour, "Origine");
     EXPECT_EQ(byDefault.nomFour, "");
-    ParcoursTarifs given(*base, change('P', 10, false), "DISPARU", all());
+    PriceUpdateWalk given(*base, change('P', 10, false), "DISPARU", all());
     ASSERT_TRUE(given.premier());
     EXPECT_EQ(given.codeFour, "Inconnu");
 }
@@ -202,7 +202,7 @@ TEST_F(ManualUpdate, SelectionInItsOrderUpToAMissingKey)
     priced("A");
     priced("B");
     priced("C");
-    ParcoursTarifs p(*base, change('P', 10, false), {}, selection({"C", "A", "ZZZ", "B"}));
+    PriceUpdateWalk p(*base, change('P', 10, false), {}, selection({"C", "A", "ZZZ", "B"}));
     ASSERT_TRUE(p.premier());
     EXPECT_EQ(p.code, "C");
     ASSERT_TRUE(p.suivant());
@@ -219,7 +219,7 @@ TEST_F(ManualUpdate, SingleArticleHasNoOther)
 {
     priced("A");
     priced("B");
-    ParcoursTarifs p(*base, change('P', 10, false), {}, [] {
+    PriceUpdateWalk p(*base, change('P', 10, false), {}, [] {
         PorteeTarifs s;
         s.code = "B";
         return s;

@@ -1,4 +1,4 @@
-#include "library/priceupdate/ParcoursTarifs.h"
+#include "library/priceupdate/PriceUpdateWalk.h"
 
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
@@ -30,7 +30,7 @@ bool singleArticle(const PorteeTarifs& p)
 
 } // namespace
 
-ParcoursTarifs::ParcoursTarifs(dao::Database& base, const ChangeTarif& change, const QString& fournisseur,
+PriceUpdateWalk::PriceUpdateWalk(dao::Database& base, const ChangeTarif& change, const QString& fournisseur,
                                const PorteeTarifs& portee)
     : change_(change), fournisseur_(fournisseur.trimmed()), portee_(portee)
 {
@@ -45,9 +45,9 @@ ParcoursTarifs::ParcoursTarifs(dao::Database& base, const ChangeTarif& change, c
     queue_ = openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), kCodeField);
 }
 
-ParcoursTarifs::~ParcoursTarifs() = default;
+PriceUpdateWalk::~PriceUpdateWalk() = default;
 
-bool ParcoursTarifs::premier()
+bool PriceUpdateWalk::premier()
 {
     QString first;
     if (singleArticle(portee_)) {
@@ -66,17 +66,17 @@ bool ParcoursTarifs::premier()
     return moves(1);
 }
 
-bool ParcoursTarifs::suivant()
+bool PriceUpdateWalk::suivant()
 {
     return moves(1);
 }
 
-bool ParcoursTarifs::precedent()
+bool PriceUpdateWalk::precedent()
 {
     return moves(-1);
 }
 
-QString ParcoursTarifs::nextKey(const QString& from, int sens)
+QString PriceUpdateWalk::nextKey(const QString& from, int sens)
 {
     if (singleArticle(portee_))
         return {};
@@ -95,7 +95,7 @@ QString ParcoursTarifs::nextKey(const QString& from, int sens)
     return text(articles_.get(), kCodeField);
 }
 
-bool ParcoursTarifs::moves(int sens)
+bool PriceUpdateWalk::moves(int sens)
 {
     const QString shown = code;
     const qsizetype shownIndex = index_;
@@ -112,7 +112,7 @@ bool ParcoursTarifs::moves(int sens)
     return false;
 }
 
-bool ParcoursTarifs::affiche(const QString& cle)
+bool PriceUpdateWalk::affiche(const QString& cle)
 {
     nonEcrit = false;
     if (cle.trimmed().isEmpty() || !ChercheCle(articles_.get(), QStringLiteral("="), {cle}))
@@ -182,7 +182,7 @@ bool ParcoursTarifs::affiche(const QString& cle)
     return true;
 }
 
-bool ParcoursTarifs::valide()
+bool PriceUpdateWalk::valide()
 {
     if (code.isEmpty() || !ChercheCle(articles_.get(), QStringLiteral("="), {code}))
         return false;

@@ -8,11 +8,11 @@
 
 // The articles of the article-by-article update, one shown at a time with
 // the new values that the change gives. Moving never writes.
-class ParcoursTarifs {
+class PriceUpdateWalk {
 public:
-    ParcoursTarifs(dao::Database& base, const ChangeTarif& change, const QString& fournisseur,
+    PriceUpdateWalk(dao::Database& base, const ChangeTarif& change, const QString& fournisseur,
                    const PorteeTarifs& portee);
-    ~ParcoursTarifs();
+    ~PriceUpdateWalk();
 
     // The first article that can be shown; false when none can.
     bool premier();
