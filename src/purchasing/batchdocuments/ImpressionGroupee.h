@@ -2,7 +2,7 @@
 
 #include "printing/engine/EditionCaller.h"
 #include "purchasing/batchdocuments/BatchDocumentWalk.h"
-#include "purchasing/orders/ReponsesImpression.h"
+#include "purchasing/orders/OrderPrintAnswers.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ class ImpressionGroupee : public printing::PrintCallback {
 public:
     // `champ` reads the edition's data sources for the orders.
     ImpressionGroupee(std::shared_ptr<dao::Database> base, const GenrePiece& genre, BatchCriteria criteres,
-                      ReponsesImpression::LitChamp champ);
+                      OrderPrintAnswers::LitChamp champ);
     ~ImpressionGroupee() override;
 
     QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override;
@@ -30,9 +30,9 @@ private:
     std::shared_ptr<dao::Database> base_;
     const GenrePiece& genre_;
     BatchDocumentWalk parcours_;
-    ReponsesImpression::LitChamp champ_;
+    OrderPrintAnswers::LitChamp champ_;
     std::unique_ptr<printing::PrintCallback> document_;
-    std::unique_ptr<ReponsesImpression> commande_;
+    std::unique_ptr<OrderPrintAnswers> commande_;
 };
 
 } // namespace purchasing

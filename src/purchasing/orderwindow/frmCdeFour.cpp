@@ -28,7 +28,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/win/Beep.h"
-#include "purchasing/orders/ReponsesImpression.h"
+#include "purchasing/orders/OrderPrintAnswers.h"
 #include "purchasing/orderwindow/GrilleDessinee.h"
 #include "purchasing/orderwindow/frmDestCdeFour.h"
 #include "purchasing/orderwindow/frmPiedCdeFour.h"

@@ -1,4 +1,4 @@
-#include "purchasing/orders/ReponsesImpression.h"
+#include "purchasing/orders/OrderPrintAnswers.h"
 
 #include "company/information/VatNumber.h"
 #include "company/settings/DecimalSettings.h"
@@ -7,16 +7,16 @@
 
 namespace purchasing {
 
-ReponsesImpression::ReponsesImpression(QString code, LitChamp champ) : code_(std::move(code)), champ_(std::move(champ))
+OrderPrintAnswers::OrderPrintAnswers(QString code, LitChamp champ) : code_(std::move(code)), champ_(std::move(champ))
 {
 }
 
-double ReponsesImpression::nombre(const QString& source, const QString& champ) const
+double OrderPrintAnswers::nombre(const QString& source, const QString& champ) const
 {
     return champ_ ? champ_(source, champ).toDouble() : 0;
 }
 
-QVariant ReponsesImpression::FROMZUVIMPR(int Msg, const QVariantList& ARG)
+QVariant OrderPrintAnswers::FROMZUVIMPR(int Msg, const QVariantList& ARG)
 {
     const QVariant question = ARG.value(0);
     switch (Msg) {

@@ -18,9 +18,9 @@ bool Reimprime(int msg, const std::function<void(QChar sortie)>& reimprime, cons
 // What a journal dialog answers the print engine while its layout runs
 // (FROMZUVIMPR): the selection of documents, the empty-selection message,
 // the amounts of one invoice and printing again.
-class ReponsesJournal {
+class JournalPrintAnswers {
 public:
-    explicit ReponsesJournal(Journal journal) : journal_(journal) {}
+    explicit JournalPrintAnswers(Journal journal) : journal_(journal) {}
 
     // The document table, on its "Code" index; owned by the dialog.
     dao::Recordset* documents = nullptr;

@@ -1,4 +1,4 @@
-#include "parties/journals/ReponsesJournal.h"
+#include "parties/journals/JournalPrintAnswers.h"
 
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
@@ -30,7 +30,7 @@ bool Reimprime(int msg, const std::function<void(QChar)>& reimprime, const QVari
     return true;
 }
 
-QVariant ReponsesJournal::FROMZUVIMPR(int msg, const QVariantList& arg)
+QVariant JournalPrintAnswers::FROMZUVIMPR(int msg, const QVariantList& arg)
 {
     if (Reimprime(msg, reimprime, arg))
         return 0;
@@ -52,7 +52,7 @@ QVariant ReponsesJournal::FROMZUVIMPR(int msg, const QVariantList& arg)
     return 0;
 }
 
-QVariant ReponsesJournal::demande(const QString& mot)
+QVariant JournalPrintAnswers::demande(const QString& mot)
 {
     if (mot == QLatin1String("INITREQUETE"))
         return criteres ? TexteSelection(criteres()) : QString();
@@ -67,7 +67,7 @@ QVariant ReponsesJournal::demande(const QString& mot)
     return 0;
 }
 
-double ReponsesJournal::montant(int code, const QString& document)
+double JournalPrintAnswers::montant(int code, const QString& document)
 {
     if (!documents || !ChercheCle(documents, QStringLiteral("="), {document}))
         return 0;

@@ -13,11 +13,11 @@ namespace purchasing {
 // edition's data sources "Commande" and "Ligne" are read through
 // `champ`(source, field), which gives an invalid value for a field or source
 // the layout lacks.
-class ReponsesImpression {
+class OrderPrintAnswers {
 public:
     using LitChamp = std::function<QVariant(const QString& source, const QString& champ)>;
 
-    ReponsesImpression(QString code, LitChamp champ);
+    OrderPrintAnswers(QString code, LitChamp champ);
 
     // An invalid QVariant where nothing is answered (messages 0, 5, 6, 11 and
     // any other are the window's or nobody's).
