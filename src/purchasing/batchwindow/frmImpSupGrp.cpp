@@ -19,7 +19,7 @@
 #include "printing/engine/SourceField.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "purchasing/batchdocuments/ImpressionGroupee.h"
-#include "purchasing/batchdocuments/SuppressionGroupee.h"
+#include "purchasing/batchdocuments/BatchDeletion.h"
 #include "security/rights/Works.h"
 
 #include <QDateTime>
@@ -279,7 +279,7 @@ void frmImpSupGrp::imprime(QChar sortie)
 
 void frmImpSupGrp::supprime()
 {
-    purchasing::BilanSuppression bilan;
+    purchasing::DeletionSummary bilan;
     bool lance = false;
     runWithProgress([&](documents::BatchProgress&) {
         AfficheEtat(QStringLiteral("Suppression en cours ..."));

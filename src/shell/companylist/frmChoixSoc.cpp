@@ -13,7 +13,7 @@
 #include "platform/ctl/VirtualKeys.h"
 #include "company/lifecycle/CreationDossier.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "company/lifecycle/SuppressionDossier.h"
+#include "company/lifecycle/CompanyFolderDeletion.h"
 #include "shell/companylist/ChoisitDossier.h"
 #include "company/files/CompanyFolders.h"
 #include "company/files/DataDirectory.h"

@@ -3,7 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "company/lifecycle/SuppressionDossier.h"
+#include "company/lifecycle/CompanyFolderDeletion.h"
 #include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"

@@ -7,7 +7,7 @@
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
-#include "purchasing/batchdocuments/SuppressionGroupee.h"
+#include "purchasing/batchdocuments/BatchDeletion.h"
 #include "security/rights/Rights.h"
 #include "security/rights/Works.h"
 
@@ -98,7 +98,7 @@ protected:
     int count(const QString& sql) { return value(sql).toInt(); }
     QString result(const QString& type) { return purchasing::MessageBilan(purchasing::genrePiece(type), bilan); }
 
-    purchasing::BilanSuppression bilan;
+    purchasing::DeletionSummary bilan;
     std::function<int(const QString&)> answer;
     QStringList texts;
     QStringList titles;

@@ -1,4 +1,4 @@
-#include "company/lifecycle/SuppressionDossier.h"
+#include "company/lifecycle/CompanyFolderDeletion.h"
 
 #include "core/errors/GereErreur.h"
 #include "core/messages/AfficheMessage.h"

@@ -4,7 +4,7 @@
 
 namespace purchasing {
 
-struct BilanSuppression {
+struct DeletionSummary {
     int supprimes = 0;
     int rencontres = 0;
 };
@@ -14,9 +14,9 @@ struct BilanSuppression {
 // user continues or stops. False when nothing was run (no choice, nothing
 // matching, a question declined).
 bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const BatchCriteria& criteres,
-                              BilanSuppression& bilan);
+                              DeletionSummary& bilan);
 
 // "i#4 / 5 factures supprimées."
-QString MessageBilan(const GenrePiece& genre, const BilanSuppression& bilan);
+QString MessageBilan(const GenrePiece& genre, const DeletionSummary& bilan);
 
 } // namespace purchasing

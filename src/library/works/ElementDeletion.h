@@ -13,12 +13,12 @@
 // the field that holds its code) and the component lines that use it, the
 // works holding those lines queued for pricing, in one transaction: a failure
 // (reported under `lieu`) leaves that element whole.
-class SuppressionElement {
+class ElementDeletion {
 public:
     using Lignes = std::vector<std::pair<QString, QString>>;
 
-    SuppressionElement(dao::Database& base, Lignes lignes, QString lieu);
-    ~SuppressionElement();
+    ElementDeletion(dao::Database& base, Lignes lignes, QString lieu);
+    ~ElementDeletion();
 
     bool supprime(const QString& code);
     // Whether any work was queued on the way.

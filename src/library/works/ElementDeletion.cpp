@@ -1,4 +1,4 @@
-#include "library/works/SuppressionElement.h"
+#include "library/works/ElementDeletion.h"
 
 #include "core/errors/GereErreur.h"
 #include "core/format/SqlText.h"
@@ -8,16 +8,16 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 
-SuppressionElement::SuppressionElement(dao::Database& base, Lignes lignes, QString lieu)
+ElementDeletion::ElementDeletion(dao::Database& base, Lignes lignes, QString lieu)
     : base_(base), lignes_(std::move(lignes)), lieu_(std::move(lieu)),
       composantes_(openTableOnIndex(&base, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
       file_(openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code")))
 {
 }
 
-SuppressionElement::~SuppressionElement() = default;
+ElementDeletion::~ElementDeletion() = default;
 
-bool SuppressionElement::supprime(const QString& code)
+bool ElementDeletion::supprime(const QString& code)
 {
     tables::LockedTransaction transaction(base_);
     if (!transaction.started())

@@ -1,4 +1,4 @@
-#include "purchasing/batchdocuments/SuppressionGroupee.h"
+#include "purchasing/batchdocuments/BatchDeletion.h"
 
 #include "purchasing/batchdocuments/RetraitPiece.h"
 
@@ -93,7 +93,7 @@ bool askFirst(const GenrePiece& genre, const BatchCriteria& criteres)
 } // namespace
 
 bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const BatchCriteria& criteres,
-                              BilanSuppression& bilan)
+                              DeletionSummary& bilan)
 {
     bilan = {};
     // Never the whole table by default.
@@ -120,7 +120,7 @@ bool SupprimeDocumentsGroupes(dao::Database& db, const GenrePiece& genre, const 
     return true;
 }
 
-QString MessageBilan(const GenrePiece& genre, const BilanSuppression& bilan)
+QString MessageBilan(const GenrePiece& genre, const DeletionSummary& bilan)
 {
     return QStringLiteral("i#") + QString::number(bilan.supprimes) + QStringLiteral(" / ")
            + QString::number(bilan.rencontres) + (bilan.supprimes > 1 ? genre.pluriel : genre.singulier);
