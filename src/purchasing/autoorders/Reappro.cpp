@@ -25,7 +25,7 @@ QString filtreCodes(const QStringList& codes)
     return filtre;
 }
 
-int PrepareReappro(dao::Database& db, const TablesTravail& tables, const FiltresCommande& filtres)
+int PrepareReappro(dao::Database& db, const OrderWorkTables& tables, const FiltresCommande& filtres)
 {
     prepareTablesReappro(db, tables);
     const int q = NombreDecimales("Q");
@@ -85,7 +85,7 @@ int PrepareReappro(dao::Database& db, const TablesTravail& tables, const Filtres
     return int(recap.size());
 }
 
-QStringList CreeCommandesReappro(dao::Database& db, const TablesTravail& tables)
+QStringList CreeCommandesReappro(dao::Database& db, const OrderWorkTables& tables)
 {
     const int q = NombreDecimales("Q");
     QStringList fournisseurs;

@@ -1,4 +1,4 @@
-#include "purchasing/autoorders/TablesTravail.h"
+#include "purchasing/autoorders/OrderWorkTables.h"
 
 #include "core/taskfile/Postes.h"
 #include "platform/dao/Database.h"
@@ -106,17 +106,17 @@ QString station(const QString& poste)
 
 } // namespace
 
-TablesTravail tablesReappro(const QString& poste)
+OrderWorkTables tablesReappro(const QString& poste)
 {
     return {QStringLiteral("TmpApproRecap") + station(poste), QStringLiteral("TmpApproLigne") + station(poste)};
 }
 
-TablesTravail tablesCommandesAuto(const QString& poste)
+OrderWorkTables tablesCommandesAuto(const QString& poste)
 {
     return {QStringLiteral("TmpCdeRecap") + station(poste), QStringLiteral("TmpCdeLigne") + station(poste)};
 }
 
-void prepareTablesReappro(dao::Database& db, const TablesTravail& t)
+void prepareTablesReappro(dao::Database& db, const OrderWorkTables& t)
 {
     prepareRecap(db, t.recap);
     prepare(db, t.lignes, [&] {
@@ -127,7 +127,7 @@ void prepareTablesReappro(dao::Database& db, const TablesTravail& t)
     });
 }
 
-void prepareTablesCommandesAuto(dao::Database& db, const TablesTravail& t)
+void prepareTablesCommandesAuto(dao::Database& db, const OrderWorkTables& t)
 {
     prepareRecap(db, t.recap);
     prepare(db, t.lignes, [&] {

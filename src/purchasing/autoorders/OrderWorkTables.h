@@ -8,17 +8,17 @@
 // by supplier and the lines to order.
 namespace purchasing {
 
-struct TablesTravail {
+struct OrderWorkTables {
     QString recap;
     QString lignes;
 };
 
 // `poste`: the workstation's number; this workstation's by default.
-TablesTravail tablesReappro(const QString& poste = QString());
-TablesTravail tablesCommandesAuto(const QString& poste = QString());
+OrderWorkTables tablesReappro(const QString& poste = QString());
+OrderWorkTables tablesCommandesAuto(const QString& poste = QString());
 
 // Empties the pair, creating each table that is missing with its fields.
-void prepareTablesReappro(dao::Database& db, const TablesTravail& tables);
-void prepareTablesCommandesAuto(dao::Database& db, const TablesTravail& tables);
+void prepareTablesReappro(dao::Database& db, const OrderWorkTables& tables);
+void prepareTablesCommandesAuto(dao::Database& db, const OrderWorkTables& tables);
 
 } // namespace purchasing
