@@ -8,7 +8,7 @@ namespace pricelibs {
 
 // The choices a library form keeps in the company settings, section
 // "Biblio", under keys made of a setting word and the library's word.
-struct ReglagesBiblio {
+struct BiblioSettings {
     QString fournisseur;
     QString prefixe;
     QString repertoire;
@@ -18,9 +18,9 @@ struct ReglagesBiblio {
 // A supplier that no longer exists is blanked and written back; a missing
 // folder becomes `repertoire` and is written back; a missing currency is
 // the company's.
-ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro,
+BiblioSettings LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro,
                                  const QString& repertoire = QStringLiteral("A:\\"));
 // `avecFournisseur` false: the library keeps neither supplier nor prefix.
-void EcritReglagesBiblio(const QString& mot, const ReglagesBiblio& r, bool avecFournisseur = true);
+void EcritReglagesBiblio(const QString& mot, const BiblioSettings& r, bool avecFournisseur = true);
 
 } // namespace pricelibs

@@ -11,7 +11,7 @@ namespace wholesalers {
 
 struct Grossiste;
 
-struct ReglagesGrossiste {
+struct WholesalerSettings {
     QString fournisseur;
     QString prefixe;
     QString repertoire;
@@ -26,9 +26,9 @@ struct ReglagesGrossiste {
 
 // Missing values take their defaults and are written back where the
 // settings say so; a supplier no longer in `Fournisseur` is blanked.
-ReglagesGrossiste LitReglages(const Grossiste& g, dao::Database& base, bool societeEuro);
+WholesalerSettings LitReglages(const Grossiste& g, dao::Database& base, bool societeEuro);
 // What the end of a run keeps: supplier, prefix, folder and currency.
-void EcritReglages(const Grossiste& g, const ReglagesGrossiste& r);
+void EcritReglages(const Grossiste& g, const WholesalerSettings& r);
 // The public-price option, written at the start of a run.
 void EcritPrixPublic(const Grossiste& g, bool prixPublic);
 void EcritFamillesCatelec(const QString& mode);

@@ -6,7 +6,7 @@
 // section "Grossistes", under keys built on the group's fixed name.
 namespace cletariff {
 
-struct ReglagesFenetre {
+struct CleWindowSettings {
     QString associe;        // the associated supplier's code
     bool fichier = false;   // the text files, not the CD
     bool choisir = true;    // choose the manufacturers at each run
@@ -16,10 +16,10 @@ struct ReglagesFenetre {
 
 // The kept choices; `dossierEuro` is the currency when none was kept. An
 // empty price setting is written as "PR".
-ReglagesFenetre litReglagesCle(bool dossierEuro);
+CleWindowSettings litReglagesCle(bool dossierEuro);
 // The associated supplier alone, as the window last showed it.
 void ecritAssocieCle(const QString& code);
 // Written at the start of each run; the price setting is not the window's.
-void ecritReglagesCle(const ReglagesFenetre& r);
+void ecritReglagesCle(const CleWindowSettings& r);
 
 } // namespace cletariff

@@ -1,4 +1,4 @@
-#include "catalogues/wholesalers/ReglagesGrossiste.h"
+#include "catalogues/wholesalers/WholesalerSettings.h"
 
 #include "catalogues/wholesalers/Grossistes.h"
 #include "core/format/Nombres.h"
@@ -36,9 +36,9 @@ bool supplierExists(dao::Database& base, const QString& code)
 
 } // namespace
 
-ReglagesGrossiste LitReglages(const Grossiste& g, dao::Database& base, bool societeEuro)
+WholesalerSettings LitReglages(const Grossiste& g, dao::Database& base, bool societeEuro)
 {
-    ReglagesGrossiste r;
+    WholesalerSettings r;
     r.prefixe = company(QStringLiteral("Prefixe ") + g.cle);
     r.fournisseur = company(g.cle);
     if (!r.fournisseur.isEmpty() && !supplierExists(base, r.fournisseur)) {
@@ -77,7 +77,7 @@ ReglagesGrossiste LitReglages(const Grossiste& g, dao::Database& base, bool soci
     return r;
 }
 
-void EcritReglages(const Grossiste& g, const ReglagesGrossiste& r)
+void EcritReglages(const Grossiste& g, const WholesalerSettings& r)
 {
     EcritParametreDossier(kReglages, g.cle, r.fournisseur);
     EcritParametreDossier(kReglages, QStringLiteral("Prefixe ") + g.cle, r.prefixe);

@@ -1,4 +1,4 @@
-#include "catalogues/pricelibs/ReglagesBiblio.h"
+#include "catalogues/pricelibs/BiblioSettings.h"
 
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
@@ -20,10 +20,10 @@ bool supplierExists(dao::Database& base, const QString& code)
 
 } // namespace
 
-ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro,
+BiblioSettings LitReglagesBiblio(const QString& mot, dao::Database& base, bool societeEuro,
                                  const QString& repertoire)
 {
-    ReglagesBiblio r;
+    BiblioSettings r;
     r.fournisseur = LitParametreDossier(kSection, mot).trimmed();
     if (!r.fournisseur.isEmpty() && !supplierExists(base, r.fournisseur)) {
         r.fournisseur.clear();
@@ -40,7 +40,7 @@ ReglagesBiblio LitReglagesBiblio(const QString& mot, dao::Database& base, bool s
     return r;
 }
 
-void EcritReglagesBiblio(const QString& mot, const ReglagesBiblio& r, bool avecFournisseur)
+void EcritReglagesBiblio(const QString& mot, const BiblioSettings& r, bool avecFournisseur)
 {
     if (avecFournisseur) {
         EcritParametreDossier(kSection, mot, r.fournisseur);

@@ -1,4 +1,4 @@
-#include "catalogues/cletariff/ReglagesCle.h"
+#include "catalogues/cletariff/CleSettings.h"
 
 #include "core/settings/Parametres.h"
 
@@ -13,9 +13,9 @@ QString lit(const QString& cle) { return LitParametreDossier(kSection, cle); }
 
 } // namespace
 
-ReglagesFenetre litReglagesCle(bool dossierEuro)
+CleWindowSettings litReglagesCle(bool dossierEuro)
 {
-    ReglagesFenetre r;
+    CleWindowSettings r;
     r.associe = lit(kNom).trimmed();
     r.fichier = lit(QStringLiteral("SelTarif ") + kNom) == QLatin1String("Fichier");
     r.choisir = lit(QStringLiteral("SelConst ") + kNom) != QLatin1String("0");
@@ -32,7 +32,7 @@ ReglagesFenetre litReglagesCle(bool dossierEuro)
 
 void ecritAssocieCle(const QString& code) { EcritParametreDossier(kSection, kNom, code); }
 
-void ecritReglagesCle(const ReglagesFenetre& r)
+void ecritReglagesCle(const CleWindowSettings& r)
 {
     ecritAssocieCle(r.associe);
     EcritParametreDossier(kSection, QStringLiteral("SelTarif ") + kNom,
