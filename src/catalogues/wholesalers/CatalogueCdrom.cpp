@@ -5,7 +5,7 @@
 #include "core/messages/OpenFileRequest.h"
 #include "core/settings/Parametres.h"
 #include "core/system/Folders.h"
-#include "core/system/Lecteurs.h"
+#include "core/system/Drives.h"
 #include "platform/access/AccessReader.h"
 #include "platform/dao/Engine.h"
 #include "platform/files/Paths.h"

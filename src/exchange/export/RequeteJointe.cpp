@@ -1,7 +1,7 @@
 #include "exchange/export/RequeteJointe.h"
 
 #include "exchange/export/LignesExport.h"
-#include "printing/criteria/Jointures.h"
+#include "printing/criteria/Joins.h"
 
 #include <QRegularExpression>
 

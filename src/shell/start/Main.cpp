@@ -14,7 +14,7 @@
 #include "catalogues/cletariffwindow/frmInterCle.h"
 #include "core/forms/AfficheAide.h"
 #include "core/forms/FormTable.h"
-#include "core/system/Lecteurs.h"
+#include "core/system/Drives.h"
 #include "core/startup/DemarreApplication.h"
 #include "core/startup/StartState.h"
 #include "core/taskfile/Postes.h"

@@ -1,4 +1,4 @@
-#include "company/settings/RoutinesVides.h"
+#include "company/settings/NoOpRoutines.h"
 
 #include "company/settings/ParametresSociete.h"
 

@@ -10,14 +10,14 @@
 // needs, taken from the relations of the database.
 namespace printing::criteria {
 
-struct RelationJointure {
+struct JoinRelation {
     QString table;            // primary table
     QString tableEtrangere;   // foreign table
     QList<QPair<QString, QString>> champs;   // (primary field, foreign field)
 };
 
 // The relations of the database, in their order.
-QList<RelationJointure> relationsJointure(dao::Database& db);
+QList<JoinRelation> relationsJointure(dao::Database& db);
 
 // The tables as " [A] ; [B] ": those qualifying a name in a condition or
 // sort text (sub-selects and numbers such as 1.5 left out), or with
@@ -28,7 +28,7 @@ QString AnalyseJointures(const QString& texte, bool depuisFrom);
 // kept at its end) with a LEFT JOIN for each table that `source` names and
 // `from` lacks, through the first relation linking it to a table already
 // there. A table no relation links is left out.
-void ConstruitJointures(const QString& source, QString& from, const QList<RelationJointure>& relations);
+void ConstruitJointures(const QString& source, QString& from, const QList<JoinRelation>& relations);
 // The same on the relations of `db`, the company database when null.
 void ConstruitJointures(const QString& source, QString& from, dao::Database* db = nullptr);
 

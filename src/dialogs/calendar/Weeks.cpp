@@ -1,4 +1,4 @@
-#include "dialogs/calendar/Semaine.h"
+#include "dialogs/calendar/Weeks.h"
 
 QDate DebutSemaine(const QDate& jour, int fin)
 {

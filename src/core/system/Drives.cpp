@@ -1,4 +1,4 @@
-#include "core/system/Lecteurs.h"
+#include "core/system/Drives.h"
 
 #include "core/settings/Parametres.h"
 #include "platform/files/Paths.h"

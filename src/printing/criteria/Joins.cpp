@@ -1,4 +1,4 @@
-#include "printing/criteria/Jointures.h"
+#include "printing/criteria/Joins.h"
 
 #include "core/format/SqlText.h"
 #include "core/tables/Tables.h"
@@ -125,7 +125,7 @@ QStringList tableNames(const QString& text, bool depuisFrom)
     return names;
 }
 
-QString onConditions(const RelationJointure& r)
+QString onConditions(const JoinRelation& r)
 {
     QStringList conditions;
     for (const auto& [primary, foreign] : r.champs)
@@ -137,7 +137,7 @@ QString onConditions(const RelationJointure& r)
     return text;
 }
 
-void joinOne(const QString& table, QString& from, const QList<RelationJointure>& relations)
+void joinOne(const QString& table, QString& from, const QList<JoinRelation>& relations)
 {
     const qsizetype group = from.indexOf(kGroupBy, 0, Qt::CaseInsensitive);
     const QString tail = group < 0 ? QString() : from.mid(group);
@@ -145,7 +145,7 @@ void joinOne(const QString& table, QString& from, const QList<RelationJointure>&
         from.truncate(group);
     const QStringList present = tableNames(from, true);
     if (!listed(present, table)) {
-        for (const RelationJointure& r : relations) {
+        for (const JoinRelation& r : relations) {
             const QString primary = bracketed(r.table.toUpper());
             const QString foreign = bracketed(r.tableEtrangere.toUpper());
             QString linked;
@@ -166,13 +166,13 @@ void joinOne(const QString& table, QString& from, const QList<RelationJointure>&
 
 } // namespace
 
-QList<RelationJointure> relationsJointure(dao::Database& db)
+QList<JoinRelation> relationsJointure(dao::Database& db)
 {
-    QList<RelationJointure> out;
+    QList<JoinRelation> out;
     const dao::Relations relations = db.Relations();
     for (int i = 0; i < relations.Count(); ++i) {
         const dao::Relation r = relations[i];
-        RelationJointure j{r.Table(), r.ForeignTable(), {}};
+        JoinRelation j{r.Table(), r.ForeignTable(), {}};
         const dao::Fields fields = r.Fields();
         for (int f = 0; f < fields.Count(); ++f)
             j.champs << qMakePair(fields[f].Name(), fields[f].ForeignName());
@@ -187,7 +187,7 @@ QString AnalyseJointures(const QString& texte, bool depuisFrom)
     return names.isEmpty() ? QString() : QLatin1Char(' ') + names.join(QStringLiteral(" ; ")) + QLatin1Char(' ');
 }
 
-void ConstruitJointures(const QString& source, QString& from, const QList<RelationJointure>& relations)
+void ConstruitJointures(const QString& source, QString& from, const QList<JoinRelation>& relations)
 {
     for (const QString& table : tableNames(source, false))
         joinOne(table, from, relations);
