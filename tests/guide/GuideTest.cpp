@@ -1,0 +1,157 @@
+#include "GuideReferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace guide {
+
+void PrintTo(const Reference& r, std::ostream* out)
+{
+    static const char* const kinds[] = {"path", "file", "name"};
+    *out << kinds[int(r.kind)] << " " << r.text.toStdString() << " @" << r.line;
+}
+
+} // namespace guide
+
+using guide::Reference;
+using guide::ReferenceKind;
+using guide::SourceTree;
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeFile(const QString& root, const QString& path, const QByteArray& text)
+{
+    const QString full = QDir(root).filePath(path);
+    QDir().mkpath(QFileInfo(full).path());
+    QFile file(full);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+Reference path(const char* text, int line = 1) { return {ReferenceKind::Path, QString::fromUtf8(text), line}; }
+Reference file(const char* text, int line = 1) { return {ReferenceKind::FileName, QString::fromUtf8(text), line}; }
+Reference name(const char* text, int line = 1) { return {ReferenceKind::CodeName, QString::fromUtf8(text), line}; }
+
+struct ParseCase {
+    const char* markdown;
+    QList<Reference> expected;
+};
+
+} // namespace
+
+TEST(GuideReferences, SortsEachSpanIntoPathFileNameOrCodeName)
+{
+    const ParseCase cases[] = {
+        {"in `documents/engine/Totaux.h` and `printing/engine/`", {path("documents/engine/Totaux.h"), path("printing/engine/")}},
+        {"`tests/support/WaitUntil.h`, `.ci/run`, `frmDFCorps*.cpp`",
+         {path("tests/support/WaitUntil.h"), path(".ci/run"), file("frmDFCorps*.cpp")}},
+        {"`CalculeTotauxDocument` then `dao::TransactionGuard`", {name("CalculeTotauxDocument"), name("dao::TransactionGuard")}},
+        {"`Recordset::LockEdits()`, `SetLockEdits(false)`, `frmMenu::action(array, index)`",
+         {name("Recordset::LockEdits"), name("SetLockEdits"), name("frmMenu::action")}},
+        {"`app_module(<name> LOGIC ...)` and `WaitUntil.h`", {name("app_module"), file("WaitUntil.h")}},
+        // Neither paths nor names: the system's files, commands, flags,
+        // assignments, SQL, placeholders, quoted texts and call chains.
+        {"`/proc/self/mountinfo` `build/demo-data/` `third_party/npm/node_modules/` `D=5;/media/cdrom`", {}},
+        {"`Pradel.mdb` `TYPE-number.txt` `make test` `-g1` `JOBS=N` `DELETE` `SCHEMA_TABLE(Name)`", {}},
+        {"`frmXxx` `<binary>_rollback_journal` `\"!#texte@suite\"` `window.action(\"QuotFac\", 0)->trigger()`", {}},
+        {"`ctest --test-dir build -R documents_header_tests`", {}},
+    };
+    for (const ParseCase& c : cases)
+        EXPECT_EQ(guide::referencesIn(QString::fromUtf8(c.markdown)), c.expected) << c.markdown;
+}
+
+TEST(GuideReferences, SkipsFencedBlocksAndKeepsLineNumbersAcrossWrappedSpans)
+{
+    const QString markdown = QStringLiteral("first `core/`\n"
+                                            "```mermaid\n"
+                                            "app[\"`not/a/path`\"]\n"
+                                            "```\n"
+                                            "a span `tables::installLockWaitNotice\n"
+                                            "` wraps; `schema/Table.h`\n");
+    EXPECT_EQ(guide::referencesIn(markdown),
+              (QList<Reference>{path("core/", 1), name("tables::installLockWaitNotice", 5), path("schema/Table.h", 6)}));
+}
+
+TEST(GuideReferences, FindsWhatTheTreeHoldsAndNothingElse)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeFile(root.path(), QStringLiteral("src/documents/engine/Totaux.h"), "namespace dao { struct TransactionGuard; }\n");
+    writeFile(root.path(), QStringLiteral("src/documents/bodywindow/frmDFCorpsKeys.cpp"), "void frmDFCorps::keys() {}\n");
+    writeFile(root.path(), QStringLiteral("tests/support/WaitUntil.h"), "// waitUntil(CalculeTotauxDocument)\n");
+    writeFile(root.path(), QStringLiteral("tests/guide/Table.cpp"), "OnlyInTheGuideTest\n");
+    writeFile(root.path(), QStringLiteral("tests/guide/CMakeLists.txt"), "app_tests(guide_tests)\n");
+    writeFile(root.path(), QStringLiteral("Makefile"), "test: build\n");
+    const SourceTree tree(root.path(), QStringLiteral("tests/guide"));
+
+    struct Case {
+        Reference reference;
+        bool held;
+    };
+    const Case cases[] = {
+        {path("documents/engine/Totaux.h"), true},
+        {path("src/documents/engine/Totaux.h"), true},
+        {path("documents/engine/"), true},
+        {path("documents/engine"), true},
+        {path("documents/engine/Totaux.h/"), false},
+        {path("documents/engine/Gone.h"), false},
+        {path("tests/support/WaitUntil.h"), true},
+        {path("support/WaitUntil.h"), false}, // not under src/
+        {path("documents/bodywindow/frmDFCorps*.cpp"), true},
+        {path("documents/bodywindow/frmDFPied*.cpp"), false},
+        {file("frmDFCorps*.cpp"), true},
+        {file("WaitUntil.h"), true},
+        {file("Table.cpp"), false}, // the guide test's own folder is left out
+        {name("CalculeTotauxDocument"), true},
+        {name("dao::TransactionGuard"), true},
+        {name("frmDFCorps::keys"), true},
+        {name("frmDFCorps::save"), false},
+        {name("TransactionGuar"), false}, // a word, not a part of one
+        {name("OnlyInTheGuideTest"), false}, // only its sources are left out
+        {name("guide_tests"), true},
+        {name("build"), true}, // the top-level Makefile is searched
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tree.holds(c.reference), c.held) << c.reference.text.toStdString();
+}
+
+// The guides name the tree as it is: a path moved or a name changed fails
+// here, naming each, until the guide follows.
+TEST(Guide, EveryPathAndCodeNameItGivesExists)
+{
+    const QString root = QStringLiteral(SOURCE_ROOT);
+    const SourceTree tree(root, QStringLiteral("tests/guide"));
+    bool architectureRead = false;
+    for (const QString& guidePath : {QStringLiteral("docs/architecture.md"), QStringLiteral("docs/money.md")}) {
+        const QString text = readText(QDir(root).filePath(guidePath));
+        if (text.isEmpty())
+            continue;
+        architectureRead = architectureRead || guidePath.endsWith(QLatin1String("architecture.md"));
+        const QList<Reference> references = guide::referencesIn(text);
+        QStringList stale;
+        for (const Reference& r : references)
+            if (!tree.holds(r))
+                stale.append(QStringLiteral("%1:%2: %3").arg(guidePath).arg(r.line).arg(r.text));
+        EXPECT_TRUE(stale.isEmpty()) << "no longer in the tree:\n" << stale.join(QLatin1Char('\n')).toStdString();
+        // A parser that found nothing would pass whatever the guide says.
+        bool kinds[3] = {};
+        for (const Reference& r : references)
+            kinds[int(r.kind)] = true;
+        EXPECT_TRUE(kinds[int(ReferenceKind::Path)] && kinds[int(ReferenceKind::CodeName)]) << guidePath.toStdString();
+    }
+    EXPECT_TRUE(architectureRead) << "docs/architecture.md not read under " << root.toStdString();
+}
