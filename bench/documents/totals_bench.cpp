@@ -1,5 +1,5 @@
 #include "documents/engine/CalculeTotauxDocument.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"

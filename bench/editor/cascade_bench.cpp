@@ -1,6 +1,6 @@
 #include "documents/editor/BodyDocument.h"
 #include "documents/editor/ModifValeurLigne.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "documents/engine/TotaliseDocument.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"

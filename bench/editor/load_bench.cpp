@@ -1,6 +1,6 @@
 #include "documents/editor/BodyDocument.h"
-#include "documents/engine/DocumentLineRow.h"
 #include "documents/engine/LineColumns.h"
+#include "documents/engine/LineRow.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"

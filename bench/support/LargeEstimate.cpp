@@ -1,6 +1,6 @@
 #include "support/LargeEstimate.h"
 
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"

@@ -15,8 +15,14 @@ RecordBar addRecordBar(QWidget* form, QHBoxLayout* bar)
         bar->addWidget(button);
         made.precSuiv[size_t(i)] = button;
     }
-    made.note = new ctl::StdBout(QStringLiteral("Note;F12"), form);
-    made.note->setObjectName(QStringLiteral("Note"));
-    bar->addWidget(made.note);
+    made.note = addNoteButton(form, bar);
     return made;
+}
+
+ctl::StdBout* addNoteButton(QWidget* form, QHBoxLayout* bar)
+{
+    auto* note = new ctl::StdBout(QStringLiteral("Note;F12"), form);
+    note->setObjectName(QStringLiteral("Note"));
+    bar->addWidget(note);
+    return note;
 }

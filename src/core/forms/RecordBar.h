@@ -15,3 +15,5 @@ struct RecordBar {
     ctl::StdBout* note = nullptr;
 };
 RecordBar addRecordBar(QWidget* form, QHBoxLayout* bar);
+// The "Note" button alone.
+ctl::StdBout* addNoteButton(QWidget* form, QHBoxLayout* bar);

@@ -5,7 +5,7 @@
 #include "core/tables/LocksBlock.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/DocumentKind.h"
-#include "documents/engine/GenereEcheances.h"
+#include "documents/engine/EcheancesDocument.h"
 #include "documents/engine/MajCumulsTiers.h"
 #include "documents/engine/Retention.h"
 #include "documents/engine/StoredDocument.h"

@@ -1,7 +1,7 @@
 #include "documents/lineimport/DocumentParts.h"
 
 #include "core/format/SqlText.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"

@@ -8,7 +8,7 @@
 #include "core/tables/Tables.h"
 #include "documents/engine/LigneDocument.h"
 #include "documents/engine/LineColumns.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "links/accounting/ParametresCompta.h"
 #include "links/transfer/Amounts.h"
 #include "platform/dao/Database.h"

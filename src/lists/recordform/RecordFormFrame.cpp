@@ -88,6 +88,17 @@ void RecordFormFrame::ajouteBarreFiche(QHBoxLayout* bar)
     Note = recordBar.note;
     for (int i = 0; i < 2; ++i)
         connect(PrecSuiv[size_t(i)], &QPushButton::clicked, this, [this, i] { PRECSUIV_CLICK(i); });
+    connectNote();
+}
+
+void RecordFormFrame::addNote(QHBoxLayout* bar)
+{
+    Note = addNoteButton(this, bar);
+    connectNote();
+}
+
+void RecordFormFrame::connectNote()
+{
     connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { openNote(); }); });
 }
 
@@ -106,7 +117,7 @@ bool RecordFormFrame::charge()
         return true;
     if (definition_.aideFiche)
         setProperty("HelpContext", definition_.aideFiche);
-    if (!VerifieDroitAcces(definition_.droitSaisie))
+    if (definition_.droitSaisie && !VerifieDroitAcces(definition_.droitSaisie))
         return false;
     loaded_ = true;
     try {
@@ -136,7 +147,8 @@ void RecordFormFrame::unload()
     unloading_ = true;
     fermeTables();
     FermeRecordset(table_);
-    TravailExclusifEnCours(definition_.droitSaisie);
+    if (definition_.droitSaisie)
+        TravailExclusifEnCours(definition_.droitSaisie);
     if (definition_.positionMemorisee)
         EcritPositionFiche(this);
     hide();

@@ -35,7 +35,7 @@ struct RecordFormDefinition {
     QString edition{};
     QVariant optionImpression{};
     QString note{};                 // the note's title starts "Note [" + this + " "
-    int droitSaisie = 0;
+    int droitSaisie = 0;            // 0: the form loads without asking a right
     int droitSuppression = 0;
     int droitImpression = 0;
     int aideFiche = 0;            // help context set on load, 0 none
@@ -85,6 +85,8 @@ protected:
                             const QString& formatLong = QString());
     // The previous/next and note buttons at the start of `bar`.
     void ajouteBarreFiche(QHBoxLayout* bar);
+    // The note button alone, for a form that does not step through its list.
+    void addNote(QHBoxLayout* bar);
     // Enter in `champ` saves as F2 does.
     void valideParEntree(ctl::StdSais* champ, bool paveNumerique = false);
 
@@ -216,6 +218,7 @@ private:
     void ouvreDepuisListe(frmZUVListe* F, int indexBouton);
     bool droit(int travail);
     void imprime(frmZUVListe* F);
+    void connectNote();
 
     ctl::StdSais* champEntree_ = nullptr;
     bool entreePave_ = false;

@@ -1,6 +1,5 @@
 #include "parties/letterwindow/frmLettreType.h"
 
-#include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -9,18 +8,12 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/WindowHooks.h"
 #include "core/records/Fiche.h"
-#include "core/records/FicheListe.h"
-#include "core/tables/Tables.h"
-#include "lists/window/ConfirmeSuppression.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "platform/ctl/VirtualKeys.h"
-#include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/Strings.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,12 +27,29 @@ namespace {
 
 const QString kListe = QStringLiteral("LETTYP");
 const QString kChoix = QStringLiteral("LETDF");
-constexpr int kDroitSaisie = 13;
-constexpr int kDroitSuppression = 14;
+
+lists::RecordFormDefinition definition()
+{
+    lists::RecordFormDefinition d;
+    d.titre = QStringLiteral("Lettre-type");
+    d.etiquetteChargement = QStringLiteral("Lettre type");
+    d.table = QStringLiteral("LettreType");
+    d.typeListe = kListe;
+    d.element = QStringLiteral("lettre");
+    d.feminin = true;
+    d.suppressionParListe = true;
+    d.note = QStringLiteral("Lettre");
+    d.droitSaisie = 13;
+    d.droitSuppression = 14;
+    d.largeurCode = letters::LettresType::kCodeWidth;
+    d.positionMemorisee = false;
+    d.curseurAttente = false;
+    return d;
+}
 
 } // namespace
 
-frmLettreType::frmLettreType(QWidget* parent) : QWidget(parent, Qt::Window)
+frmLettreType::frmLettreType(QWidget* parent) : RecordFormFrame(definition(), 1, parent)
 {
     setObjectName(QStringLiteral("frmLettreType"));
     setWindowTitle(QStringLiteral("Lettres-Type"));
@@ -48,29 +58,18 @@ frmLettreType::frmLettreType(QWidget* parent) : QWidget(parent, Qt::Window)
 
 frmLettreType::~frmLettreType()
 {
-    unloading_ = true;
-    ownedByList_ = false;
     editeur_ = false;
-    unload();
-}
-
-template <class Body>
-void frmLettreType::guard(const QString& tag, Body&& body)
-{
-    if (!handleErrors(tag, std::forward<Body>(body)))
-        unload();
+    detruit();
 }
 
 void frmLettreType::build()
 {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    Saisie = new ctl::StdSais(this);
-    Saisie->setObjectName(QStringLiteral("Saisie"));
-    Saisie->setEntryFormat(QStringLiteral("A8 Car=M"));
-    Saisie->setMaximumWidth(Saisie->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 10);
-    Texte = forms::fieldCaption(this, QStringLiteral("&Code:"), 0, Saisie);
-    forms::addFieldRow(grid, 0, Texte, {Saisie});
+    ctl::StdSais* code = creeChamp(0, QStringLiteral("Saisie"), entry::TypeText, QString(), QStringLiteral("A8 Car=M"));
+    code->setMaximumWidth(code->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 10);
+    Texte = forms::fieldCaption(this, QStringLiteral("&Code:"), 0, code);
+    forms::addFieldRow(grid, 0, Texte, {code});
     layout->addLayout(grid);
 
     Libelle = new QPlainTextEdit(this);
@@ -81,9 +80,7 @@ void frmLettreType::build()
     layout->addWidget(Libelle, 1);
 
     auto* bar = new QHBoxLayout;
-    Note = new ctl::StdBout(QStringLiteral("Note;F12"), this);
-    Note->setObjectName(QStringLiteral("Note"));
-    bar->addWidget(Note);
+    addNote(bar);
     bar->addStretch();
     const char* const captions[] = {"&Quitter;Ech", "&Valider;F2", "&Lettres-type;F4"};
     for (int i : {2, 1, 0}) {
@@ -92,21 +89,8 @@ void frmLettreType::build()
     }
     layout->addLayout(bar);
 
-    connect(Note, &QPushButton::clicked, this, [this] { guard(windowTitle() + QStringLiteral(" (BC)"), [this] { openNote(); }); });
-    connect(Saisie, &QLineEdit::textChanged, this, [this] { marque(); });
-    connect(Libelle, &QPlainTextEdit::textChanged, this, [this] { marque(); });
-    connect(Saisie, &ctl::StdSais::gotFocus, this, [this] {
-        dernierChamp_ = Saisie;
-        AfficheEtat(QStringLiteral("F11 : Premier code libre."));
-    });
-    connect(Saisie, &ctl::StdSais::lostFocus, this, [this] { AfficheEtat(QString()); });
+    connect(Libelle, &QPlainTextEdit::textChanged, this, [this] { champChange(0); });
     Libelle->installEventFilter(this);
-}
-
-void frmLettreType::marque()
-{
-    if (!chargement_ && loaded_)
-        modifie_ = true;
 }
 
 void frmLettreType::OuvreListe(QWidget* parent, const QString& mode)
@@ -114,48 +98,21 @@ void frmLettreType::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, kListe, new frmLettreType, mode, QStringLiteral("frmLettreType"));
 }
 
-bool frmLettreType::charge()
+bool frmLettreType::ouvreTables(const std::shared_ptr<dao::Database>& db)
 {
-    if (loaded_)
-        return true;
-    const bool ok = handleErrors(QStringLiteral("Lettre type (FL)"), [this] {
-        const auto base = companyDatabase();
-        if (!base)
-            throw runtime::RuntimeError(3420, QStringLiteral("LettreType"));
-        lettres_ = std::make_unique<letters::LettresType>(*base);
-        CentreFeuille(this);
-    });
-    if (!ok) {
-        unload();
-        return false;
-    }
-    loaded_ = true;
+    lettres_ = std::make_unique<letters::LettresType>(*db);
     return true;
 }
 
-void frmLettreType::unload()
+void frmLettreType::fermeTables()
 {
-    // Whatever fails here, the window still goes.
-    try {
-        AfficheEtat(QString());
-        lettres_.reset();
-        if (travail_)
-            TravailExclusifEnCours(kDroitSaisie);
-    } catch (...) {
-    }
-    travail_ = false;
+    lettres_.reset();
+}
+
+void frmLettreType::apresDechargement()
+{
     dernierChamp_ = nullptr;
-    const bool etaitCharge = loaded_;
-    loaded_ = false;
-    modeModif_ = copie_ = modifie_ = false;
-    note_.clear();
-    if (unloading_ && !etaitCharge)
-        return;
-    const QScopedValueRollback<bool> busy(unloading_, true);
-    hide();
-    LibereFeuille(this);
-    BasculeFiche(this, liste_, true);
-    if ((ownedByList_ && !liste_) || editeur_)
+    if (editeur_)
         deleteLater();
 }
 
@@ -166,6 +123,8 @@ frmLettreType* frmLettreType::FromDevFac(QWidget* F, const QString& Titre, const
 {
     auto* editeur = new frmLettreType;
     editeur->editeur_ = true;
+    // A document's letter is the document's: no right over the standard letters.
+    editeur->definition_.droitSaisie = 0;
     if (!editeur->charge())
         return nullptr;
     editeur->ouvreEditeur(F, Titre, Lettre, IsDisabled, std::move(getLettre));
@@ -175,7 +134,7 @@ frmLettreType* frmLettreType::FromDevFac(QWidget* F, const QString& Titre, const
 void frmLettreType::ouvreEditeur(QWidget* document, const QString& titre, const QString& lettre, bool lectureSeule,
                                  GetLettre getLettre)
 {
-    guard(QStringLiteral("Lettre type (FL)"), [&] {
+    const bool ouvert = handleErrors(QStringLiteral("Lettre type (FL)"), [&] {
         windowhooks::busyPointer(true);
         document_ = document;
         getLettre_ = std::move(getLettre);
@@ -184,7 +143,7 @@ void frmLettreType::ouvreEditeur(QWidget* document, const QString& titre, const 
             const QScopedValueRollback<bool> loading(chargement_, true);
             // The text box takes the room of the code row it hides.
             Texte->hide();
-            Saisie->hide();
+            Saisie[0]->hide();
             Libelle->setPlainText(lettre);
             Libelle->setReadOnly(lectureSeule);
         }
@@ -195,100 +154,76 @@ void frmLettreType::ouvreEditeur(QWidget* document, const QString& titre, const 
         if (OuvreFeuille(document, this))
             DonneFocus(Libelle);
     });
+    if (!ouvert)
+        unload();
 }
 
 // The record form of the letters list ----------------------------------------
 
 void frmLettreType::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton)
 {
-    if (TypeListe.compare(kChoix, Qt::CaseInsensitive) == 0) {
-        if (indexBouton == 0 && loaded_)
-            guard(windowTitle() + QStringLiteral(" (FZL)"), [&] { prendLettre(FListe); });
+    // The letters have no print of their own.
+    if (indexBouton == 4 && TypeListe.compare(kListe, Qt::CaseInsensitive) == 0) {
+        followList(this, FListe);
         return;
     }
-    if (!followsOwnList(this, FListe, TypeListe, kListe))
-        return;
-    switch (indexBouton) {
-    case 1:
-    case 2:
-    case 5:
-        ouvreFiche(FListe, indexBouton);
-        break;
-    case 3:
-        supprime(FListe);
-        break;
-    default:
-        break;
-    }
+    RecordFormFrame::FromZUVListe(FListe, TypeListe, indexBouton);
 }
 
-void frmLettreType::ouvreFiche(lists::frmZUVListe* liste, int indexBouton)
+void frmLettreType::suitLigne(lists::frmZUVListe*)
 {
-    const QString code = indexBouton == 1 ? QString() : currentCode(liste);
-    if (indexBouton != 1 && code.isEmpty())
+    // The letter being typed stays: the list's line does not replace it.
+}
+
+void frmLettreType::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+{
+    if (TypeListe.compare(kChoix, Qt::CaseInsensitive) != 0 || indexBouton != 0)
         return;
-    if (!loaded_) {
-        if (!VerifieDroitAcces(kDroitSaisie)) {
-            unload();
+    guard(" (FZL)", [&] {
+        const QString code = currentCode(F);
+        letters::Lettre lettre;
+        if (code.isEmpty() || !lettres_->load(code, lettre))
             return;
-        }
-        travail_ = true;
-        if (!charge())
-            return;
-    }
-    guard(windowTitle() + QStringLiteral(" (DZ)"), [&] {
-        editeur_ = false;
-        modeModif_ = indexBouton == 2;
-        copie_ = indexBouton == 5;
-        setWindowTitle(indexBouton == 1   ? QStringLiteral("Lettre-type [Créer]")
-                       : indexBouton == 2 ? QStringLiteral("Lettre-type [Modifier]")
-                                          : QStringLiteral("Lettre-type [Copier]"));
-        TraiteLettre(copie_ ? Copie : Charge, code);
-        BasculeFiche(this, liste, false);
-        if (!OuvreFeuille(liste, this)) {
-            unload();
-            return;
-        }
-        DonneFocus(Saisie->isEnabled() ? static_cast<QWidget*>(Saisie) : Libelle);
+        Libelle->setPlainText(lettre.libelle);
+        DonneFocus(Libelle);
     });
 }
 
-void frmLettreType::supprime(lists::frmZUVListe* liste)
+void frmLettreType::feuilleOuverte(bool ouverte, bool)
 {
-    if (!VerifieDroitAcces(kDroitSuppression))
-        return;
-    handleErrors(QStringLiteral("Lettre-type (BC)"), [&] {
-        lists::ConfirmeSuppression(liste, QStringLiteral("suppression"), QStringLiteral("lettre"), true, QString(),
-                                   false, true);
-    });
-    TravailExclusifEnCours(kDroitSuppression);
-}
-
-void frmLettreType::TraiteLettre(Action action, const QString& cle)
-{
-    if (action == Enregistre) {
-        enregistre();
+    if (!ouverte) {
+        unload();
         return;
     }
+    DonneFocus(Saisie[0]->isEnabled() ? static_cast<QWidget*>(Saisie[0]) : Libelle);
+}
+
+void frmLettreType::supprimeChoisis(lists::frmZUVListe* F)
+{
+    handleErrors(QStringLiteral("Lettre-type (BC)"), [&] { confirmeSuppression(F); });
+}
+
+void frmLettreType::traiteFiche(Operation op, const QString& code)
+{
     const QScopedValueRollback<bool> loading(chargement_, true);
     modifie_ = false;
     letters::Lettre lettre;
-    if ((!modeModif_ && action != Copie) || !lettres_->load(cle, lettre)) {
-        if (modeModif_ || action == Copie) {
+    if ((!modeModif_ && op != Copie) || !lettres_->load(code, lettre)) {
+        if (modeModif_ || op == Copie) {
             // Deleted meanwhile by another workstation: a new letter instead.
             modeModif_ = copie_ = false;
-            setWindowTitle(QStringLiteral("Lettre-type [Créer]"));
+            setMode(kCreer);
         }
         nouvelleLettre();
         return;
     }
-    codePropose_ = action == Copie ? lettres_->nextFreeCode() : QString();
-    Saisie->SetText(action == Copie ? codePropose_ : runtime::RTrim(lettre.code));
-    Saisie->setEnabled(action == Copie);
+    codePropose_ = op == Copie ? lettres_->nextFreeCode() : QString();
+    Saisie[0]->SetText(op == Copie ? codePropose_ : runtime::RTrim(lettre.code));
+    Saisie[0]->setEnabled(op == Copie);
     Libelle->setPlainText(lettre.libelle);
     note_ = lettre.note;
     OuvreMemo(5, this, Note, note_);
-    modifie_ = action == Copie;
+    modifie_ = op == Copie;
 }
 
 void frmLettreType::nouvelleLettre()
@@ -297,107 +232,116 @@ void frmLettreType::nouvelleLettre()
     note_.clear();
     OuvreMemo(5, this, Note, note_);
     codePropose_ = lettres_->nextFreeCode();
-    Saisie->SetText(codePropose_);
-    Saisie->setEnabled(true);
+    Saisie[0]->SetText(codePropose_);
+    Saisie[0]->setEnabled(true);
     if (isVisible())
-        DonneFocus(Saisie);
+        DonneFocus(Saisie[0]);
 }
 
-void frmLettreType::enregistre()
+bool frmLettreType::enregistre(bool depuisValider)
 {
-    QString code = Saisie->Text().trimmed();
+    QString code = Saisie[0]->Text().trimmed();
     if (code.isEmpty()) {
-        AfficheErreurSaisie(Saisie, QStringLiteral("!#Le code de la lettre-type doit être renseigné !"));
-        return;
+        AfficheErreurSaisie(Saisie[0], QStringLiteral("!#Le code de la lettre-type doit être renseigné !"));
+        return false;
     }
     const letters::Issue issue = letters::Enregistre(
         *lettres_, {{code, Libelle->toPlainText(), note_}, modeModif_, modifie_}, codePropose_, &code);
     if (issue == letters::Issue::Refusee) {
-        if (Saisie->isEnabled())
-            DonneFocus(Saisie);
-        return;
+        if (Saisie[0]->isEnabled())
+            DonneFocus(Saisie[0]);
+        return false;
     }
-    modifie_ = false;
-    if (lists::frmZUVListe* liste = liste_) {
-        if (issue == letters::Issue::Inchangee) {
-            liste->MajListe();
-        } else {
-            liste->RegénèreRcs();
-            if (issue == letters::Issue::Creee)
-                liste->ChercherPremier(QStringLiteral("Code"), code);
-        }
+    if (issue == letters::Issue::Inchangee) {
+        modifie_ = false;
+        if (liste_)
+            liste_->MajListe();
+    } else {
+        relitListeApresEnregistrement();
+        if (issue == letters::Issue::Creee && liste_)
+            liste_->ChercherPremier(QStringLiteral("Code"), code);
     }
-    if (modeModif_ || copie_) {
-        unload();
-        return;
-    }
-    TraiteLettre(Charge, QString());
-}
-
-void frmLettreType::prendLettre(lists::frmZUVListe* liste)
-{
-    const QString code = currentCode(liste);
-    letters::Lettre lettre;
-    if (code.isEmpty() || !lettres_->load(code, lettre))
-        return;
-    Libelle->setPlainText(lettre.libelle);
-    DonneFocus(Libelle);
+    apresEnregistrement(depuisValider);
+    return true;
 }
 
 void frmLettreType::Bouton_Click(int Index)
 {
     if (!loaded_ || !isActiveWindow())
         return;
-    guard(windowTitle() + QStringLiteral(" (BC)"), [&] {
-        switch (Index) {
-        case 0:
+    if (Index == 1 && editeur_) {
+        guard(" (BC)", [&] {
+            if (getLettre_ && document_)
+                getLettre_(Libelle->toPlainText());
             unload();
-            break;
-        case 1:
-            if (editeur_) {
-                if (getLettre_ && document_)
-                    getLettre_(Libelle->toPlainText());
-                unload();
-            } else {
-                TraiteLettre(Enregistre, QString());
-            }
-            break;
-        case 2:
+        });
+    } else if (Index == 2) {
+        guard(" (BC)", [&] {
             if (Bouton[2]->isVisible() && Bouton[2]->isEnabled())
                 lists::OuvreListe(this, kChoix, this, QStringLiteral("Recherche"));
-            break;
-        default:
-            break;
-        }
-    });
+        });
+    } else {
+        quitteOuValide(Index, " (BC)");
+    }
 }
 
-void frmLettreType::openNote()
+bool frmLettreType::premierCodeLibre()
 {
-    if (!loaded_ || editeur_ || !Note->isVisible())
-        return;
-    const QString titre = QStringLiteral("Note [Lettre ") + Saisie->Text().trimmed() + QLatin1Char(']');
-    if (OuvreMemo(1, this, Note, note_, titre))
+    if (!RecordFormFrame::premierCodeLibre())
+        return false;
+    Saisie[0]->selectAll();
+    return true;
+}
+
+// Fields and keys -------------------------------------------------------------
+
+void frmLettreType::champEntre(int index)
+{
+    RecordFormFrame::champEntre(index);
+    dernierChamp_ = Saisie[0];
+}
+
+void frmLettreType::champSorti(int)
+{
+    AfficheEtat(QString());
+}
+
+void frmLettreType::champChange(int)
+{
+    if (!chargement_ && loaded_)
         modifie_ = true;
 }
 
-void frmLettreType::premierCodeLibre()
+QString frmLettreType::texteEtat(int) const
 {
-    const QString code = lettres_->nextFreeCode();
-    if (!code.isEmpty()) {
-        codePropose_ = code;
-        Saisie->SetText(code);
-        Saisie->selectAll();
+    return QStringLiteral("F11 : Premier code libre.");
+}
+
+bool frmLettreType::touchePropre(int, int shift, QKeyEvent* e)
+{
+    if (!loaded_)
+        return true;
+    if (e->key() == Qt::Key_F10 && shift == 0) {
+        supprimeLigne();
+    } else if (e->key() == Qt::Key_C && e->modifiers() == Qt::AltModifier) {
+        if (Saisie[0]->isEnabled() && Saisie[0]->isVisible())
+            DonneFocus(Saisie[0]);
+    } else if (e->key() == Qt::Key_F12 && shift == 0) {
+        if (!editeur_ && Note->isVisible())
+            openNote();
+    } else {
+        return false;
     }
+    return true;
 }
 
 // The line keys of the text box, as direct edits of the box.
 void frmLettreType::supprimeLigne()
 {
-    if (dernierChamp_ == Saisie) {
-        if (Saisie->isEnabled())
-            Saisie->clear();
-        DonneFocus(Saisie);
+    if (dernierChamp_ == Saisie[0]) {
+        if (Saisie[0]->isEnabled())
+            Saisie[0]->clear();
+        DonneFocus(Saisie[0]);
         return;
     }
     if (Libelle->isReadOnly())
@@ -443,7 +387,7 @@ bool frmLettreType::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, e);
+    return RecordFormFrame::eventFilter(watched, e);
 }
 
 bool frmLettreType::event(QEvent* e)
@@ -455,35 +399,5 @@ bool frmLettreType::event(QEvent* e)
     } else if (e->type() == QEvent::WindowDeactivate && loaded_) {
         AfficheEtat(QString());
     }
-    return QWidget::event(e);
-}
-
-void frmLettreType::keyPressEvent(QKeyEvent* e)
-{
-    int key = ctl::virtualKey(e);
-    const int shift = ctl::shiftState(e->modifiers());
-    e->accept();
-    if (!loaded_)
-        return;
-    guard(windowTitle() + QStringLiteral(" (FKD)"), [&] {
-        if (e->key() == Qt::Key_F10 && shift == 0) {
-            supprimeLigne();
-        } else if (e->key() == Qt::Key_C && e->modifiers() == Qt::AltModifier) {
-            if (Saisie->isEnabled() && Saisie->isVisible())
-                DonneFocus(Saisie);
-        } else if (e->key() == Qt::Key_F12 && shift == 0) {
-            openNote();
-        } else if (e->key() == Qt::Key_F11 && shift == 0 && Saisie->hasFocus() && Saisie->isEnabled()) {
-            premierCodeLibre();
-        } else {
-            GereToucheFeuille(this, key, shift);
-        }
-    });
-}
-
-void frmLettreType::closeEvent(QCloseEvent* e)
-{
-    if (loaded_ && !unloading_)
-        unload();
-    e->accept();
+    return RecordFormFrame::event(e);
 }

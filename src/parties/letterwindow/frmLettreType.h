@@ -1,12 +1,10 @@
 #pragma once
 
-#include "lists/launcher/ListFollower.h"
-#include "lists/window/ListOwner.h"
+#include "lists/recordform/RecordFormFrame.h"
 #include "parties/letters/LettresType.h"
 #include "platform/ctl/Forward.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -18,7 +16,7 @@ class QPlainTextEdit;
 // The standard letters: the record form of the letters list ("LETTYP",
 // create, modify, copy, delete), and the editor of a document's letter,
 // which hands the text back to the document.
-class frmLettreType : public QWidget, public lists::ListOwner, public lists::ListFollower {
+class frmLettreType : public lists::RecordFormFrame {
     Q_OBJECT
 public:
     using GetLettre = std::function<void(const QString& lettre)>;
@@ -34,58 +32,42 @@ public:
                                      GetLettre getLettre);
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
-    QWidget* ownerForm() override { return this; }
     Q_INVOKABLE void Bouton_Click(int Index);
 
     QLabel* Texte = nullptr;
-    ctl::StdSais* Saisie = nullptr;
     QPlainTextEdit* Libelle = nullptr;
-    ctl::StdBout* Note = nullptr;
     std::array<ctl::StdBout*, 3> Bouton{};
-
-    bool modifie() const { return modifie_; }
-    bool modeModification() const { return modeModif_; }
 
 protected:
     bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    enum Action { Charge = 2, Enregistre = 3, Copie = 4 };
-
     void build();
-    bool charge();
-    void unload();
     void ouvreEditeur(QWidget* document, const QString& titre, const QString& lettre, bool lectureSeule,
                       GetLettre getLettre);
-    void ouvreFiche(lists::frmZUVListe* liste, int indexBouton);
-    void supprime(lists::frmZUVListe* liste);
-    void TraiteLettre(Action action, const QString& cle);
+    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
+    void fermeTables() override;
+    void apresDechargement() override;
+    void traiteFiche(Operation op, const QString& code) override;
     void nouvelleLettre();
-    void enregistre();
-    void prendLettre(lists::frmZUVListe* liste);
-    void openNote();
-    void premierCodeLibre();
+    bool enregistre(bool depuisValider) override;
+    void feuilleOuverte(bool ouverte, bool depuisListe) override;
+    void suitLigne(lists::frmZUVListe* F) override;
+    void supprimeChoisis(lists::frmZUVListe* F) override;
+    void retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    void champEntre(int index) override;
+    void champSorti(int index) override;
+    void champChange(int index) override;
+    QString texteEtat(int index) const override;
+    bool premierCodeLibre() override;
+    bool touchePropre(int key, int shift, QKeyEvent* e) override;
     void supprimeLigne();
     void insereLigne();
-    void marque();
-    template <class Body>
-    void guard(const QString& tag, Body&& body);
 
     std::unique_ptr<letters::LettresType> lettres_;
     QPointer<QWidget> document_;
     GetLettre getLettre_;
     QWidget* dernierChamp_ = nullptr;
-    QString note_;
-    QString codePropose_;  // the code last proposed to a new letter
     bool editeur_ = false;
-    bool loaded_ = false;
-    bool unloading_ = false;
-    bool travail_ = false;
-    bool modeModif_ = false;
-    bool copie_ = false;
-    bool modifie_ = false;
-    bool chargement_ = false;
 };

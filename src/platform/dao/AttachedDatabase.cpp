@@ -153,8 +153,8 @@ bool AttachedDatabase::appendAll(const QString& table, const QList<FixedValue>& 
     if ((rc & 0xff) == SQLITE_CONSTRAINT)
         return false;
     if (isBusy(rc))
-        c.raiseBusy(rc);
-    raiseSqlite(c.handle(), rc);
+        c.raiseBusy(rc, insert.get());
+    raiseStatement(insert.get(), rc);
 }
 
 } // namespace dao

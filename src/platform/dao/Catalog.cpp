@@ -44,7 +44,7 @@ void execAll(sqlite3* db, const QString& sql)
     if (message)
         sqlite3_free(message);
     if (rc != SQLITE_OK)
-        raiseSqlite(db, rc);
+        raiseSqlite(db, rc, {}, sql);
 }
 
 void createSystemTables(sqlite3* db)

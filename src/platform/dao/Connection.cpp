@@ -58,7 +58,7 @@ void checkHeader(sqlite3* db, const QString& name)
 [[noreturn]] void raiseOpening(sqlite3* db, int rc, const QString& name)
 {
     if (isBusy(rc))
-        raise(err::FileInUse, name);
+        throw sqliteError(err::FileInUse, db, rc, name);
     raiseSqlite(db, rc);
 }
 
@@ -228,10 +228,12 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
 
 void Connection::openHandle(int flags)
 {
-    if (sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr); rc != SQLITE_OK) {
+        // SQLite's words are read before they go with the handle.
+        const SqliteError error = sqliteError(err::CannotOpenFile, db_, rc, path_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        raise(err::CannotOpenFile, path_);
+        throw error;
     }
     sqlite3_extended_result_codes(db_, 1);
     // An unknown double-quoted name must fail, not read as a text.
@@ -249,9 +251,10 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
     if (readOnly_)
         chooseJournal(name, rollbackJournal);
     // Touches the file: a file that is no database fails here.
-    const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const char* const touch = "SELECT count(*) FROM sqlite_master";
+    const int rc = sqlite3_exec(db_, touch, nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT)
-        raise(err::DatabaseCorrupt, name);
+        throw sqliteError(err::DatabaseCorrupt, db_, rc, name, QLatin1String(touch));
     if (rc != SQLITE_OK)
         raiseOpening(db_, rc, name);
     // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
@@ -311,7 +314,7 @@ void Connection::leaveWalToRead(const QString& name)
     if (isBusy(rc) || (rc == SQLITE_OK && answer.compare("delete", Qt::CaseInsensitive) != 0))
         refuseWalHeldElsewhere(name, lock_.walUser());
     if (rc != SQLITE_OK)
-        raise(err::CannotOpenFile, name);
+        throw sqliteError(err::CannotOpenFile, nullptr, rc, name, QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
 void Connection::setJournal(const QString& name, bool rollback)
@@ -766,13 +769,13 @@ bool CachedStatement::step()
         return false;
     sqlite3_reset(st);
     if (isBusy(rc))
-        connection_.raiseBusy(rc);
-    raiseSqlite(connection_.handle(), rc);
+        connection_.raiseBusy(rc, st);
+    raiseStatement(st, rc);
 }
 
-void Connection::raiseBusy(int rc)
+void Connection::raiseBusy(int rc, const QString& statement)
 {
-    raiseSqlite(db_, rc, lock_.writer());
+    raiseSqlite(db_, rc, lock_.writer(), statement);
 }
 
 void Connection::begin()
@@ -782,7 +785,7 @@ void Connection::begin()
         settleIntent();
         const int rc = waitOn(beginImmediate(), [this] { return beginImmediate(); });
         if (rc != SQLITE_OK)
-            raiseBusy(rc);
+            raiseBusy(rc, QStringLiteral("BEGIN IMMEDIATE"));
         setWriting(true);
         lockedVersion_.reset();
         schemaLocked_ = false;
@@ -811,7 +814,7 @@ void Connection::commit()
     const auto attempt = [this] { return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); };
     const int rc = waitOn(attempt(), attempt);
     if (rc != SQLITE_OK)
-        raiseBusy(rc);
+        raiseBusy(rc, QStringLiteral("COMMIT"));
     undos_.clear();
     transactionLevel_ = 0;
     setWriting(false);
@@ -877,7 +880,7 @@ void Connection::beginEditLock()
     settleIntent();
     const int rc = waitOn(beginImmediate(), [this] { return beginImmediate(); });
     if (rc != SQLITE_OK)
-        raiseBusy(rc);
+        raiseBusy(rc, QStringLiteral("BEGIN IMMEDIATE"));
     editLock_ = true;
     writesAtEditLock_ = localWrites_;
     setWriting(true);
@@ -909,7 +912,7 @@ void Connection::endEditLock(bool keep)
     else if (rc == SQLITE_OK)
         std::erase_if(undos_, [](const auto& undo) { return undo.first == 0; });
     if (rc != SQLITE_OK)
-        raiseBusy(rc);
+        raiseBusy(rc, QLatin1String(keep ? "COMMIT" : "ROLLBACK"));
 }
 
 } // namespace dao::detail

@@ -171,7 +171,10 @@ public:
     // The write lock a pessimistic Edit holds until Update or CancelUpdate.
     void beginEditLock();
     void endEditLock(bool keep);
-    [[noreturn]] void raiseBusy(int rc);
+    // The engine's error for `rc`, naming the workstation holding the lock;
+    // `statement`, when one failed, goes with it.
+    [[noreturn]] void raiseBusy(int rc, const QString& statement = {});
+    [[noreturn]] void raiseBusy(int rc, sqlite3_stmt* stmt) { raiseBusy(rc, statementText(stmt)); }
 
     // Lets other workstations see the latest writes, unless a write is under way.
     void checkpoint();

@@ -567,8 +567,8 @@ qint64 Cursor::insertRow()
     sqlite3_reset(insert_.get());
     if (rc != SQLITE_DONE) {
         if (isBusy(rc))
-            connection_->raiseBusy(rc);
-        raiseSqlite(connection_->handle(), rc);
+            connection_->raiseBusy(rc, insert_.get());
+        raiseStatement(insert_.get(), rc);
     }
     connection_->wrote(writesOfBase());
     return sqlite3_last_insert_rowid(connection_->handle());
@@ -622,8 +622,8 @@ void Cursor::updateRow()
     sqlite3_reset(update_.get());
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
         if (isBusy(rc))
-            connection_->raiseBusy(rc);
-        raiseSqlite(connection_->handle(), rc);
+            connection_->raiseBusy(rc, update_.get());
+        raiseStatement(update_.get(), rc);
     }
     if (sqlite3_changes(connection_->handle()) == 0)
         raise(err::RecordDeleted);

@@ -52,8 +52,8 @@ long long runStatement(Connection& c, const sql::Translation& t, sqlite3_stmt* r
         step = sqlite3_step(raw);
     if (step != SQLITE_DONE) {
         if (isBusy(step))
-            c.raiseBusy(step);
-        raiseSqlite(c.handle(), step);
+            c.raiseBusy(step, raw);
+        raiseStatement(raw, step);
     }
     c.wrote();
     return sqlite3_changes(c.handle());

@@ -714,8 +714,9 @@ private:
 
     [[noreturn]] void failStep(int rc)
     {
+        const QString statement = statementText(stmt_.get());
         finish();
-        raiseSqlite(connection()->handle(), rc);
+        raiseSqlite(connection()->handle(), rc, {}, statement);
     }
 
     // One more row while resuming: false at the end, the engine's error otherwise.
@@ -1142,8 +1143,8 @@ private:
         sqlite3_reset(st);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             if (isBusy(rc))
-                connection()->raiseBusy(rc);
-            raiseSqlite(connection()->handle(), rc);
+                connection()->raiseBusy(rc, st);
+            raiseStatement(st, rc);
         }
         if (rc == SQLITE_DONE && (!base() || !readBaseRow(keys_[at], &row)))
             return false;

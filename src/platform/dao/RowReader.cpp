@@ -104,7 +104,7 @@ struct RowSteps {
     static void run(Connection& c, RowReader& row, const std::function<void(const RowReader&)>& onRow);
 };
 
-void RowSteps::run(Connection& c, RowReader& row, const std::function<void(const RowReader&)>& onRow)
+void RowSteps::run(Connection&, RowReader& row, const std::function<void(const RowReader&)>& onRow)
 {
     sqlite3_stmt* stmt = row.stmt_;
     const int count = int(row.types_.size());
@@ -114,7 +114,7 @@ void RowSteps::run(Connection& c, RowReader& row, const std::function<void(const
         if (rc == SQLITE_DONE)
             return;
         if (rc != SQLITE_ROW)
-            raiseSqlite(c.handle(), rc);
+            raiseStatement(stmt, rc);
         if (!typesKnown) {
             for (int i = 0; i < count; ++i)
                 if (row.types_[i] == 0)

@@ -51,8 +51,8 @@ void stepToEnd(Connection& c, sqlite3_stmt* st)
     if (rc == SQLITE_DONE)
         return;
     if (isBusy(rc))
-        c.raiseBusy(rc);
-    raiseSqlite(c.handle(), rc);
+        c.raiseBusy(rc, st);
+    raiseStatement(st, rc);
 }
 
 } // namespace dao::detail

@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <optional>
+
 namespace dao {
 
 using namespace detail;
@@ -59,31 +61,40 @@ std::shared_ptr<Connection> openSource(const QString& source)
     }
 }
 
+// The error of a copy that failed with `rc`, read from the copy's handle
+// while it is open.
+SqliteError copyError(sqlite3* to, int rc, const QString& source, const QString& destination)
+{
+    const int primary = rc & 0xFF;
+    if (isBusy(rc))
+        return sqliteError(err::FileInUse, to, rc, QFileInfo(source).fileName());
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        return sqliteError(err::DatabaseCorrupt, to, rc, QFileInfo(source).fileName());
+    if (primary == SQLITE_FULL)
+        return sqliteError(err::DiskFull, to, rc);
+    return sqliteError(err::CannotOpenFile, to, rc, destination);
+}
+
 // Copies from the open connection into the new file; raises as SnapshotDatabase.
 void copyInto(sqlite3* from, const QString& source, const QString& destination)
 {
     if (QFileInfo::exists(destination))
         raise(err::DatabaseExists);
-    int rc = SQLITE_OK;
+    std::optional<SqliteError> failure;
     {
         Destination d;
-        rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &d.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &d.db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK)
             rc = copyAll(from, d.db);
+        if (rc != SQLITE_OK)
+            failure = copyError(d.db, rc, source, destination);
     }
-    if (rc == SQLITE_OK)
+    if (!failure)
         return;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(destination + QLatin1String(suffix));
-    const int primary = rc & 0xFF;
-    if (isBusy(rc))
-        raise(err::FileInUse, QFileInfo(source).fileName());
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        raise(err::DatabaseCorrupt, QFileInfo(source).fileName());
-    if (primary == SQLITE_FULL)
-        raise(err::DiskFull);
-    raise(err::CannotOpenFile, destination);
+    throw *failure;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/SqliteError.h"
 #include "platform/dao/storage/Storage.h"
 #include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Translate.h"
@@ -18,48 +19,72 @@ namespace dao::detail {
 
 namespace {
 
+// SQLite's words on a failure: its extended code (asked of the connection
+// when `rc` is a primary one), its message and the statement.
+struct Words {
+    int code = 0;
+    QString message;
+    QString statement;
+};
+
+Words wordsOf(sqlite3* db, int rc, const QString& statement)
+{
+    Words w{rc, {}, statement.trimmed()};
+    if (db && rc == (rc & 0xFF) && (sqlite3_extended_errcode(db) & 0xFF) == rc)
+        w.code = sqlite3_extended_errcode(db);
+    w.message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return w;
+}
+
+[[noreturn]] void raiseWith(const Words& w, int number, const QString& arg1 = {}, const QString& arg2 = {})
+{
+    throw SqliteError(number, errorText(number, arg1, arg2), w.code, w.message, w.statement);
+}
+
 // A failed read or write of the file, told by what the system said of it.
-[[noreturn]] void raiseSystemError(sqlite3* db)
+[[noreturn]] void raiseSystemError(sqlite3* db, const Words& w)
 {
     switch (db ? sqlite3_system_errno(db) : 0) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        raise(err::DiskFull);
+        raiseWith(w, err::DiskFull);
     case EROFS:
     case EACCES:
     case EPERM:
-        raise(err::ReadOnly);
+        raiseWith(w, err::ReadOnly);
     default:
-        raise(err::DiskIo);
+        raiseWith(w, err::DiskIo);
     }
 }
 
 // Only a key met twice is a duplicate: callers take a duplicate for another
 // workstation's record saved first, and a rule of another kind held by the
 // file (a check, say) is no such thing.
-[[noreturn]] void raiseConstraint(int rc, const QString& message)
+[[noreturn]] void raiseConstraint(int rc, const QString& message, const Words& w)
 {
     switch (rc) {
     case SQLITE_CONSTRAINT:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_ROWID:
-        raise(err::DuplicateKey);
+        raiseWith(w, err::DuplicateKey);
     case SQLITE_CONSTRAINT_NOTNULL:
-        raise(err::NullNotAllowed, message.section('.', -1));
+        // "NOT NULL constraint failed: Table.Field": the code tells the
+        // case, the message only the field.
+        raiseWith(w, err::NullNotAllowed, message.section('.', -1));
     case SQLITE_CONSTRAINT_TRIGGER:
     case SQLITE_CONSTRAINT_FOREIGNKEY: {
-        // Relation triggers carry "number|table".
+        // Relation triggers carry "number|table": our own text, not SQLite's.
         const int bar = message.indexOf('|');
         if (bar > 0)
-            raise(message.left(bar).toInt(), message.mid(bar + 1));
+            raiseWith(w, message.left(bar).toInt(), message.mid(bar + 1));
         break;
     }
     default:
         break;
     }
-    raise(err::SyntaxError, message);
+    raiseWith(w, err::SyntaxError, message);
 }
 
 } // namespace
@@ -70,44 +95,66 @@ bool isBusy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
 }
 
-void raiseSqlite(sqlite3* db, int rc, const QString& holder)
+void raiseSqlite(sqlite3* db, int rc, const QString& holder, const QString& statement)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    const Words w = wordsOf(db, rc, statement);
+    // The mapping reads the connection's message only: without one, the
+    // code's generic text goes to the journal, never into the French text.
+    const QString message = db ? w.message : QString();
     if (isBusy(rc))
-        raise(err::CouldNotUpdateLocked, holder);
+        raiseWith(w, err::CouldNotUpdateLocked, holder);
     switch (rc & 0xFF) {
     case SQLITE_CONSTRAINT:
-        raiseConstraint(rc, message);
+        raiseConstraint(rc, message, w);
     case SQLITE_FULL:
-        raise(err::DiskFull);
+        raiseWith(w, err::DiskFull);
     case SQLITE_READONLY:
-        raise(err::ReadOnly);
+        raiseWith(w, err::ReadOnly);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: {
         const QString file = db ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString();
         markDamaged(file);
-        raise(err::DatabaseCorrupt, file);
+        raiseWith(w, err::DatabaseCorrupt, file);
     }
     case SQLITE_CANTOPEN:
-        raise(err::CannotOpenFile, message);
+        raiseWith(w, err::CannotOpenFile, message);
     case SQLITE_IOERR:
-        raiseSystemError(db);
+        raiseSystemError(db, w);
     case SQLITE_ERROR: {
         int number = 0;
         QString text;
         if (sql::functionError(message, &number, &text))
-            throw runtime::RuntimeError(number, text);
+            throw SqliteError(number, text, w.code, message, w.statement);
+        // SQLite gives these cases one code, SQLITE_ERROR, and tells them
+        // apart only in its message.
         if (message.startsWith(QLatin1String("no such table")))
-            raise(err::TableNotFound, message.section(": ", 1).section('.', -1));
+            raiseWith(w, err::TableNotFound, message.section(": ", 1).section('.', -1));
         if (message.contains(QLatin1String("already exists")))
-            raise(err::TableExists, message.section(' ', 1, 1).remove('"'));
+            raiseWith(w, err::TableExists, message.section(' ', 1, 1).remove('"'));
         if (message.startsWith(QLatin1String("no such column")))
-            raise(err::QueryParameters, QStringLiteral("1"));
-        raise(err::SyntaxError, message);
+            raiseWith(w, err::QueryParameters, QStringLiteral("1"));
+        raiseWith(w, err::SyntaxError, message);
     }
     default:
-        raise(err::SyntaxError, message);
+        raiseWith(w, err::SyntaxError, message);
     }
+}
+
+void raiseStatement(sqlite3_stmt* stmt, int rc, const QString& holder)
+{
+    raiseSqlite(sqlite3_db_handle(stmt), rc, holder, statementText(stmt));
+}
+
+SqliteError sqliteError(int number, sqlite3* db, int rc, const QString& arg1, const QString& statement)
+{
+    const Words w = wordsOf(db, rc, statement);
+    return SqliteError(number, errorText(number, arg1), w.code, w.message, w.statement);
+}
+
+QString statementText(sqlite3_stmt* stmt)
+{
+    const char* sql = stmt ? sqlite3_sql(stmt) : nullptr;
+    return sql ? QString::fromUtf8(sql) : QString();
 }
 
 QByteArray fileHeader(sqlite3* db)
@@ -131,7 +178,7 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
                                       &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         stmt_ = nullptr;
-        raiseSqlite(db, rc);
+        raiseSqlite(db, rc, {}, sql);
     }
 }
 
@@ -147,9 +194,10 @@ Statement Statement::adopt(sqlite3* db, sqlite3_stmt* stmt, StatementCache* cach
 Statement Statement::prepareNext(sqlite3* db, const char** tail, const char* end)
 {
     sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, *tail, int(end - *tail), &raw, tail);
+    const char* from = *tail;
+    const int rc = sqlite3_prepare_v2(db, from, int(end - from), &raw, tail);
     if (rc != SQLITE_OK)
-        raiseSqlite(db, rc);
+        raiseSqlite(db, rc, {}, QString::fromUtf8(from, *tail > from ? *tail - from : end - from));
     return adopt(db, raw);
 }
 
@@ -217,7 +265,7 @@ bool Statement::step()
     if (rc == SQLITE_DONE)
         return false;
     sqlite3_reset(stmt_);
-    raiseSqlite(db_, rc);
+    raiseStatement(stmt_, rc);
 }
 
 void Statement::reset()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dao/SqliteError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,8 +17,16 @@ namespace dao::detail {
 bool isBusy(int rc);
 
 // Raises the engine's error for a SQLite result code (busy: 3260, a key met
-// twice: 3022, full: 3026, ...). `holder` names the workstation holding a lock.
-[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& holder = {});
+// twice: 3022, full: 3026, ...), a SqliteError that keeps SQLite's code,
+// message and `statement`. `holder` names the workstation holding a lock.
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc, const QString& holder = {}, const QString& statement = {});
+// The same for a statement whose run failed.
+[[noreturn]] void raiseStatement(sqlite3_stmt* stmt, int rc, const QString& holder = {});
+// The engine's error `number`, which the caller chose for a SQLite result
+// where the general mapping does not fit, with SQLite's words beside it.
+SqliteError sqliteError(int number, sqlite3* db, int rc, const QString& arg1 = {}, const QString& statement = {});
+// The SQL a statement was prepared from; empty for none.
+QString statementText(sqlite3_stmt* stmt);
 
 // The first 100 bytes of the connection's main file (fewer when shorter,
 // none when unreadable), read through SQLite's own handle of it: closing a

@@ -287,6 +287,7 @@ Decision decisionOf(const Intent& intent)
             else if (step == SQLITE_DONE)
                 decision = Decision::Abandoned;
         } else if (QString::fromUtf8(sqlite3_errmsg(db)).startsWith(QLatin1String("no such table"))) {
+            // SQLite gives a missing table no code of its own, only this message.
             decision = Decision::Abandoned;
         }
         sqlite3_finalize(st);

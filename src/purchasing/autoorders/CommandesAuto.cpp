@@ -5,7 +5,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"

@@ -6,7 +6,7 @@
 #include "documents/bodywindow/BodyGrid.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/frmDFCorps.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "platform/win/Beep.h"
 
 #include <QScrollBar>

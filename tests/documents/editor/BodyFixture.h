@@ -7,7 +7,7 @@
 
 #include "core/settings/DocumentSettings.h"
 #include "documents/editor/BodyDocument.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 
 // A company holding the document and library tables, its shared settings
 // file, and a body whose Désignation column takes 20 characters.

@@ -3,7 +3,7 @@
 #include "LineBuilders.h"
 
 #include "core/settings/DocumentSettings.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Types.h"

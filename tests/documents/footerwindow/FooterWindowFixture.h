@@ -4,7 +4,7 @@
 
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/engine/TotaliseDocument.h"
 #include "documents/footer/FooterBody.h"

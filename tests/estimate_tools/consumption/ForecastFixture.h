@@ -2,7 +2,7 @@
 
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/LigneDocument.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "estimate_tools/consumption/ForecastLines.h"
 #include "support/SchemaCompany.h"
 

@@ -10,7 +10,7 @@
 #include "core/taskfile/Taches.h"
 #include "documents/engine/ActualiseLignes.h"
 #include "documents/engine/CalculeTotauxDocument.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "documents/engine/StoredDocument.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
 #include "platform/dao/Engine.h"

@@ -58,8 +58,8 @@ TEST_F(LetterFormTest, TwoLettersCreatedInARow)
     ASSERT_TRUE(openList(QStringLiteral("Complet")));
     ASSERT_TRUE(press(Qt::Key_Insert));
     EXPECT_EQ(form->windowTitle(), "Lettre-type [Créer]");
-    EXPECT_EQ(form->Saisie->Text(), "00000001");
-    EXPECT_TRUE(form->Saisie->isEnabled());
+    EXPECT_EQ(form->Saisie[0]->Text(), "00000001");
+    EXPECT_TRUE(form->Saisie[0]->isEnabled());
     EXPECT_TRUE(form->Note->isVisible());
     EXPECT_TRUE(form->Bouton[2]->isEnabled());
     write(QStringLiteral("Madame,\nVeuillez trouver ci-joint..."));
@@ -68,7 +68,7 @@ TEST_F(LetterFormTest, TwoLettersCreatedInARow)
     EXPECT_EQ(libelle("00000001"), "Madame,\nVeuillez trouver ci-joint...");
 
     ASSERT_TRUE(form && form->isVisible()) << "ready for the next letter";
-    EXPECT_EQ(form->Saisie->Text(), "00000002");
+    EXPECT_EQ(form->Saisie[0]->Text(), "00000002");
     EXPECT_EQ(form->Libelle->toPlainText(), "");
     EXPECT_FALSE(form->modifie());
     write(QStringLiteral("Cher client,"));
@@ -78,7 +78,7 @@ TEST_F(LetterFormTest, TwoLettersCreatedInARow)
     EXPECT_EQ(list->NbrTotal(), 2) << "the list shows both";
 
     // A blank code is told on its field and nothing is written.
-    form->Saisie->SetText(QString());
+    form->Saisie[0]->SetText(QString());
     write(QStringLiteral("Sans code"));
     validate();
     EXPECT_EQ(texts, QStringList{decoded("!#Le code de la lettre-type doit être renseigné !")});
@@ -92,7 +92,7 @@ TEST_F(LetterFormTest, AProposedCodeTakenElsewhereGivesTheNextFreeOneAndSaysSo)
 {
     ASSERT_TRUE(openList(QStringLiteral("Complet")));
     ASSERT_TRUE(press(Qt::Key_Insert));
-    ASSERT_EQ(form->Saisie->Text(), "00000001");
+    ASSERT_EQ(form->Saisie[0]->Text(), "00000001");
     write(QStringLiteral("Madame,"));
     auto other = OuvreBase({dir.filePath(QStringLiteral("Pradel.mdb"))});
     {
@@ -118,8 +118,8 @@ TEST_F(LetterFormTest, ACopyTakesTheNextCodeKeepsTextAndNoteAndIsWrittenAtOnce)
     goTo(list, "00000007");
     ASSERT_TRUE(press(Qt::Key_F5));
     EXPECT_EQ(form->windowTitle(), "Lettre-type [Copier]");
-    EXPECT_EQ(form->Saisie->Text(), "00000008");
-    EXPECT_TRUE(form->Saisie->hasFocus());
+    EXPECT_EQ(form->Saisie[0]->Text(), "00000008");
+    EXPECT_TRUE(form->Saisie[0]->hasFocus());
     EXPECT_EQ(form->Libelle->toPlainText(), "Objet : relance");
     EXPECT_TRUE(form->modifie()) << "a copy counts as modified";
     form->Bouton[1]->click();
@@ -137,8 +137,8 @@ TEST_F(LetterFormTest, AModificationWithoutChangeWritesNothingAndCloses)
     goTo(list, "RELANCE");
     ASSERT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(form->windowTitle(), "Lettre-type [Modifier]");
-    EXPECT_EQ(form->Saisie->Text(), "RELANCE");
-    EXPECT_FALSE(form->Saisie->isEnabled());
+    EXPECT_EQ(form->Saisie[0]->Text(), "RELANCE");
+    EXPECT_FALSE(form->Saisie[0]->isEnabled());
     EXPECT_EQ(form->Libelle->toPlainText(), "Premier texte");
     // Another workstation changes the letter meanwhile: an unchanged form
     // does not write its older text over it.
@@ -162,8 +162,8 @@ TEST_F(LetterFormTest, TakingTheCodeOfAnExistingLetterAsksBeforeReplacingIt)
     letter("00000003", "Ancien texte");
     ASSERT_TRUE(openList(QStringLiteral("Complet")));
     ASSERT_TRUE(press(Qt::Key_Insert));
-    EXPECT_EQ(form->Saisie->Text(), "00000004");
-    form->Saisie->SetText(QStringLiteral("00000003"));
+    EXPECT_EQ(form->Saisie[0]->Text(), "00000004");
+    form->Saisie[0]->SetText(QStringLiteral("00000003"));
     write(QStringLiteral("Nouveau texte"));
     answer = [](const QString&) { return 2; };
     validate();
@@ -184,7 +184,7 @@ TEST_F(LetterFormTest, AReplacementNeverWritesOverALetterRewrittenWhileItWasAske
     letter("00000003", "Ancien texte");
     ASSERT_TRUE(openList(QStringLiteral("Complet")));
     ASSERT_TRUE(press(Qt::Key_Insert));
-    form->Saisie->SetText(QStringLiteral("00000003"));
+    form->Saisie[0]->SetText(QStringLiteral("00000003"));
     write(QStringLiteral("Nouveau texte"));
     answer = [this](const QString& t) {
         if (t.startsWith(QStringLiteral("Ce code correspond"))) {
@@ -262,17 +262,17 @@ TEST_F(LetterFormTest, LineKeysEditTheTextBox)
     QTest::keyClick(form->Libelle, Qt::Key_F10);
     EXPECT_EQ(form->Libelle->toPlainText(), "un\ndeux bis");
     // F11 in the code field gives the first free code back.
-    form->Saisie->setFocus();
-    form->Saisie->SetText(QStringLiteral("ZZ"));
-    QTest::keyClick(form->Saisie, Qt::Key_F11);
-    EXPECT_EQ(form->Saisie->Text(), "00000001");
+    form->Saisie[0]->setFocus();
+    form->Saisie[0]->SetText(QStringLiteral("ZZ"));
+    QTest::keyClick(form->Saisie[0], Qt::Key_F11);
+    EXPECT_EQ(form->Saisie[0]->Text(), "00000001");
 }
 
 TEST_F(LetterFormTest, ALockedDocumentsLetterCannotChangeButIsHandedBack)
 {
     ASSERT_TRUE(editor(QStringLiteral("Lettre du devis"), true));
     EXPECT_EQ(form->windowTitle(), "Lettre d'en-tête [Devis D0001]");
-    EXPECT_FALSE(form->Saisie->isVisible());
+    EXPECT_FALSE(form->Saisie[0]->isVisible());
     EXPECT_FALSE(form->Texte->isVisible());
     EXPECT_FALSE(form->Note->isVisible());
     EXPECT_TRUE(form->Bouton[2]->isVisible());
@@ -316,6 +316,25 @@ TEST_F(LetterFormTest, TheEditorTakesAStandardLettersText)
     write(QStringLiteral(" texte"));
     validate();
     EXPECT_EQ(handedBack, QStringList{"Ancien texte"});
+}
+
+// A document's letter belongs to the document: its editor needs no right
+// over the standard letters and holds none.
+TEST_F(LetterFormTest, TheEditorAsksAndHoldsNoRightOverTheStandardLetters)
+{
+    QList<int> asked;
+    QList<int> ended;
+    companyServices().verifieDroitAcces = [&](int travail, const QString&) {
+        asked << travail;
+        return false;
+    };
+    companyServices().termineTravail = [&](int travail) { ended << travail; };
+    ASSERT_TRUE(editor(QStringLiteral("Lettre du devis"), false));
+    write(QStringLiteral(" revue"));
+    validate();
+    EXPECT_EQ(handedBack, QStringList{"Lettre du devis revue"});
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(ended.isEmpty());
 }
 
 TEST_F(LetterFormTest, TextsFitAtEveryScale)

@@ -1,4 +1,4 @@
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 
 #include "documents/engine/LineColumns.h"
 #include "platform/dao/Recordset.h"

@@ -5,7 +5,7 @@
 #include "documents/engine/MajCumulsTiers.h"
 #include "platform/dao/WriteFault.h"
 #include "support/MessageRecorder.h"
-#include "documents/engine/DocumentLineRow.h"
+#include "documents/engine/LineRow.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/engine/Totaux.h"
 #include "platform/dao/TableDef.h"

@@ -231,4 +231,4 @@ TEST_F(ParamQueryTest, CaptionsAreReadable)
 
 } // namespace
 
-#include "param_query_test.moc"
+#include "ParamQueryTest.moc"

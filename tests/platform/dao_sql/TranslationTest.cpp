@@ -12,7 +12,7 @@ struct TranslationCase {
 };
 
 // Texts where the exact SQLite form matters: names, literals, clause
-// rewriting. Results on data are in results_test.cpp.
+// rewriting. Results on data are in ResultsTest.cpp.
 const TranslationCase kTranslations[] = {
     // Names: brackets, blanks, "°", the "!" separator, a reserved word as column, table.*
     {"SELECT [Client].[Code], Client.Nom FROM [Client]", R"(SELECT "Client"."Code", "Client"."Nom" FROM "Client")"},

@@ -1,3 +1,0 @@
-#pragma once
-
-#include "documents/engine/EcheancesDocument.h"
