@@ -1,6 +1,7 @@
 #include "catalogues/wholesalerswindow/ImportWindowFrame.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "dialogs/filesearch/frmSeekFile.h"
@@ -66,14 +67,13 @@ void ImportWindowFrame::showSupplier(const QString& code)
 
 void ImportWindowFrame::checkSupplier(const QString& code)
 {
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = f_.supplier;
-    c.libelle = f_.supplierName;
-    c.table = suppliers_.get();
-    c.code = code;
-    c.codePrecedent = f_.supplier->ValeurGotFocus();
-    c.champNom = QStringLiteral("Nom");
+    ContexteExistence c = records::existenceContext(records::kSupplierTable, suppliers_.get(),
+                                                    {.form = this,
+                                                     .codeField = f_.supplier,
+                                                     .label = f_.supplierName,
+                                                     .code = code,
+                                                     .previous = f_.supplier->ValeurGotFocus(),
+                                                     .withRecordForm = false});
     VerifieExistence(c, false, false);
 }
 

@@ -7,6 +7,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
 #include "core/records/ChampsFiche.h"
+#include "core/records/RecordForms.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
@@ -246,6 +247,22 @@ bool LitCodeLie(ContexteExistence& c)
 }
 
 namespace records {
+
+ContexteExistence existenceContext(const ExistenceTable& table, dao::Recordset* opened, const ExistenceCall& call)
+{
+    ContexteExistence c;
+    c.mode = call.mode;
+    c.feuille = call.form;
+    c.champCode = call.codeField;
+    c.libelle = call.label;
+    if (call.withRecordForm)
+        c.fiche = recordFormFor(table.table());
+    c.table = opened;
+    c.code = *table.familyKind ? QVariant(QVariantList{QString::fromLatin1(table.familyKind), call.code}) : call.code;
+    c.codePrecedent = call.previous;
+    c.champNom = QString::fromLatin1(table.nameField);
+    return c;
+}
 
 MissingCodeText missingCodeText(const QString& table)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/ExistenceTable.h"
 #include "core/records/RecordForm.h"
 #include "platform/dao/Forward.h"
 
@@ -44,6 +45,23 @@ bool VerifieExistence(ContexteExistence& contexte, std::optional<bool> proposer 
 bool LitCodeLie(ContexteExistence& contexte);
 
 namespace records {
+
+// What one field's check gives of its own, beside the table it names.
+struct ExistenceCall {
+    qint16 mode = kExistenceMessage;
+    QWidget* form = nullptr;
+    QWidget* codeField = nullptr;
+    QWidget* label = nullptr;
+    QVariant code{};
+    QVariant previous{};
+    // Without it a missing code is only told: VerifieExistence's defaults
+    // then neither offer nor create.
+    bool withRecordForm = true;
+};
+
+// The context of a check of `call` against `table`, sought in `opened` (a
+// recordset on the table's index; null for a record class's LitCodeLie).
+ContexteExistence existenceContext(const ExistenceTable& table, dao::Recordset* opened, const ExistenceCall& call);
 
 struct MissingCodeText {
     QString titre;

@@ -12,15 +12,13 @@
 #include "documents/bodywindow/SelectionActions.h"
 #include "documents/bodywindow/SideForms.h"
 #include "documents/bodywindow/frmDFCorps.h"
-#include "core/records/RecordForms.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
-#include "core/tables/Tables.h"
 #include "documents/editor/EcritCellules.h"
 #include "documents/editor/SupplierStep.h"
 #include "documents/editor/ValideCellule.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
 
 namespace body {
 
@@ -61,14 +59,8 @@ bool validate(frmDFCorps* w)
 // A missing supplier is told, and may be created, as in every record form.
 bool supplierOnRecord(BodyDocument& doc, const QString& code)
 {
-    auto table = OuvreTable(&doc.database(), {QStringLiteral("Fournisseur"), dao::dbOpenTable});
-    table->SetIndex(QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
-    c.table = table.get();
-    c.code = code;
-    c.champNom = QStringLiteral("Nom");
+    auto table = records::kSupplierTable.open(&doc.database());
+    ContexteExistence c = records::existenceContext(records::kSupplierTable, table.get(), {.code = code});
     return VerifieExistence(c);
 }
 

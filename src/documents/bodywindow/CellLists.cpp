@@ -4,7 +4,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/FormTable.h"
-#include "core/records/RecordForms.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
@@ -18,7 +18,6 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
 #include "platform/win/Beep.h"
 
 namespace body {
@@ -98,16 +97,13 @@ void CellLists::openSupplierRecord()
     auto db = companyDatabase();
     if (!db)
         return;
-    auto table = OuvreTable(db.get(), {QStringLiteral("Fournisseur"), dao::dbOpenTable});
-    table->SetIndex(QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceOpen;
-    c.feuille = corps_;
-    c.champCode = corps_->Cellule;
-    c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
-    c.table = table.get();
-    c.code = corps_->Cellule->Text().trimmed();
-    c.codePrecedent = corps_->Cellule->ValeurGotFocus();
+    auto table = records::kSupplierTable.open(db.get());
+    ContexteExistence c = records::existenceContext(records::kSupplierTable, table.get(),
+                                                    {.mode = kExistenceOpen,
+                                                     .form = corps_,
+                                                     .codeField = corps_->Cellule,
+                                                     .code = corps_->Cellule->Text().trimmed(),
+                                                     .previous = corps_->Cellule->ValeurGotFocus()});
     VerifieExistence(c);
 }
 

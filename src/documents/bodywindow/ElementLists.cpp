@@ -3,23 +3,22 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/format/SqlText.h"
 #include "core/forms/FormTable.h"
-#include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
-#include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/CellLists.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/editor/ElementIntegration.h"
 #include "documents/editor/LineTypes.h"
+#include "library/articles/ArticleTable.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
+#include "library/works/WorkTable.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/ListOwner.h"
 #include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
 #include "platform/win/Beep.h"
 
 namespace body {
@@ -41,17 +40,11 @@ bool openRecord(frmDFCorps* corps)
         return true;
     }
     AfficheEtat(QStringLiteral("Fiche ..."));
-    const QString nomTable = l.Type == kWork || l.Type == kSubWork ? QStringLiteral("ElementOuv")
-                                                                     : QStringLiteral("ElementArt");
-    auto table = OuvreTable(&doc.database(), {nomTable, dao::dbOpenTable});
-    table->SetIndex(QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceOpen;
-    c.feuille = corps;
-    c.fiche = records::recordFormFor(nomTable);
-    c.table = table.get();
-    c.code = reference;
-    c.champNom = QStringLiteral("Libelle");
+    const records::ExistenceTable& elements =
+        l.Type == kWork || l.Type == kSubWork ? records::kWorkTable : records::kArticleTable;
+    auto table = elements.open(&doc.database());
+    ContexteExistence c =
+        records::existenceContext(elements, table.get(), {.mode = kExistenceOpen, .form = corps, .code = reference});
     VerifieExistence(c);
     return true;
 }

@@ -3,11 +3,11 @@
 #include "core/messages/NotAvailable.h"
 #include "core/records/ChampsFiche.h"
 #include "core/records/frmSupplement.h"
-#include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/ProchainCode.h"
 #include "documents/header/HeaderHooks.h"
 #include "documents/header/frmDFEntete.h"
+#include "parties/customers/CustomerTable.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Recordset.h"
 
@@ -61,20 +61,17 @@ bool WindowHeader::invoiceCreationChoice()
 
 bool WindowHeader::verifieClient(int mode, const QString& code)
 {
-    std::shared_ptr<RecordForm> fiche = records::recordFormFor(QStringLiteral("Client"));
-    if (mode == kCustomerFormMode && !fiche) {
+    ctl::StdSais* field = form_->field(HeaderField::CodeClient);
+    ContexteExistence c = records::existenceContext(records::kCustomerTable, &clients(),
+                                                    {.mode = static_cast<qint16>(mode),
+                                                     .form = form_,
+                                                     .codeField = field,
+                                                     .code = code,
+                                                     .previous = field->ValeurGotFocus()});
+    if (mode == kCustomerFormMode && !c.fiche) {
         // The customer record comes with its own window, not here yet.
         AfficheNonDisponible(QString());
         return false;
     }
-    ContexteExistence c;
-    c.mode = static_cast<qint16>(mode);
-    c.feuille = form_;
-    c.champCode = form_->field(HeaderField::CodeClient);
-    c.fiche = fiche;
-    c.table = &clients();
-    c.code = code;
-    c.codePrecedent = form_->field(HeaderField::CodeClient)->ValeurGotFocus();
-    c.champNom = QStringLiteral("Nom");
     return VerifieExistence(c);
 }

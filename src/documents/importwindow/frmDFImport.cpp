@@ -13,6 +13,7 @@
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/frmDFCorps.h"
+#include "documents/engine/DocumentCodeTables.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -240,11 +241,14 @@ void frmDFImport::applyKind(bool fill)
         fillLineFileTree();
 }
 
+const records::ExistenceTable& frmDFImport::documentTable() const
+{
+    return typeDocument_ == QLatin1String("DEVCLI") ? records::kEstimateTable : records::kInvoiceTable;
+}
+
 void frmDFImport::reopenTables()
 {
-    documents_ = companyDatabase()->OpenRecordset(
-        typeDocument_ == QLatin1String("DEVCLI") ? QStringLiteral("Devis") : QStringLiteral("Facture"), dao::dbOpenTable);
-    documents_->SetIndex(QStringLiteral("Code"));
+    documents_ = documentTable().open(companyDatabase().get());
 }
 
 void frmDFImport::codeLeft()
@@ -268,13 +272,9 @@ void frmDFImport::codeLeft()
 
 bool frmDFImport::checkCode(const QString& code, const QString& precedent)
 {
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = Saisie[1];
-    c.table = documents_.get();
-    c.code = code;
-    c.codePrecedent = precedent;
+    ContexteExistence c = records::existenceContext(
+        documentTable(), documents_.get(),
+        {.form = this, .codeField = Saisie[1], .code = code, .previous = precedent, .withRecordForm = false});
     VerifieExistence(c, false, false);
     if (c.mode == 0) {
         Saisie[1]->SetText(precedent);

@@ -17,6 +17,9 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class frmDFCorps;
+namespace records {
+struct ExistenceTable;
+}
 
 // "Import Devis/Facture": brings a part of another estimate or invoice, survey
 // exports or line files of the company folder into the body that asked,
@@ -64,6 +67,7 @@ private:
     void kindLeft();
     void applyKind(bool fill);
     void reopenTables();
+    const records::ExistenceTable& documentTable() const;
     void codeLeft();
     void openList();
     bool checkCode(const QString& code, const QString& precedent);

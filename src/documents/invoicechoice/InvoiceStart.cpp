@@ -1,6 +1,7 @@
 #include "documents/invoicechoice/InvoiceStart.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "documents/engine/DocumentCodeTables.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Recordset.h"
 
@@ -65,7 +66,7 @@ SourceStep sourceStep(Start start)
 {
     if (start == Start::FromEstimate)
         return {QStringLiteral("DEVCLI"),
-                QStringLiteral("Devis"),
+                &records::kEstimateTable,
                 QStringLiteral("Devis d'origine:"),
                 QStringLiteral("DEVIS"),
                 QStringLiteral("F4 : Liste des devis"),
@@ -73,7 +74,7 @@ SourceStep sourceStep(Start start)
                 QStringLiteral("Transfert devis"),
                 helpContext(start)};
     return {QStringLiteral("FACCLI"),
-            QStringLiteral("Facture"),
+            &records::kInvoiceTable,
             QStringLiteral("Facture précédente:"),
             QStringLiteral("FACCLI"),
             QStringLiteral("F4 : Liste des factures"),

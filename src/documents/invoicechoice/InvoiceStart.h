@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/ExistenceTable.h"
 #include "platform/dao/Forward.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ enum class Start { Direct = 0, FromEstimate = 1, FromInvoice = 2 };
 
 struct SourceStep {
     QString typeTrans;    // "DEVCLI" or "FACCLI"
-    QString table;        // where the code is sought
+    const records::ExistenceTable* table = nullptr; // where the code is sought
     QString caption;
     QString listType;     // the search list
     QString status;

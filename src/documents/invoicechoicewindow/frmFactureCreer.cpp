@@ -199,14 +199,10 @@ bool frmFactureCreer::checkCode()
         ~Done() { flag = false; }
     } done{checking_};
     accepted_.clear();
-    auto table = openTableOnIndex(companyDatabase().get(), step.table, QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = Code;
-    c.table = table.get();
-    c.code = code;
-    c.codePrecedent = QString();
+    auto table = step.table->open(companyDatabase().get());
+    ContexteExistence c = records::existenceContext(
+        *step.table, table.get(),
+        {.form = this, .codeField = Code, .code = code, .previous = QString(), .withRecordForm = false});
     if (!VerifieExistence(c) || !ChercheCle(table.get(), QStringLiteral("="), {code})) {
         refuseCode();
         return false;

@@ -16,6 +16,7 @@
 #include "core/tables/VerifieTableVide.h"
 #include "estimate_tools/componentupdate/MiseAJourComposantes.h"
 #include "library/listfilters/RechercheFamille.h"
+#include "library/works/WorkTable.h"
 #include "library/works/WorkProgress.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/KeptList.h"
@@ -100,7 +101,7 @@ bool frmRempCompo::charge(int Op)
         auto count = db->OpenRecordset(QStringLiteral("SELECT COUNT (*) AS Nombre FROM ElementOuv"), dao::dbOpenSnapshot);
         nbOuvrages_ = count->Eof() ? 0 : count->Fields(0).Value().toInt();
         count->Close();
-        ouvrages_ = openTableOnIndex(db, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
+        ouvrages_ = records::kWorkTable.open(db);
         if (nbOuvrages_ == 0 || VerifieTableVide(ouvrages_.get())) {
             AfficheMessage(QStringLiteral("!#Modification impossible : aucun ouvrage n'a été défini."), kTitre);
             return false;
@@ -209,14 +210,13 @@ void frmRempCompo::fieldLeft(int index)
                     Label[0]->clear();
                 placeTxtTous(true);
             } else if (changed) {
-                ContexteExistence contexte;
-                contexte.feuille = this;
-                contexte.champCode = field;
-                contexte.libelle = Label[0];
-                contexte.table = ouvrages_.get();
-                contexte.code = texte;
-                contexte.codePrecedent = former_;
-                contexte.champNom = QStringLiteral("Libelle");
+                ContexteExistence contexte = records::existenceContext(records::kWorkTable, ouvrages_.get(),
+                                                                       {.form = this,
+                                                                        .codeField = field,
+                                                                        .label = Label[0],
+                                                                        .code = texte,
+                                                                        .previous = former_,
+                                                                        .withRecordForm = false});
                 if (!VerifieExistence(contexte, false, false)) {
                     DonneFocus(field);
                     return;

@@ -8,6 +8,7 @@
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "estimate_tools/updatereportwindow/BatchRunWindow.h"
+#include "library/articles/ArticleTable.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/launcher/OuvreListe.h"
@@ -104,7 +105,7 @@ bool frmDevisRempRef::charge()
     return load(" (FL)", [&] {
         if (!openDocuments(QStringLiteral("!#Remplacement impossible : la liste est vide."), kTitre, true))
             return false;
-        articlesTable_ = openTableOnIndex(companyDatabase().get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
+        articlesTable_ = records::kArticleTable.open(companyDatabase().get());
         articlesTable_->SetLockEdits(false);
         CentreFeuille(this);
         return true;
@@ -143,14 +144,13 @@ bool frmDevisRempRef::verifieArticle(int index)
 {
     ctl::StdSais* field = Article[std::size_t(index)];
     const QString code = field->Text().trimmed();
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = field;
-    c.libelle = LibelleArticle[std::size_t(index)];
-    c.table = articlesTable_.get();
-    c.code = code;
-    c.codePrecedent = articles_[std::size_t(index)].code;
-    c.champNom = QStringLiteral("Libelle");
+    ContexteExistence c = records::existenceContext(records::kArticleTable, articlesTable_.get(),
+                                                    {.form = this,
+                                                     .codeField = field,
+                                                     .label = LibelleArticle[std::size_t(index)],
+                                                     .code = code,
+                                                     .previous = articles_[std::size_t(index)].code,
+                                                     .withRecordForm = false});
     if (!VerifieExistence(c, false, false))
         return false;
     litArticle(index, code);

@@ -13,8 +13,10 @@
 #include "core/records/VerifieExistence.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
+#include "documents/engine/DocumentCodeTables.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "parties/customers/CustomerTable.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
@@ -123,7 +125,7 @@ bool frmSuivi::charge()
             return;
         suivi_ = openTableOnIndex(db.get(), QStringLiteral("Suivi"), QStringLiteral("Code"));
         suivi_->SetLockEdits(false);
-        client_ = openTableOnIndex(db.get(), QStringLiteral("Client"), QStringLiteral("Code"));
+        client_ = records::kCustomerTable.open(db.get());
         client_->SetLockEdits(false);
         Saisie[1]->SetText(QStringLiteral("A"));
         Saisie[5]->SetText(QStringLiteral("A"));
@@ -295,14 +297,13 @@ void frmSuivi::typeChanged()
 
 bool frmSuivi::customerChecked()
 {
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = Saisie[2];
-    c.libelle = Label[2];
-    c.table = client_.get();
-    c.code = Saisie[2]->Text().trimmed();
-    c.codePrecedent = onEntry_[2];
-    c.champNom = QStringLiteral("Nom");
+    ContexteExistence c = records::existenceContext(records::kCustomerTable, client_.get(),
+                                                    {.form = this,
+                                                     .codeField = Saisie[2],
+                                                     .label = Label[2],
+                                                     .code = Saisie[2]->Text().trimmed(),
+                                                     .previous = onEntry_[2],
+                                                     .withRecordForm = false});
     const bool found = VerifieExistence(c, false, false);
     customerName_ = Label[2]->text().trimmed();
     return found;
@@ -323,14 +324,11 @@ bool frmSuivi::documentChecked()
     }
     const bool invoice = type() == QLatin1String("F");
     const auto db = companyDatabase();
-    auto documents = openTableOnIndex(db.get(), invoice ? QStringLiteral("Facture") : QStringLiteral("Devis"),
-                                      QStringLiteral("Code"));
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = Saisie[3];
-    c.table = documents.get();
-    c.code = code;
-    c.codePrecedent = onEntry_[3];
+    const records::ExistenceTable& table = invoice ? records::kInvoiceTable : records::kEstimateTable;
+    auto documents = table.open(db.get());
+    ContexteExistence c = records::existenceContext(
+        table, documents.get(),
+        {.form = this, .codeField = Saisie[3], .code = code, .previous = onEntry_[3], .withRecordForm = false});
     if (!VerifieExistence(c, false, false) || Saisie[3]->Text().trimmed().isEmpty())
         return false;
     const followup::DocumentHeader header = followup::readDocumentHeader(*db, type(), code);

@@ -5,6 +5,7 @@
 #include "library/articles/ReglesPrix.h"
 #include "library/articles/TypeArticle.h"
 #include "library/families/CodesFamille.h"
+#include "library/families/FamilyTable.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "library/subforms/frmElemPA.h"
 
@@ -19,7 +20,6 @@
 #include "core/records/Fiche.h"
 #include "core/records/BoutonsFiche.h"
 #include "core/records/FicheListe.h"
-#include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/ProchainCode.h"
@@ -272,19 +272,12 @@ bool frmElemArt::familleQuitte()
         champ->SetText(NettoieCode(champ->Text()));
     }
     const auto db = companyDatabase();
-    if (!db || !db->TableDefs().Contains(QStringLiteral("FamilleArticle")))
+    if (!db || !db->TableDefs().Contains(records::kArticleFamilyTable.table()))
         return true;
-    auto familles = openTableOnIndex(db.get(), QStringLiteral("FamilleArticle"), QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = champ;
-    c.libelle = LabelFam;
-    c.fiche = records::recordFormFor(QStringLiteral("FamilleArticle"));
-    c.table = familles.get();
-    c.code = QVariantList{QStringLiteral("FAMART"), champ->Text()};
-    c.codePrecedent = texteFocus_;
-    c.champNom = QStringLiteral("Libelle");
+    auto familles = records::kArticleFamilyTable.open(db.get());
+    ContexteExistence c = records::existenceContext(
+        records::kArticleFamilyTable, familles.get(),
+        {.form = this, .codeField = champ, .label = LabelFam, .code = champ->Text(), .previous = texteFocus_});
     if (VerifieExistence(c)) {
         afficheFamille(champ->Text());
         return true;
@@ -314,17 +307,13 @@ void frmElemArt::rechercheChamp(int index, bool shift)
         if (index == 11) {
             ActiveFiche(liste_, false);
             if (shift) {
-                auto familles = openTableOnIndex(companyDatabase().get(), QStringLiteral("FamilleArticle"),
-                                                 QStringLiteral("Code"));
-                ContexteExistence c;
-                c.mode = kExistenceOpen;
-                c.feuille = this;
-                c.champCode = Saisie[11];
-                c.libelle = LabelFam;
-                c.fiche = records::recordFormFor(QStringLiteral("FamilleArticle"));
-                c.table = familles.get();
-                c.code = QVariantList{QStringLiteral("FAMART"), Saisie[11]->Text()};
-                c.champNom = QStringLiteral("Libelle");
+                auto familles = records::kArticleFamilyTable.open(companyDatabase().get());
+                ContexteExistence c = records::existenceContext(records::kArticleFamilyTable, familles.get(),
+                                                                {.mode = kExistenceOpen,
+                                                                 .form = this,
+                                                                 .codeField = Saisie[11],
+                                                                 .label = LabelFam,
+                                                                 .code = Saisie[11]->Text()});
                 VerifieExistence(c);
                 return;
             }

@@ -7,6 +7,7 @@
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
@@ -85,7 +86,7 @@ bool frmMAJTarifs::ActiveForm()
                            QStringLiteral("Tarifs des articles"));
             return;
         }
-        suppliers_ = openTableOnIndex(base.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
+        suppliers_ = records::kSupplierTable.open(base.get());
         charge = true;
     });
     if (!sansErreur || !charge)
@@ -203,14 +204,13 @@ void frmMAJTarifs::supplierLeft(bool force)
     }
     if (!force && code == s->ValeurGotFocus().trimmed())
         return;
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = s;
-    c.libelle = Label[2];
-    c.table = suppliers_.get();
-    c.code = code;
-    c.codePrecedent = s->ValeurGotFocus();
-    c.champNom = QStringLiteral("Nom");
+    ContexteExistence c = records::existenceContext(records::kSupplierTable, suppliers_.get(),
+                                                    {.form = this,
+                                                     .codeField = s,
+                                                     .label = Label[2],
+                                                     .code = code,
+                                                     .previous = s->ValeurGotFocus(),
+                                                     .withRecordForm = false});
     VerifieExistence(c, false, false);
 }
 

@@ -6,7 +6,7 @@
 #include "core/forms/Touches.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/records/RecordForms.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "library/purchase/HoteArticle.h"
@@ -17,7 +17,6 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
-#include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/win/Beep.h"
 
@@ -33,7 +32,6 @@ using namespace achats;
 namespace {
 
 const QString kTitre = QStringLiteral("Fournisseurs");
-const QString kTable = QStringLiteral("Fournisseur");
 const QString kEtatCode = QStringLiteral("F4 : Liste des fournisseurs - Shift F4 : Fiche");
 
 // The entry format and kind of each column (the name is not entered).
@@ -44,9 +42,7 @@ std::unique_ptr<dao::Recordset> fournisseurs()
     auto db = companyDatabase();
     if (!db)
         throw runtime::RuntimeError(3420, QStringLiteral("Objet incorrect ou n'est plus défini"));
-    auto rs = OuvreTable(db.get(), {kTable, dao::dbOpenTable});
-    rs->SetIndex(QStringLiteral("Code"));
-    return rs;
+    return records::kSupplierTable.open(db.get());
 }
 
 } // namespace
@@ -194,15 +190,9 @@ bool frmElemPA::valideCellule()
 // given mode, against the entry text of the cell.
 bool frmElemPA::existeFournisseur(qint16 mode, dao::Recordset* table, const QString& code)
 {
-    ContexteExistence c;
-    c.mode = mode;
-    c.feuille = this;
-    c.champCode = Cellule;
-    c.fiche = records::recordFormFor(kTable);
-    c.table = table;
-    c.code = code;
-    c.codePrecedent = texteEntree_;
-    c.champNom = QStringLiteral("Nom");
+    ContexteExistence c = records::existenceContext(
+        records::kSupplierTable, table,
+        {.mode = mode, .form = this, .codeField = Cellule, .code = code, .previous = texteEntree_});
     return VerifieExistence(c);
 }
 

@@ -2,10 +2,12 @@
 #include "library/workwindow/frmElemOuv.h"
 
 #include "library/families/CodesFamille.h"
+#include "library/families/FamilyTable.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "library/workrecord/WorkEditor.h"
 
 #include "company/vat/ListeTva.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/FicheListe.h"
 #include "grid/view/GridPicture.h"
 #include "lists/window/frmZUVListe.h"
@@ -15,7 +17,6 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/records/BoutonsFiche.h"
 #include "core/records/Fiche.h"
-#include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/Tables.h"
@@ -203,19 +204,12 @@ bool frmElemOuv::familleQuitte()
         const QScopedValueRollback<bool> loading(chargement_, true);
         champ->SetText(NettoieCode(champ->Text()));
     }
-    if (!base_->TableDefs().Contains(QStringLiteral("FamilleOuvrage")))
+    if (!base_->TableDefs().Contains(records::kWorkFamilyTable.table()))
         return true;
-    auto familles = openTableOnIndex(base_.get(), QStringLiteral("FamilleOuvrage"), QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = champ;
-    c.libelle = Label[2];
-    c.fiche = records::recordFormFor(QStringLiteral("FamilleOuvrage"));
-    c.table = familles.get();
-    c.code = QVariantList{QStringLiteral("FAMOUV"), champ->Text()};
-    c.codePrecedent = texteFocus_;
-    c.champNom = QStringLiteral("Libelle");
+    auto familles = records::kWorkFamilyTable.open(base_.get());
+    ContexteExistence c = records::existenceContext(
+        records::kWorkFamilyTable, familles.get(),
+        {.form = this, .codeField = champ, .label = Label[2], .code = champ->Text(), .previous = texteFocus_});
     if (VerifieExistence(c)) {
         afficheFamille(champ->Text());
         return true;
@@ -227,19 +221,15 @@ bool frmElemOuv::familleQuitte()
 bool frmElemOuv::sousTraitantQuitte()
 {
     ctl::StdSais* champ = Saisie[3];
-    if (!base_->TableDefs().Contains(QStringLiteral("Fournisseur")))
+    if (!base_->TableDefs().Contains(records::kSupplierTable.table()))
         return true;
-    auto fournisseurs = openTableOnIndex(base_.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceMessage;
-    c.feuille = this;
-    c.champCode = champ;
-    c.libelle = Label[3];
-    c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
-    c.table = fournisseurs.get();
-    c.code = champ->Text().trimmed();
-    c.codePrecedent = texteFocus_;
-    c.champNom = QStringLiteral("Nom");
+    auto fournisseurs = records::kSupplierTable.open(base_.get());
+    ContexteExistence c = records::existenceContext(records::kSupplierTable, fournisseurs.get(),
+                                                    {.form = this,
+                                                     .codeField = champ,
+                                                     .label = Label[3],
+                                                     .code = champ->Text().trimmed(),
+                                                     .previous = texteFocus_});
     if (VerifieExistence(c)) {
         afficheFournisseur(champ->Text().trimmed());
         return true;
@@ -254,17 +244,13 @@ void frmElemOuv::rechercheChamp(int index, bool shift)
         if (index == 2) {
             ActiveFiche(liste_, false);
             if (shift) {
-                auto familles =
-                    openTableOnIndex(base_.get(), QStringLiteral("FamilleOuvrage"), QStringLiteral("Code"));
-                ContexteExistence c;
-                c.mode = kExistenceOpen;
-                c.feuille = this;
-                c.champCode = Saisie[2];
-                c.libelle = Label[2];
-                c.fiche = records::recordFormFor(QStringLiteral("FamilleOuvrage"));
-                c.table = familles.get();
-                c.code = QVariantList{QStringLiteral("FAMOUV"), Saisie[2]->Text()};
-                c.champNom = QStringLiteral("Libelle");
+                auto familles = records::kWorkFamilyTable.open(base_.get());
+                ContexteExistence c = records::existenceContext(records::kWorkFamilyTable, familles.get(),
+                                                                {.mode = kExistenceOpen,
+                                                                 .form = this,
+                                                                 .codeField = Saisie[2],
+                                                                 .label = Label[2],
+                                                                 .code = Saisie[2]->Text()});
                 VerifieExistence(c);
                 return;
             }
@@ -277,17 +263,13 @@ void frmElemOuv::rechercheChamp(int index, bool shift)
             }
         } else if (index == 3) {
             if (shift) {
-                auto fournisseurs =
-                    openTableOnIndex(base_.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
-                ContexteExistence c;
-                c.mode = kExistenceOpen;
-                c.feuille = this;
-                c.champCode = Saisie[3];
-                c.libelle = Label[3];
-                c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
-                c.table = fournisseurs.get();
-                c.code = Saisie[3]->Text().trimmed();
-                c.champNom = QStringLiteral("Nom");
+                auto fournisseurs = records::kSupplierTable.open(base_.get());
+                ContexteExistence c = records::existenceContext(records::kSupplierTable, fournisseurs.get(),
+                                                                {.mode = kExistenceOpen,
+                                                                 .form = this,
+                                                                 .codeField = Saisie[3],
+                                                                 .label = Label[3],
+                                                                 .code = Saisie[3]->Text().trimmed()});
                 VerifieExistence(c);
                 return;
             }

@@ -17,6 +17,7 @@
 #include "core/format/Libelles.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "parties/criteriawindow/CodeListChoice.h"
+#include "parties/customers/CustomerTable.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/KeptList.h"
 #include "lists/window/frmZUVListe.h"
@@ -284,15 +285,14 @@ bool frmMailingClient::existence(const QVariant& code, qint16 mode)
     const QString precedent = former_;
     field->SetText(code.toString());
     former_ = code.toString();
-    ContexteExistence c;
-    c.mode = mode;
-    c.feuille = this;
-    c.champCode = field;
-    c.libelle = Label[kClient];
-    c.table = mailing_->clients();
-    c.code = code;
-    c.codePrecedent = precedent;
-    c.champNom = QStringLiteral("Nom");
+    ContexteExistence c = records::existenceContext(records::kCustomerTable, mailing_->clients(),
+                                                    {.mode = mode,
+                                                     .form = this,
+                                                     .codeField = field,
+                                                     .label = Label[kClient],
+                                                     .code = code,
+                                                     .previous = precedent,
+                                                     .withRecordForm = false});
     const bool ok = VerifieExistence(c, false, false);
     if (c.mode == 0) {
         field->SetText(precedent);

@@ -16,7 +16,7 @@
 #include "core/records/ChampsFiche.h"
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
-#include "core/records/RecordForms.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "company/services/AccountingLink.h"
 #include "core/tables/ProchainCode.h"
@@ -433,14 +433,13 @@ bool FicheTiers::verifieModeReglement(int champ, QLabel* libelle, int mode, cons
         Saisie[champ]->SetText(valeur.toString());
         modifie_ = true;
     }
-    ContexteExistence c;
-    c.mode = static_cast<qint16>(mode);
-    c.feuille = this;
-    c.champCode = Saisie[champ];
-    c.libelle = libelle;
-    c.fiche = records::recordFormFor(QStringLiteral("FinancModeReg"));
-    c.code = Saisie[champ]->Text().trimmed();
-    c.codePrecedent = texteFocus_;
+    ContexteExistence c = records::existenceContext(records::kPaymentTermsTable, nullptr,
+                                                    {.mode = static_cast<qint16>(mode),
+                                                     .form = this,
+                                                     .codeField = Saisie[champ],
+                                                     .label = libelle,
+                                                     .code = Saisie[champ]->Text().trimmed(),
+                                                     .previous = texteFocus_});
     const bool ok = LitCodeLie(c);
     if (!ok && mode == kExistenceMessage) {
         Saisie[champ]->GardeFocus();

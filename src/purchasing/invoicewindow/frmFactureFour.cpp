@@ -7,6 +7,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/records/ChampsFiche.h"
 #include "core/records/Fiche.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/records/frmSupplement.h"
 #include "core/tables/Tables.h"
@@ -306,13 +307,10 @@ void frmFactureFour::fieldLeft(InvoiceField f)
                 sais->SetText(e.CodeFou);
                 return;
             }
-            auto table = base_.OpenTable(QStringLiteral("Fournisseur"), QStringLiteral("Code"));
-            ContexteExistence contexte;
-            contexte.feuille = this;
-            contexte.champCode = sais;
-            contexte.table = table.get();
-            contexte.code = code;
-            contexte.codePrecedent = e.CodeFou;
+            auto table = records::kSupplierTable.open(&base_);
+            ContexteExistence contexte = records::existenceContext(
+                records::kSupplierTable, table.get(),
+                {.form = this, .codeField = sais, .code = code, .previous = e.CodeFou, .withRecordForm = false});
             if (!VerifieExistence(contexte) || !facture_->ChangeFournisseur(code)) {
                 sais->SetText(e.CodeFou);
                 return;

@@ -3,10 +3,10 @@
 #include "company/services/AccountingLink.h"
 #include "company/settings/DecimalSettings.h"
 #include "company/vat/ListeTva.h"
-#include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/format/Nombres.h"
+#include "library/articles/ArticleTable.h"
 #include "lists/launcher/OuvreListe.h"
 #include "platform/win/Beep.h"
 
@@ -259,13 +259,10 @@ void frmFactureFour::openArticle()
         return;
     }
     AfficheEtat(QStringLiteral("Fiche ..."));
-    auto articles = base_.OpenTable(QStringLiteral("ElementArt"), QStringLiteral("Code"));
-    ContexteExistence c;
-    c.mode = kExistenceOpen;
-    c.feuille = this;
-    c.fiche = records::recordFormFor(QStringLiteral("ElementArt"));
-    c.table = articles.get();
-    c.code = facture_->lignes[row].CodeElem;
+    auto articles = records::kArticleTable.open(&base_);
+    ContexteExistence c = records::existenceContext(
+        records::kArticleTable, articles.get(),
+        {.mode = kExistenceOpen, .form = this, .code = facture_->lignes[row].CodeElem});
     VerifieExistence(c);
     AfficheEtat(QString());
 }

@@ -11,11 +11,12 @@
 #include "core/positions/PositionFiche.h"
 #include "core/records/ChampsFiche.h"
 #include "core/records/Fiche.h"
-#include "core/records/RecordForms.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/records/frmSupplement.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/frmCalendrier.h"
+#include "library/articles/ArticleTable.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/launcher/OuvreListe.h"
@@ -480,16 +481,13 @@ void frmCdeFour::entete(int index, const QString& valeur)
 
 bool frmCdeFour::verifieFournisseur(const QString& code)
 {
-    auto table = tableSurCode(*base_, QStringLiteral("Fournisseur"));
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = Saisie[kFournisseur];
-    c.libelle = Label[kFournisseur];
-    c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
-    c.table = table.get();
-    c.code = code;
-    c.codePrecedent = valeurs_[kFournisseur];
-    c.champNom = QStringLiteral("Nom");
+    auto table = records::kSupplierTable.open(base_.get());
+    ContexteExistence c = records::existenceContext(records::kSupplierTable, table.get(),
+                                                    {.form = this,
+                                                     .codeField = Saisie[kFournisseur],
+                                                     .label = Label[kFournisseur],
+                                                     .code = code,
+                                                     .previous = valeurs_[kFournisseur]});
     return VerifieExistence(c) && ChercheCle(table.get(), QStringLiteral("="), {code});
 }
 
@@ -499,16 +497,13 @@ bool frmCdeFour::verifieSuivi(const QString& code)
         Label[kSuivi]->setText(QString());
         return true;
     }
-    auto table = tableSurCode(*base_, QStringLiteral("Suivi"));
-    ContexteExistence c;
-    c.feuille = this;
-    c.champCode = Saisie[kSuivi];
-    c.libelle = Label[kSuivi];
-    c.fiche = records::recordFormFor(QStringLiteral("Suivi"));
-    c.table = table.get();
-    c.code = code;
-    c.codePrecedent = valeurs_[kSuivi];
-    c.champNom = QStringLiteral("Libelle");
+    auto table = records::kJobSiteTable.open(base_.get());
+    ContexteExistence c = records::existenceContext(records::kJobSiteTable, table.get(),
+                                                    {.form = this,
+                                                     .codeField = Saisie[kSuivi],
+                                                     .label = Label[kSuivi],
+                                                     .code = code,
+                                                     .previous = valeurs_[kSuivi]});
     return VerifieExistence(c) && ChercheCle(table.get(), QStringLiteral("="), {code});
 }
 
@@ -524,14 +519,10 @@ void frmCdeFour::searchFocused(QWidget* focus, bool shift)
             return;
         }
         if (focus == Saisie[kFournisseur] && shift) {
-            auto table = tableSurCode(*base_, QStringLiteral("Fournisseur"));
-            ContexteExistence c;
-            c.mode = kExistenceOpen;
-            c.feuille = this;
-            c.champCode = Saisie[kFournisseur];
-            c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
-            c.table = table.get();
-            c.code = texte(kFournisseur);
+            auto table = records::kSupplierTable.open(base_.get());
+            ContexteExistence c = records::existenceContext(
+                records::kSupplierTable, table.get(),
+                {.mode = kExistenceOpen, .form = this, .codeField = Saisie[kFournisseur], .code = texte(kFournisseur)});
             VerifieExistence(c);
             return;
         }
@@ -752,13 +743,9 @@ void frmCdeFour::ouvreFicheArticle()
         return;
     }
     AfficheEtat(QStringLiteral("Fiche ..."));
-    auto table = tableSurCode(*base_, QStringLiteral("ElementArt"));
-    ContexteExistence c;
-    c.mode = kExistenceOpen;
-    c.feuille = this;
-    c.fiche = records::recordFormFor(QStringLiteral("ElementArt"));
-    c.table = table.get();
-    c.code = reference;
+    auto table = records::kArticleTable.open(base_.get());
+    ContexteExistence c = records::existenceContext(records::kArticleTable, table.get(),
+                                                    {.mode = kExistenceOpen, .form = this, .code = reference});
     VerifieExistence(c);
 }
 

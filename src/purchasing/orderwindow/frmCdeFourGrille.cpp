@@ -6,10 +6,10 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/records/RecordForms.h"
 #include "core/records/VerifieExistence.h"
 #include "core/format/Nombres.h"
 #include "core/tables/Tables.h"
+#include "library/articles/ArticleTable.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -200,15 +200,10 @@ bool frmCdeFour::valideReference(const QString& reference)
     using purchasing::Reference;
     Reference r = commande_->ValideReference(reference);
     if (r == Reference::Inconnue) {
-        auto table = base_->OpenRecordset(QStringLiteral("ElementArt"), dao::dbOpenTable);
-        table->SetIndex(QStringLiteral("Code"));
-        ContexteExistence c;
-        c.feuille = this;
-        c.champCode = Cellule;
-        c.fiche = records::recordFormFor(QStringLiteral("ElementArt"));
-        c.table = table.get();
-        c.code = reference.trimmed().toUpper();
-        c.codePrecedent = texteEntree_;
+        auto table = records::kArticleTable.open(base_.get());
+        ContexteExistence c = records::existenceContext(
+            records::kArticleTable, table.get(),
+            {.form = this, .codeField = Cellule, .code = reference.trimmed().toUpper(), .previous = texteEntree_});
         if (VerifieExistence(c) && ChercheCle(table.get(), QStringLiteral("="), {c.code}))
             r = commande_->ValideReference(reference);
     }

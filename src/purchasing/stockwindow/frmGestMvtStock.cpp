@@ -10,12 +10,13 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/records/ChampsFiche.h"
 #include "core/records/FicheListe.h"
-#include "core/records/RecordForms.h"
+#include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/format/Dates.h"
 #include "core/format/Nombres.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
+#include "library/articles/ArticleTable.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "library/works/RecalculOuvrages.h"
@@ -309,14 +310,9 @@ bool frmGestMvtStock::articleQuitte()
     ctl::StdSais* champ = Saisie[Article];
     const QString code = champ->Text().trimmed();
     if (!code.isEmpty()) {
-        ContexteExistence c;
-        c.mode = kExistenceMessage;
-        c.feuille = this;
-        c.champCode = champ;
-        c.fiche = records::recordFormFor(QStringLiteral("ElementArt"));
-        c.table = table_.get();
-        c.code = code;
-        c.codePrecedent = texteFocus_;
+        ContexteExistence c = records::existenceContext(
+            records::kArticleTable, table_.get(),
+            {.form = this, .codeField = champ, .code = code, .previous = texteFocus_});
         if (!VerifieExistence(c)) {
             refuse(Article);
             return false;
@@ -338,17 +334,13 @@ bool frmGestMvtStock::fournisseurQuitte()
 {
     ctl::StdSais* champ = Saisie[Fournisseur];
     if (!champ->Text().trimmed().isEmpty()) {
-        auto fournisseurs = openTableOnIndex(base_.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
-        ContexteExistence c;
-        c.mode = kExistenceMessage;
-        c.feuille = this;
-        c.champCode = champ;
-        c.libelle = Label[2];
-        c.fiche = records::recordFormFor(QStringLiteral("Fournisseur"));
-        c.table = fournisseurs.get();
-        c.code = champ->Text().trimmed();
-        c.codePrecedent = texteFocus_;
-        c.champNom = QStringLiteral("Nom");
+        auto fournisseurs = records::kSupplierTable.open(base_.get());
+        ContexteExistence c = records::existenceContext(records::kSupplierTable, fournisseurs.get(),
+                                                        {.form = this,
+                                                         .codeField = champ,
+                                                         .label = Label[2],
+                                                         .code = champ->Text().trimmed(),
+                                                         .previous = texteFocus_});
         if (!VerifieExistence(c)) {
             refuse(Fournisseur);
             return false;
@@ -389,16 +381,15 @@ void frmGestMvtStock::recherche(int index, bool shift)
             const bool estArticle = index == Article;
             std::unique_ptr<dao::Recordset> fournisseurs;
             if (!estArticle)
-                fournisseurs = openTableOnIndex(base_.get(), QStringLiteral("Fournisseur"), QStringLiteral("Code"));
-            ContexteExistence c;
-            c.mode = kExistenceOpen;
-            c.feuille = this;
-            c.champCode = Saisie[index];
-            c.libelle = estArticle ? nullptr : Label[2];
-            c.fiche = records::recordFormFor(estArticle ? QStringLiteral("ElementArt") : QStringLiteral("Fournisseur"));
-            c.table = estArticle ? table_.get() : fournisseurs.get();
-            c.code = Saisie[index]->Text().trimmed();
-            c.champNom = estArticle ? QString() : QStringLiteral("Nom");
+                fournisseurs = records::kSupplierTable.open(base_.get());
+            ContexteExistence c = records::existenceContext(
+                estArticle ? records::kArticleTable : records::kSupplierTable,
+                estArticle ? table_.get() : fournisseurs.get(),
+                {.mode = kExistenceOpen,
+                 .form = this,
+                 .codeField = Saisie[index],
+                 .label = estArticle ? nullptr : Label[2],
+                 .code = Saisie[index]->Text().trimmed()});
             VerifieExistence(c);
             return;
         }

@@ -8,6 +8,7 @@
 #include "documents/engine/LineRow.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/engine/Totaux.h"
+#include "parties/customers/MontantsClient.h"
 #include "platform/dao/TableDef.h"
 
 namespace {
@@ -484,6 +485,38 @@ TEST_F(StoredTotals, ACustomerInAnotherCurrencyFollowsItsDocumentsConvertedWhole
     EXPECT_NEAR(client(QStringLiteral("CA")), 15.25, 1e-9);
     MajCumulsTiers(*db, c, dupont, 200, 0, false, false);
     EXPECT_NEAR(client(QStringLiteral("CA")), -15.24, 1e-9);
+}
+
+// The turnover each save carries into a franc customer is what its invoices
+// give summed again: 398.21 F, 120.00 EUR (787.15 F), and a credit note of
+// 100.00 F at 20 % saved at 120.00 then again at 240.00:
+// 398.21 + 787.15 - 240.00 = 945.36.
+TEST_F(StoredTotals, TheTurnoverEachSaveCarriesIsTheCustomersInvoicesSummedAgain)
+{
+    addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
+    invoice(QStringLiteral("F0001"));
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("F0001"), 1));
+
+    LigneDocument euros = ligne(QLatin1Char(' '), 1, 0, 0, 655.96, 655.96, 1);
+    euros.Prix.PvEuro = euros.Prix.PvNetEuro = 100;
+    addHeader(QStringLiteral("Facture"), QStringLiteral("E1"),
+              {{QStringLiteral("Date"), date(2025, 1, 2)}, {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+               {QStringLiteral("CalculEuro"), true}});
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("E1"), {euros});
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("FACCLI"), QStringLiteral("E1"), 1));
+
+    addHeader(QStringLiteral("Facture"), QStringLiteral("A1"),
+              {{QStringLiteral("Date"), date(2025, 3, 3)}, {QStringLiteral("CodeClient"), QStringLiteral("DUPONT")},
+               {QStringLiteral("Avoir"), true}});
+    addLines(QStringLiteral("FactureLigne"), QStringLiteral("A1"), {ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 1)});
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("AVOIRCLI"), QStringLiteral("A1"), 1));
+    db->Execute(QStringLiteral("UPDATE FactureLigne SET Pv = 200, PvNet = 200 WHERE Code = 'A1'"));
+    ASSERT_TRUE(CalculeTotauxDocument(*db, QStringLiteral("AVOIRCLI"), QStringLiteral("A1"), 1));
+
+    EXPECT_NEAR(facture(QStringLiteral("F0001"), QStringLiteral("TotalTTC")), 398.21, cent);
+    EXPECT_NEAR(facture(QStringLiteral("A1"), QStringLiteral("TotalTTC")), 240, cent);
+    EXPECT_NEAR(client(QStringLiteral("CA")), 945.36, 1e-9);
+    EXPECT_NEAR(ChiffreAffairesClient(*db, {QStringLiteral("DUPONT"), false, 6.55957, 2}), 945.36, 1e-9);
 }
 
 TEST_F(StoredTotals, FailedSaveLeavesHeaderAndCustomerUntouched)

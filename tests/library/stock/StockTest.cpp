@@ -286,6 +286,43 @@ TEST_F(StockTest, TakingBackADocumentsMovementsRestoresTheStock)
     EXPECT_EQ(movementCount(), 0);
 }
 
+// Whatever path moved it (entries, exits with and without a price, an exit
+// changed where it stands, an entry taken back), each article's stock row
+// holds the sum of its journal: CIMENT supplied 10 + 6 - 6 = 10 and
+// consumed 4 + 2.5 = 6.5 (the first exit, 3, changed to 4); NEUF supplied 4
+// and consumed 1.
+TEST_F(StockTest, TheStockIsTheSumOfItsMovements)
+{
+    ASSERT_TRUE(entry("CIMENT", 10, 5));
+    ASSERT_TRUE(entry("NEUF", 4, 2.5));
+    ASSERT_TRUE(exit("CIMENT", 3));
+    const qint64 firstExit = value("SELECT MAX(NumLig) FROM ElementMvtStock").toLongLong();
+    ASSERT_TRUE(entry("CIMENT", 6, 8));
+    const qint64 secondEntry = value("SELECT MAX(NumLig) FROM ElementMvtStock").toLongLong();
+    ASSERT_TRUE(exit("CIMENT", 2.5, 6));
+    ASSERT_TRUE(exit("NEUF", 1));
+    ASSERT_TRUE(ChangeMouvement(*base, stocks.get(), firstExit, 4, 5));
+    base->Execute(QStringLiteral("UPDATE ElementMvtStock SET Quantite = 4 WHERE NumLig = %1").arg(firstExit));
+    ASSERT_TRUE(AnnuleMouvements(*base, stocks.get(), QStringLiteral("NumLig = %1").arg(secondEntry)));
+
+    const struct {
+        const char* code;
+        double appro, conso;
+    } expected[] = {{"CIMENT", 10, 6.5}, {"NEUF", 4, 1}};
+    for (const auto& e : expected) {
+        const QString code = QString::fromLatin1(e.code);
+        EXPECT_DOUBLE_EQ(state(code, "QttAppro"), e.appro) << e.code;
+        EXPECT_DOUBLE_EQ(state(code, "QttConso"), e.conso) << e.code;
+        const auto journal = [&](const char* type) {
+            return value(QStringLiteral("SELECT SUM(Quantite) FROM ElementMvtStock WHERE CodeElem = '%1' AND TypeMvt = '%2'")
+                             .arg(code, QString::fromLatin1(type)))
+                .toDouble();
+        };
+        EXPECT_DOUBLE_EQ(journal("E"), e.appro) << e.code;
+        EXPECT_DOUBLE_EQ(journal("S"), e.conso) << e.code;
+    }
+}
+
 // Stock 3 at 1.10, then an entry of 4 at 2.35: (3.30 + 9.40) / 7 = 1.8143,
 // kept as 1.81. The reverse rule would give (12.67 - 9.40) / 3 = 1.09.
 class StockHistoryTest : public StockTest {

@@ -1,8 +1,7 @@
 #include "parties/customers/FicheClient.h"
 #include "parties/customers/MontantsClient.h"
 
-#include "company/services/PaymentsReader.h"
-
+#include "support/FakePayments.h"
 #include "support/SchemaCompany.h"
 
 namespace {
@@ -42,29 +41,6 @@ TEST_F(CustomerAmounts, TurnoverCountsCreditNotesNegativelyAndConvertsOtherCurre
     EXPECT_DOUBLE_EQ(ChiffreAffairesClient(*base, {QStringLiteral("NOBODY"), true, kRate, 2}), 0);
 }
 
-// Payments as the financial link hands them, one after the other.
-class FakePayments : public LecteurReglements {
-public:
-    explicit FakePayments(QList<Reglement> r, QStringList* calls) : rows_(std::move(r)), calls_(calls) {}
-    bool LitFirst(const QString& app, const QString& tiers, const QString& code) override
-    {
-        *calls_ << app + '|' + tiers + '|' + code;
-        at_ = 0;
-        return at_ < rows_.size();
-    }
-    bool litsuivant(const QString&, const QString&, const QString&, const QVariant& numero) override
-    {
-        *calls_ << numero.toString();
-        return ++at_ < rows_.size();
-    }
-    Reglement courant() const override { return rows_.at(at_); }
-
-private:
-    QList<Reglement> rows_;
-    QStringList* calls_;
-    qsizetype at_ = 0;
-};
-
 TEST_F(CustomerAmounts, PaymentsSkipFictitiousOnesCountCreditsAsZeroAndConvert)
 {
     EXPECT_DOUBLE_EQ(ReglementsClient(customer(true), QStringLiteral("velmarot")), 0) << "no link, no payments";
@@ -78,7 +54,8 @@ TEST_F(CustomerAmounts, PaymentsSkipFictitiousOnesCountCreditsAsZeroAndConvert)
             &calls);
     });
     EXPECT_DOUBLE_EQ(ReglementsClient(customer(true), QStringLiteral("velmarot")), 400);
-    EXPECT_EQ(calls, (QStringList{"velmarot|C|DUPONT", "1", "2", "3", "4"}));
+    EXPECT_EQ(calls, (QStringList{"velmarot|C|DUPONT", "velmarot|C|DUPONT|1", "velmarot|C|DUPONT|2",
+                                  "velmarot|C|DUPONT|3", "velmarot|C|DUPONT|4"}));
 }
 
 TEST_F(CustomerAmounts, TheRowIsWrittenWholeButTheAmountsOnlyWhenAsked)

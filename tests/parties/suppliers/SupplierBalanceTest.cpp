@@ -1,7 +1,6 @@
 #include "parties/suppliers/EncoursFournisseur.h"
 
-#include "company/services/PaymentsReader.h"
-
+#include "support/FakePayments.h"
 #include "support/SchemaCompany.h"
 
 namespace {
@@ -35,28 +34,6 @@ TEST_F(SupplierBalance, InvoicesCountTheirNetTotalCreditNotesNegativelyInTheComp
     EXPECT_DOUBLE_EQ(FacturesFournisseur(*base, supplier(false)), 7871.48 - 1311.91 + 655.96);
     EXPECT_DOUBLE_EQ(FacturesFournisseur(*base, {QStringLiteral("NOBODY"), true, kRate, 2}), 0);
 }
-
-class FakePayments : public LecteurReglements {
-public:
-    FakePayments(QList<Reglement> r, QStringList* calls) : rows_(std::move(r)), calls_(calls) {}
-    bool LitFirst(const QString& app, const QString& tiers, const QString& code) override
-    {
-        *calls_ << app + '|' + tiers + '|' + code;
-        at_ = 0;
-        return at_ < rows_.size();
-    }
-    bool litsuivant(const QString& app, const QString& tiers, const QString& code, const QVariant& numero) override
-    {
-        *calls_ << app + '|' + tiers + '|' + code + '|' + numero.toString();
-        return ++at_ < rows_.size();
-    }
-    Reglement courant() const override { return rows_.at(at_); }
-
-private:
-    QList<Reglement> rows_;
-    QStringList* calls_;
-    qsizetype at_ = 0;
-};
 
 TEST_F(SupplierBalance, PaymentsSkipFictitiousOnesSubtractCreditNotesAndConvert)
 {

@@ -2,7 +2,6 @@
 
 #include "company/services/AccountingLink.h"
 #include "company/services/CompanyServices.h"
-#include "company/services/PaymentsReader.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/MessageRequest.h"
@@ -17,6 +16,7 @@
 #include "printing/Edition.h"
 #include "taxes/paymentwindow/PaymentTermsRecord.h"
 
+#include "support/FakePayments.h"
 #include "support/FormTexts.h"
 #include "support/RecordFormFixture.h"
 
@@ -208,25 +208,6 @@ TEST_F(SupplierFormTest, PrintingTheListAsksForItsLayoutAndEndsTheWork)
     EXPECT_EQ(ended, QList<int>{45});
 }
 
-class FakePayments : public LecteurReglements {
-public:
-    explicit FakePayments(QList<Reglement> r) : rows_(std::move(r)) {}
-    bool LitFirst(const QString&, const QString& tiers, const QString&) override
-    {
-        at_ = 0;
-        return tiers == QLatin1String("F") && at_ < rows_.size();
-    }
-    bool litsuivant(const QString&, const QString&, const QString&, const QVariant&) override
-    {
-        return ++at_ < rows_.size();
-    }
-    Reglement courant() const override { return rows_.at(at_); }
-
-private:
-    QList<Reglement> rows_;
-    qsizetype at_ = 0;
-};
-
 TEST_F(SupplierFormTest, TheOutstandingAmountIsInvoicesLessPaymentsACreditNoteRefundReducingThePayments)
 {
     supplier(QStringLiteral("BETON"), QStringLiteral("Béton"));
@@ -245,10 +226,12 @@ TEST_F(SupplierFormTest, TheOutstandingAmountIsInvoicesLessPaymentsACreditNoteRe
     EXPECT_EQ(titles, QStringList{"Recalculer le montant Encours"});
     EXPECT_EQ(field(frmFourni::kEncours)->valeur(), 900);
 
-    setPaymentsReaderMaker([] {
+    QStringList calls;
+    setPaymentsReaderMaker([&calls] {
         return std::make_unique<FakePayments>(QList<Reglement>{{1, QString(), 300, false, QStringLiteral("E")},
                                                                {2, QString(), 40, true, QStringLiteral("E")},
-                                                               {3, QStringLiteral("F"), 999, false, "E"}});
+                                                               {3, QStringLiteral("F"), 999, false, "E"}},
+                                              &calls);
     });
     texts.clear();
     answer = [](const QString&) { return 2; };
@@ -258,6 +241,8 @@ TEST_F(SupplierFormTest, TheOutstandingAmountIsInvoicesLessPaymentsACreditNoteRe
     answer = nullptr;
     QTest::keyClick(field(frmFourni::kEncours), Qt::Key_F4);
     EXPECT_EQ(field(frmFourni::kEncours)->valeur(), 900 - (300 - 40));
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_TRUE(calls.last().contains(QStringLiteral("|F|BETON|"))) << calls.last().toStdString();
     // Enter on the amount, the last field, saves.
     QTest::keyClick(field(frmFourni::kEncours), Qt::Key_Return);
     EXPECT_DOUBLE_EQ(value("SELECT Solde FROM Fournisseur").toDouble(), 640);
