@@ -51,7 +51,7 @@ void BM_MAJCoefficients(benchmark::State& state)
     taux.FgMat = 8;
     taux.Ben = 20;
     for (auto _ : state) {
-        const BilanMaj b = MAJCoefficients(*open.db, PorteeMaj{}, taux);
+        const BilanMaj b = MAJCoefficients(*open.db, GlobalUpdateScope{}, taux);
         state.counters["written"] = b.faits;
     }
 }

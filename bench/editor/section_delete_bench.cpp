@@ -52,7 +52,7 @@ void deleteSection(benchmark::State& state, int lines)
         state.PauseTiming();
         body::LineStore store = model;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(body::SupprimeLigne(store, 1, settings, body::HeadingContent::Delete));
+        benchmark::DoNotOptimize(body::deleteLineWithBlock(store, 1, settings, body::HeadingContent::Delete));
         state.PauseTiming();
         if (store.count() != lines + 1)
             state.SkipWithError("the section did not go whole");

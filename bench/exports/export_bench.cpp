@@ -37,7 +37,7 @@ Library& library()
     return l;
 }
 
-const QList<ColonneExport> kColumns = {{"Code", "Code", 10, 15, ""},
+const QList<ExportFieldColumn> kColumns = {{"Code", "Code", 10, 15, ""},
                                        {"Libelle", "Libelle", 10, 30, ""},
                                        {"Type", "Type", 10, 1, ""},
                                        {"Pv", "Pv", 7, 15, ""}};

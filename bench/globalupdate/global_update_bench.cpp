@@ -62,7 +62,7 @@ void BM_MajAutomatiqueGlobale(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         auto rs = openTableOnIndex(db.get(), QStringLiteral("ElementArt"), QStringLiteral("Code"));
-        ParcoursMaj parcours(rs.get(), {});
+        GlobalUpdateWalk parcours(rs.get(), {});
         const BilanMaj b = majAutomatique(*db, rs.get(), parcours, {{unite, QStringLiteral("m%1").arg(++round)}},
                                           QStringLiteral("ELEMART"), QString());
         state.counters["written"] = b.faits;

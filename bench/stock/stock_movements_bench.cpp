@@ -1,4 +1,4 @@
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"

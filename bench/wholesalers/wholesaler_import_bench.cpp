@@ -141,7 +141,7 @@ void BM_ImportTarif(benchmark::State& state)
         library().reset();
         auto db = OuvreBase({library().path});
         setCompanyDatabase(db);
-        wholesalers::ReglagesGrossiste r;
+        wholesalers::WholesalerSettings r;
         r.fournisseur = QStringLiteral("F001");
         r.repertoire = library().dir.path();
         r.prixPublic = false;

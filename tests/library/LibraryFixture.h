@@ -1,6 +1,6 @@
 #pragma once
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 
 #include "platform/dao/Field.h"

@@ -2,8 +2,8 @@
 
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
-#include "core/system/Dossiers.h"
-#include "core/system/Lecteurs.h"
+#include "core/system/Folders.h"
+#include "core/system/Drives.h"
 #include "platform/files/Paths.h"
 
 namespace cletariff {

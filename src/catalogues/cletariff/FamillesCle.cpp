@@ -9,7 +9,7 @@
 
 namespace cletariff {
 
-bool aImporter(const QString& liste, const QString& identifiant)
+bool takesManufacturer(const QString& liste, const QString& identifiant)
 {
     return liste.isEmpty() || liste.contains(QLatin1Char(';') + identifiant + QLatin1Char(';'));
 }
@@ -25,7 +25,7 @@ int convertitFamilles(accessdb::Reader& cd, dao::Database& societe, const QStrin
     bool arrete = false;
     cd.forEachRow(QStringLiteral("CONSTRUCTEURS"), [&](const QVariantMap& row) {
         const QString identifiant = row.value(QStringLiteral("ID_CONSTRUCTEUR")).toString().trimmed();
-        if (!identifiant.isEmpty() && aImporter(liste, identifiant)) {
+        if (!identifiant.isEmpty() && takesManufacturer(liste, identifiant)) {
             const QString code = FormateCodeConstructeur(identifiant);
             familles->Seek(QStringLiteral("="), {code});
             if (!code.isEmpty() && familles->NoMatch()) {

@@ -12,8 +12,9 @@ class Reader;
 
 namespace cletariff {
 
-// True when `aImporter` (";12;7;" form, empty for all) takes the manufacturer.
-bool aImporter(const QString& liste, const QString& identifiant);
+// True when the list of manufacturers to import (";12;7;" form, empty for
+// all) takes the manufacturer.
+bool takesManufacturer(const QString& liste, const QString& identifiant);
 
 // One first-level family per manufacturer of the CD to import, labelled with
 // its name, added to `FamilleArticle` when missing. `avance` is told of each

@@ -42,7 +42,7 @@ BilanImport importeArticles(SourceProduits& source, dao::Database& societe, cons
     source.lit([&](const ProduitCle& p) {
         ++bilan.lus;
         const bool suite = !avance || avance(bilan.lus);
-        if (aImporter(r.liste, p.identifiant)) {
+        if (takesManufacturer(r.liste, p.identifiant)) {
             if (!p.prix) {
                 ++bilan.prixRefuses;
             } else {

@@ -6,7 +6,7 @@
 #include "catalogues/cletariff/FournisseurCle.h"
 #include "catalogues/cletariff/ImportCle.h"
 #include "catalogues/cletariff/PrixCle.h"
-#include "catalogues/cletariff/ReglagesCle.h"
+#include "catalogues/cletariff/CleSettings.h"
 #include "catalogues/cletariff/SourcesCle.h"
 #include "catalogues/cletariffwindow/frmInterCleRem.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
@@ -17,7 +17,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/tables/Tables.h"
 #include "dialogs/filesearch/frmSeekFile.h"
 #include "dialogs/progress/frmProgression.h"
@@ -280,7 +280,7 @@ void frmInterCle::showLogo()
 
 void frmInterCle::loadSettings()
 {
-    const ReglagesFenetre r = litReglagesCle(dossierEuro_);
+    const CleWindowSettings r = litReglagesCle(dossierEuro_);
     afficheAssocie(r.associe);
     const bool fichier = r.fichier;
     CocheTarif[0]->setChecked(!fichier);
@@ -767,7 +767,7 @@ bool frmInterCle::importe(const QString& liste)
     }
     const Run running(*this);
 
-    ReglagesFenetre reglages;
+    CleWindowSettings reglages;
     reglages.associe = associe;
     reglages.fichier = CocheTarif[1]->isChecked();
     reglages.choisir = SelFourni->isChecked();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogues/pricelibs/LiensBiblio.h"
-#include "catalogues/pricelibs/ReglagesBiblio.h"
+#include "catalogues/pricelibs/BiblioSettings.h"
 #include "catalogues/wholesalers/ArticleImportRun.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
 #include "library/articleimport/EcritureArticles.h"
@@ -40,7 +40,7 @@ QString TrouveFichier(const QString& dossier, const QString& motif);
 struct SaisieBiblio {
     QString titre;   // the form's caption: the title of messages and progress
     QString biblio;  // written to `Biblio` of the records; "" for none
-    ReglagesBiblio reglages;
+    BiblioSettings reglages;
     bool parDefaut = false;
     TauxBiblio taux;
 };

@@ -191,7 +191,7 @@ bool frmInterBiblio::charge()
         FgMO->setValeur(p.FgMO);
         FgMat->setValeur(p.FgMat);
         Ben->setValeur(p.Ben);
-        const pricelibs::ReglagesBiblio r = pricelibs::LitReglagesBiblio(d_.mot, *base, p.DossierEuro, d_.repertoireDefaut);
+        const pricelibs::BiblioSettings r = pricelibs::LitReglagesBiblio(d_.mot, *base, p.DossierEuro, d_.repertoireDefaut);
         Fournisseur->SetText(r.fournisseur);
         Prefixe->SetText(r.prefixe);
         Repertoire->SetText(r.repertoire);

@@ -4,7 +4,7 @@
 #include "company/files/Societe.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "platform/files/Paths.h"
 
 #include <QCoreApplication>

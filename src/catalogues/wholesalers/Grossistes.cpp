@@ -1,6 +1,6 @@
 #include "catalogues/wholesalers/Grossistes.h"
 
-#include "catalogues/wholesalers/ReglagesGrossiste.h"
+#include "catalogues/wholesalers/WholesalerSettings.h"
 #include "platform/files/Paths.h"
 
 #include <QDir>

@@ -41,7 +41,7 @@ double enMonnaieSociete(double montant, bool euro, const ValeursSociete& societe
     return Arrondit(euro ? montant * rate : montant / rate, societe.decPU);
 }
 
-ImportGrossiste::ImportGrossiste(dao::Database& base, const Grossiste& g, ReglagesGrossiste reglages,
+ImportGrossiste::ImportGrossiste(dao::Database& base, const Grossiste& g, WholesalerSettings reglages,
                                  SaisieImport saisie, ValeursSociete societe, SuiviImport& suivi)
     : ArticleImportRun(base, suivi, {&ecrits_, &supprimes_}, false), g_(g), r_(std::move(reglages)), saisie_(saisie),
       societe_(std::move(societe))

@@ -3,7 +3,7 @@
 #include "catalogues/wholesalers/ArticleImportRun.h"
 #include "catalogues/wholesalers/FamillesTarif.h"
 #include "catalogues/wholesalers/Grossistes.h"
-#include "catalogues/wholesalers/ReglagesGrossiste.h"
+#include "catalogues/wholesalers/WholesalerSettings.h"
 #include "catalogues/wholesalers/RemisesGrossiste.h"
 #include "library/articleimport/EcritureArticles.h"
 #include "platform/dao/Forward.h"
@@ -45,12 +45,12 @@ double enMonnaieSociete(double montant, bool euro, const ValeursSociete& societe
 // the counts, the batches of writes and the progress.
 class ImportGrossiste : public ArticleImportRun {
 public:
-    ImportGrossiste(dao::Database& base, const Grossiste& g, ReglagesGrossiste reglages, SaisieImport saisie,
+    ImportGrossiste(dao::Database& base, const Grossiste& g, WholesalerSettings reglages, SaisieImport saisie,
                     ValeursSociete societe, SuiviImport& suivi);
     ~ImportGrossiste();
 
     const Grossiste& grossiste() const { return g_; }
-    const ReglagesGrossiste& reglages() const { return r_; }
+    const WholesalerSettings& reglages() const { return r_; }
     const ValeursSociete& societe() const { return societe_; }
     // "Interface " and the listed name: the title of messages.
     QString titre() const;
@@ -125,7 +125,7 @@ public:
 
 private:
     Grossiste g_;
-    ReglagesGrossiste r_;
+    WholesalerSettings r_;
     SaisieImport saisie_;
     ValeursSociete societe_;
     std::unique_ptr<FamillesTarif> familles_;

@@ -2,7 +2,7 @@
 
 #include "catalogues/wholesalers/FormatsGrossistes.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
-#include "catalogues/wholesalers/ReglagesGrossiste.h"
+#include "catalogues/wholesalers/WholesalerSettings.h"
 #include "catalogues/wholesalers/RemisesGrossiste.h"
 #include "catalogues/wholesalers/TauxGrossiste.h"
 #include "catalogues/wholesalerswindow/ProgressionImport.h"
@@ -286,7 +286,7 @@ void frmInterGrossistes::choisit(int numero)
     setWindowTitle(titre);
     setErrorCaption(titre);
     auto base = companyDatabase();
-    ReglagesGrossiste r = LitReglages(g_, *base, societeEuro_);
+    WholesalerSettings r = LitReglages(g_, *base, societeEuro_);
     Saisie[0]->SetText(r.prefixe);
     Saisie[1]->SetText(r.fournisseur);
     showSupplier(r.fournisseur);
@@ -491,7 +491,7 @@ void frmInterGrossistes::lance()
     }
     EcritPrixPublic(g_, Coche->isChecked());
     auto base = companyDatabase();
-    ReglagesGrossiste r = LitReglages(g_, *base, societeEuro_);
+    WholesalerSettings r = LitReglages(g_, *base, societeEuro_);
     r.fournisseur = Saisie[1]->Text().trimmed();
     r.prefixe = Saisie[0]->isVisible() ? Saisie[0]->Text().trimmed() : QString();
     r.repertoire = Saisie[6]->Text().trimmed();

@@ -1,6 +1,6 @@
 #include "company/fields/DecimalFields.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "platform/ctl/StdSais.h"
 
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "company/lifecycle/SuppressionDossier.h"
+#include "company/lifecycle/CompanyFolderDeletion.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/Monnaie.h"
 #include "company/settings/ParametresSociete.h"

@@ -3,7 +3,7 @@
 #include "core/errors/GereErreur.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "core/taskfile/LockWait.h"
 #include "platform/runtime/RuntimeError.h"
 #include "company/lifecycle/OuvreSociete.h"

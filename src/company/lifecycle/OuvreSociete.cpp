@@ -19,7 +19,7 @@
 #include "company/files/SteDat.h"
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "company/settings/ParametresSociete.h"
 
 #include <QDir>

@@ -5,14 +5,14 @@ namespace {
 AccountingLink leastLink()
 {
     AccountingLink link;
-    link.verifieLogicielCompta = [] { return false; };
-    link.choisitCompteCompta = [](QObject*, QObject*, const QString&) {};
-    link.controleCompteCompta = [](QObject*, const QString&, const QString&) { return true; };
-    link.choisitJournal = [](QObject*, QObject*, const QString&) {};
-    link.dossiersCompta = [] { return QList<std::pair<QString, QString>>(); };
+    link.programLinked = [] { return false; };
+    link.chooseAccount = [](QObject*, QObject*, const QString&) {};
+    link.checkAccount = [](QObject*, const QString&, const QString&) { return true; };
+    link.chooseJournal = [](QObject*, QObject*, const QString&) {};
+    link.dossiers = [] { return QList<std::pair<QString, QString>>(); };
     link.chooseAnalyticPost = [](QObject*, QObject*) {};
     link.checkAnalyticPost = [](QObject*, const QString&, const QString&) { return true; };
-    link.controleJournal = [](QObject*, const QString&, const QString&, QString& nom) {
+    link.checkJournal = [](QObject*, const QString&, const QString&, QString& nom) {
         nom.clear();
         return true;
     };

@@ -1,6 +1,6 @@
 #include "company/settings/FormatCodes.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 
 #include <QHash>

@@ -10,7 +10,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/settings/EtatEdition.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/Monnaie.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/forms/ListeDossiers.h"
 
 #include "core/forms/ListTabStops.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 
 #include <QListWidget>
 

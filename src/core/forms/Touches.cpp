@@ -146,10 +146,10 @@ void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
     });
 }
 
-void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& ouvreNote)
+void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& openNote)
 {
     if (codeTouche == 123 && shift == 0)
-        ouvreNote();
+        openNote();
     else if ((codeTouche == 33 || codeTouche == 34) && shift == 0)
         GereTouchePrecSuiv(feuille, codeTouche, shift);
     else

@@ -15,7 +15,7 @@ void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift);
 // The keys every record form shares, once its own are handled: F12 opens the
 // note, Page Up / Page Down go to the previous or next record, the others
 // press the form's buttons.
-void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& ouvreNote);
+void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& openNote);
 
 namespace forms {
 // The words a key answers to; empty for a key no button takes.

@@ -1,6 +1,6 @@
 #include "dialogs/address/ClsCivilite.h"
 
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Types.h"

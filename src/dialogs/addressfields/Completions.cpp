@@ -1,6 +1,6 @@
 #include "dialogs/addressfields/Completions.h"
 
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 

@@ -8,7 +8,7 @@
 #include "core/positions/PositionFiche.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "dialogs/calendar/Calendrier.h"
 #include "dialogs/calendar/DayMoves.h"
 #include "dialogs/calendar/CalendarExport.h"

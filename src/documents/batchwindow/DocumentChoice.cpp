@@ -105,10 +105,10 @@ bool DocumentChoice::FromZUVListe(lists::frmZUVListe* FListe, const QString& Typ
 
 BatchChoice DocumentChoice::choice() const
 {
-    const PorteeMaj portee = scope_->portee();
+    const GlobalUpdateScope portee = scope_->portee();
     BatchChoice c;
-    c.kind = portee.genre == PorteeMaj::Code        ? BatchChoice::One
-             : portee.genre == PorteeMaj::Selection ? BatchChoice::Selection
+    c.kind = portee.genre == GlobalUpdateScope::Code        ? BatchChoice::One
+             : portee.genre == GlobalUpdateScope::Selection ? BatchChoice::Selection
                                                     : BatchChoice::All;
     c.code = portee.code;
     for (const QVariant& cle : portee.cles)

@@ -78,7 +78,7 @@ bool deleteLine(frmDFCorps* w)
     const int ligne = w->screen().currentLine();
     if (ligne < 1 || ligne > doc.store().count())
         return false;
-    const int n = SupprimeLigne(doc.store(), ligne, deletionSettings(doc));
+    const int n = deleteLineWithBlock(doc.store(), ligne, deletionSettings(doc));
     if (n == 0)
         return true; // Annuler
     redrawOn(w, n);

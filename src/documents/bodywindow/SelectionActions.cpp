@@ -22,7 +22,7 @@ bool deleteSelection(frmDFCorps* w)
     int n = 0;
     const QString word = doc.devis() ? QStringLiteral("Devis") : QStringLiteral("Facture");
     handleErrors(word + QStringLiteral(" (SupLig)"),
-                 [&] { n = SupprimeSelection(store, choisies->first, choisies->second, deletionSettings(doc)); });
+                 [&] { n = deleteSelectedLines(store, choisies->first, choisies->second, deletionSettings(doc)); });
     if (store.count() == avant)
         return true; // Non
     ScreenChange c = w->screen().clearSelection();

@@ -1,6 +1,6 @@
 #include "documents/editor/BodyColumns.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 
 namespace body {
 

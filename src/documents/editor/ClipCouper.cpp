@@ -12,7 +12,7 @@ int ClipCouper(BodyDocument& doc, int premiere, int derniere)
         return 0;
     LineStore& store = doc.store();
     const int avant = store.count();
-    const int n = SupprimeSelection(store, premiere, derniere, deletionSettings(doc));
+    const int n = deleteSelectedLines(store, premiere, derniere, deletionSettings(doc));
     if (store.count() == avant)
         return 0;
     doc.setModified(true);

@@ -113,7 +113,7 @@ int sectionEnd(const LineStore& store, int tete)
     return fin;
 }
 
-int SupprimeLigne(LineStore& store, int ligne, const DeletionSettings& s, HeadingContent contenu)
+int deleteLineWithBlock(LineStore& store, int ligne, const DeletionSettings& s, HeadingContent contenu)
 {
     if (ligne < 1 || ligne > store.count())
         return 0;
@@ -139,7 +139,7 @@ int SupprimeLigne(LineStore& store, int ligne, const DeletionSettings& s, Headin
     return std::min(ligne, store.count());
 }
 
-int SupprimeSelection(LineStore& store, int premiere, int derniere, const DeletionSettings& s)
+int deleteSelectedLines(LineStore& store, int premiere, int derniere, const DeletionSettings& s)
 {
     if (premiere > derniere)
         std::swap(premiere, derniere);
@@ -158,7 +158,7 @@ int SupprimeSelection(LineStore& store, int premiere, int derniere, const Deleti
     // always starts there.
     while (premiere <= store.count() && choisies.contains(store.line(premiere).NumBuf)) {
         choisies.remove(store.line(premiere).NumBuf);
-        SupprimeLigne(store, premiere, s, HeadingContent::Delete);
+        deleteLineWithBlock(store, premiere, s, HeadingContent::Delete);
     }
     return std::min(premiere, store.count());
 }

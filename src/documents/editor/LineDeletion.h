@@ -32,12 +32,12 @@ int sectionEnd(const LineStore& store, int tete);
 // (`contenu`); the works, sections and subtotals around it are recomputed,
 // the sections and lines renumbered. Returns the line the cursor goes to,
 // 0 when nothing was deleted (Annuler, or no such line).
-int SupprimeLigne(LineStore& store, int ligne, const DeletionSettings& s, HeadingContent contenu = HeadingContent::Ask);
+int deleteLineWithBlock(LineStore& store, int ligne, const DeletionSettings& s, HeadingContent contenu = HeadingContent::Ask);
 
 // Deletes lines `premiere` to `derniere`, each with its block and
 // headings with their sections, once "Confirmez-vous la suppression de la
 // sélection ?" is answered Oui. Returns the line the cursor goes to (the
 // first remaining one at the selection's start), 0 when answered Non.
-int SupprimeSelection(LineStore& store, int premiere, int derniere, const DeletionSettings& s);
+int deleteSelectedLines(LineStore& store, int premiere, int derniere, const DeletionSettings& s);
 
 } // namespace body

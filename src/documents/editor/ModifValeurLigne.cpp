@@ -1,7 +1,7 @@
 #include "documents/editor/ModifValeurLigne.h"
 
 #include "company/services/AccountingLink.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ComptesTva.h"
 #include "company/vat/ListeTva.h"

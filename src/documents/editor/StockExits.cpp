@@ -1,6 +1,6 @@
 #include "documents/editor/StockExits.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
 #include "core/tables/Tables.h"

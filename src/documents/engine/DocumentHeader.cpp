@@ -72,7 +72,7 @@ bool DocumentHeader::CodeAGerer(int op, const QVariant& code)
     note_.clear();
     if (op == 1) {
         const QString trimmed = code.toString().trimmed();
-        return trimmed.isEmpty() || chargeCode(trimmed);
+        return trimmed.isEmpty() || loadCodeOrReport(trimmed);
     }
     try {
         caption_ = kind_.table + QStringLiteral(" [Créer]");
@@ -279,7 +279,7 @@ bool DocumentHeader::leaveCode()
         focusValue_ = entry_.code;
         return true;
     }
-    if (!(proposed ? loadCode(code, false) : chargeCode(code))) {
+    if (!(proposed ? loadCode(code, false) : loadCodeOrReport(code))) {
         loading_ = true;
         entry_.code = previous;
         loading_ = false;
@@ -314,7 +314,7 @@ bool DocumentHeader::PRECSUIV_CLICK(int index)
     }
     if (code.isNull())
         return false;
-    const bool loaded = chargeCode(code.toString());
+    const bool loaded = loadCodeOrReport(code.toString());
     focusOn(loaded && back != HeaderField::None ? back : HeaderField::Code);
     return loaded;
 }

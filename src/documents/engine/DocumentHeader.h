@@ -85,7 +85,7 @@ public:
     // With 0, whether a document was created; otherwise a new document.
     bool CreationDF(int flagActive);
     // Loading a code typed, chosen or moved to. False when the load failed.
-    bool chargeCode(const QString& code);
+    bool loadCodeOrReport(const QString& code);
     // A new invoice: direct (no type, or "F"), or prepared from the
     // estimate ("DEVCLI") or the previous invoice ("FACCLI") `id`, which is
     // then reserved until the validation writes the transfer.

@@ -1,6 +1,6 @@
 #include "documents/engine/DocumentHeader.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/Monnaie.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"

@@ -138,7 +138,7 @@ void DocumentHeader::restore(const Snapshot& b)
     }
 }
 
-bool DocumentHeader::chargeCode(const QString& code)
+bool DocumentHeader::loadCodeOrReport(const QString& code)
 {
     if (!documents_)
         return false;

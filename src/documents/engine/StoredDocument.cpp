@@ -153,7 +153,7 @@ std::optional<ChainRemainder> chainRemainder(dao::Database& db, const QString& t
             r.CalculEuro = euro;
         mixed = mixed || euro != r.CalculEuro;
         first = false;
-        netSerie += ConvertitVers(readColumn(*rs, QStringLiteral("TotalHTNet"), 0.0).toDouble(), euro, r.CalculEuro,
+        netSerie += convertCurrency(readColumn(*rs, QStringLiteral("TotalHTNet"), 0.0).toDouble(), euro, r.CalculEuro,
                                   settings.TauxEuro, settings.DecPTot);
         for (int i = 0; i < 6; ++i) {
             r.HTNet[i] -= readColumn(*rs, QStringLiteral("HTNet%1").arg(i), 0.0).toDouble();

@@ -84,7 +84,7 @@ void frmDFEntete::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLi
         if (id.isNull())
             return;
         if (TypeListe == QLatin1String("DEVIS") || TypeListe == QLatin1String("FACCLI")) {
-            if (!header_->chargeCode(id.toString().trimmed())) {
+            if (!header_->loadCodeOrReport(id.toString().trimmed())) {
                 close();
                 return;
             }

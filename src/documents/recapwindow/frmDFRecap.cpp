@@ -1,6 +1,6 @@
 #include "documents/recapwindow/frmDFRecap.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/Touches.h"

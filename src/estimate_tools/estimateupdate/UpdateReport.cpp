@@ -1,7 +1,7 @@
 #include "estimate_tools/estimateupdate/UpdateReport.h"
 
 #include "company/format/ValueFormat.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 #include "printing/engine/EditionCaller.h"

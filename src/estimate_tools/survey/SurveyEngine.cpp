@@ -1,6 +1,6 @@
 #include "estimate_tools/survey/SurveyEngine.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Strings.h"

@@ -127,7 +127,7 @@ QWidget* frmMetre::buildTemplateRow()
     });
     Note = new ctl::StdBout(QStringLiteral("Note;F12"), row);
     Note->setObjectName(QStringLiteral("Note"));
-    connect(Note, &QPushButton::clicked, this, [this] { ouvreNote(); });
+    connect(Note, &QPushButton::clicked, this, [this] { openNote(); });
     line->addWidget(Note);
     return row;
 }
@@ -270,7 +270,7 @@ void frmMetre::prepare(const QString& formule, bool metreType, bool pvVisible, b
     if (templateMode_) {
         vars.setOwnPartStart(0);
     } else {
-        AfficheZones(surveyentry::readDisplayMode());
+        applyDisplayMode(surveyentry::readDisplayMode());
         vars.setOwnPartStart(vars.lastLocalIndex() + 1);
         compute(formule);
         showZones(engine_->Formules());
@@ -281,7 +281,7 @@ void frmMetre::prepare(const QString& formule, bool metreType, bool pvVisible, b
     LitPositionFiche(this, QStringLiteral("Metre ") + nomParent_);
 }
 
-void frmMetre::AfficheZones(int mode)
+void frmMetre::applyDisplayMode(int mode)
 {
     displayMode_ = mode;
     const bool designation = surveyentry::showsDesignation(mode);
@@ -738,7 +738,7 @@ void frmMetre::deleteTemplates(lists::frmZUVListe* liste)
     TravailExclusifEnCours(kRightDelete);
 }
 
-void frmMetre::ouvreNote()
+void frmMetre::openNote()
 {
     if (!templateMode_ || !Note->isVisible() || !Note->isEnabled())
         return;
@@ -768,7 +768,7 @@ void frmMetre::keyPressEvent(QKeyEvent* e)
             return;
         }
         if (key == kF12 && shift == 0) {
-            ouvreNote();
+            openNote();
             return;
         }
         GereToucheFeuille(this, key, shift);

@@ -53,7 +53,7 @@ public:
     void RazVarLoc();
 
     // Shows the extra zones of a display mode and keeps it for the workstation.
-    void AfficheZones(int mode);
+    void applyDisplayMode(int mode);
     int displayMode() const { return displayMode_; }
 
     QString Formules() const;
@@ -114,7 +114,7 @@ private:
     bool saveUnderProposal(surveyentry::SurveyTemplates* store, const QString& propose);
     void afterSave();
     void deleteTemplates(lists::frmZUVListe* liste);
-    void ouvreNote();
+    void openNote();
     void premierCodeLibre();
     surveyentry::SurveyTemplates* templates();
     template <class Body>

@@ -5,15 +5,15 @@
 #include "platform/dao/Field.h"
 #include "platform/dao/TableDef.h"
 
-QList<ColonneExport> champsSource(dao::Database& base, const QString& table)
+QList<ExportFieldColumn> champsSource(dao::Database& base, const QString& table)
 {
-    QList<ColonneExport> champs;
+    QList<ExportFieldColumn> champs;
     const dao::TableDef t = base.TableDefs()[table];
     lists::FieldCaptions libelles(&base, t.Name());
     const dao::Fields fields = t.Fields();
     for (int i = 0; i < fields.Count(); ++i) {
         const dao::Field f = fields[i];
-        ColonneExport c;
+        ExportFieldColumn c;
         c.nom = f.Name();
         c.libelle = libelles(QLatin1Char('[') + t.Name() + QStringLiteral("].[") + f.Name() + QLatin1Char(']'));
         if (c.libelle.trimmed().isEmpty())
@@ -29,23 +29,23 @@ QList<ColonneExport> champsSource(dao::Database& base, const QString& table)
     return champs;
 }
 
-QString RetourneNom(const QList<ColonneExport>& champs, const QString& libelle)
+QString RetourneNom(const QList<ExportFieldColumn>& champs, const QString& libelle)
 {
-    for (const ColonneExport& c : champs)
+    for (const ExportFieldColumn& c : champs)
         if (c.libelle == libelle)
             return c.nom;
-    for (const ColonneExport& c : champs)
+    for (const ExportFieldColumn& c : champs)
         if (c.nom.compare(libelle, Qt::CaseInsensitive) == 0)
             return c.nom;
     return QString();
 }
 
-QList<ColonneExport> colonnesCompletes(const QList<ColonneExport>& champs, const QList<ColonneExport>& selection)
+QList<ExportFieldColumn> colonnesCompletes(const QList<ExportFieldColumn>& champs, const QList<ExportFieldColumn>& selection)
 {
-    QList<ColonneExport> out;
-    for (ColonneExport c : selection) {
+    QList<ExportFieldColumn> out;
+    for (ExportFieldColumn c : selection) {
         c.nom = RetourneNom(champs, c.libelle);
-        for (const ColonneExport& f : champs)
+        for (const ExportFieldColumn& f : champs)
             if (f.nom == c.nom)
                 c.type = f.type;
         out << c;

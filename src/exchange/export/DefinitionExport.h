@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/export/ColonnesExport.h"
+#include "exchange/export/ExportFieldColumns.h"
 #include "platform/dao/Forward.h"
 
 #include <QStringList>
@@ -16,7 +16,7 @@ struct DefinitionExport {
     QString separateur;
     bool suppression = false;
     QString nomAccess;
-    QList<ColonneExport> colonnes;  // captions, lengths and formats
+    QList<ExportFieldColumn> colonnes;  // captions, lengths and formats
     QString filtre;
     QString tris;
 };

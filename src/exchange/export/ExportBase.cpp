@@ -8,7 +8,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
-QString controleTableCible(dao::Database& cible, const QString& table, const QList<ColonneExport>& colonnes)
+QString controleTableCible(dao::Database& cible, const QString& table, const QList<ExportFieldColumn>& colonnes)
 {
     const dao::TableDef t = cible.TableDefs()[table];
     const dao::Fields champs = t.Fields();
@@ -24,11 +24,11 @@ QString controleTableCible(dao::Database& cible, const QString& table, const QLi
 }
 
 void creeTableCible(dao::Database& source, const QString& tableSource, dao::Database& cible, const QString& table,
-                    const QList<ColonneExport>& colonnes)
+                    const QList<ExportFieldColumn>& colonnes)
 {
     const dao::Fields champsSource = source.TableDefs()[tableSource].Fields();
     dao::TableDef t = cible.CreateTableDef(table);
-    for (const ColonneExport& c : colonnes) {
+    for (const ExportFieldColumn& c : colonnes) {
         const dao::Field f = champsSource[c.nom];
         t.Fields().Append(t.CreateField(f.Name(), f.Type(), f.Type() == dao::dbText ? f.Size() : 0));
     }

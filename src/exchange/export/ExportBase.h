@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/export/ColonnesExport.h"
+#include "exchange/export/ExportFieldColumns.h"
 #include "platform/dao/Forward.h"
 
 #include <functional>
@@ -9,11 +9,11 @@
 // exists, made from the source's fields when it does not.
 // The message ("!#...") of an existing table that does not take the
 // columns (another number of fields, or other names), empty when it does.
-QString controleTableCible(dao::Database& cible, const QString& table, const QList<ColonneExport>& colonnes);
+QString controleTableCible(dao::Database& cible, const QString& table, const QList<ExportFieldColumn>& colonnes);
 // Makes `table` in `cible` with one field per column, of the source
 // field's name, type and size.
 void creeTableCible(dao::Database& source, const QString& tableSource, dao::Database& cible, const QString& table,
-                    const QList<ColonneExport>& colonnes);
+                    const QList<ExportFieldColumn>& colonnes);
 
 struct CompteExportBase {
     qint64 ecrits = 0;

@@ -19,7 +19,7 @@ void ecrit(QIODevice& out, const QByteArray& octets)
 } // namespace
 
 qint64 exporteTexte(dao::Database& base, const QString& sql, const OptionsTexte& options, bool enEntete,
-                    const QList<ColonneExport>& colonnes, QIODevice& out, const std::function<void(qint64)>& progres)
+                    const QList<ExportFieldColumn>& colonnes, QIODevice& out, const std::function<void(qint64)>& progres)
 {
     // Read forward once and written by pieces: a million rows are never
     // held at once.

@@ -12,5 +12,5 @@ class QIODevice;
 // count after each row. The number of rows written; errors are thrown,
 // the rows written before them staying in `out` (up to the last piece).
 qint64 exporteTexte(dao::Database& base, const QString& sql, const OptionsTexte& options, bool enEntete,
-                    const QList<ColonneExport>& colonnes, QIODevice& out,
+                    const QList<ExportFieldColumn>& colonnes, QIODevice& out,
                     const std::function<void(qint64)>& progres = {});

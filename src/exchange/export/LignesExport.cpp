@@ -47,7 +47,7 @@ QDate dateDe(const QVariant& v)
 
 } // namespace
 
-QString valeurFormatee(const QVariant& valeur, const ColonneExport& c)
+QString valeurFormatee(const QVariant& valeur, const ExportFieldColumn& c)
 {
     if (valeur.isNull())
         return QString();
@@ -72,7 +72,7 @@ QString valeurFormatee(const QVariant& valeur, const ColonneExport& c)
     return runtime::Format(valeur, motif);
 }
 
-QString valeurFiscale(const QVariant& valeur, const ColonneExport& c, qint64 rang)
+QString valeurFiscale(const QVariant& valeur, const ExportFieldColumn& c, qint64 rang)
 {
     if (estNombre(c.type)) {
         const double d = c.type == 1 ? (valeur.toBool() ? -1.0 : 0.0) : valeur.toDouble();
@@ -96,13 +96,13 @@ QString valeurFiscale(const QVariant& valeur, const ColonneExport& c, qint64 ran
     return ajuste(sansCapitalesAccentuees(texte), c.longueur);
 }
 
-QByteArray ligneExport(const OptionsTexte& o, const QVector<QVariant>& valeurs, const QList<ColonneExport>& colonnes,
+QByteArray ligneExport(const OptionsTexte& o, const QVector<QVariant>& valeurs, const QList<ExportFieldColumn>& colonnes,
                        qint64 rang)
 {
     QStringList parts;
     for (int i = 0; i < colonnes.size(); ++i) {
         const QVariant v = valeurs.value(i);
-        const ColonneExport& c = colonnes[i];
+        const ExportFieldColumn& c = colonnes[i];
         switch (o.disposition) {
         case DispositionExport::Fiscale:
             parts << valeurFiscale(v, c, rang) + QChar(14);
@@ -130,20 +130,20 @@ QByteArray ligneExport(const OptionsTexte& o, const QVector<QVariant>& valeurs, 
     return files::toWindows1252(ligne);
 }
 
-QByteArray enteteDelimitee(const OptionsTexte& o, const QList<ColonneExport>& colonnes)
+QByteArray enteteDelimitee(const OptionsTexte& o, const QList<ExportFieldColumn>& colonnes)
 {
     QStringList noms;
-    for (const ColonneExport& c : colonnes)
+    for (const ExportFieldColumn& c : colonnes)
         noms << c.nom.trimmed();
     const QString s = separateurReel(o);
     return files::toWindows1252(noms.join(s) + s.at(0) + QStringLiteral("\r\n"));
 }
 
-QString requeteExport(const QString& table, const QList<ColonneExport>& colonnes, const QString& filtre,
+QString requeteExport(const QString& table, const QList<ExportFieldColumn>& colonnes, const QString& filtre,
                       const QString& tri, const QString& from)
 {
     QStringList champs;
-    for (const ColonneExport& c : colonnes)
+    for (const ExportFieldColumn& c : colonnes)
         champs << QLatin1Char('[') + table + QStringLiteral("].[") + c.nom + QLatin1Char(']');
     QString sql = QStringLiteral("SELECT ") + champs.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                   + (from.isEmpty() ? QStringLiteral(" [") + table + QStringLiteral("] ") : from);

@@ -1,11 +1,11 @@
 #include "exchange/export/RequeteJointe.h"
 
 #include "exchange/export/LignesExport.h"
-#include "printing/criteria/Jointures.h"
+#include "printing/criteria/Joins.h"
 
 #include <QRegularExpression>
 
-QString requeteJointe(dao::Database& base, const QString& table, const QList<ColonneExport>& colonnes,
+QString requeteJointe(dao::Database& base, const QString& table, const QList<ExportFieldColumn>& colonnes,
                       const QString& filtre, const QString& tri)
 {
     if (filtre.trimmed().isEmpty() && tri.trimmed().isEmpty())

@@ -252,9 +252,9 @@ void FrmExport::marque()
         modifie_ = true;
 }
 
-QList<ColonneExport> FrmExport::colonnes() const
+QList<ExportFieldColumn> FrmExport::colonnes() const
 {
-    QList<ColonneExport> selection;
+    QList<ExportFieldColumn> selection;
     for (int i = 0; i < ListTarget->count(); ++i)
         selection << lisSelection(ListTarget->item(i)->text());
     return colonnesCompletes(champs_, selection);
@@ -294,7 +294,7 @@ void FrmExport::afficheDefinition(const DefinitionExport& def)
         Saisie[NomAccess]->SetText(def.nomAccess);
         ListTarget->clear();
         if (!def.table.isEmpty() && ouvreTable(def.table)) {
-            for (const ColonneExport& c : def.colonnes)
+            for (const ExportFieldColumn& c : def.colonnes)
                 ListTarget->addItem(texteSelection(c));
             remplitSource();
             if (criteres_.FormeFiltre) {
@@ -394,7 +394,7 @@ void FrmExport::remplitSource()
     for (int i = 0; i < ListTarget->count(); ++i)
         pris << lisSelection(ListTarget->item(i)->text()).libelle;
     ListSource->clear();
-    for (const ColonneExport& c : champs_)
+    for (const ExportFieldColumn& c : champs_)
         if (!pris.contains(c.libelle))
             ListSource->addItem(c.libelle);
     if (ListSource->count() > 0)
@@ -411,7 +411,7 @@ void FrmExport::ajoute()
         message(QStringLiteral("!#Le Champ ") + item->text() + QStringLiteral(" n'existe pas dans cette table"));
         return;
     }
-    for (const ColonneExport& c : champs_)
+    for (const ExportFieldColumn& c : champs_)
         if (c.nom == nom) {
             ListTarget->addItem(texteSelection(c));
             break;
@@ -438,7 +438,7 @@ void FrmExport::cibleChoisie()
 {
     const QScopedValueRollback<bool> chargement(chargement_, true);
     const QListWidgetItem* item = ListTarget->currentItem();
-    const ColonneExport c = item ? lisSelection(item->text()) : ColonneExport();
+    const ExportFieldColumn c = item ? lisSelection(item->text()) : ExportFieldColumn();
     Saisie[Longueur]->SetText(item ? QString::number(c.longueur) : QString());
     Saisie[Format]->SetText(c.format);
 }
@@ -455,7 +455,7 @@ bool FrmExport::enregistreColonne()
         Saisie[Longueur]->setFocus();
         return false;
     }
-    ColonneExport c = lisSelection(item->text());
+    ExportFieldColumn c = lisSelection(item->text());
     c.longueur = longueur;
     c.format = Saisie[Format]->Text().trimmed();
     item->setText(texteSelection(c));
@@ -703,7 +703,7 @@ bool FrmExport::controle(DefinitionExport& def)
         message(QStringLiteral("!#Veuillez sélectionner les zones à exporter."));
         return false;
     }
-    for (const ColonneExport& c : def.colonnes) {
+    for (const ExportFieldColumn& c : def.colonnes) {
         if (c.nom.isEmpty()) {
             message(QStringLiteral("!#Le Champ ") + c.libelle + QStringLiteral(" n'existe pas dans cette table"));
             return false;

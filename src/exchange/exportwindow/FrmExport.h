@@ -48,7 +48,7 @@ public:
     bool modifie() const { return modifie_; }
     lists::ContexteCriteres& criteres() { return criteres_; }
     // The columns of the selection, their field names found again.
-    QList<ColonneExport> colonnes() const;
+    QList<ExportFieldColumn> colonnes() const;
 
 protected:
     void searchFocused(QWidget* focus, bool shift) override;
@@ -91,7 +91,7 @@ private:
     void message(const QString& texte, const QString& titre = QString()) const;
 
     std::shared_ptr<dao::Database> base_;
-    QList<ColonneExport> champs_;   // the fields of the current table
+    QList<ExportFieldColumn> champs_;   // the fields of the current table
     QString table_;                 // the table whose fields are shown
     lists::ContexteCriteres criteres_;
     qint64 total_ = 0;

@@ -1,8 +1,8 @@
 #include "jobs/analyses/LabourAnalysis.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
-#include "dialogs/calendar/Semaine.h"
+#include "dialogs/calendar/Weeks.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"

@@ -1,6 +1,6 @@
 #include "jobs/analyses/ProfitabilityAnalysis.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/OnePassCache.h"

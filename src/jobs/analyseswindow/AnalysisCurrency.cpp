@@ -1,6 +1,6 @@
 #include "jobs/analyseswindow/AnalysisCurrency.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 
 analyses::DashboardCurrency companyCurrency()

@@ -3,7 +3,7 @@
 #include "jobs/analyses/Statistics.h"
 #include "jobs/analyseswindow/AnalysisCurrency.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Dates.h"
 #include "core/format/Libelles.h"
 #include "core/forms/Feuilles.h"

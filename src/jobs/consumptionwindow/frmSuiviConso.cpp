@@ -7,7 +7,7 @@
 #include "jobs/historywindow/frmSuiviHisto.h"
 #include "jobs/tranchewindow/frmSuiviTr.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Dates.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

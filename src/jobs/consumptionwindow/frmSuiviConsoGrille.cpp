@@ -3,7 +3,7 @@
 
 #include "jobs/followup/ConsumptionValidation.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/format/Nombres.h"
 #include "core/messages/AfficheEtat.h"

@@ -2,7 +2,7 @@
 
 #include "core/format/Arrondit.h"
 #include "dialogs/calendar/JoursOuvres.h"
-#include "dialogs/calendar/Semaine.h"
+#include "dialogs/calendar/Weeks.h"
 
 #include <cmath>
 

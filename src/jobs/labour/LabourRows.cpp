@@ -1,6 +1,6 @@
 #include "jobs/labour/LabourRows.h"
 
-#include "dialogs/calendar/Semaine.h"
+#include "dialogs/calendar/Weeks.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"

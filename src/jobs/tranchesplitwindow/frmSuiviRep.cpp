@@ -3,7 +3,7 @@
 #include "jobs/followup/ConsumptionSite.h"
 #include "jobs/followup/TrancheTree.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Nombres.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

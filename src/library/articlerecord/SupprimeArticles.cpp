@@ -13,7 +13,7 @@ bool SuppressionTable(dao::Recordset* rs, const QString& id)
 }
 
 SuppressionArticles::SuppressionArticles(dao::Database& base)
-    : SuppressionElement(base,
+    : ElementDeletion(base,
                          {{QStringLiteral("ElementArt"), QStringLiteral("Code")},
                           {QStringLiteral("ElementPrixAchat"), QStringLiteral("CodeElem")},
                           {QStringLiteral("ElementStock"), QStringLiteral("CodeElem")}},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/works/SuppressionElement.h"
+#include "library/works/ElementDeletion.h"
 #include "platform/dao/Forward.h"
 
 #include <QString>
@@ -14,7 +14,7 @@ bool SuppressionTable(dao::Recordset* rs, const QString& id);
 // supplier rows, its stock row and the component lines that use it, the
 // works of those lines queued for pricing, in one transaction: a failure
 // (reported) leaves that article whole.
-class SuppressionArticles : public SuppressionElement {
+class SuppressionArticles : public ElementDeletion {
 public:
     explicit SuppressionArticles(dao::Database& base);
 };

@@ -39,7 +39,7 @@ bool write(dao::Recordset& work, dao::Recordset& queue, const TauxOuvrages& taux
 
 // Every work of the route from the current one, a batch of works per
 // transaction, until the route ends or the user stops.
-void writeAll(dao::Database& base, ParcoursMaj& parcours, dao::Recordset& works, dao::Recordset& queue,
+void writeAll(dao::Database& base, GlobalUpdateWalk& parcours, dao::Recordset& works, dao::Recordset& queue,
               const TauxOuvrages& taux, works::Progress& progress, BilanMaj& bilan)
 {
     // The engine keeps its locks while the works are written, rather than
@@ -85,12 +85,12 @@ QString titreCoefficients()
     return QStringLiteral("Mise à jour des coefficients");
 }
 
-BilanMaj MAJCoefficients(dao::Database& base, const PorteeMaj& portee, const TauxOuvrages& taux)
+BilanMaj MAJCoefficients(dao::Database& base, const GlobalUpdateScope& portee, const TauxOuvrages& taux)
 {
     BilanMaj bilan;
     auto works = openTableOnIndex(&base, QStringLiteral("ElementOuv"), QStringLiteral("Code"));
     auto queue = openTableOnIndex(&base, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"));
-    ParcoursMaj parcours(works.get(), portee);
+    GlobalUpdateWalk parcours(works.get(), portee);
     if (!parcours.premier()) {
         bilan.aucun = true;
         return bilan;

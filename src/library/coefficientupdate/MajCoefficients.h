@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/globalupdate/MajGlobale.h"
-#include "library/globalupdate/ParcoursMaj.h"
+#include "library/globalupdate/GlobalUpdateWalk.h"
 #include "platform/dao/Forward.h"
 
 #include <optional>
@@ -22,4 +22,4 @@ QString titreCoefficients();
 // Gives the works of the scope the rates, then prices them again with the
 // works that hold them, and reports how many were written. A scope whose
 // first work cannot be found ends at once, silently (`aucun`).
-BilanMaj MAJCoefficients(dao::Database& base, const PorteeMaj& portee, const TauxOuvrages& taux);
+BilanMaj MAJCoefficients(dao::Database& base, const GlobalUpdateScope& portee, const TauxOuvrages& taux);

@@ -220,7 +220,7 @@ void frmMAJTarifsOuv::update()
         Saisie[1]->setFocus();
         return;
     }
-    const PorteeMaj p = scope_->portee();
+    const GlobalUpdateScope p = scope_->portee();
     const QString question = updateQuestion(p, QStringLiteral("ouvrage"));
     if (AfficheMessage(question, titreCoefficients(), QStringLiteral("&Oui;+-&Non")) != 1) {
         if (dernier_)

@@ -26,7 +26,7 @@ bool majElement(dao::Recordset* rs, const QList<ValeurMaj>& valeurs, const QStri
     return EnregistreModif(rs) == 0;
 }
 
-BilanMaj majAutomatique(dao::Database& base, dao::Recordset* rs, ParcoursMaj& parcours, const QList<ValeurMaj>& valeurs,
+BilanMaj majAutomatique(dao::Database& base, dao::Recordset* rs, GlobalUpdateWalk& parcours, const QList<ValeurMaj>& valeurs,
                         const QString& typeListe, const QString& titre, bool depuisCourant)
 {
     BilanMaj bilan;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/globalupdate/EcritChampsMaj.h"
-#include "library/globalupdate/ParcoursMaj.h"
+#include "library/globalupdate/GlobalUpdateWalk.h"
 #include "platform/dao/Forward.h"
 
 struct BilanMaj {
@@ -21,7 +21,7 @@ QString RapportMaj(int faits, int total, const QString& mot);
 // `depuisCourant`, from the current one, in one transaction that keeps what
 // was done before a cancel; shows the progress and the report (or that there
 // is no item) under the title.
-BilanMaj majAutomatique(dao::Database& base, dao::Recordset* rs, ParcoursMaj& parcours, const QList<ValeurMaj>& valeurs,
+BilanMaj majAutomatique(dao::Database& base, dao::Recordset* rs, GlobalUpdateWalk& parcours, const QList<ValeurMaj>& valeurs,
                         const QString& typeListe, const QString& titre, bool depuisCourant = false);
 
 // Writes the values into the current item only (one manual validation).

@@ -1,6 +1,6 @@
 #include "library/globalupdatewindow/frmMAJGlobal.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
@@ -505,9 +505,9 @@ bool frmMAJGlobal::VerifieChoix()
     return true;
 }
 
-PorteeMaj frmMAJGlobal::portee() const
+GlobalUpdateScope frmMAJGlobal::portee() const
 {
-    PorteeMaj p;
+    GlobalUpdateScope p;
     p.genre = portee_;
     p.code = CodeSaisi->Text().trimmed();
     p.cles = marques_;
@@ -538,9 +538,9 @@ void frmMAJGlobal::majAuto()
         if (!VerifieChoix())
             return;
         const QString code = CodeSaisi->Text().trimmed();
-        if (portee_ == PorteeMaj::Code)
+        if (portee_ == GlobalUpdateScope::Code)
             question += QStringLiteral("@du code '") + code + QStringLiteral("' ?");
-        else if (portee_ == PorteeMaj::Tous)
+        else if (portee_ == GlobalUpdateScope::Tous)
             question += QStringLiteral("@de tous les ") + mot + QStringLiteral(" ?");
         else
             question += QStringLiteral("@des ") + mot + QStringLiteral(" sélectionnés ?");
@@ -559,7 +559,7 @@ void frmMAJGlobal::majAuto()
             b->setEnabled(false);
         bilan = majAutomatique(*companyDatabase(), table_.get(), *parcours_, valeurs(), typeListe_, titre_, true);
     } else {
-        ParcoursMaj parcours(table_.get(), portee());
+        GlobalUpdateWalk parcours(table_.get(), portee());
         bilan = majAutomatique(*companyDatabase(), table_.get(), parcours, valeurs(), typeListe_, titre_);
     }
     QApplication::restoreOverrideCursor();
@@ -587,7 +587,7 @@ void frmMAJGlobal::majManuelle()
     }
     if (!VerifieChoix())
         return;
-    parcours_ = std::make_unique<ParcoursMaj>(table_.get(), portee());
+    parcours_ = std::make_unique<GlobalUpdateWalk>(table_.get(), portee());
     if (!parcours_->premier()) {
         AfficheMessage(QStringLiteral("!#Aucun enregistrement à modifier n'est valable !"), titre_);
         close();

@@ -75,7 +75,7 @@ private:
     void chercheDansSaisie(ctl::StdSais* saisie);
     void saisieQuittee(ctl::StdSais* saisie);
     void grandit();
-    PorteeMaj portee() const;
+    GlobalUpdateScope portee() const;
     QList<ValeurMaj> valeurs() const;
     void libere();
 
@@ -91,7 +91,7 @@ private:
     QLabel* titreListe_ = nullptr;
     QGridLayout* grille_ = nullptr;
     QGridLayout* grilleOld_ = nullptr;
-    PorteeMaj::Genre portee_ = PorteeMaj::Tous;
+    GlobalUpdateScope::Genre portee_ = GlobalUpdateScope::Tous;
     QPointer<lists::frmZUVListe> selection_;  // kept hidden between choices
     QVariantList marques_;                    // its marked codes in list order
     std::unique_ptr<RechercheFamille> filtreFamille_;
@@ -101,7 +101,7 @@ private:
     // Item by item.
     bool manuel_ = false;
     QList<ValeurMaj> aAppliquer_; // the values typed when the mode began
-    std::unique_ptr<ParcoursMaj> parcours_;
+    std::unique_ptr<GlobalUpdateWalk> parcours_;
     QString codeCourant_;
     QPointer<QWidget> dernier_;  // the last entry field that had the focus
 };

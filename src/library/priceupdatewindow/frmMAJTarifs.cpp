@@ -257,9 +257,9 @@ ChangeTarif frmMAJTarifs::change() const
 PorteeTarifs frmMAJTarifs::portee() const
 {
     PorteeTarifs p;
-    const PorteeMaj champ = scope_->portee();
+    const GlobalUpdateScope champ = scope_->portee();
     p.code = champ.code;
-    p.selection = champ.genre == PorteeMaj::Selection;
+    p.selection = champ.genre == GlobalUpdateScope::Selection;
     p.cles = champ.cles;
     return p;
 }

@@ -1,6 +1,6 @@
 #include "library/priceupdatewindow/frmMAJTarifs1.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -161,7 +161,7 @@ bool frmMAJTarifs1::MAJ_Tarifs_Manuelle(const PorteeTarifs& portee, const QStrin
     }
     bool trouve = false;
     if (!guard(" (1) (MTM)", [&] {
-            parcours_ = std::make_unique<ParcoursTarifs>(*base, change_, fournisseur_, portee_);
+            parcours_ = std::make_unique<PriceUpdateWalk>(*base, change_, fournisseur_, portee_);
             trouve = parcours_->premier();
         }))
         return false;
@@ -187,7 +187,7 @@ void frmMAJTarifs1::setEnabledField(int champ, bool on)
 
 void frmMAJTarifs1::affiche()
 {
-    const ParcoursTarifs& p = *parcours_;
+    const PriceUpdateWalk& p = *parcours_;
     sets_ = true;
     Saisie[0]->SetText(p.code);
     Libelle->setText(p.libelle);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/priceupdate/ParcoursTarifs.h"
+#include "library/priceupdate/PriceUpdateWalk.h"
 #include "library/updatewindow/UpdateWindowFrame.h"
 #include "platform/ctl/Forward.h"
 
@@ -58,7 +58,7 @@ private:
     ChangeTarif change_;
     QString fournisseur_;
     PorteeTarifs portee_;
-    std::unique_ptr<ParcoursTarifs> parcours_;
+    std::unique_ptr<PriceUpdateWalk> parcours_;
     int dernier_ = 12;  // the last new-value field that had the focus
     QString entree_;    // its text on entry
     bool sets_ = false;  // fields being filled: their exits are not entries

@@ -1,6 +1,6 @@
 #include "library/purchase/GrillePrixAchat.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
 #include "core/format/PrixAvantRemise.h"

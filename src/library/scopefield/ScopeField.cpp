@@ -180,14 +180,14 @@ bool ScopeField::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
     return true;
 }
 
-PorteeMaj ScopeField::portee() const
+GlobalUpdateScope ScopeField::portee() const
 {
-    PorteeMaj p;
+    GlobalUpdateScope p;
     p.code = code_->Text().trimmed();
     if (!p.code.isEmpty()) {
-        p.genre = PorteeMaj::Code;
+        p.genre = GlobalUpdateScope::Code;
     } else if (!selection_.isEmpty()) {
-        p.genre = PorteeMaj::Selection;
+        p.genre = GlobalUpdateScope::Selection;
         p.cles = selection_;
     }
     return p;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/globalupdate/ParcoursMaj.h"
+#include "library/globalupdate/GlobalUpdateWalk.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 
@@ -58,7 +58,7 @@ public:
     // the code goes back to its previous value.
     void setDescription(std::function<QString(dao::Recordset*)> describe) { describe_ = std::move(describe); }
     void setRefusal(std::function<bool(dao::Recordset*)> refuse) { refuse_ = std::move(refuse); }
-    PorteeMaj portee() const;
+    GlobalUpdateScope portee() const;
     lists::frmZUVListe* list() const;
     // The form goes: the kept list and the family filter with it.
     void release();

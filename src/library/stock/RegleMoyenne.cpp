@@ -1,6 +1,6 @@
 #include "library/stock/RegleMoyenne.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 
 double MoyenneApresEntree(double pamp, double stock, double quantite, double prix)

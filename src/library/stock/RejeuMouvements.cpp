@@ -1,6 +1,6 @@
 #include "library/stock/MouvementsStock.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"

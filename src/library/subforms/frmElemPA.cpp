@@ -11,7 +11,7 @@
 #include "core/tables/Tables.h"
 #include "library/purchase/HoteArticle.h"
 #include "library/purchase/PrixAchatStockes.h"
-#include "library/subforms/SurfacePrixAchat.h"
+#include "library/subforms/PurchasePriceGridView.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
@@ -51,7 +51,7 @@ frmElemPA::frmElemPA(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmElemPA"));
     setWindowTitle(kTitre);
-    surface_ = new SurfacePrixAchat(grille_, this);
+    surface_ = new PurchasePriceGridView(grille_, this);
     surface_->clic = [this](QMouseEvent* e) { handleErrors([this] { return tag(" (Sc_FMD)"); }, [&] { clic(e); }); };
     Cellule = new ctl::StdSais(surface_);
     Cellule->setObjectName(QStringLiteral("Cellule"));

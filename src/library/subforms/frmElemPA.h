@@ -10,7 +10,7 @@
 #include <optional>
 
 class HoteArticle;
-class SurfacePrixAchat;
+class PurchasePriceGridView;
 
 // "Fournisseurs": the up to three suppliers of a supply with their
 // reference, public price, discount and net price, in a 3 x 6 grid drawn by
@@ -38,7 +38,7 @@ public:
     const achats::GrillePrixAchat& grille() const { return grille_; }
     int ligneCourante() const { return ligne_; }
     int colonneCourante() const { return col_; }
-    SurfacePrixAchat* surface() const { return surface_; }
+    PurchasePriceGridView* surface() const { return surface_; }
     QWidget* ownerForm() override { return this; }
 
     ctl::StdSais* Cellule = nullptr;
@@ -62,7 +62,7 @@ private:
     QString tag(const char* suffixe) const;
 
     achats::GrillePrixAchat grille_;
-    SurfacePrixAchat* surface_ = nullptr;
+    PurchasePriceGridView* surface_ = nullptr;
     HoteArticle* hote_ = nullptr;
     QString code_;
     QString texteEntree_;

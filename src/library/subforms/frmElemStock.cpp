@@ -1,6 +1,6 @@
 #include "library/subforms/frmElemStock.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
 #include "core/format/Nombres.h"
 #include "core/forms/AfficheErreurSaisie.h"

@@ -5,7 +5,7 @@
 
 // A deleted work has nothing left to price.
 SuppressionOuvrages::SuppressionOuvrages(dao::Database& base)
-    : SuppressionElement(base,
+    : ElementDeletion(base,
                          {{QStringLiteral("ElementOuv"), QStringLiteral("Code")},
                           {QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code")},
                           {QStringLiteral("ElementCompo"), QStringLiteral("CodeOuv")}},

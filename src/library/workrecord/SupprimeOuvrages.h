@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/works/SuppressionElement.h"
+#include "library/works/ElementDeletion.h"
 #include "platform/dao/Forward.h"
 
 #include <QString>
@@ -9,7 +9,7 @@
 // The deletion of works chosen in the list. Each work goes with its own
 // lines and the lines that use it, the works holding those lines queued for
 // pricing, in one transaction: a failure (reported) leaves that work whole.
-class SuppressionOuvrages : public SuppressionElement {
+class SuppressionOuvrages : public ElementDeletion {
 public:
     explicit SuppressionOuvrages(dao::Database& base);
 };

@@ -1,7 +1,7 @@
 #include "library/works/CalculeOuvrage.h"
 
 #include "company/files/DataDirectory.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"
 #include "core/tables/Tables.h"

@@ -3,7 +3,7 @@
 
 #include "library/workrecord/WorkEditor.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/RetourFeuille.h"

@@ -1,6 +1,6 @@
 #include "links/accounting/LienCompta.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/settings/Parametres.h"
 #include "links/accounting/ParametresCompta.h"
 #include "platform/dao/Database.h"

@@ -365,12 +365,12 @@ void fermeTout()
 void installAccountingLink()
 {
     AccountingLink& link = accountingLink();
-    link.verifieLogicielCompta = [] { return verifie(); };
-    link.controleCompteCompta = controleCompte;
-    link.controleJournal = controleJournal;
-    link.choisitCompteCompta = choisitCompte;
-    link.choisitJournal = choisitJournal;
-    link.dossiersCompta = dossiers;
+    link.programLinked = [] { return verifie(); };
+    link.checkAccount = controleCompte;
+    link.checkJournal = controleJournal;
+    link.chooseAccount = choisitCompte;
+    link.chooseJournal = choisitJournal;
+    link.dossiers = dossiers;
     link.chooseAnalyticPost = choisitPosteAna;
     link.checkAnalyticPost = controlePosteAna;
     CompanyServices& s = companyServices();

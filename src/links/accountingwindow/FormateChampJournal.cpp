@@ -1,6 +1,6 @@
 #include "links/accountingwindow/FormateChampJournal.h"
 
-#include "links/accounting/ChampsCompta.h"
+#include "links/accounting/AccountingFieldFormats.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/win/Twips.h"
 

@@ -14,7 +14,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
-#include "links/accounting/ChampsCompta.h"
+#include "links/accounting/AccountingFieldFormats.h"
 #include "links/accounting/LienCompta.h"
 #include "links/accountingwindow/FormateChampJournal.h"
 #include "links/programsearch/LocateProgram.h"

@@ -1,6 +1,6 @@
 #include "links/payrolltransfer/HoursTransfer.h"
 
-#include "dialogs/calendar/Semaine.h"
+#include "dialogs/calendar/Weeks.h"
 #include "links/payroll/PayrollDossier.h"
 #include "links/payroll/VariablesPaye.h"
 #include "platform/dao/Database.h"

@@ -1,6 +1,6 @@
 #include "links/transfer/TransferPeriod.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/SqlText.h"
 #include "core/messages/AfficheMessage.h"
 #include "links/accounting/LienCompta.h"

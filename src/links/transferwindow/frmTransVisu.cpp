@@ -1,6 +1,6 @@
 #include "links/transferwindow/frmTransVisu.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Nombres.h"
 #include "platform/ctl/StdBout.h"
 

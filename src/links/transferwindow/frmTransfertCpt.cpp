@@ -6,7 +6,7 @@
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "dialogs/calendar/frmCalendrier.h"
-#include "links/accounting/ChampsCompta.h"
+#include "links/accounting/AccountingFieldFormats.h"
 #include "links/accounting/LienCompta.h"
 #include "links/accounting/ParametresCompta.h"
 #include "links/transfer/TransferFolder.h"

@@ -9,7 +9,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
-#include "printing/criteria/Jointures.h"
+#include "printing/criteria/Joins.h"
 
 #include <QElapsedTimer>
 #include <utility>

@@ -6,7 +6,7 @@
 
 namespace lists {
 
-void ListFollower::suitListe(QWidget* form, frmZUVListe* liste)
+void ListFollower::followList(QWidget* form, frmZUVListe* liste)
 {
     liste_ = liste;
     if (followed_ || !liste)
@@ -22,7 +22,7 @@ bool ListFollower::followsOwnList(QWidget* form, frmZUVListe* liste, const QStri
 {
     if (typeListe.compare(ownList, Qt::CaseInsensitive) != 0)
         return false;
-    suitListe(form, liste);
+    followList(form, liste);
     return true;
 }
 

@@ -32,7 +32,7 @@ protected:
     }
 
     // The list the form now serves; the first one also takes it in charge.
-    void suitListe(QWidget* form, frmZUVListe* liste);
+    void followList(QWidget* form, frmZUVListe* liste);
     // Whether `typeListe` is the form's own list `ownList`; when it is, the
     // form now serves `liste`.
     bool followsOwnList(QWidget* form, frmZUVListe* liste, const QString& typeListe, const QString& ownList);

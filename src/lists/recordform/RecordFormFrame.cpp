@@ -99,7 +99,7 @@ void RecordFormFrame::addNote(QHBoxLayout* bar)
 
 void RecordFormFrame::connectNote()
 {
-    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { ouvreNote(); }); });
+    connect(Note, &QPushButton::clicked, this, [this] { guard(" (BC)", [this] { openNote(); }); });
 }
 
 void RecordFormFrame::valideParEntree(ctl::StdSais* champ, bool paveNumerique)
@@ -231,7 +231,7 @@ void RecordFormFrame::FromZUVListe(frmZUVListe* F, const QString& TypeListe, int
 {
     if (autreListe(F, TypeListe, indexBouton))
         return;
-    suitListe(this, F);
+    followList(this, F);
     switch (indexBouton) {
     case -1:
         suitLigne(F);
@@ -421,7 +421,7 @@ void RecordFormFrame::refuse(int index)
     champ->setFocus();
 }
 
-void RecordFormFrame::ouvreNote()
+void RecordFormFrame::openNote()
 {
     if (!loaded_)
         return;
@@ -460,7 +460,7 @@ void RecordFormFrame::keyPressEvent(QKeyEvent* e)
             premierCodeLibre();
         } else {
             const QScopedValueRollback<bool> clavier(parClavier_, true);
-            GereToucheFiche(this, key, shift, [this] { ouvreNote(); });
+            GereToucheFiche(this, key, shift, [this] { openNote(); });
         }
     });
 }

@@ -160,7 +160,7 @@ protected:
         Q_UNUSED(key); Q_UNUSED(shift); Q_UNUSED(e);
         return false;
     }
-    void ouvreNote();
+    void openNote();
     // Refuses an edit: the field gets back its value on entry and the focus.
     void refuse(int index);
 

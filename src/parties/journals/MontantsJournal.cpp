@@ -1,6 +1,6 @@
 #include "parties/journals/MontantsJournal.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 

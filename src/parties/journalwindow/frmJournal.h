@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lists/window/ListOwner.h"
-#include "parties/journals/ReponsesJournal.h"
+#include "parties/journals/JournalPrintAnswers.h"
 #include "platform/ctl/Forward.h"
 #include "platform/dao/Forward.h"
 #include "printing/Edition.h"
@@ -76,7 +76,7 @@ private:
     journals::Journal journal_;
     const journals::JournalDef& def_;
     Roles roles_;
-    journals::ReponsesJournal reponses_;
+    journals::JournalPrintAnswers reponses_;
     std::unique_ptr<dao::Recordset> documents_;
     std::unique_ptr<dao::Recordset> tiers_;
     std::array<QPointer<lists::frmZUVListe>, 2> held_;  // document list, party list

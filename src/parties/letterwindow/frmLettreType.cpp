@@ -164,7 +164,7 @@ void frmLettreType::FromZUVListe(lists::frmZUVListe* FListe, const QString& Type
 {
     // The letters have no print of their own.
     if (indexBouton == 4 && TypeListe.compare(kListe, Qt::CaseInsensitive) == 0) {
-        suitListe(this, FListe);
+        followList(this, FListe);
         return;
     }
     RecordFormFrame::FromZUVListe(FListe, TypeListe, indexBouton);
@@ -328,7 +328,7 @@ bool frmLettreType::touchePropre(int, int shift, QKeyEvent* e)
             DonneFocus(Saisie[0]);
     } else if (e->key() == Qt::Key_F12 && shift == 0) {
         if (!editeur_ && Note->isVisible())
-            ouvreNote();
+            openNote();
     } else {
         return false;
     }

@@ -1,6 +1,6 @@
 #include "parties/mailing/Mailing.h"
 
-#include "parties/journals/ReponsesJournal.h"
+#include "parties/journals/JournalPrintAnswers.h"
 
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"

@@ -2,12 +2,12 @@
 
 #include "core/format/Arrondit.h"
 
-double EnEuros(double francs, double taux, int decimales)
+double francsToEuros(double francs, double taux, int decimales)
 {
     return taux == 0 ? francs : Arrondit(francs / taux, decimales);
 }
 
-double EnFrancs(double euros, double taux, int decimales)
+double eurosToFrancs(double euros, double taux, int decimales)
 {
     return Arrondit(euros * taux, decimales);
 }
@@ -17,17 +17,17 @@ MontantDevise MontantDevise::depuis(double valeur, bool enEuro, double taux, int
     MontantDevise m;
     if (enEuro) {
         m.euros = valeur;
-        m.francs = EnFrancs(valeur, taux, decimales);
+        m.francs = eurosToFrancs(valeur, taux, decimales);
     } else {
         m.francs = valeur;
-        m.euros = EnEuros(valeur, taux, decimales);
+        m.euros = francsToEuros(valeur, taux, decimales);
     }
     return m;
 }
 
-double ConvertitVers(double valeur, bool deEuro, bool versEuro, double taux, int decimales)
+double convertCurrency(double valeur, bool deEuro, bool versEuro, double taux, int decimales)
 {
     if (deEuro == versEuro)
         return valeur;
-    return versEuro ? EnEuros(valeur, taux, decimales) : EnFrancs(valeur, taux, decimales);
+    return versEuro ? francsToEuros(valeur, taux, decimales) : eurosToFrancs(valeur, taux, decimales);
 }

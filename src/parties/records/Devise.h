@@ -3,8 +3,8 @@
 // Amounts kept in both currencies of the franc period. `taux`: francs for
 // one euro; `decimales`: the company's decimals of totals.
 
-double EnEuros(double francs, double taux, int decimales);
-double EnFrancs(double euros, double taux, int decimales);
+double francsToEuros(double francs, double taux, int decimales);
+double eurosToFrancs(double euros, double taux, int decimales);
 
 // One amount in both currencies, from the one it was given in.
 struct MontantDevise {
@@ -15,4 +15,4 @@ struct MontantDevise {
 };
 
 // An amount of one currency in the other when they differ, rounded.
-double ConvertitVers(double valeur, bool deEuro, bool versEuro, double taux, int decimales);
+double convertCurrency(double valeur, bool deEuro, bool versEuro, double taux, int decimales);

@@ -16,7 +16,7 @@ double sumPayments(const QString& program, const PaymentsOf& party, CreditNotePa
             double amount = r.VMtDev;
             if (r.VflAvoir)
                 amount = creditNotes == CreditNotePayment::Deducted ? -amount : 0;
-            total += ConvertitVers(amount, r.VCodeDev == QLatin1String("E"), toEuro, rate, decimals);
+            total += convertCurrency(amount, r.VCodeDev == QLatin1String("E"), toEuro, rate, decimals);
         }
         read = reader->litsuivant(program, party.tiers, party.code, r.vNumRgl);
     }

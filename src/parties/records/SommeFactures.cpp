@@ -21,7 +21,7 @@ double SommeFactures(dao::Database& base, const FacturesTiers& factures, const Q
         double montant = Arrondit(rs->Fields(0).Value().toDouble(), decimales);
         if (rs->Fields(1).Value().toBool())
             montant = -montant;
-        total += ConvertitVers(montant, rs->Fields(2).Value().toBool(), versEuro, taux, decimales);
+        total += convertCurrency(montant, rs->Fields(2).Value().toBool(), versEuro, taux, decimales);
     }
     return total;
 }

@@ -3,7 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "core/settings/Parametres.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "platform/files/Paths.h"
 #include "printing/archives/ArchiveLibrary.h"
 

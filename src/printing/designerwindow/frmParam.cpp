@@ -7,7 +7,7 @@
 #include "core/messages/OpenFileRequest.h"
 #include "core/positions/PositionFiche.h"
 #include "dialogs/input/frmInput.h"
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "printing/designer/CanvasGeometry.h"
 #include "printing/designer/ItemClipboard.h"
 #include "printing/designer/ItemDeletion.h"

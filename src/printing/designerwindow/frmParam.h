@@ -89,7 +89,7 @@ public:
     void ArrierePlan();
     void ToutSelectionner();
     // The Delete key: the selection goes, after the snapshot.
-    void SupprimeSelection();
+    void deleteSelectedItems();
     // The space bar's mode (printing::designer::PartialMove), told in the
     // main status panel.
     void setPartialMove(int mode);

@@ -103,7 +103,7 @@ void frmParam::buildCanvasMenus(QScrollArea* scroll)
     connect(picFeuille, &DesignerCanvas::pointerMoved, this, &frmParam::pointerMoved);
 
     auto* keys = new CanvasKeyFilter(picFeuille, scroll);
-    keys->deletePressed = [this] { SupprimeSelection(); };
+    keys->deletePressed = [this] { deleteSelectedItems(); };
     keys->spacePressed = [this] {
         if (!state_.selection.isEmpty() && !toolChosen())
             setPartialMove(nextPartialMove(picFeuille->partialMove));
@@ -173,7 +173,7 @@ void frmParam::ToutSelectionner()
     refresh();
 }
 
-void frmParam::SupprimeSelection()
+void frmParam::deleteSelectedItems()
 {
     if (!state_.open || state_.selection.isEmpty())
         return;

@@ -2,7 +2,7 @@
 #include "printing/engine/ItemValues.h"
 
 #include "company/format/ValueFormat.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "platform/runtime/Conversions.h"
 #include "printing/engine/PictureFile.h"
 #include "printing/engine/PrintEngine.h"

@@ -11,7 +11,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/engine/DescriptionEdition.h"
-#include "printing/criteria/Jointures.h"
+#include "printing/criteria/Joins.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/language/LanguageErrors.h"
 #include "printing/language/ListQueries.h"

@@ -1,6 +1,6 @@
 #include "purchasing/autoorders/CommandesAuto.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
@@ -95,7 +95,7 @@ double facteurDevise(bool documentEuro)
 
 class Rassemblement {
 public:
-    Rassemblement(dao::Database& db, const TablesTravail& tables, const OptionsCommandesAuto& options)
+    Rassemblement(dao::Database& db, const OrderWorkTables& tables, const OptionsCommandesAuto& options)
         : db_(db), options_(options), p_(NombreDecimales("P"))
     {
         lignes_ = db.OpenRecordset(tables.lignes, dao::dbOpenTable);
@@ -185,7 +185,7 @@ private:
 // The supplier's order lines before their articles are looked up: one per
 // article and price (a row without article stands alone), its quantity the
 // sum of the rows' each rounded to Q decimals.
-std::vector<LigneACommander> lignesFournisseur(dao::Database& db, const TablesTravail& tables,
+std::vector<LigneACommander> lignesFournisseur(dao::Database& db, const OrderWorkTables& tables,
                                                const QString& fournisseur)
 {
     const int q = NombreDecimales("Q");
@@ -217,7 +217,7 @@ std::vector<LigneACommander> lignesFournisseur(dao::Database& db, const TablesTr
 }
 
 // Each supplier's amount is the total its order will have.
-void totaliseRecap(dao::Database& db, const TablesTravail& tables)
+void totaliseRecap(dao::Database& db, const OrderWorkTables& tables)
 {
     auto recap = db.OpenRecordset(tables.recap, dao::dbOpenTable);
     for (; !recap->Eof(); recap->MoveNext()) {
@@ -260,7 +260,7 @@ void completeArticle(dao::Database& db, dao::Recordset& articles, const QString&
 
 } // namespace
 
-int PrepareCommandesAuto(dao::Database& db, const TablesTravail& tables, const QStringList& documents,
+int PrepareCommandesAuto(dao::Database& db, const OrderWorkTables& tables, const QStringList& documents,
                          const OptionsCommandesAuto& options)
 {
     prepareTablesCommandesAuto(db, tables);
@@ -276,7 +276,7 @@ int PrepareCommandesAuto(dao::Database& db, const TablesTravail& tables, const Q
         .toInt();
 }
 
-QStringList CreeCommandesAuto(dao::Database& db, const TablesTravail& tables)
+QStringList CreeCommandesAuto(dao::Database& db, const OrderWorkTables& tables)
 {
     const int tvaDefaut = TauxTvaDefaut();
     QStringList fournisseurs;

@@ -14,10 +14,10 @@ struct OptionsCommandesAuto {
 
 // Fills this run's work tables from the documents, in the order given;
 // the number of suppliers to order from.
-int PrepareCommandesAuto(dao::Database& db, const TablesTravail& tables, const QStringList& documents,
+int PrepareCommandesAuto(dao::Database& db, const OrderWorkTables& tables, const QStringList& documents,
                          const OptionsCommandesAuto& options);
 
 // One order per supplier of the recap, in code order: the codes created.
-QStringList CreeCommandesAuto(dao::Database& db, const TablesTravail& tables);
+QStringList CreeCommandesAuto(dao::Database& db, const OrderWorkTables& tables);
 
 } // namespace purchasing

@@ -1,6 +1,6 @@
 #include "purchasing/autoorders/Reappro.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
 #include "platform/dao/Database.h"
@@ -25,7 +25,7 @@ QString filtreCodes(const QStringList& codes)
     return filtre;
 }
 
-int PrepareReappro(dao::Database& db, const TablesTravail& tables, const FiltresCommande& filtres)
+int PrepareReappro(dao::Database& db, const OrderWorkTables& tables, const FiltresCommande& filtres)
 {
     prepareTablesReappro(db, tables);
     const int q = NombreDecimales("Q");
@@ -85,7 +85,7 @@ int PrepareReappro(dao::Database& db, const TablesTravail& tables, const Filtres
     return int(recap.size());
 }
 
-QStringList CreeCommandesReappro(dao::Database& db, const TablesTravail& tables)
+QStringList CreeCommandesReappro(dao::Database& db, const OrderWorkTables& tables)
 {
     const int q = NombreDecimales("Q");
     QStringList fournisseurs;

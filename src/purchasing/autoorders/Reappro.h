@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchasing/autoorders/TablesTravail.h"
+#include "purchasing/autoorders/OrderWorkTables.h"
 
 #include <QStringList>
 
@@ -19,9 +19,9 @@ QString filtreCodes(const QStringList& codes);
 bool dansFiltre(const QString& filtre, const QString& code);
 
 // Fills this run's work tables; the number of suppliers to order from.
-int PrepareReappro(dao::Database& db, const TablesTravail& tables, const FiltresCommande& filtres);
+int PrepareReappro(dao::Database& db, const OrderWorkTables& tables, const FiltresCommande& filtres);
 
 // One order per supplier of the recap, in code order: the codes created.
-QStringList CreeCommandesReappro(dao::Database& db, const TablesTravail& tables);
+QStringList CreeCommandesReappro(dao::Database& db, const OrderWorkTables& tables);
 
 } // namespace purchasing

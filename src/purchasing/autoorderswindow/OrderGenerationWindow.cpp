@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-OrderGenerationWindow::OrderGenerationWindow(const QString& name, const Words& words, purchasing::TablesTravail tables,
+OrderGenerationWindow::OrderGenerationWindow(const QString& name, const Words& words, purchasing::OrderWorkTables tables,
                                              QWidget* parent)
     : forms::ToolWindow(name, words.title, parent), words_(words), tables_(std::move(tables))
 {

@@ -4,7 +4,7 @@
 #include "lists/window/ListOwner.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/Forward.h"
-#include "purchasing/autoorders/TablesTravail.h"
+#include "purchasing/autoorders/OrderWorkTables.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -38,7 +38,7 @@ public:
     void Bouton_Click(int Index);
 
     // The work tables of this run.
-    const purchasing::TablesTravail& tables() const { return tables_; }
+    const purchasing::OrderWorkTables& tables() const { return tables_; }
     lists::frmZUVListe* ordersList() const { return orders_; }
 
     ctl::StdSais* Fournisseur = nullptr;
@@ -48,7 +48,7 @@ public:
     std::array<ctl::StdBout*, 2> Bouton{};
 
 protected:
-    OrderGenerationWindow(const QString& name, const Words& words, purchasing::TablesTravail tables,
+    OrderGenerationWindow(const QString& name, const Words& words, purchasing::OrderWorkTables tables,
                           QWidget* parent);
     ~OrderGenerationWindow() override;
 
@@ -73,7 +73,7 @@ private:
     void showDetail(lists::frmZUVListe* list);
 
     Words words_;
-    purchasing::TablesTravail tables_;
+    purchasing::OrderWorkTables tables_;
     QGridLayout* grid_ = nullptr;
     QPointer<lists::frmZUVListe> orders_;
     bool registered_ = false;

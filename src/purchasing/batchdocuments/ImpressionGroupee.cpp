@@ -10,7 +10,7 @@
 namespace purchasing {
 
 ImpressionGroupee::ImpressionGroupee(std::shared_ptr<dao::Database> base, const GenrePiece& genre,
-                                     CriteresLot criteres, ReponsesImpression::LitChamp champ)
+                                     BatchCriteria criteres, OrderPrintAnswers::LitChamp champ)
     : base_(std::move(base)), genre_(genre), parcours_(*base_, genre, std::move(criteres)), champ_(std::move(champ))
 {
 }
@@ -25,7 +25,7 @@ QString ImpressionGroupee::avance()
     if (code.isEmpty())
         return QStringLiteral("_VIDE");
     if (genre_.commande) {
-        commande_ = std::make_unique<ReponsesImpression>(code, champ_);
+        commande_ = std::make_unique<OrderPrintAnswers>(code, champ_);
         return code;
     }
     auto rs = base_->OpenRecordset(

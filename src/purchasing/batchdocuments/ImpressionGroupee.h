@@ -1,8 +1,8 @@
 #pragma once
 
 #include "printing/engine/EditionCaller.h"
-#include "purchasing/batchdocuments/ParcoursPieces.h"
-#include "purchasing/orders/ReponsesImpression.h"
+#include "purchasing/batchdocuments/BatchDocumentWalk.h"
+#include "purchasing/orders/OrderPrintAnswers.h"
 
 #include <functional>
 #include <memory>
@@ -15,8 +15,8 @@ namespace purchasing {
 class ImpressionGroupee : public printing::PrintCallback {
 public:
     // `champ` reads the edition's data sources for the orders.
-    ImpressionGroupee(std::shared_ptr<dao::Database> base, const GenrePiece& genre, CriteresLot criteres,
-                      ReponsesImpression::LitChamp champ);
+    ImpressionGroupee(std::shared_ptr<dao::Database> base, const GenrePiece& genre, BatchCriteria criteres,
+                      OrderPrintAnswers::LitChamp champ);
     ~ImpressionGroupee() override;
 
     QVariant FROMZUVIMPR(int msg, const QVariantList& arg) override;
@@ -29,10 +29,10 @@ private:
 
     std::shared_ptr<dao::Database> base_;
     const GenrePiece& genre_;
-    ParcoursPieces parcours_;
-    ReponsesImpression::LitChamp champ_;
+    BatchDocumentWalk parcours_;
+    OrderPrintAnswers::LitChamp champ_;
     std::unique_ptr<printing::PrintCallback> document_;
-    std::unique_ptr<ReponsesImpression> commande_;
+    std::unique_ptr<OrderPrintAnswers> commande_;
 };
 
 } // namespace purchasing

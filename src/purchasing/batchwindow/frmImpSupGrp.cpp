@@ -19,7 +19,7 @@
 #include "printing/engine/SourceField.h"
 #include "printing/layoutfield/LayoutField.h"
 #include "purchasing/batchdocuments/ImpressionGroupee.h"
-#include "purchasing/batchdocuments/SuppressionGroupee.h"
+#include "purchasing/batchdocuments/BatchDeletion.h"
 #include "security/rights/Works.h"
 
 #include <QDateTime>
@@ -208,9 +208,9 @@ void frmImpSupGrp::searchFocused(QWidget* focus, bool shift)
         BatchWindowFrame::searchFocused(focus, shift);
 }
 
-purchasing::CriteresLot frmImpSupGrp::criteres() const
+purchasing::BatchCriteria frmImpSupGrp::criteres() const
 {
-    purchasing::CriteresLot c;
+    purchasing::BatchCriteria c;
     c.pieces = choice();
     c.debut = Debut->dateValue();
     c.fin = Fin->dateValue();
@@ -241,8 +241,8 @@ void frmImpSupGrp::Bouton_Click(int Index)
 
 void frmImpSupGrp::imprime(QChar sortie)
 {
-    const purchasing::CriteresLot c = criteres();
-    purchasing::ParcoursPieces premier(*companyDatabase(), genre_, c);
+    const purchasing::BatchCriteria c = criteres();
+    purchasing::BatchDocumentWalk premier(*companyDatabase(), genre_, c);
     if (premier.suivant().isEmpty()) {
         AfficheMessage(QStringLiteral("i#") + genre_.aucun + QStringLiteral(" ne correspond aux critères spécifiés."));
         return;
@@ -279,7 +279,7 @@ void frmImpSupGrp::imprime(QChar sortie)
 
 void frmImpSupGrp::supprime()
 {
-    purchasing::BilanSuppression bilan;
+    purchasing::DeletionSummary bilan;
     bool lance = false;
     runWithProgress([&](documents::BatchProgress&) {
         AfficheEtat(QStringLiteral("Suppression en cours ..."));

@@ -2,7 +2,7 @@
 
 #include "documents/batchwindow/BatchWindowFrame.h"
 #include "platform/ctl/Forward.h"
-#include "purchasing/batchdocuments/ParcoursPieces.h"
+#include "purchasing/batchdocuments/BatchDocumentWalk.h"
 
 #include <array>
 #include <memory>
@@ -30,7 +30,7 @@ public:
 
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     void Bouton_Click(int Index);
-    purchasing::CriteresLot criteres() const;
+    purchasing::BatchCriteria criteres() const;
     lists::frmZUVListe* listeTiers() const { return tiers_.list(); }
 
     ctl::StdSais* Debut = nullptr;

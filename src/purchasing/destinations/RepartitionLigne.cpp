@@ -1,6 +1,6 @@
 #include "purchasing/destinations/RepartitionLigne.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/format/SqlText.h"
 #include "core/messages/AfficheMessage.h"

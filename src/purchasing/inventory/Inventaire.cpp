@@ -1,6 +1,6 @@
 #include "purchasing/inventory/Inventaire.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"

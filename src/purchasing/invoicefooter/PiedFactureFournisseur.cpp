@@ -1,6 +1,6 @@
 #include "purchasing/invoicefooter/PiedFactureFournisseur.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Nombres.h"
 #include "core/settings/DocumentSettings.h"

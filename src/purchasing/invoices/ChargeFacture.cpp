@@ -1,6 +1,6 @@
 #include "purchasing/invoices/FactureFournisseur.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"

@@ -1,6 +1,6 @@
 #include "purchasing/invoices/LigneFactureFour.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
 #include "purchasing/orders/LigneCommande.h"

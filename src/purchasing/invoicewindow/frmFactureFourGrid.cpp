@@ -1,7 +1,7 @@
 #include "purchasing/invoicewindow/frmFactureFour.h"
 
 #include "company/services/AccountingLink.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/vat/ListeTva.h"
 #include "core/records/VerifieExistence.h"
 #include "core/messages/AfficheEtat.h"

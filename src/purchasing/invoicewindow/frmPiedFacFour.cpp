@@ -56,19 +56,19 @@ frmPiedFacFour::frmPiedFacFour(QWidget* parent)
 
 frmPiedFacFour::~frmPiedFacFour() = default;
 
-ctl::StdSais* frmPiedFacFour::addField(QGridLayout* grid, PiedField f, const char* caption, const QString& format,
+ctl::StdSais* frmPiedFacFour::addField(QGridLayout* grid, InvoiceFooterField f, const char* caption, const QString& format,
                                        int row, bool currency)
 {
     auto* sais = new ctl::StdSais(this);
     sais->setObjectName(QStringLiteral("Saisie%1").arg(static_cast<int>(f)));
     sais->setEntryFormat(format);
-    const int column = f == PiedField::Escompte ? 3 : 1;
+    const int column = f == InvoiceFooterField::Escompte ? 3 : 1;
     if (caption) {
         auto* label = new QLabel(QString::fromUtf8(caption), this);
         label->setBuddy(sais);
         grid->addWidget(label, row, column - 1);
     }
-    if (f != PiedField::ModeReg)
+    if (f != InvoiceFooterField::ModeReg)
         sais->setAlignment(Qt::AlignRight);
     grid->addWidget(sais, row, column);
     if (currency) {
@@ -76,7 +76,7 @@ ctl::StdSais* frmPiedFacFour::addField(QGridLayout* grid, PiedField f, const cha
         devise->setObjectName(QStringLiteral("LblMonnaie"));
         devise->setText(QStringLiteral("Eur."));
         grid->addWidget(devise, row, column + 1);
-        if (f == PiedField::Escompte)
+        if (f == InvoiceFooterField::Escompte)
             discountWidgets_ << devise;
     }
     fields_.insert(f, sais);
@@ -84,10 +84,10 @@ ctl::StdSais* frmPiedFacFour::addField(QGridLayout* grid, PiedField f, const cha
     connect(sais, &ctl::StdSais::gotFocus, this, [this, f] {
         for (int i : {2, 3, 4})
             Bouton[size_t(i)]->setEnabled(false);
-        AfficheEtat(f == PiedField::ModeReg ? QStringLiteral("F4 : Liste des modes de règlement") : QString());
+        AfficheEtat(f == InvoiceFooterField::ModeReg ? QStringLiteral("F4 : Liste des modes de règlement") : QString());
     });
     connect(sais, &ctl::StdSais::searchRequested, this, [this, f] {
-        if (f == PiedField::ModeReg && field(f)->isEnabled())
+        if (f == InvoiceFooterField::ModeReg && field(f)->isEnabled())
             guard(" (BC)", [this] { lists::OuvreListe(this, QStringLiteral("MODREG"), this, QStringLiteral("Recherche")); });
     });
     return sais;
@@ -99,17 +99,17 @@ void frmPiedFacFour::build()
     auto* layout = new QVBoxLayout(this);
     auto* totaux = new QGroupBox(this);
     auto* grid = new QGridLayout(totaux);
-    addField(grid, PiedField::HT, "Montant H.T.:", amountFormat(dec), 0, true)->setReadOnly(true);
-    addField(grid, PiedField::TVA, "Montant T.V.A:", amountFormat(dec), 1, true)->setReadOnly(true);
-    addField(grid, PiedField::TTC, "Montant &T.T.C:", amountFormat(dec), 2, true);
-    addField(grid, PiedField::Taux, "Escompte:", QStringLiteral("N2.2 AFF=0: Plg=0->"), 3, false);
+    addField(grid, InvoiceFooterField::HT, "Montant H.T.:", amountFormat(dec), 0, true)->setReadOnly(true);
+    addField(grid, InvoiceFooterField::TVA, "Montant T.V.A:", amountFormat(dec), 1, true)->setReadOnly(true);
+    addField(grid, InvoiceFooterField::TTC, "Montant &T.T.C:", amountFormat(dec), 2, true);
+    addField(grid, InvoiceFooterField::Taux, "Escompte:", QStringLiteral("N2.2 AFF=0: Plg=0->"), 3, false);
     auto* pourcent = new QLabel(QStringLiteral("%"), this);
     grid->addWidget(pourcent, 3, 2);
-    addField(grid, PiedField::Escompte, nullptr, amountFormat(dec), 3, true);
-    discountWidgets_ << grid->itemAtPosition(3, 0)->widget() << field(PiedField::Taux) << pourcent
-                     << field(PiedField::Escompte);
-    addField(grid, PiedField::Net, "Montant Net:", amountFormat(dec), 4, true);
-    addField(grid, PiedField::ModeReg, "Mode de règlement:", QStringLiteral("A4 Car=M RCH Sel=-1"), 5, false);
+    addField(grid, InvoiceFooterField::Escompte, nullptr, amountFormat(dec), 3, true);
+    discountWidgets_ << grid->itemAtPosition(3, 0)->widget() << field(InvoiceFooterField::Taux) << pourcent
+                     << field(InvoiceFooterField::Escompte);
+    addField(grid, InvoiceFooterField::Net, "Montant Net:", amountFormat(dec), 4, true);
+    addField(grid, InvoiceFooterField::ModeReg, "Mode de règlement:", QStringLiteral("A4 Car=M RCH Sel=-1"), 5, false);
     NomModReg = new QLabel(this);
     NomModReg->setObjectName(QStringLiteral("Label6"));
     grid->addWidget(NomModReg, 5, 2, 1, 3);
@@ -157,13 +157,13 @@ void frmPiedFacFour::Ouvre(frmFactureFour& FParent, const QString& lectureSeule)
         validated_ = false;
         const purchasing::FactureFournisseur& f = FParent.facture();
         pied_ = std::make_unique<PiedFactureFournisseur>(*companyDatabase(), f.entete, f.totaux, lectureSeule);
-        for (PiedField a : {PiedField::HT, PiedField::TVA, PiedField::TTC, PiedField::Escompte, PiedField::Net})
+        for (InvoiceFooterField a : {InvoiceFooterField::HT, InvoiceFooterField::TVA, InvoiceFooterField::TTC, InvoiceFooterField::Escompte, InvoiceFooterField::Net})
             field(a)->setEntryFormat(amountFormat(pied_->decimales()));
         setWindowTitle(kTitrePied);
         taxes::AfficheMonnaie(this, QStringLiteral("LblMonnaie"), f.entete.CalculEuro);
         adapteAvoir();
         setLoaded(true);
-        openOver(&FParent, true, pied_->modifiable() ? static_cast<QWidget*>(field(PiedField::TTC)) : Bouton[1]);
+        openOver(&FParent, true, pied_->modifiable() ? static_cast<QWidget*>(field(InvoiceFooterField::TTC)) : Bouton[1]);
         if (!pied_->avoir()) {
             schedule_.Ech_InitScroll();
             pied_->litEcheances();
@@ -181,9 +181,9 @@ void frmPiedFacFour::adapteAvoir()
 {
     const bool modifiable = pied_->modifiable();
     const bool facture = !pied_->avoir();
-    for (PiedField f : {PiedField::TTC, PiedField::Taux, PiedField::Escompte, PiedField::Net})
+    for (InvoiceFooterField f : {InvoiceFooterField::TTC, InvoiceFooterField::Taux, InvoiceFooterField::Escompte, InvoiceFooterField::Net})
         field(f)->setEnabled(modifiable);
-    field(PiedField::ModeReg)->setEnabled(!pied_->lectureSeule());
+    field(InvoiceFooterField::ModeReg)->setEnabled(!pied_->lectureSeule());
     for (QWidget* w : discountWidgets_)
         w->setVisible(facture);
     PanEch->setVisible(facture);
@@ -199,13 +199,13 @@ void frmPiedFacFour::showFigures()
 {
     filling_ = true;
     const purchasing::ChiffresPied& c = pied_->chiffres;
-    field(PiedField::HT)->setValeur(c.HT);
-    field(PiedField::TVA)->setValeur(c.TVA);
-    field(PiedField::TTC)->setValeur(c.TTC);
-    field(PiedField::Taux)->setValeur(c.Taux);
-    field(PiedField::Escompte)->setValeur(c.Escompte);
-    field(PiedField::Net)->setValeur(c.Net);
-    field(PiedField::ModeReg)->SetText(pied_->modeReg);
+    field(InvoiceFooterField::HT)->setValeur(c.HT);
+    field(InvoiceFooterField::TVA)->setValeur(c.TVA);
+    field(InvoiceFooterField::TTC)->setValeur(c.TTC);
+    field(InvoiceFooterField::Taux)->setValeur(c.Taux);
+    field(InvoiceFooterField::Escompte)->setValeur(c.Escompte);
+    field(InvoiceFooterField::Net)->setValeur(c.Net);
+    field(InvoiceFooterField::ModeReg)->SetText(pied_->modeReg);
     filling_ = false;
     NomModReg->clear();
     if (!pied_->modeReg.isEmpty()) {
@@ -215,7 +215,7 @@ void frmPiedFacFour::showFigures()
     }
 }
 
-void frmPiedFacFour::fieldLeft(PiedField f)
+void frmPiedFacFour::fieldLeft(InvoiceFooterField f)
 {
     ctl::StdSais* sais = field(f);
     if (filling_ || closing() || !pied_ || sais->Text() == sais->ValeurGotFocus())
@@ -223,7 +223,7 @@ void frmPiedFacFour::fieldLeft(PiedField f)
     guard(" (LF)", [&] {
         const double v = sais->valeur();
         switch (f) {
-        case PiedField::TTC:
+        case InvoiceFooterField::TTC:
             if (!pied_->setMontantTTC(v)) {
                 const purchasing::PlageTTC plage =
                     purchasing::plageMontantTTC(pied_->chiffres.HT, pied_->tvaCalculee(), pied_->decimales());
@@ -231,16 +231,16 @@ void frmPiedFacFour::fieldLeft(PiedField f)
                                QStringLiteral("Montant TTC"));
             }
             break;
-        case PiedField::Taux:
+        case InvoiceFooterField::Taux:
             pied_->setTauxEscompte(v);
             break;
-        case PiedField::Escompte:
+        case InvoiceFooterField::Escompte:
             pied_->setMontantEscompte(v);
             break;
-        case PiedField::Net:
+        case InvoiceFooterField::Net:
             pied_->setNet(v);
             break;
-        case PiedField::ModeReg:
+        case InvoiceFooterField::ModeReg:
             modRegLeft();
             break;
         default:
@@ -254,7 +254,7 @@ void frmPiedFacFour::fieldLeft(PiedField f)
 // The terms must exist; their lines give the schedule again.
 bool frmPiedFacFour::modRegLeft()
 {
-    ctl::StdSais* sais = field(PiedField::ModeReg);
+    ctl::StdSais* sais = field(InvoiceFooterField::ModeReg);
     if (!taxes::LitCodeModeReglement(this, sais, NomModReg, pied_->modeReg)) {
         sais->SetText(pied_->modeReg);
         return false;
@@ -273,7 +273,7 @@ void frmPiedFacFour::FromZUVListe(lists::frmZUVListe* FListe, const QString& Typ
         const QVariant id = FListe->GetID();
         if (id.isNull())
             return;
-        field(PiedField::ModeReg)->SetText(id.toString().trimmed());
+        field(InvoiceFooterField::ModeReg)->SetText(id.toString().trimmed());
         modRegLeft();
         showFigures();
         schedule_.fill();

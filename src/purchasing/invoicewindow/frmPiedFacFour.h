@@ -18,7 +18,7 @@ class QScrollBar;
 class frmFactureFour;
 
 // The footer fields, numbered as the form numbers them.
-enum class PiedField { HT = 0, TVA = 1, TTC = 2, Taux = 3, Escompte = 4, Net = 5, ModeReg = 6 };
+enum class InvoiceFooterField { HT = 0, TVA = 1, TTC = 2, Taux = 3, Escompte = 4, Net = 5, ModeReg = 6 };
 
 // The footer of a supplier invoice or credit note, over its window-free
 // rules: totals, discount, payment terms, the schedule of an invoice and
@@ -46,7 +46,7 @@ public:
     double Ech_CalculTotalEcheance() const { return schedule_.Ech_CalculTotalEcheance(); }
     bool LigneLostFocus(const QString& nomScroll) { return schedule_.LigneLostFocus(nomScroll); }
 
-    ctl::StdSais* field(PiedField f) const { return fields_.value(f); }
+    ctl::StdSais* field(InvoiceFooterField f) const { return fields_.value(f); }
     const purchasing::PiedFactureFournisseur& pied() const { return *pied_; }
     grid::Scroll& grille() { return schedule_.grille(); }
 
@@ -62,11 +62,11 @@ protected:
 
 private:
     void build();
-    ctl::StdSais* addField(class QGridLayout* grid, PiedField f, const char* caption, const QString& format, int row,
+    ctl::StdSais* addField(class QGridLayout* grid, InvoiceFooterField f, const char* caption, const QString& format, int row,
                            bool currency);
     void adapteAvoir();
     void showFigures();
-    void fieldLeft(PiedField f);
+    void fieldLeft(InvoiceFooterField f);
     bool modRegLeft();
     void valider();
     void declarationTva();
@@ -82,7 +82,7 @@ private:
 
     QPointer<frmFactureFour> parent_;
     std::unique_ptr<purchasing::PiedFactureFournisseur> pied_;
-    QMap<PiedField, ctl::StdSais*> fields_;
+    QMap<InvoiceFooterField, ctl::StdSais*> fields_;
     QList<QWidget*> discountWidgets_;
     bool validated_ = false;
     bool filling_ = false;

@@ -14,7 +14,7 @@ void frmPiedFacFour::scheduleCellEntered()
 
 void frmPiedFacFour::scheduleLeftUp()
 {
-    DonneFocus(field(PiedField::ModeReg));
+    DonneFocus(field(InvoiceFooterField::ModeReg));
 }
 
 // The button takes the focus from the grid; the amount completed gets it back.

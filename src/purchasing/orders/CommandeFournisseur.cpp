@@ -1,6 +1,6 @@
 #include "purchasing/orders/CommandeFournisseur.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/Monnaie.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"

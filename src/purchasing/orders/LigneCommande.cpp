@@ -1,6 +1,6 @@
 #include "purchasing/orders/LigneCommande.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 
 namespace purchasing {

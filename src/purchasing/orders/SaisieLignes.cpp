@@ -1,6 +1,6 @@
 #include "purchasing/orders/CommandeFournisseur.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"

@@ -1,6 +1,6 @@
 #include "purchasing/orderwindow/frmCdeFour.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/Monnaie.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/AfficheErreurSaisie.h"
@@ -29,7 +29,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/win/Beep.h"
-#include "purchasing/orders/ReponsesImpression.h"
+#include "purchasing/orders/OrderPrintAnswers.h"
 #include "purchasing/orderwindow/GrilleDessinee.h"
 #include "purchasing/orderwindow/frmDestCdeFour.h"
 #include "purchasing/orderwindow/frmPiedCdeFour.h"
@@ -205,7 +205,7 @@ QWidget* frmCdeFour::buildButtons()
     Note = new ctl::StdBout(QStringLiteral("Note (F12)"), bar);
     Note->setObjectName(QStringLiteral("Note"));
     Note->setFocusPolicy(Qt::NoFocus);
-    connect(Note, &QPushButton::clicked, this, [this] { guard(" (NC)", [&] { ouvreNote(); }); });
+    connect(Note, &QPushButton::clicked, this, [this] { guard(" (NC)", [&] { openNote(); }); });
     // Captions without a key get no room of their own from the button.
     for (ctl::StdBout* b : {PrecSuiv[0], PrecSuiv[1], Note})
         b->setMinimumWidth(b->sizeHint().width() + 2 * fontMetrics().averageCharWidth());
@@ -719,7 +719,7 @@ void frmCdeFour::PRECSUIV_CLICK(int Index)
         close();
 }
 
-void frmCdeFour::ouvreNote()
+void frmCdeFour::openNote()
 {
     if (texte(kCode).isEmpty())
         return;
@@ -818,7 +818,7 @@ void frmCdeFour::keyPressEvent(QKeyEvent* e)
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     QWidget* f = focusWidget();
     if (e->key() == Qt::Key_F12 && mods == Qt::NoModifier) {
-        guard(" (KD)", [&] { ouvreNote(); });
+        guard(" (KD)", [&] { openNote(); });
         return;
     }
     if (e->key() == Qt::Key_F11 && mods == Qt::NoModifier && f == Saisie[kCode]) {

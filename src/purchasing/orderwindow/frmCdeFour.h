@@ -22,7 +22,7 @@ class QScrollBar;
 class GrilleDessinee;
 class RechercheFamille;
 namespace purchasing {
-class ReponsesImpression;
+class OrderPrintAnswers;
 }
 
 // "Commande fournisseur": one order to one supplier, its header above a
@@ -103,7 +103,7 @@ private:
     void entete(int index, const QString& valeur);
     bool EnregistreCommande(bool validation);
     bool quitte();
-    void ouvreNote();
+    void openNote();
     void ouvreFicheArticle();
     void ouvreSuivis();
     void codeLibre();
@@ -130,7 +130,7 @@ private:
     std::shared_ptr<dao::Database> base_;
     std::unique_ptr<purchasing::CommandeFournisseur> commande_;
     std::unique_ptr<dao::Recordset> commandes_;  // `CmdFou`, for the extra fields
-    std::unique_ptr<purchasing::ReponsesImpression> reponses_;
+    std::unique_ptr<purchasing::OrderPrintAnswers> reponses_;
     std::unique_ptr<RechercheFamille> familles_;  // the article list's family filter
     QPointer<frmDestCdeFour> destinations_;
     QPointer<frmPiedCdeFour> pied_;

@@ -1,7 +1,7 @@
 #include "purchasing/orderwindow/frmCdeFour.h"
 
 #include "company/fields/VatField.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/forms/EntryState.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheEtat.h"

@@ -9,7 +9,7 @@
 #include "printing/engine/DescriptionEdition.h"
 #include "printing/engine/PrintEngine.h"
 #include "printing/engine/SourceField.h"
-#include "purchasing/orders/ReponsesImpression.h"
+#include "purchasing/orders/OrderPrintAnswers.h"
 
 #include <QDateTime>
 
@@ -57,7 +57,7 @@ void frmCdeFour::ImpressionCdeFour(QChar Mode)
             edition.DateEnv = maintenant.date().toString(QStringLiteral("dd/MM/yyyy"));
             edition.HeureEnv = maintenant.time().toString(QStringLiteral("hh:mm"));
         }
-        reponses_ = std::make_unique<purchasing::ReponsesImpression>(e.Code, &printing::sourceField);
+        reponses_ = std::make_unique<purchasing::OrderPrintAnswers>(e.Code, &printing::sourceField);
         printing::LanceEdition(edition);
         AfficheEtat(QString());
     });

@@ -1,6 +1,6 @@
 #include "purchasing/orderwindow/frmDestCdeFour.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/errors/GereErreur.h"
 #include "core/forms/EntryState.h"
 #include "core/forms/Feuilles.h"

@@ -1,6 +1,6 @@
 #include "purchasing/stockmovements/MouvementStock.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"

@@ -4,7 +4,7 @@
 #include "purchasing/stockmovements/MouvementStock.h"
 
 #include "company/services/CompanyServices.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"

@@ -2,7 +2,7 @@
 
 #include "company/files/DataDirectory.h"
 #include "company/lifecycle/BasesSociete.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
 #include "core/forms/FormTable.h"

@@ -1,6 +1,6 @@
 #include "shell/mainwindow/frmMenu.h"
 
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "core/settings/Parametres.h"
 #include "security/rights/MenuRights.h"
 #include "shell/mainwindow/IconBar.h"

@@ -279,7 +279,7 @@ void FrmChangeMonnaie::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-bool FrmChangeMonnaie::convertit(double ValeurEuro, QWidget* parent)
+bool FrmChangeMonnaie::showAndWait(double ValeurEuro, QWidget* parent)
 {
     QPointer<FrmChangeMonnaie> form = new FrmChangeMonnaie(parent);
     form->ChangeDeMonnaie(ValeurEuro);
@@ -295,6 +295,6 @@ bool FrmChangeMonnaie::convertit(double ValeurEuro, QWidget* parent)
 void installEuroConversionWindow()
 {
     taxes::euroCheckHooks().startConversion = [](double rate) {
-        return FrmChangeMonnaie::convertit(rate, forms::mainWindow());
+        return FrmChangeMonnaie::showAndWait(rate, forms::mainWindow());
     };
 }

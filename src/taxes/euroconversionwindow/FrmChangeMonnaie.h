@@ -32,7 +32,7 @@ public:
 
     // Shows the window over `parent`, waits until it is closed and answers
     // `ConvertOk`.
-    static bool convertit(double ValeurEuro, QWidget* parent);
+    static bool showAndWait(double ValeurEuro, QWidget* parent);
 
     ctl::StdSais* Saisie = nullptr; // library prices: "P" or "B"
     ctl::StdCoche* Coche = nullptr; // customers too

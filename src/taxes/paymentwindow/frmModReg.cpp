@@ -442,7 +442,7 @@ void frmModReg::Bouton_Click(int Index)
             break;
         case kNote:
             focusRetour();
-            ouvreNote();
+            openNote();
             break;
         case kSuivant:
         case kPrecedent:
@@ -497,7 +497,7 @@ void frmModReg::changeFiche(int index)
     focusRetour();
 }
 
-void frmModReg::ouvreNote()
+void frmModReg::openNote()
 {
     const QString titre = QStringLiteral("Note [Mode règlement ") + Saisie[0]->Text() + QLatin1Char(']');
     if (OuvreMemo(1, this, Bouton[kNote], note_, titre))

@@ -103,7 +103,7 @@ private:
     bool quitteGrille();
     void valide();
     void enregistreGrille();
-    void ouvreNote();
+    void openNote();
     void changeFiche(int index);
     bool actif() const;
     template <class Body>

@@ -1,6 +1,6 @@
 #include "taxes/vatreport/VatReportData.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/Monnaie.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"

@@ -240,7 +240,7 @@ bool SauveDossier(const QString& repertoire, bool compresse)
         CompanyClosed closed(true);
         QTemporaryDir travail(QDir(QDir::tempPath()).filePath(QStringLiteral("Sauvegarde-XXXXXX")));
         const QString instantane = QDir(travail.path()).filePath(QStringLiteral("instantane"));
-        echec = travail.isValid() ? prendInstantane(societe, instantane) : texteResultatZip(300);
+        echec = travail.isValid() ? takeSnapshot(societe, instantane) : texteResultatZip(300);
         if (!echec.isEmpty()) {
             AfficheMessage(echec + QStringLiteral("@ La sauvegarde est annulée. "), kSauvegarde);
             return false;

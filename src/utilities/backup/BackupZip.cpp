@@ -183,7 +183,7 @@ int SetZip(const QString& source, const QString& archive)
         QFile::remove(nouvelle);
         QTemporaryDir travail(QDir(QDir::tempPath()).filePath(QStringLiteral("Sauvegarde-XXXXXX")));
         const QString instantane = QDir(travail.path()).filePath(QStringLiteral("instantane"));
-        echec = travail.isValid() ? prendInstantane(source, instantane) : texteResultatZip(platformzip::kWriteError);
+        echec = travail.isValid() ? takeSnapshot(source, instantane) : texteResultatZip(platformzip::kWriteError);
         if (echec.isEmpty()) {
             Progression progression(fileCount(instantane));
             resultat = platformzip::archiveFolder(instantane, nouvelle, suivi(progression));

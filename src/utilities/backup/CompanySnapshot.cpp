@@ -54,7 +54,7 @@ QStringList basesParmi(const QStringList& noms)
     return bases;
 }
 
-QString prendInstantane(const QString& societe, const QString& vers)
+QString takeSnapshot(const QString& societe, const QString& vers)
 {
     if (!QDir().mkpath(vers))
         return echec(QFileInfo(societe).fileName(), QStringLiteral("le dossier de travail ne peut être créé"));
@@ -63,7 +63,7 @@ QString prendInstantane(const QString& societe, const QString& vers)
         const QString nom = info.fileName();
         const QString cible = QDir(vers).filePath(nom);
         if (info.isDir()) {
-            const QString texte = prendInstantane(info.filePath(), cible);
+            const QString texte = takeSnapshot(info.filePath(), cible);
             if (!texte.isEmpty())
                 return texte;
             continue;

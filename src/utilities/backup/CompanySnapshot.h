@@ -14,7 +14,7 @@ namespace backup {
 // files left out (the snapshots hold what the journals held). Returns the
 // text of the failure ("!#...", without the end of the message), empty
 // when every file is there.
-QString prendInstantane(const QString& societe, const QString& vers);
+QString takeSnapshot(const QString& societe, const QString& vers);
 
 // The databases of `dossier` among `noms`, the company database always.
 QStringList basesParmi(const QStringList& noms);

@@ -1,7 +1,7 @@
 #include "utilities/backup/RestoreSwap.h"
 
 #include "company/files/DataDirectory.h"
-#include "company/lifecycle/SuppressionDossier.h"
+#include "company/lifecycle/CompanyFolderDeletion.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/RuntimeError.h"

@@ -4,7 +4,7 @@
 #include "company/files/Societe.h"
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
-#include "company/settings/RoutinesVides.h"
+#include "company/settings/NoOpRoutines.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"

@@ -3,7 +3,7 @@
 #include "utilities/example/ExampleParties.h"
 #include "utilities/example/ExampleRows.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "library/articles/PrixArticle.h"
 

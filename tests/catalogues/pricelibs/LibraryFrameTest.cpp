@@ -202,7 +202,7 @@ TEST_F(LibraryFrame, SettingsOfTheLibrary)
 {
     EcritParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Essai"), QStringLiteral("DISPARU"));
     EcritParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Prefixe Essai"), QStringLiteral("BP"));
-    pricelibs::ReglagesBiblio r = pricelibs::LitReglagesBiblio(QStringLiteral("Essai"), *base, false);
+    pricelibs::BiblioSettings r = pricelibs::LitReglagesBiblio(QStringLiteral("Essai"), *base, false);
     EXPECT_EQ(r.fournisseur, QString()) << "a supplier that no longer exists is blanked";
     EXPECT_EQ(LitParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Essai")), QString());
     EXPECT_EQ(r.prefixe, QStringLiteral("BP"));

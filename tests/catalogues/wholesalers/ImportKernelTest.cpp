@@ -1,7 +1,7 @@
 #include "catalogues/wholesalers/ArticleTarif.h"
 #include "catalogues/wholesalers/FamillesTarif.h"
 #include "catalogues/wholesalers/LigneTarif.h"
-#include "catalogues/wholesalers/ReglagesGrossiste.h"
+#include "catalogues/wholesalers/WholesalerSettings.h"
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
 #include "platform/files/Paths.h"
@@ -349,7 +349,7 @@ TEST_F(Kernel, SettingsTakeTheirDefaults)
 {
     EcritParametreDossier("Grossistes", "HAMMEL.", "DISPARU");
     EcritParametreDossier("Grossistes", "Conversion ANSI HAMMEL.", "oui");
-    const ReglagesGrossiste r = LitReglages(grossiste(Hammel), *base, false);
+    const WholesalerSettings r = LitReglages(grossiste(Hammel), *base, false);
     EXPECT_EQ(r.fournisseur, "");
     EXPECT_EQ(LitParametreDossier("Grossistes", "HAMMEL."), "");
     // The diskette drive stands for no folder here: the user's home instead,

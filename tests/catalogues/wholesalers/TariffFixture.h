@@ -135,7 +135,7 @@ protected:
     }
     bool familyExists(const QString& code) { return count("FamilleArticle", "Code = '" + code + "'") == 1; }
 
-    wholesalers::ReglagesGrossiste reglages;
+    wholesalers::WholesalerSettings reglages;
     wholesalers::SaisieImport saisie;
     wholesalers::ValeursSociete societe;
     FakeProgress progress;

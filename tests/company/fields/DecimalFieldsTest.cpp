@@ -1,5 +1,5 @@
 #include "company/fields/DecimalFields.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "platform/ctl/StdSais.h"
 

@@ -1,7 +1,7 @@
 #include "company/format/ValueFormat.h"
 
 #include "company/settings/FormatCodes.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"

@@ -8,7 +8,7 @@
 #include "schema/templates/Templates.h"
 #include "company/lifecycle/CreationDossier.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "company/lifecycle/SuppressionDossier.h"
+#include "company/lifecycle/CompanyFolderDeletion.h"
 #include "company/files/CompanyFolders.h"
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"

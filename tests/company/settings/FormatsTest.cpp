@@ -1,5 +1,5 @@
 #include "company/settings/FormatCodes.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 
 #include "core/settings/DocumentSettings.h"
 #include "platform/entry/CompanyDecimals.h"

@@ -12,9 +12,9 @@
 #include "company/files/Societe.h"
 #include "company/settings/EtatEdition.h"
 #include "company/settings/FormatCodes.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/Monnaie.h"
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "company/support/CompanyFixture.h"
 
 class LoadingTest : public ShellTest {

@@ -1,5 +1,5 @@
 #include "core/system/ContexteAide.h"
-#include "core/system/Dossiers.h"
+#include "core/system/Folders.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "company/settings/OptionsGenerales.h"
+#include "company/settings/GeneralOptions.h"
 #include "core/settings/Parametres.h"
 #include "core/startup/StartState.h"
 #include "dialogs/address/Adresse.h"

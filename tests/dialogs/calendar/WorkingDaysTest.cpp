@@ -1,6 +1,6 @@
 #include "CalendarFixture.h"
 
-#include "dialogs/calendar/Semaine.h"
+#include "dialogs/calendar/Weeks.h"
 
 namespace {
 

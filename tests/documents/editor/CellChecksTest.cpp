@@ -61,8 +61,8 @@ TEST_F(CellChecks, AnAccountUnknownToTheAccountingProgramIsRefused)
 {
     const auto corps = estimate({priced(u'F', 1, 10, QStringLiteral("BRI"))});
     QStringList asked;
-    accountingLink().verifieLogicielCompta = [] { return true; };
-    accountingLink().controleCompteCompta = [&](QObject*, const QString& compte, const QString& libelle) {
+    accountingLink().programLinked = [] { return true; };
+    accountingLink().checkAccount = [&](QObject*, const QString& compte, const QString& libelle) {
         asked << compte + QLatin1Char('/') + libelle;
         return compte == QLatin1String("706");
     };

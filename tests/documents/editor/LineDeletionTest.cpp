@@ -15,7 +15,7 @@ public:
     DeletionBody() { d.calcul = s; }
     int remove(int ligne, HeadingContent contenu = HeadingContent::Delete)
     {
-        const int r = SupprimeLigne(store, ligne, d, contenu);
+        const int r = deleteLineWithBlock(store, ligne, d, contenu);
         store.checkInvariants();
         return r;
     }
@@ -31,7 +31,7 @@ public:
 
 } // namespace
 
-TEST(SupprimeLigne, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlone)
+TEST(deleteLineWithBlock, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlone)
 {
     DeletionBody b;
     MessageRecorder told(3);
@@ -46,7 +46,7 @@ TEST(SupprimeLigne, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlone)
     EXPECT_TRUE(m.buttons[2].isDefault && m.buttons[2].isEscape);
 }
 
-TEST(SupprimeLigne, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclosingSection)
+TEST(deleteLineWithBlock, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclosingSection)
 {
     DeletionBody b;
     MessageRecorder told(2);
@@ -61,7 +61,7 @@ TEST(SupprimeLigne, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclosingSe
     expectFreshSums(b.store);
 }
 
-TEST(SupprimeLigne, AHeadingDeletedWithOuiTakesItsWholeSection)
+TEST(deleteLineWithBlock, AHeadingDeletedWithOuiTakesItsWholeSection)
 {
     DeletionBody b;
     MessageRecorder told(1);
@@ -79,7 +79,7 @@ TEST(SupprimeLigne, AHeadingDeletedWithOuiTakesItsWholeSection)
     EXPECT_EQ(b.at(1).CodeElem, QStringLiteral("1"));
 }
 
-TEST(SupprimeLigne, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowStandUnder)
+TEST(deleteLineWithBlock, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowStandUnder)
 {
     // The first section: its own lines go out of section, its sub-section stays.
     DeletionBody first;
@@ -103,7 +103,7 @@ TEST(SupprimeLigne, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowStandUnd
     expectFreshSums(last.store);
 }
 
-TEST(SupprimeLigne, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
+TEST(deleteLineWithBlock, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
 {
     struct Case {
         int ligne;
@@ -141,7 +141,7 @@ TEST(SupprimeLigne, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
     }
 }
 
-TEST(SupprimeLigne, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
+TEST(deleteLineWithBlock, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
 {
     DeletionBody b;
     RenumeroteLignes(b.store, 1, 1);
@@ -160,26 +160,26 @@ TEST(SupprimeLigne, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
     EXPECT_DOUBLE_EQ(b.at(nombre - 1).Prix.Pv, 0);
 }
 
-TEST(SupprimeSelection, AsksFirstThenDeletesEachLineWithItsBlock)
+TEST(deleteSelectedLines, AsksFirstThenDeletesEachLineWithItsBlock)
 {
     DeletionBody b;
     {
         MessageRecorder told(2);
-        EXPECT_EQ(SupprimeSelection(b.store, 3, 5, b.d), 0);
+        EXPECT_EQ(deleteSelectedLines(b.store, 3, 5, b.d), 0);
         EXPECT_EQ(told.texts.value(0), QStringLiteral("Confirmez-vous la suppression de la sélection ?"));
         EXPECT_EQ(told.titles.value(0), QStringLiteral("Suppression"));
         EXPECT_EQ(b.types(), QStringLiteral("TFMTFEOFMFSTA"));
     }
     MessageRecorder told(1);
     // The sub-section heading goes with its section, without a question.
-    EXPECT_EQ(SupprimeSelection(b.store, 5, 3, b.d), 3);
+    EXPECT_EQ(deleteSelectedLines(b.store, 5, 3, b.d), 3);
     EXPECT_EQ(told.shown.size(), 1);
     EXPECT_EQ(b.types(), QStringLiteral("TFTA"));
     EXPECT_DOUBLE_EQ(b.at(1).Prix.Pv, 13.2);
     expectFreshSums(b.store);
 
     // A selection ending on the last line leaves the empty line the store keeps.
-    EXPECT_EQ(SupprimeSelection(b.store, 2, 4, b.d), 2);
+    EXPECT_EQ(deleteSelectedLines(b.store, 2, 4, b.d), 2);
     EXPECT_EQ(b.types(), QStringLiteral("T "));
     b.store.checkInvariants();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
 #include "core/settings/DocumentSettings.h"

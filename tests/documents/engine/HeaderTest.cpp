@@ -89,7 +89,7 @@ TEST_F(HeaderTest, ReservedCodeOffersToViewOrCancel)
         EXPECT_EQ(h.takeFocus(), HeaderField::Code);
 
         // A document loaded before stays loaded, and this workstation's.
-        ASSERT_TRUE(h.chargeCode(QStringLiteral("D1")));
+        ASSERT_TRUE(h.loadCodeOrReport(QStringLiteral("D1")));
         h.enterField(HeaderField::Code);
         h.setValue(HeaderField::Code, QStringLiteral("D0001"));
         EXPECT_FALSE(h.leaveField(HeaderField::Code));
@@ -127,7 +127,7 @@ TEST_F(HeaderTest, ALoadReservesTheDocumentUntilAnotherIsLoadedOrTheHeaderCloses
         // Printing the estimate elsewhere conflicts too.
         EXPECT_FALSE(reserveOnB(51, QStringLiteral("D1")).isEmpty());
         releaseOnB(51, QStringLiteral("D1"));
-        ASSERT_TRUE(h.chargeCode(QStringLiteral("D2")));
+        ASSERT_TRUE(h.loadCodeOrReport(QStringLiteral("D2")));
         EXPECT_EQ(reserveOnB(49, QStringLiteral("D1")), QString());
         releaseOnB(49, QStringLiteral("D1"));
         EXPECT_FALSE(reserveOnB(49, QStringLiteral("D2")).isEmpty());
@@ -157,7 +157,7 @@ TEST_F(HeaderTest, ReadOnlyInvoiceOpensItsBodyReadOnlyButALockedOneNever)
     EXPECT_EQ(m.titles[0], QStringLiteral("Information"));
     EXPECT_TRUE(m.texts[0].endsWith(QStringLiteral("Les modifications effectuées ne seront pas enregistrées.")));
 
-    ASSERT_TRUE(h.chargeCode(QStringLiteral("F9")));
+    ASSERT_TRUE(h.loadCodeOrReport(QStringLiteral("F9")));
     EXPECT_FALSE(h.historyVisible());
     EXPECT_FALSE(h.Valider().has_value());
     EXPECT_EQ(m.texts.last(), QStringLiteral("Cette facture ne peut pas être modifiée."));

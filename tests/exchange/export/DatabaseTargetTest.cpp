@@ -27,7 +27,7 @@ protected:
         target.reset();
         SchemaCompanyTest::TearDown();
     }
-    const QList<ColonneExport> columns = {{"Code", "Code", 10, 15, ""}, {"Pv", "Pv", 7, 15, ""}};
+    const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 15, ""}, {"Pv", "Pv", 7, 15, ""}};
     std::shared_ptr<dao::Database> target;
 };
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-ColonneExport colonne(const char* nom, int type, int longueur, const char* format = "")
+ExportFieldColumn colonne(const char* nom, int type, int longueur, const char* format = "")
 {
     return {QString::fromLatin1(nom), QString::fromLatin1(nom), type, longueur, QString::fromLatin1(format)};
 }
@@ -25,7 +25,7 @@ TEST(ExportLines, FiscalValues)
 {
     struct Case {
         QVariant value;
-        ColonneExport column;
+        ExportFieldColumn column;
         const char* written;
     };
     const Case cases[] = {
@@ -56,7 +56,7 @@ TEST(ExportLines, AFiscalNumberLongerThanItsColumnIsRefusedWithItsRowAndColumn)
 
 TEST(ExportLines, TheThreeLayoutsOfOneRecord)
 {
-    const QList<ColonneExport> columns = {colonne("Code", kTexte, 5), colonne("Pv", kDouble, 8)};
+    const QList<ExportFieldColumn> columns = {colonne("Code", kTexte, 5), colonne("Pv", kDouble, 8)};
     const QVector<QVariant> values = {QStringLiteral("AB"), 12.5};
     struct Case {
         OptionsTexte options;
@@ -84,10 +84,10 @@ TEST(ExportLines, ColumnFormats)
 
 TEST(ExportLines, SelectedColumnsAreStoredAndReadBack)
 {
-    const QList<ColonneExport> columns = {{"", "Code article", kTexte, 15, ""}, {"", "Date", kDate, 6, "JJMMAA"}};
+    const QList<ExportFieldColumn> columns = {{"", "Code article", kTexte, 15, ""}, {"", "Date", kDate, 6, "JJMMAA"}};
     const QString stored = listeChamps(columns);
     EXPECT_EQ(stored, QStringLiteral("Code article\t(15)\t}{Date\t(6)\t[JJMMAA]"));
-    const QList<ColonneExport> back = lisListeChamps(stored);
+    const QList<ExportFieldColumn> back = lisListeChamps(stored);
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(back[0].libelle, QStringLiteral("Code article"));
     EXPECT_EQ(back[0].longueur, 15);
@@ -106,7 +106,7 @@ TEST_F(ExportRun, RowsOfTheQueryInTheLayoutAndNoneWhenTheFilterKeepsNone)
 {
     add("ElementArt", {{"Code", "ART2"}, {"Libelle", "Boulon"}, {"Pv", 2.5}});
     add("ElementArt", {{"Code", "ART1"}, {"Libelle", "Vis"}, {"Pv", -12.5}});
-    const QList<ColonneExport> columns = {colonne("Code", kTexte, 5), colonne("Pv", kDouble, 8)};
+    const QList<ExportFieldColumn> columns = {colonne("Code", kTexte, 5), colonne("Pv", kDouble, 8)};
     const QString sql = requeteExport(QStringLiteral("ElementArt"), columns, QString(), QStringLiteral("[ElementArt].[Code]"));
     EXPECT_EQ(sql, QStringLiteral("SELECT [ElementArt].[Code], [ElementArt].[Pv] FROM  [ElementArt]  ORDER BY "
                                   "[ElementArt].[Code] ;"));

@@ -25,13 +25,13 @@ protected:
 
 TEST_F(ExportSource, FieldsComeWithCaptionLengthAndFormatAndTheirCaptionsLeadBack)
 {
-    const QList<ColonneExport> champs = champsSource(*base, QStringLiteral("ElementArt"));
+    const QList<ExportFieldColumn> champs = champsSource(*base, QStringLiteral("ElementArt"));
     auto champ = [&](const char* nom) {
-        for (const ColonneExport& c : champs)
+        for (const ExportFieldColumn& c : champs)
             if (c.nom == QLatin1String(nom))
                 return c;
         ADD_FAILURE() << nom;
-        return ColonneExport();
+        return ExportFieldColumn();
     };
     EXPECT_EQ(champ("Pv").libelle, QStringLiteral("Prix de vente H.T."));
     EXPECT_EQ(champ("Pv").longueur, 15);
@@ -50,7 +50,7 @@ TEST_F(ExportSource, FieldsComeWithCaptionLengthAndFormatAndTheirCaptionsLeadBac
     EXPECT_EQ(RetourneNom(champs, QStringLiteral("Remise")), QString());
 
     // A saved selection gets its names and types back from the captions.
-    const QList<ColonneExport> lues =
+    const QList<ExportFieldColumn> lues =
         colonnesCompletes(champs, lisListeChamps(QStringLiteral("Prix de vente H.T.\t(8)\t[*2]}{Remise\t(4)\t")));
     ASSERT_EQ(lues.size(), 2);
     EXPECT_EQ(lues[0].nom, QStringLiteral("Pv"));
@@ -73,7 +73,7 @@ TEST_F(ExportSource, AFilterOnAnotherTableJoinsItThroughItsRelation)
     add("ElementArt", {{"Code", "ART1"}, {"Famille", "VIS"}, {"Pv", 1.5}});
     add("ElementArt", {{"Code", "ART2"}, {"Famille", "BOIS"}, {"Pv", 2.5}});
     add("ElementArt", {{"Code", "ART3"}, {"Famille", "VIS"}, {"Pv", 3.5}});
-    const QList<ColonneExport> columns = {{"Code", "Code", 10, 20, ""}};
+    const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 20, ""}};
 
     // Nothing to join: the plain query.
     EXPECT_EQ(requeteJointe(*base, QStringLiteral("ElementArt"), columns, QString(), QString()),
@@ -101,7 +101,7 @@ TEST_F(ExportSource, RefusedRowsOfADatabaseTargetAreCountedAndTold)
     cle.primaryKey("Code");
     schema::createTable(*target, cle);
     target->Execute(QStringLiteral("INSERT INTO Tarifs VALUES ('ART1', 9)"));
-    const QList<ColonneExport> columns = {{"Code", "Code", 10, 20, ""}, {"Pv", "Pv", 7, 15, ""}};
+    const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 20, ""}, {"Pv", "Pv", 7, 15, ""}};
     qint64 vus = 0;
     const CompteExportBase n =
         exporteBase(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QStringLiteral("[ElementArt].[Code]")),

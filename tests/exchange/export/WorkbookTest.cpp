@@ -49,7 +49,7 @@ QString sheetTitle(const QString& file)
 TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
 {
     add("ElementArt", {{"Code", "0123"}, {"Libelle", "Vis"}, {"Pv", 2.5}});
-    const QList<ColonneExport> columns = {{"Code", "Code", 10, 15, ""}, {"Pv", "Pv", 7, 15, ""}};
+    const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 15, ""}, {"Pv", "Pv", 7, 15, ""}};
     excel::Workbook book;
     const qint64 n =
         exporteClasseur(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QString()), columns, book);

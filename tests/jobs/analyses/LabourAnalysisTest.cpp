@@ -2,7 +2,7 @@
 #include "jobs/labour/LabourSheet.h"
 #include "links/payroll/AnalysisColumns.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/tables/TableTemporaire.h"
 #include "dialogs/calendar/Calendrier.h"
 #include "platform/dao/RowReader.h"

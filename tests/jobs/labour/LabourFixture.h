@@ -1,6 +1,6 @@
 #pragma once
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "dialogs/calendar/Calendrier.h"
 #include "support/SchemaCompany.h"
 

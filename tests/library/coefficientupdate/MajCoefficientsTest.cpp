@@ -24,15 +24,15 @@ protected:
         works::setProgressFactory({});
         LibraryTest::TearDown();
     }
-    BilanMaj run(const PorteeMaj& portee)
+    BilanMaj run(const GlobalUpdateScope& portee)
     {
         TauxOuvrages taux;
         taux.Ben = 20;
         return MAJCoefficients(*base, portee, taux);
     }
-    static PorteeMaj selection(const QVariantList& keys)
+    static GlobalUpdateScope selection(const QVariantList& keys)
     {
-        return {PorteeMaj::Selection, QString(), keys};
+        return {GlobalUpdateScope::Selection, QString(), keys};
     }
 
     MessageRecorder messages;
@@ -51,8 +51,8 @@ TEST_F(CoefficientUpdate, TheSelectionIsWalkedInItsOrderUpToAKeyNoLongerThere)
 
 TEST_F(CoefficientUpdate, AScopeWithoutAFirstWorkEndsSilently)
 {
-    for (const PorteeMaj& portee : {selection({QVariant(), "W1"}), selection({"GONE", "W1"}),
-                                    PorteeMaj{PorteeMaj::Code, "GONE", {}}}) {
+    for (const GlobalUpdateScope& portee : {selection({QVariant(), "W1"}), selection({"GONE", "W1"}),
+                                    GlobalUpdateScope{GlobalUpdateScope::Code, "GONE", {}}}) {
         const BilanMaj b = run(portee);
         EXPECT_TRUE(b.aucun);
         EXPECT_EQ(b.faits, 0);

@@ -60,10 +60,10 @@ protected:
         ADD_FAILURE() << colonne.toStdString();
         return {};
     }
-    BilanMaj run(const QList<ValeurMaj>& valeurs, PorteeMaj portee = {}, const QString& typeListe = "ELEMART")
+    BilanMaj run(const QList<ValeurMaj>& valeurs, GlobalUpdateScope portee = {}, const QString& typeListe = "ELEMART")
     {
         auto rs = openTableOnIndex(base.get(), tableMaj(typeListe), QStringLiteral("Code"));
-        ParcoursMaj parcours(rs.get(), std::move(portee));
+        GlobalUpdateWalk parcours(rs.get(), std::move(portee));
         return majAutomatique(*base, rs.get(), parcours, valeurs, typeListe, QStringLiteral("Modifications"));
     }
     MessageRecorder messages;
@@ -198,14 +198,14 @@ TEST_F(GlobalUpdate, ScopesAndReports)
         articleTva(code, 1);
     const ChampMaj motCle = champ("MotCle");
 
-    PorteeMaj one{PorteeMaj::Code, "C", {}};
+    GlobalUpdateScope one{GlobalUpdateScope::Code, "C", {}};
     BilanMaj b = run({{motCle, "un"}}, one);
     EXPECT_EQ(b.faits, 1);
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE MotCle = 'un'").toInt(), 1);
     EXPECT_EQ(messages.texts.value(0), "1 / 1 article modifié.");
     EXPECT_EQ(messages.titles.value(0), "Modifications");
 
-    PorteeMaj selection{PorteeMaj::Selection, {}, {"E", "B", "F", "A"}};
+    GlobalUpdateScope selection{GlobalUpdateScope::Selection, {}, {"E", "B", "F", "A"}};
     b = run({{motCle, "sel"}}, selection);
     EXPECT_EQ(b.faits, 4);
     EXPECT_EQ(b.total, 4);
@@ -213,12 +213,12 @@ TEST_F(GlobalUpdate, ScopesAndReports)
     EXPECT_EQ(text("C", "MotCle"), "un");
 
     // A Null identifier or a vanished code ends the run.
-    PorteeMaj broken{PorteeMaj::Selection, {}, {"D", "ZZ", "C"}};
+    GlobalUpdateScope broken{GlobalUpdateScope::Selection, {}, {"D", "ZZ", "C"}};
     b = run({{motCle, "cut"}}, broken);
     EXPECT_EQ(b.faits, 1);
     EXPECT_EQ(text("C", "MotCle"), "un");
 
-    PorteeMaj missing{PorteeMaj::Code, "ZZ", {}};
+    GlobalUpdateScope missing{GlobalUpdateScope::Code, "ZZ", {}};
     messages.texts.clear();
     b = run({{motCle, "x"}}, missing);
     EXPECT_TRUE(b.aucun);
@@ -246,7 +246,7 @@ TEST(GlobalUpdateReport, SingularForNoneAndOne)
 
 TEST(GlobalUpdateScope, ScopeFollowsTheCodeAndTheSelectionLabel)
 {
-    EXPECT_EQ(genrePortee("A", "Sable fin"), PorteeMaj::Code);
-    EXPECT_EQ(genrePortee("", ""), PorteeMaj::Tous);
-    EXPECT_EQ(genrePortee("", "A, B, C ..."), PorteeMaj::Selection);
+    EXPECT_EQ(genrePortee("A", "Sable fin"), GlobalUpdateScope::Code);
+    EXPECT_EQ(genrePortee("", ""), GlobalUpdateScope::Tous);
+    EXPECT_EQ(genrePortee("", "A, B, C ..."), GlobalUpdateScope::Selection);
 }

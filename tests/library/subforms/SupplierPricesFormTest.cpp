@@ -1,5 +1,5 @@
 #include "library/subforms/frmElemPA.h"
-#include "library/subforms/SurfacePrixAchat.h"
+#include "library/subforms/PurchasePriceGridView.h"
 
 #include "core/records/RecordForms.h"
 #include "library/articles/ReglesPrix.h"

@@ -1,10 +1,10 @@
-#include "links/accounting/ChampsCompta.h"
+#include "links/accounting/AccountingFieldFormats.h"
 #include "links/accounting/LienCompta.h"
 #include "links/accounting/ParametresCompta.h"
 
 #include "company/files/Societe.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/support/CompanyFixture.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"

@@ -206,16 +206,16 @@ struct FakeProgram {
     FakeProgram()
     {
         AccountingLink& l = accountingLink();
-        l.verifieLogicielCompta = [] { return true; };
-        l.choisitJournal = [this](QObject*, QObject*, const QString& type) { asked << "journal " + type; };
-        l.choisitCompteCompta = [this](QObject*, QObject*, const QString& roots) { asked << "compte " + roots; };
-        l.controleJournal = [this](QObject*, const QString& code, const QString& type, QString& nom) {
+        l.programLinked = [] { return true; };
+        l.chooseJournal = [this](QObject*, QObject*, const QString& type) { asked << "journal " + type; };
+        l.chooseAccount = [this](QObject*, QObject*, const QString& roots) { asked << "compte " + roots; };
+        l.checkJournal = [this](QObject*, const QString& code, const QString& type, QString& nom) {
             asked << "controle " + code + " " + type;
             const bool ok = (code == "AC" && type == "A") || (code == "VE" && type == "V");
             nom = ok ? (type == "A" ? QStringLiteral("Achats") : QStringLiteral("Ventes")) : QString();
             return ok;
         };
-        l.controleCompteCompta = [this](QObject*, const QString& account, const QString&) {
+        l.checkAccount = [this](QObject*, const QString& account, const QString&) {
             asked << "controle " + account;
             return account.startsWith("70") || account.startsWith("4117");
         };

@@ -2,7 +2,7 @@
 
 #include "company/services/CompanyServices.h"
 #include "company/services/PaymentsReader.h"
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/MessageRequest.h"

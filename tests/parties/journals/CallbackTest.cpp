@@ -1,4 +1,4 @@
-#include "parties/journals/ReponsesJournal.h"
+#include "parties/journals/JournalPrintAnswers.h"
 
 #include "support/MessageRecorder.h"
 #include "support/SchemaCompany.h"
@@ -20,9 +20,9 @@ protected:
         add("FactureFour", {{"Code", "FF1"}, {"TotalHT", 10}, {"TotalNet", 12}, {"Avoir", true}});
     }
 
-    ReponsesJournal reponses(Journal journal, dao::Recordset* rs)
+    JournalPrintAnswers reponses(Journal journal, dao::Recordset* rs)
     {
-        ReponsesJournal r(journal);
+        JournalPrintAnswers r(journal);
         r.documents = rs;
         r.titre = QStringLiteral("Journal");
         r.monnaie = {6.55957, false, 2};
@@ -33,14 +33,14 @@ protected:
 TEST_F(JournalCallback, AmountsOfTheDocumentAsked)
 {
     auto factures = table("Facture", "Code");
-    ReponsesJournal ventes = reponses(Journal::Ventes, factures.get());
+    JournalPrintAnswers ventes = reponses(Journal::Ventes, factures.get());
     EXPECT_DOUBLE_EQ(ventes.FROMZUVIMPR(3, {13, "F1"}).toDouble(), 1200 - 100 - 60);
     EXPECT_DOUBLE_EQ(ventes.FROMZUVIMPR(3, {17, "A1"}).toDouble(), -48);
     EXPECT_DOUBLE_EQ(ventes.FROMZUVIMPR(3, {1, "A1"}).toDouble(), 0);
     EXPECT_EQ(ventes.FROMZUVIMPR(3, {15, "ABSENT"}).toDouble(), 0);
 
     auto achats = table("FactureFour", "Code");
-    ReponsesJournal fournisseurs = reponses(Journal::Achats, achats.get());
+    JournalPrintAnswers fournisseurs = reponses(Journal::Achats, achats.get());
     EXPECT_DOUBLE_EQ(fournisseurs.FROMZUVIMPR(3, {4, "FF1"}).toDouble(), -12);
     EXPECT_DOUBLE_EQ(fournisseurs.FROMZUVIMPR(3, {1, "FF1"}).toDouble(), -10);
 
@@ -51,7 +51,7 @@ TEST_F(JournalCallback, AmountsOfTheDocumentAsked)
 TEST_F(JournalCallback, StartPutsTheDocumentsBackOnTheirCode)
 {
     auto factures = table("Facture");
-    ReponsesJournal ventes = reponses(Journal::Ventes, factures.get());
+    JournalPrintAnswers ventes = reponses(Journal::Ventes, factures.get());
     ventes.FROMZUVIMPR(1, {});
     EXPECT_EQ(factures->Index(), QStringLiteral("Code"));
 }
@@ -59,7 +59,7 @@ TEST_F(JournalCallback, StartPutsTheDocumentsBackOnTheirCode)
 TEST_F(JournalCallback, WordsOfTheLayout)
 {
     MessageRecorder messages;
-    ReponsesJournal ventes = reponses(Journal::Ventes, nullptr);
+    JournalPrintAnswers ventes = reponses(Journal::Ventes, nullptr);
     Criteres c;
     c.debut = QStringLiteral("01/02/03");
     c.fin = QStringLiteral("04/05/06");
@@ -78,7 +78,7 @@ TEST_F(JournalCallback, WordsOfTheLayout)
     EXPECT_EQ(sortie, QLatin1Char('V'));
     EXPECT_EQ(ventes.FROMZUVIMPR(2, {"CODECOURANT"}).toInt(), 0);
 
-    ReponsesJournal devis = reponses(Journal::Devis, nullptr);
+    JournalPrintAnswers devis = reponses(Journal::Devis, nullptr);
     devis.titre = QStringLiteral("Journal des devis");
     devis.FROMZUVIMPR(2, {"LISTEVIDE"});
     EXPECT_EQ(messages.texts, QStringList({"Aucune facture ne correspond\naux critères spécifiés.",

@@ -105,16 +105,16 @@ TEST(BankDetails, NormalisingPadsEachPartAndEmptiesAnAllZeroAccount)
 TEST(Currency, FrancsAndEurosConvertIntoEachOtherAtTheRate)
 {
     constexpr double kRate = 6.55957;
-    EXPECT_DOUBLE_EQ(EnFrancs(100.00, kRate, 2), 655.96);
-    EXPECT_DOUBLE_EQ(EnEuros(655.96, kRate, 2), 100.00);
-    EXPECT_DOUBLE_EQ(EnEuros(1000.00, kRate, 2), 152.45);
+    EXPECT_DOUBLE_EQ(eurosToFrancs(100.00, kRate, 2), 655.96);
+    EXPECT_DOUBLE_EQ(francsToEuros(655.96, kRate, 2), 100.00);
+    EXPECT_DOUBLE_EQ(francsToEuros(1000.00, kRate, 2), 152.45);
     const MontantDevise m = MontantDevise::depuis(1000, false, kRate, 2);
     EXPECT_DOUBLE_EQ(m.francs, 1000);
     EXPECT_DOUBLE_EQ(m.euros, 152.45);
     EXPECT_DOUBLE_EQ(m.dans(true), 152.45);
-    EXPECT_DOUBLE_EQ(ConvertitVers(100, true, false, kRate, 2), 655.96);
-    EXPECT_DOUBLE_EQ(ConvertitVers(100, true, true, kRate, 2), 100);
-    EXPECT_DOUBLE_EQ(EnEuros(1000, kRate, 0), 152);
+    EXPECT_DOUBLE_EQ(convertCurrency(100, true, false, kRate, 2), 655.96);
+    EXPECT_DOUBLE_EQ(convertCurrency(100, true, true, kRate, 2), 100);
+    EXPECT_DOUBLE_EQ(francsToEuros(1000, kRate, 0), 152);
 }
 
 } // namespace

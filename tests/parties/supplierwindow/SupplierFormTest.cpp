@@ -251,8 +251,8 @@ TEST_F(SupplierFormTest, TheOutstandingAmountIsInvoicesLessPaymentsACreditNoteRe
 TEST_F(SupplierFormTest, AnErrorInAFieldExitIsReportedUnderItsTagAndTheFormUnloads)
 {
     supplier(QStringLiteral("BETON"), QStringLiteral("Béton"));
-    accountingLink().verifieLogicielCompta = [] { return true; };
-    accountingLink().controleCompteCompta = [](QObject*, const QString&, const QString&) -> bool {
+    accountingLink().programLinked = [] { return true; };
+    accountingLink().checkAccount = [](QObject*, const QString&, const QString&) -> bool {
         throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
     };
     ASSERT_TRUE(openList());
@@ -265,7 +265,7 @@ TEST_F(SupplierFormTest, AnErrorInAFieldExitIsReportedUnderItsTagAndTheFormUnloa
     EXPECT_TRUE(form.isNull() || !form->isVisible()) << "the form unloads";
     // The program goes on: the list opens the form again.
     ASSERT_TRUE(list);
-    accountingLink().controleCompteCompta = [](QObject*, const QString&, const QString&) { return true; };
+    accountingLink().checkAccount = [](QObject*, const QString&, const QString&) { return true; };
     ASSERT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(field(frmFourni::kNom)->Text(), "Béton");
 }

@@ -1,16 +1,16 @@
-#include "printing/criteria/Jointures.h"
+#include "printing/criteria/Joins.h"
 
 #include <gtest/gtest.h>
 
 using printing::criteria::AnalyseJointures;
 using printing::criteria::ConstruitJointures;
-using printing::criteria::RelationJointure;
+using printing::criteria::JoinRelation;
 
 namespace {
 
 using Pairs = QList<QPair<QString, QString>>;
 
-const QList<RelationJointure> kRelations{
+const QList<JoinRelation> kRelations{
     {QStringLiteral("Client"), QStringLiteral("Devis"), Pairs{{QStringLiteral("Code"), QStringLiteral("CodeClient")}}},
     {QStringLiteral("Civilite"), QStringLiteral("Client"), Pairs{{QStringLiteral("Code"), QStringLiteral("Civilite")}}},
     {QStringLiteral("Devis"), QStringLiteral("DevisLigne"),

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "company/settings/Monnaie.h"
 #include "company/settings/ParametresSociete.h"
 #include "printing/engine/ItemValues.h"

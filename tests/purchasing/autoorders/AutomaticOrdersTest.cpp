@@ -53,7 +53,7 @@ protected:
         return rows;
     }
 
-    purchasing::TablesTravail tables;
+    purchasing::OrderWorkTables tables;
     int numero = 0;
 };
 

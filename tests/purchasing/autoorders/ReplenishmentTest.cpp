@@ -47,7 +47,7 @@ protected:
         return rows;
     }
 
-    purchasing::TablesTravail tables;
+    purchasing::OrderWorkTables tables;
 };
 
 TEST_F(ReplenishmentTest, OrdersWhatFellUnderTheThresholdBackToTheNormalLevel)
@@ -77,7 +77,7 @@ TEST_F(ReplenishmentTest, FiltersOnSuppliersAndFamilies)
 TEST_F(ReplenishmentTest, EachWorkstationFillsItsOwnTables)
 {
     supply("A", 0, 0, 5, 10);
-    const purchasing::TablesTravail other = purchasing::tablesReappro("02");
+    const purchasing::OrderWorkTables other = purchasing::tablesReappro("02");
     EXPECT_EQ(other.lignes, "TmpApproLigne02");
     EXPECT_EQ(purchasing::PrepareReappro(*base, tables, {}), 1);
     EXPECT_EQ(purchasing::PrepareReappro(*base, other, {"[AUTRE]", QString()}), 0);

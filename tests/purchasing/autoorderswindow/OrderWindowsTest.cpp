@@ -10,7 +10,7 @@
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
-#include "purchasing/autoorders/TablesTravail.h"
+#include "purchasing/autoorders/OrderWorkTables.h"
 #include "purchasing/autoorderswindow/frmAppro.h"
 #include "purchasing/autoorderswindow/frmCdeAuto.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
@@ -162,7 +162,7 @@ TEST_F(OrderWindowsTest, ReplenishmentListsTheOrdersCreatesThemAndOffersToPrintT
 TEST_F(OrderWindowsTest, ReplenishmentListsShowThisWorkstationsOrdersWhenAnotherOpenedThemFirst)
 {
     const QString other = currentStationNumber() == QLatin1String("98") ? QStringLiteral("97") : QStringLiteral("98");
-    const purchasing::TablesTravail theirs = purchasing::tablesReappro(other);
+    const purchasing::OrderWorkTables theirs = purchasing::tablesReappro(other);
     purchasing::prepareTablesReappro(*base, theirs);
     ASSERT_TRUE(lists::ensureStandardView(base.get(), QStringLiteral("APPRO"), theirs.recap,
                                           QStringLiteral("SELECT CodeFour, MontantHT FROM ") + theirs.recap));

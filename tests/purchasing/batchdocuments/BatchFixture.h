@@ -7,7 +7,7 @@
 #include "core/taskfile/Postes.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
-#include "purchasing/batchdocuments/SuppressionGroupee.h"
+#include "purchasing/batchdocuments/BatchDeletion.h"
 #include "security/rights/Rights.h"
 #include "security/rights/Works.h"
 
@@ -77,20 +77,20 @@ protected:
         add("FinancEcheancier", {{"TypeDoc", row.value("Avoir").toBool() ? "AC" : "FC"}, {"NumeroDoc", code},
                                  {"NLigne", 1}, {"MontantEcheance", ttc}, {"Ech_MontantRegle", 0.0}});
     }
-    bool run(const QString& type, purchasing::CriteresLot criteres)
+    bool run(const QString& type, purchasing::BatchCriteria criteres)
     {
         return purchasing::SupprimeDocumentsGroupes(*base, purchasing::genrePiece(type), criteres, bilan);
     }
-    static purchasing::CriteresLot one(const QString& code)
+    static purchasing::BatchCriteria one(const QString& code)
     {
-        purchasing::CriteresLot c;
+        purchasing::BatchCriteria c;
         c.pieces.kind = documents::BatchChoice::One;
         c.pieces.code = code;
         return c;
     }
-    static purchasing::CriteresLot marked(const QStringList& codes)
+    static purchasing::BatchCriteria marked(const QStringList& codes)
     {
-        purchasing::CriteresLot c;
+        purchasing::BatchCriteria c;
         c.pieces.kind = documents::BatchChoice::Selection;
         c.pieces.selection = codes;
         return c;
@@ -98,7 +98,7 @@ protected:
     int count(const QString& sql) { return value(sql).toInt(); }
     QString result(const QString& type) { return purchasing::MessageBilan(purchasing::genrePiece(type), bilan); }
 
-    purchasing::BilanSuppression bilan;
+    purchasing::DeletionSummary bilan;
     std::function<int(const QString&)> answer;
     QStringList texts;
     QStringList titles;

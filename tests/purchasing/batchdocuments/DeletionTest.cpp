@@ -1,6 +1,6 @@
 #include "BatchFixture.h"
 
-using purchasing::CriteresLot;
+using purchasing::BatchCriteria;
 
 TEST_F(BatchTest, AnInvoiceTransferredToAccountingIsSkippedWhenTheUserContinues)
 {
@@ -45,7 +45,7 @@ TEST_F(BatchTest, WithoutACodeOrAMarkedListNothingIsDeleted)
 {
     estimate("D1");
     estimate("D2");
-    for (const CriteresLot& c : {CriteresLot{}, one(QString()), marked({})}) {
+    for (const BatchCriteria& c : {BatchCriteria{}, one(QString()), marked({})}) {
         texts.clear();
         EXPECT_FALSE(run("DEVCLI", c));
         EXPECT_EQ(texts, QStringList{"!#La zone 'Devis' doit être renseignée !"});
@@ -56,7 +56,7 @@ TEST_F(BatchTest, WithoutACodeOrAMarkedListNothingIsDeleted)
 TEST_F(BatchTest, DeclinedQuestionsAndEmptyMatchesDeleteNothing)
 {
     estimate("D1", QDate(2026, 3, 1));
-    CriteresLot c = one("D1");
+    BatchCriteria c = one("D1");
     c.debut = QDate(2026, 4, 1);
     EXPECT_FALSE(run("DEVCLI", c));
     EXPECT_EQ(texts.last(), "i#Aucun devis ne correspond aux critères spécifiés.");

@@ -2,13 +2,13 @@
 
 #include "purchasing/batchdocuments/ImpressionGroupee.h"
 
-using purchasing::CriteresLot;
+using purchasing::BatchCriteria;
 
 namespace {
 
-QStringList walk(dao::Database& db, const QString& type, const CriteresLot& c)
+QStringList walk(dao::Database& db, const QString& type, const BatchCriteria& c)
 {
-    purchasing::ParcoursPieces p(db, purchasing::genrePiece(type), c);
+    purchasing::BatchDocumentWalk p(db, purchasing::genrePiece(type), c);
     QStringList codes;
     for (QString code = p.suivant(); !code.isEmpty(); code = p.suivant())
         codes << code;
@@ -23,16 +23,16 @@ TEST_F(BatchTest, TheWalkKeepsTheDatesAndPartiesAsked)
     estimate("D1", QDate(2026, 2, 1));
     estimate("D2", QDate(2026, 3, 1), "MOREL");
     estimate("D4", QDate(2026, 4, 1));
-    CriteresLot all;
+    BatchCriteria all;
     EXPECT_EQ(walk(*base, "DEVCLI", all), QStringList({"D1", "D2", "D3", "D4"}));
-    CriteresLot march;
+    BatchCriteria march;
     march.debut = QDate(2026, 3, 1);
     march.fin = QDate(2026, 3, 31);
     EXPECT_EQ(walk(*base, "DEVCLI", march), QStringList({"D2", "D3"}));
-    CriteresLot dupont = march;
+    BatchCriteria dupont = march;
     dupont.tiers = "DUPONT";
     EXPECT_EQ(walk(*base, "DEVCLI", dupont), QStringList({"D3"}));
-    CriteresLot markedParties;
+    BatchCriteria markedParties;
     markedParties.selectionTiers = true;
     markedParties.tiersMarques = {"MOREL"};
     EXPECT_EQ(walk(*base, "DEVCLI", markedParties), QStringList({"D2"}));
@@ -45,7 +45,7 @@ TEST_F(BatchTest, ThePrintOfAllOrdersGivesEachCodeOnceThenVide)
     add("CmdFou", {{"Code", "C2"}, {"DateCmd", QDate(2026, 3, 2)}, {"CodeFou", "POINTP"}});
     add("CmdFou", {{"Code", "C1"}, {"DateCmd", QDate(2026, 3, 1)}, {"CodeFou", "POINTP"}});
     add("CmdFou", {{"Code", "C0"}, {"DateCmd", QDate(2025, 3, 1)}, {"CodeFou", "POINTP"}});
-    CriteresLot c;
+    BatchCriteria c;
     c.debut = QDate(2026, 1, 1);
     purchasing::ImpressionGroupee answers(base, purchasing::genrePiece("CMDFOU"), c,
                                           [](const QString&, const QString& champ) {

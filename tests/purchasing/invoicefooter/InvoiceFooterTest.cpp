@@ -1,6 +1,6 @@
 #include "purchasing/invoices/InvoiceFixture.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/format/Nombres.h"

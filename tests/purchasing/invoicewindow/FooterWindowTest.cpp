@@ -61,7 +61,7 @@ protected:
         return f;
     }
 
-    void typeInFooter(PiedField field, const QString& text)
+    void typeInFooter(InvoiceFooterField field, const QString& text)
     {
         ctl::StdSais* s = footer->field(field);
         s->setFocus(Qt::OtherFocusReason);
@@ -82,24 +82,24 @@ TEST_F(FooterWindowTest, AThreeLineScheduleIsWrittenAndHandedBackToTheInvoice)
     ASSERT_NE(f, nullptr);
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->windowTitle(), QStringLiteral("Pied de la facture Fournisseur "));
-    EXPECT_DOUBLE_EQ(footer->field(PiedField::TTC)->valeur(), 96.0);
+    EXPECT_DOUBLE_EQ(footer->field(InvoiceFooterField::TTC)->valeur(), 96.0);
     EXPECT_TRUE(footer->PanEch->isVisible());
-    EXPECT_TRUE(footer->field(PiedField::TTC)->isEnabled());
+    EXPECT_TRUE(footer->field(InvoiceFooterField::TTC)->isEnabled());
     EXPECT_TRUE(footer->isActiveWindow());
 
     // Outside one unit of the computed VAT the amount with tax is refused.
-    typeInFooter(PiedField::TTC, QStringLiteral("100"));
+    typeInFooter(InvoiceFooterField::TTC, QStringLiteral("100"));
     ASSERT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.last(), QStringLiteral("Montant TTC"));
-    EXPECT_DOUBLE_EQ(footer->field(PiedField::TTC)->valeur(), 96.0);
-    typeInFooter(PiedField::TTC, QStringLiteral("96,5"));
-    EXPECT_DOUBLE_EQ(footer->field(PiedField::TVA)->valeur(), 16.5);
+    EXPECT_DOUBLE_EQ(footer->field(InvoiceFooterField::TTC)->valeur(), 96.0);
+    typeInFooter(InvoiceFooterField::TTC, QStringLiteral("96,5"));
+    EXPECT_DOUBLE_EQ(footer->field(InvoiceFooterField::TVA)->valeur(), 16.5);
 
-    typeInFooter(PiedField::ModeReg, QStringLiteral("3X"));
+    typeInFooter(InvoiceFooterField::ModeReg, QStringLiteral("3X"));
     ASSERT_EQ(footer->pied().echeances.size(), 3);
     EXPECT_EQ(footer->grille().CurMaxLigne(), 3);
     // A discount amount re-spreads the schedule: validation then accepts it.
-    typeInFooter(PiedField::Escompte, QStringLiteral("6,5"));
+    typeInFooter(InvoiceFooterField::Escompte, QStringLiteral("6,5"));
     EXPECT_DOUBLE_EQ(footer->pied().chiffres.Net, 90.0);
     EXPECT_DOUBLE_EQ(footer->Ech_CalculTotalEcheance(), 90.0);
 
@@ -126,7 +126,7 @@ TEST_F(FooterWindowTest, TermsWhoseLineGivesNoDateSayWhyOnce)
     ASSERT_NE(f, nullptr);
     ASSERT_NE(footer, nullptr);
     texts.clear();
-    typeInFooter(PiedField::ModeReg, QStringLiteral("CASS"));
+    typeInFooter(InvoiceFooterField::ModeReg, QStringLiteral("CASS"));
     EXPECT_EQ(texts, QStringList{QStringLiteral(
                          "Les échéances ne peuvent être calculées :\nla ligne 2 du mode de règlement 'CASS' est incorrecte.")});
     EXPECT_EQ(titles.last(), QStringLiteral("Financier"));
@@ -206,8 +206,8 @@ TEST_F(FooterWindowTest, ACreditNoteShowsNoScheduleAndKeepsItsDueDate)
     const QDate due = value("SELECT DateEcheance FROM FinancEcheancier WHERE TypeDoc = 'AF' AND NumeroDoc = 'A1'").toDate();
     ASSERT_TRUE(due.isValid());
     EXPECT_FALSE(footer->PanEch->isVisible());
-    EXPECT_FALSE(footer->field(PiedField::Escompte)->isVisible());
-    EXPECT_FALSE(footer->field(PiedField::TTC)->isEnabled());
+    EXPECT_FALSE(footer->field(InvoiceFooterField::Escompte)->isVisible());
+    EXPECT_FALSE(footer->field(InvoiceFooterField::TTC)->isEnabled());
 
     QTest::keyClick(footer, Qt::Key_F2);
     QCoreApplication::processEvents();

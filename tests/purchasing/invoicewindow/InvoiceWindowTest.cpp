@@ -260,8 +260,8 @@ TEST_F(InvoiceWindowTest, ATypedAccountGoesThroughTheAccountingLinkAndIsKeptWhat
     for (const bool known : {true, false}) {
         SCOPED_TRACE(known);
         QStringList checked;
-        accountingLink().verifieLogicielCompta = [] { return true; };
-        accountingLink().controleCompteCompta = [&checked, known](QObject*, const QString& account, const QString&) {
+        accountingLink().programLinked = [] { return true; };
+        accountingLink().checkAccount = [&checked, known](QObject*, const QString& account, const QString&) {
             checked << account;
             return known;
         };

@@ -1,7 +1,7 @@
 #include "company/settings/Monnaie.h"
 #include "platform/dao/WriteFault.h"
 #include "platform/runtime/RuntimeError.h"
-#include "purchasing/orders/ReponsesImpression.h"
+#include "purchasing/orders/OrderPrintAnswers.h"
 
 #include "OrderFixture.h"
 
@@ -108,7 +108,7 @@ TEST_F(OrderStockTest, ThePrintAnswers)
 {
     QMap<QString, QVariant> ligne{{"PA", 0.99}, {"Remise", 15}, {"Qte", 10}};
     QMap<QString, QVariant> entete{{"TotalTTC", 120.5}, {"NetAPayer", 100}};
-    purchasing::ReponsesImpression r("CF000001", [&](const QString& source, const QString& champ) {
+    purchasing::OrderPrintAnswers r("CF000001", [&](const QString& source, const QString& champ) {
         return source == "Ligne" ? ligne.value(champ) : source == "Commande" ? entete.value(champ) : QVariant();
     });
     r.FROMZUVIMPR(1, {});

@@ -143,8 +143,8 @@ TEST_F(ArticleVatAccountsTest, ALinkedProgramChecksChangedAccountsUnderTheirRate
 {
     QStringList labels;
     bool accept = false;
-    accountingLink().verifieLogicielCompta = [] { return true; };
-    accountingLink().controleCompteCompta = [&](QObject*, const QString&, const QString& label) {
+    accountingLink().programLinked = [] { return true; };
+    accountingLink().checkAccount = [&](QObject*, const QString&, const QString& label) {
         labels << label;
         return accept;
     };

@@ -219,12 +219,12 @@ TEST_F(VatWindowTest, ALinkedAccountingProgramChecksChangedAccounts)
 {
     QStringList checked;
     QStringList chooserChecks;
-    accountingLink().verifieLogicielCompta = [] { return true; };
-    accountingLink().controleCompteCompta = [&](QObject*, const QString& account, const QString& label) {
+    accountingLink().programLinked = [] { return true; };
+    accountingLink().checkAccount = [&](QObject*, const QString& account, const QString& label) {
         checked << account + QLatin1Char('|') + label;
         return account != QLatin1String("445700099");
     };
-    accountingLink().choisitCompteCompta = [&](QObject*, QObject*, const QString& check) { chooserChecks << check; };
+    accountingLink().chooseAccount = [&](QObject*, QObject*, const QString& check) { chooserChecks << check; };
     reopen();
     EXPECT_TRUE(field(6)->entryFormat().search);
     EXPECT_EQ(field(6)->Format(), QStringLiteral("4457;R"));

@@ -1,6 +1,6 @@
 #include "ExampleFixture.h"
 
-#include "company/settings/FormatsDecimales.h"
+#include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "documents/engine/ActualiseLignes.h"
 #include "documents/engine/CalculeTotauxDocument.h"
