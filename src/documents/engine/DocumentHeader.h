@@ -180,6 +180,9 @@ private:
     bool loadCode(const QString& code, bool lookUp = true);
     bool isProposedCode(const QString& code) const { return !proposedCode_.isEmpty() && code == proposedCode_; }
     bool saveUnderProposedCode();
+    struct CustomerShare;
+    static CustomerShare customerShareOf(dao::Recordset& facture);
+    bool saveUnderOtherCustomer(const QString& code, const CustomerShare& avant);
     QString claimNextCode();
     void startNew(const QString& code, bool hadDocument, const QString& lettre, const QString& note);
     // A new invoice starts by the choice of how it starts; false when the

@@ -4,10 +4,14 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/ProchainCode.h"
 #include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/HeaderColumns.h"
+#include "documents/engine/LockedSave.h"
+#include "documents/engine/MajCumulsTiers.h"
+#include "documents/engine/StoredDocument.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/RuntimeError.h"
 #include "security/rights/Works.h"
@@ -17,6 +21,26 @@
 namespace {
 
 const QString kValidation = QStringLiteral("Validation");
+
+} // namespace
+
+// What the customer's amounts last counted of the invoice.
+struct DocumentHeader::CustomerShare {
+    QString client;
+    double totalTTC = 0;
+    bool euro = false;
+    bool avoir = false;
+};
+
+DocumentHeader::CustomerShare DocumentHeader::customerShareOf(dao::Recordset& facture)
+{
+    return {readColumn(facture, QStringLiteral("CodeClient")).toString().trimmed(),
+            readColumn(facture, QStringLiteral("TotalTTC")).toDouble(),
+            readColumn(facture, QStringLiteral("CalculEuro")).toBool(),
+            readColumn(facture, QStringLiteral("Avoir")).toBool()};
+}
+
+namespace {
 
 QVariant headerDateValue(const QDate& date)
 {
@@ -120,6 +144,11 @@ bool DocumentHeader::saveRecord()
     } else {
         if (!ChercheCle(documents_.get(), QStringLiteral("="), {code}))
             throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
+        if (!kind_.estimate) {
+            const CustomerShare avant = customerShareOf(*documents_);
+            if (!avant.client.isEmpty() && avant.client != entry_.codeClient.trimmed())
+                return saveUnderOtherCustomer(code, avant);
+        }
         documents_->Edit();
     }
     entry_.code = code;
@@ -130,6 +159,32 @@ bool DocumentHeader::saveRecord()
         return false;
     }
     savedAs(code, nouveau);
+    return true;
+}
+
+// An invoice given to another customer takes its whole total off the
+// former one's amounts and onto the new one's, with the header in one
+// transaction: later saves carry only changes of the total.
+bool DocumentHeader::saveUnderOtherCustomer(const QString& code, const CustomerShare& avant)
+{
+    try {
+        auto db = companyDatabase();
+        tables::LockedTransaction transaction(*db);
+        if (!transaction.started())
+            return false;
+        documents_->Edit();
+        entry_.code = code;
+        writeRecord(false);
+        saveRow(*documents_);
+        MajCumulsTiers(*db, QStringLiteral("C"), avant.client, avant.totalTTC, 0, avant.euro, avant.avoir);
+        MajCumulsTiers(*db, QStringLiteral("C"), entry_.codeClient.trimmed(), 0, avant.totalTTC, avant.euro,
+                       avant.avoir);
+        if (transaction.commit() != 0)
+            return false;
+    } catch (const SaveRefused&) {
+        return false;
+    }
+    savedAs(code, false);
     return true;
 }
 

@@ -630,3 +630,49 @@ TEST_F(HeaderTest, AfterASaveANewDocumentStartsInTheSameHeader)
     // The saved invoice is no longer held.
     EXPECT_EQ(reserveOnB(56, saved), QString());
 }
+
+// An invoice given to another customer moves its whole total between the
+// two customers' amounts; an estimate counts in no one's amounts.
+TEST_F(HeaderTest, AnInvoiceGivenToAnotherCustomerTakesItsTotalAlong)
+{
+    struct Case {
+        const char* table;
+        const char* type;
+        bool avoir;
+        double ttc;
+        double formerBefore, formerAfter, newAfter;
+    };
+    const Case cases[] = {
+        {"Facture", "FACCLI", false, 120.0, 120.0, 0.0, 120.0},
+        {"Facture", "FACCLI", true, 50.0, -50.0, 0.0, -50.0},
+        {"Devis", "DEVCLI", false, 120.0, 0.0, 0.0, 0.0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.avoir ? " credit note" : ""));
+        const QString former = QStringLiteral("ANCIEN%1").arg(++n);
+        const QString next = QStringLiteral("NOUVEAU%1").arg(n);
+        const QString code = QStringLiteral("X%1").arg(n);
+        const QString table = QString::fromLatin1(c.table);
+        customer(former, {{"CA", c.formerBefore}, {"Solde", c.formerBefore}});
+        customer(next, {{"Nom", "MARTIN SARL"}, {"CA", 0.0}, {"Solde", 0.0}});
+        QVariantMap values{{"CodeClient", former}, {"TotalTTC", c.ttc}};
+        if (c.avoir)
+            values.insert(QStringLiteral("Avoir"), true);
+        document(table, code, values);
+
+        DocumentHeader h(QString::fromLatin1(c.type));
+        ASSERT_TRUE(h.CodeAGerer(1, code));
+        h.enterField(HeaderField::CodeClient);
+        h.setValue(HeaderField::CodeClient, next);
+        ASSERT_TRUE(h.leaveField(HeaderField::CodeClient));
+        ASSERT_TRUE(h.valide());
+
+        EXPECT_EQ(column(table, code, QStringLiteral("CodeClient")).toString(), next);
+        for (const QString& field : {QStringLiteral("CA"), QStringLiteral("Solde")}) {
+            SCOPED_TRACE(field.toStdString());
+            EXPECT_DOUBLE_EQ(column(QStringLiteral("Client"), former, field).toDouble(), c.formerAfter);
+            EXPECT_DOUBLE_EQ(column(QStringLiteral("Client"), next, field).toDouble(), c.newAfter);
+        }
+    }
+}
