@@ -1,6 +1,7 @@
 #include "core/errors/CompanyJournal.h"
 #include "core/errors/ErrorHooks.h"
 #include "core/errors/GereErreur.h"
+#include "support/ErrorJournal.h"
 #include "support/MessageRecorder.h"
 
 #include <QFile>
@@ -24,15 +25,7 @@ protected:
         errors::setCommandLine({});
         errors::setTransactionRollback({});
     }
-    QStringList journalLines() const
-    {
-        QFile f(dir.filePath(QStringLiteral("STE.JNL")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
-        return lines;
-    }
+    QStringList journalLines() const { return errorJournalLines(dir.path()); }
     QTemporaryDir dir;
 };
 

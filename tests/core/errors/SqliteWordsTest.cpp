@@ -6,6 +6,7 @@
 #include "platform/dao/Index.h"
 #include "platform/dao/TableDef.h"
 #include "platform/dao/storage/Types.h"
+#include "support/ErrorJournal.h"
 #include "support/MessageRecorder.h"
 
 #include <QFile>
@@ -50,15 +51,7 @@ protected:
         return -1;
     }
 
-    QStringList journalLines() const
-    {
-        QFile f(dir.filePath(QStringLiteral("STE.JNL")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
-        return lines;
-    }
+    QStringList journalLines() const { return errorJournalLines(dir.path()); }
 
     QTemporaryDir dir;
     std::unique_ptr<dao::Database> db;

@@ -45,14 +45,7 @@ TEST_F(CustomerAmounts, PaymentsSkipFictitiousOnesCountCreditsAsZeroAndConvert)
 {
     EXPECT_DOUBLE_EQ(ReglementsClient(customer(true), QStringLiteral("velmarot")), 0) << "no link, no payments";
     QStringList calls;
-    setPaymentsReaderMaker([&calls] {
-        return std::make_unique<FakePayments>(
-            QList<Reglement>{{1, QString(), 300, false, QStringLiteral("E")},
-                             {2, QStringLiteral("F"), 999, false, QStringLiteral("E")},
-                             {3, QString(), 50, true, QStringLiteral("E")},
-                             {4, QString(), 655.96, false, QStringLiteral("F")}},
-            &calls);
-    });
+    installSamplePayments(&calls);
     EXPECT_DOUBLE_EQ(ReglementsClient(customer(true), QStringLiteral("velmarot")), 400);
     EXPECT_EQ(calls, (QStringList{"velmarot|C|DUPONT", "velmarot|C|DUPONT|1", "velmarot|C|DUPONT|2",
                                   "velmarot|C|DUPONT|3", "velmarot|C|DUPONT|4"}));

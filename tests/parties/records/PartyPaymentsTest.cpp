@@ -12,14 +12,7 @@ namespace {
 TEST(PartyPayments, EachRuleOnTheSamePaymentsInEitherCurrency)
 {
     QStringList calls;
-    setPaymentsReaderMaker([&calls] {
-        return std::make_unique<FakePayments>(
-            QList<Reglement>{{1, QString(), 300, false, QStringLiteral("E")},
-                             {2, QStringLiteral("F"), 999, false, QStringLiteral("E")},
-                             {3, QString(), 50, true, QStringLiteral("E")},
-                             {4, QString(), 655.96, false, QStringLiteral("F")}},
-            &calls);
-    });
+    installSamplePayments(&calls);
     const struct {
         const char* name;
         CreditNotePayment rule;

@@ -39,14 +39,7 @@ TEST_F(SupplierBalance, PaymentsSkipFictitiousOnesSubtractCreditNotesAndConvert)
 {
     EXPECT_DOUBLE_EQ(ReglementsFournisseur(supplier(true), QStringLiteral("velmarot")), 0) << "no link";
     QStringList calls;
-    setPaymentsReaderMaker([&calls] {
-        return std::make_unique<FakePayments>(
-            QList<Reglement>{{1, QString(), 300, false, QStringLiteral("E")},
-                             {2, QStringLiteral("F"), 999, false, QStringLiteral("E")},
-                             {3, QString(), 50, true, QStringLiteral("E")},
-                             {4, QString(), 655.96, false, QStringLiteral("F")}},
-            &calls);
-    });
+    installSamplePayments(&calls);
     EXPECT_DOUBLE_EQ(ReglementsFournisseur(supplier(true), QStringLiteral("velmarot")), 300 - 50 + 100);
     EXPECT_EQ(calls, (QStringList{"velmarot|F|BETON", "velmarot|F|BETON|1", "velmarot|F|BETON|2",
                                   "velmarot|F|BETON|3", "velmarot|F|BETON|4"}));
