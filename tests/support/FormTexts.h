@@ -156,6 +156,10 @@ inline QStringList renderAndCheck(const QString& name, const std::function<QWidg
         if (prepare)
             prepare(form);
         QCoreApplication::processEvents();
+        // A timer of the form (a list's count) may have changed a text during
+        // that pass: its layout must catch up before sizes are read.
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (const QString& p : problems(form))
             found << QStringLiteral("%1 at %2 %: %3").arg(name).arg(percent).arg(p);
         form->grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/%1-%2.png").arg(name).arg(percent));
