@@ -1,6 +1,8 @@
 #include "lists/views/SavedViews.h"
 
+#include "core/errors/GereErreur.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/tables/LockedTransaction.h"
 #include "core/tables/LockedWrite.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Scroll.h"
@@ -19,6 +21,7 @@ namespace {
 const QString kViews = QStringLiteral("SysVues");
 const QString kPlaces = QStringLiteral("SysPositListes");
 constexpr int kParentKeySize = 30;
+constexpr int kCreationAttempts = 5;
 
 bool& lockedFlag()
 {
@@ -141,23 +144,52 @@ bool layoutsLocked()
     return lockedFlag();
 }
 
+namespace {
+
+bool viewTablesComplete(dao::Database& db)
+{
+    db.TableDefs().Refresh();
+    return db.TableDefs().Contains(kViews) && db.TableDefs().Contains(kPlaces)
+           && db.TableDefs()[kViews].Fields().Contains(QStringLiteral("nLigParEnreg"));
+}
+
+void createViewTables(dao::Database& db)
+{
+    const schema::DatabaseDecl company = schema::companyDatabase();
+    db.TableDefs().Refresh();
+    if (!db.TableDefs().Contains(kViews))
+        schema::createTable(db, *company.table(kViews));
+    dao::TableDef views = db.TableDefs()[kViews];
+    if (!views.Fields().Contains(QStringLiteral("nLigParEnreg")))
+        views.Fields().Append(views.CreateField(QStringLiteral("nLigParEnreg"), dao::dbByte));
+    if (!db.TableDefs().Contains(kPlaces))
+        schema::createTable(db, *company.table(kPlaces));
+}
+
+} // namespace
+
 bool CreeTablesVues(dao::Database* db)
 {
     if (!db)
         return false;
     try {
-        const schema::DatabaseDecl company = schema::companyDatabase();
-        db->TableDefs().Refresh();
-        if (!db->TableDefs().Contains(kViews))
-            schema::createTable(*db, *company.table(kViews));
-        dao::TableDef views = db->TableDefs()[kViews];
-        if (!views.Fields().Contains(QStringLiteral("nLigParEnreg")))
-            views.Fields().Append(views.CreateField(QStringLiteral("nLigParEnreg"), dao::dbByte));
-        if (!db->TableDefs().Contains(kPlaces))
-            schema::createTable(*db, *company.table(kPlaces));
-        return true;
-    } catch (const runtime::RuntimeError&) {
-        // False: the caller closes the list it cannot show.
+        // Another workstation opening its first list may be making them at
+        // the same moment: what it made is taken, what is left is made.
+        for (int attempt = 1;; ++attempt) {
+            if (viewTablesComplete(*db))
+                return true;
+            try {
+                createViewTables(*db);
+                return true;
+            } catch (const runtime::RuntimeError& e) {
+                const bool madeElsewhere = e.number() == dao::err::TableExists || e.number() == dao::err::ObjectExists
+                                           || e.number() == dao::err::FieldDefinedTwice;
+                if (!madeElsewhere || attempt == kCreationAttempts)
+                    throw;
+            }
+        }
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(tables::applicationTitle() + QStringLiteral(" (CTV)"), e);
         return false;
     }
 }
@@ -179,13 +211,29 @@ SavedView readView(dao::Database* db, const QString& typeVue, qint32 id)
     }
 }
 
+namespace {
+
+bool hasStandardView(dao::Database* db, const QString& typeVue)
+{
+    auto rs = openIndexed(db, kViews, QStringLiteral("TypeVue"), QStringLiteral("="), {typeVue, kStandardViewName});
+    return !rs->NoMatch();
+}
+
+} // namespace
+
 bool ensureStandardView(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut)
 {
     try {
-        auto rs = openIndexed(db, kViews, QStringLiteral("TypeVue"));
-        rs->Seek(QStringLiteral("="), {typeVue, kStandardViewName});
-        if (!rs->NoMatch())
+        if (hasStandardView(db, typeVue))
             return true;
+        // Looked for again under the write lock: workstations opening the
+        // list type for the first time at once add it once.
+        tables::LockedTransaction transaction(*db);
+        if (!transaction.started())
+            return false;
+        if (hasStandardView(db, typeVue))
+            return true;
+        auto rs = openIndexed(db, kViews, QStringLiteral("TypeVue"));
         rs->AddNew();
         rs->Fields(QStringLiteral("TypeVue")).SetValue(typeVue.left(10));
         rs->Fields(QStringLiteral("Table")).SetValue(table.left(30));
@@ -194,9 +242,9 @@ bool ensureStandardView(dao::Database* db, const QString& typeVue, const QString
             rs->Fields(QStringLiteral("Sql")).SetValue(sqlDefaut);
         rs->Fields(QStringLiteral("Modifiable")).SetValue(true);
         rs->Fields(QStringLiteral("Défaut")).SetValue(true);
-        return EnregistreModif(rs.get()) == 0;
-    } catch (const runtime::RuntimeError&) {
-        // False: the caller closes the list it cannot show.
+        return EnregistreModif(rs.get()) == 0 && transaction.commit() == 0;
+    } catch (const runtime::RuntimeError& e) {
+        GereErreur(tables::applicationTitle() + QStringLiteral(" (ESV)"), e);
         return false;
     }
 }

@@ -15,7 +15,8 @@ QStringList splitTabList(const QString& texte);
 QString joinTabList(const QStringList& items);
 
 // Creates the two tables when missing, and the field `nLigParEnreg` of an
-// older `SysVues`. False when they could not be made.
+// older `SysVues`; made meanwhile by another workstation, they are taken as
+// they are. False, the user told why, when they could not be made.
 bool CreeTablesVues(dao::Database* db);
 
 // Set at login: the user may not change list layouts (right 104).
@@ -47,8 +48,9 @@ inline const QString kStandardViewName = QStringLiteral(" ");
 // The view of that number; a negative number gives the list type's default
 // view, else the first of its views in the order of the "Défaut" index.
 SavedView readView(dao::Database* db, const QString& typeVue, qint32 id);
-// Adds the standard view of the list type when it has none; false when the
-// views table cannot be used.
+// Adds the standard view of the list type when it has none, once whatever
+// the workstations adding it at the same moment; false, the user told why,
+// when the views table cannot be used.
 bool ensureStandardView(dao::Database* db, const QString& typeVue, const QString& table, const QString& sqlDefaut);
 
 // Writes the layout of a view (and its query when `sqlModifie`). Nothing is
