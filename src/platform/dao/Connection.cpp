@@ -234,6 +234,8 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
 
 void Connection::openHandle(int flags)
 {
+    if (!network_)
+        keepSystemVfsDefault();
     const char* vfs = network_ ? networkVfs() : nullptr;
     if (const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, vfs); rc != SQLITE_OK) {
         // SQLite's words are read before they go with the handle.

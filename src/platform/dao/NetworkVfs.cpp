@@ -12,7 +12,27 @@ struct File {
     sqlite3_file* real; // allocated just after this struct
 };
 
-sqlite3_vfs* inner = nullptr;
+// Room for the file of whichever VFS is the default when one is opened.
+constexpr int kRealFileRoom = 4096;
+
+sqlite3_vfs& networkVfsItself()
+{
+    static sqlite3_vfs vfs = {};
+    return vfs;
+}
+
+// The default VFS now: a test may put its own in front for a while. When
+// that one goes, SQLite makes the first one listed the default, which may
+// be this one: the system's is put back in front.
+sqlite3_vfs* innerVfs()
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs != &networkVfsItself())
+        return vfs;
+    sqlite3_vfs* system = sqlite3_vfs_find("unix");
+    sqlite3_vfs_register(system, 1);
+    return system;
+}
 
 sqlite3_file* real(sqlite3_file* f)
 {
@@ -78,8 +98,11 @@ const sqlite3_io_methods kMethods = {
 
 int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
+    sqlite3_vfs* inner = innerVfs();
     auto* file = reinterpret_cast<File*>(f);
     file->base.pMethods = nullptr;
+    if (inner->szOsFile > kRealFileRoom)
+        return SQLITE_CANTOPEN;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->real->pMethods = nullptr;
     const int rc = inner->xOpen(inner, name, file->real, flags, outFlags);
@@ -94,64 +117,64 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int
 
 int vfsDelete(sqlite3_vfs*, const char* name, int syncDir)
 {
-    return inner->xDelete(inner, name, syncDir);
+    return innerVfs()->xDelete(innerVfs(), name, syncDir);
 }
 int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out)
 {
-    return inner->xAccess(inner, name, flags, out);
+    return innerVfs()->xAccess(innerVfs(), name, flags, out);
 }
 int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
 {
-    return inner->xFullPathname(inner, name, size, out);
+    return innerVfs()->xFullPathname(innerVfs(), name, size, out);
 }
 void* vfsDlOpen(sqlite3_vfs*, const char* name)
 {
-    return inner->xDlOpen(inner, name);
+    return innerVfs()->xDlOpen(innerVfs(), name);
 }
 void vfsDlError(sqlite3_vfs*, int size, char* out)
 {
-    inner->xDlError(inner, size, out);
+    innerVfs()->xDlError(innerVfs(), size, out);
 }
 void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void)
 {
-    return inner->xDlSym(inner, handle, symbol);
+    return innerVfs()->xDlSym(innerVfs(), handle, symbol);
 }
 void vfsDlClose(sqlite3_vfs*, void* handle)
 {
-    inner->xDlClose(inner, handle);
+    innerVfs()->xDlClose(innerVfs(), handle);
 }
 int vfsRandomness(sqlite3_vfs*, int size, char* out)
 {
-    return inner->xRandomness(inner, size, out);
+    return innerVfs()->xRandomness(innerVfs(), size, out);
 }
 int vfsSleep(sqlite3_vfs*, int microseconds)
 {
-    return inner->xSleep(inner, microseconds);
+    return innerVfs()->xSleep(innerVfs(), microseconds);
 }
 int vfsCurrentTime(sqlite3_vfs*, double* out)
 {
-    return inner->xCurrentTime(inner, out);
+    return innerVfs()->xCurrentTime(innerVfs(), out);
 }
 int vfsGetLastError(sqlite3_vfs*, int size, char* out)
 {
+    sqlite3_vfs* inner = innerVfs();
     return inner->xGetLastError ? inner->xGetLastError(inner, size, out) : 0;
 }
 int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out)
 {
-    return inner->xCurrentTimeInt64(inner, out);
+    return innerVfs()->xCurrentTimeInt64(innerVfs(), out);
 }
 
 } // namespace
 
 const char* networkVfs()
 {
-    static sqlite3_vfs vfs = {};
+    sqlite3_vfs& vfs = networkVfsItself();
     static std::once_flag registered;
-    std::call_once(registered, [] {
-        inner = sqlite3_vfs_find(nullptr);
+    std::call_once(registered, [&vfs] {
         vfs.iVersion = 2;
-        vfs.szOsFile = int(sizeof(File)) + inner->szOsFile;
-        vfs.mxPathname = inner->mxPathname;
+        vfs.szOsFile = int(sizeof(File)) + kRealFileRoom;
+        vfs.mxPathname = innerVfs()->mxPathname;
         vfs.zName = kNetworkVfsName;
         vfs.xOpen = vfsOpen;
         vfs.xDelete = vfsDelete;
@@ -169,6 +192,11 @@ const char* networkVfs()
         sqlite3_vfs_register(&vfs, 0);
     });
     return kNetworkVfsName;
+}
+
+void keepSystemVfsDefault()
+{
+    innerVfs();
 }
 
 bool onNetworkVfs(sqlite3* db)

@@ -16,6 +16,10 @@ inline constexpr const char* kNetworkVfsName = "velmarot-network";
 // The name to open such a connection with; registered at the first call.
 const char* networkVfs();
 
+// Makes sure the connections of local files open through the system's own
+// VFS, never through this one, whatever tests did to the default.
+void keepSystemVfsDefault();
+
 // Whether `db` was opened so.
 bool onNetworkVfs(sqlite3* db);
 

@@ -208,6 +208,7 @@ TEST_F(TablesTest, AReadHeldOffByALongImportAsksWhetherToWaitOn)
         for (const int answer : {1, 2}) {
             SCOPED_TRACE(std::string(reads[r].name) + (answer == 1 ? " Attendre" : " Interrompre"));
             mine->Execute(QStringLiteral("DELETE FROM Client WHERE Code <> 'C1'"));
+            panel.text.clear();
             panel.history.clear();
             Holder other(path, true);
             QStringList texts;

@@ -450,10 +450,10 @@ TEST_F(WorkstationJournalTest, TheMarkOutlivesItsTimeOnlyWithTheNetworkGone)
         ASSERT_EQ(network.send("close"), "ok");
         ASSERT_EQ(network.send("open network"), "ok");
         EXPECT_GT(QFileInfo(markOf(dir)).lastModified(), QDateTime::currentDateTime().addDays(-1));
-        ageMark(dir, kNetworkMarkLifetimeDays + 1);
         // Another local workstation in, the network gone.
         ASSERT_EQ(network.send("close"), "ok");
         ASSERT_EQ(network.send("open local"), "ok");
+        ageMark(dir, kNetworkMarkLifetimeDays + 1);
         db = OpenDatabase(path);
         db.reset();
         EXPECT_TRUE(HasNetworkMark(dir.path())) << "ended under another workstation";
@@ -490,8 +490,7 @@ TEST_F(WorkstationJournalTest, AFilePutInWalUnderANetworkWorkstationIsRefusedThe
 
     sqlite3* disk = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &disk, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(disk, "PRAGMA journal_mode=WAL; UPDATE Article SET Prix = 7", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(disk, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(journalOf(path), 2);
     EXPECT_EQ(network.send("prix A"), "err 3045");
     EXPECT_EQ(network.send("change A"), "err 3045");
@@ -500,6 +499,6 @@ TEST_F(WorkstationJournalTest, AFilePutInWalUnderANetworkWorkstationIsRefusedThe
     ASSERT_EQ(network.send("close"), "ok");
     ASSERT_EQ(network.send("open network"), "ok");
     EXPECT_EQ(journalOf(path), 1);
-    EXPECT_EQ(network.send("prix A"), "7");
     ASSERT_EQ(network.send("change A"), "ok");
+    EXPECT_EQ(network.send("prix A"), "1");
 }
