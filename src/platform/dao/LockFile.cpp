@@ -22,13 +22,19 @@ constexpr off_t kWriterName = 128;     // name of the current writer
 constexpr off_t kWalName = 192;        // name of the last opener in WAL
 constexpr int kNameSize = 64;
 
-bool lockByte(int fd, short type, off_t at)
+struct flock oneByte(short type, off_t at)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = at;
     fl.l_len = 1;
+    return fl;
+}
+
+bool lockByte(int fd, short type, off_t at)
+{
+    struct flock fl = oneByte(type, at);
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
@@ -36,11 +42,7 @@ bool lockByte(int fd, short type, off_t at)
 // that a lock of `type` would meet.
 bool lockedElsewhere(int fd, short type, off_t at)
 {
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = at;
-    fl.l_len = 1;
+    struct flock fl = oneByte(type, at);
     return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 

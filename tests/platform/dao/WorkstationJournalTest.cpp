@@ -386,6 +386,12 @@ QString markOf(const QTemporaryDir& dir)
     return dir.filePath(QString::fromLatin1(kNetworkMarkName));
 }
 
+// The workstation closes the file and opens it again as one of the network.
+bool reopensOverTheNetwork(Workstation& w)
+{
+    return w.send("close") == "ok" && w.send("open network") == "ok";
+}
+
 // Dates the mark `days` ago, as if no network opening had come since.
 void ageMark(const QTemporaryDir& dir, int days)
 {
@@ -406,8 +412,7 @@ TEST_F(WorkstationJournalTest, TheMarkDeletedWhileANetworkWorkstationIsInNeverBr
     addArticles({{"A", "", "F", 1}});
     db.reset();
     Workstation network(path);
-    ASSERT_EQ(network.send("close"), "ok");
-    ASSERT_EQ(network.send("open network"), "ok");
+    ASSERT_TRUE(reopensOverTheNetwork(network));
     ASSERT_EQ(journalOf(path), 1);
     ASSERT_TRUE(QFile::remove(markOf(dir)));
 
@@ -435,8 +440,7 @@ TEST_F(WorkstationJournalTest, TheMarkOutlivesItsTimeOnlyWithTheNetworkGone)
     db.reset();
     {
         Workstation network(path);
-        ASSERT_EQ(network.send("close"), "ok");
-        ASSERT_EQ(network.send("open network"), "ok");
+        ASSERT_TRUE(reopensOverTheNetwork(network));
         ageMark(dir, kNetworkMarkLifetimeDays + 1);
 
         SetNetworkFolderProbe([](const QString&) { return false; });
@@ -447,8 +451,7 @@ TEST_F(WorkstationJournalTest, TheMarkOutlivesItsTimeOnlyWithTheNetworkGone)
         EXPECT_EQ(journalOf(path), 1);
 
         // Seen again over the network: dated today.
-        ASSERT_EQ(network.send("close"), "ok");
-        ASSERT_EQ(network.send("open network"), "ok");
+        ASSERT_TRUE(reopensOverTheNetwork(network));
         EXPECT_GT(QFileInfo(markOf(dir)).lastModified(), QDateTime::currentDateTime().addDays(-1));
         // Another local workstation in, the network gone.
         ASSERT_EQ(network.send("close"), "ok");
@@ -484,8 +487,7 @@ TEST_F(WorkstationJournalTest, AFilePutInWalUnderANetworkWorkstationIsRefusedThe
     addArticles({{"A", "", "F", 1}});
     db.reset();
     Workstation network(path);
-    ASSERT_EQ(network.send("close"), "ok");
-    ASSERT_EQ(network.send("open network"), "ok");
+    ASSERT_TRUE(reopensOverTheNetwork(network));
     ASSERT_EQ(network.send("prix A"), "1");
 
     sqlite3* disk = nullptr;
@@ -496,8 +498,7 @@ TEST_F(WorkstationJournalTest, AFilePutInWalUnderANetworkWorkstationIsRefusedThe
     EXPECT_EQ(network.send("change A"), "err 3045");
     sqlite3_close_v2(disk);
 
-    ASSERT_EQ(network.send("close"), "ok");
-    ASSERT_EQ(network.send("open network"), "ok");
+    ASSERT_TRUE(reopensOverTheNetwork(network));
     EXPECT_EQ(journalOf(path), 1);
     ASSERT_EQ(network.send("change A"), "ok");
     EXPECT_EQ(network.send("prix A"), "1");

@@ -296,17 +296,29 @@ TEST_F(BackupTest, ACopyBackupLeavesTheUsersFilesNamedLikeItsTemporaries)
     EXPECT_TRUE(left.contains(QStringLiteral("Soc1.svg")));
 }
 
+// The company backed up into `sauve` as a copy and as an archive: the
+// copy's folder and the archive's content extracted beside it; empty when
+// either failed.
+QStringList savedBothWays(const QString& sauve)
+{
+    for (const bool compresse : {false, true}) {
+        Answers a({1});
+        if (!SauveDossier(sauve, compresse))
+            return {};
+    }
+    const QString extrait = sauve + QStringLiteral("-extrait");
+    if (platformzip::extractAll(sauve + QStringLiteral("/Soc1.zip"), extrait) != 0)
+        return {};
+    return {sauve + QStringLiteral("/Soc1"), extrait};
+}
+
 TEST_F(BackupTest, LockFilesAreNeitherBackedUpNorRestored)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     ASSERT_TRUE(QFile::exists(societe + QStringLiteral("Pradel.ldb")));
-    for (const bool compresse : {false, true}) {
-        Answers a({1});
-        ASSERT_TRUE(SauveDossier(sauve, compresse));
-    }
-    const QString extrait = dir.filePath(QStringLiteral("Extrait"));
-    ASSERT_EQ(platformzip::extractAll(sauve + QStringLiteral("/Soc1.zip"), extrait), 0);
-    for (const QString& folder : {sauve + QStringLiteral("/Soc1"), extrait}) {
+    const QStringList saved = savedBothWays(sauve);
+    ASSERT_EQ(saved.size(), 2);
+    for (const QString& folder : saved) {
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Pradel.mdb"))) << folder.toStdString();
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.ldb")}, QDir::Files), QStringList{}) << folder.toStdString();
     }
@@ -326,13 +338,9 @@ TEST_F(BackupTest, TheNetworkMarkIsNeitherBackedUpNorRestored)
     const QString mark = QString::fromLatin1(dao::kNetworkMarkName);
     writeFile(societe + mark, "Dossier ouvert par le réseau");
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
-    for (const bool compresse : {false, true}) {
-        Answers a({1});
-        ASSERT_TRUE(SauveDossier(sauve, compresse));
-    }
-    const QString extrait = dir.filePath(QStringLiteral("Extrait"));
-    ASSERT_EQ(platformzip::extractAll(sauve + QStringLiteral("/Soc1.zip"), extrait), 0);
-    for (const QString& folder : {sauve + QStringLiteral("/Soc1"), extrait}) {
+    const QStringList saved = savedBothWays(sauve);
+    ASSERT_EQ(saved.size(), 2);
+    for (const QString& folder : saved) {
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Pradel.mdb"))) << folder.toStdString();
         EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + mark)) << folder.toStdString();
     }
