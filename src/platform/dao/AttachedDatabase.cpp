@@ -65,9 +65,10 @@ AttachedDatabase::AttachedDatabase(Database& db, Database& other)
     static std::atomic<int> attached{0};
     alias_ = QStringLiteral("attached") + QString::number(++attached);
     // Read only: the immediate transactions of this connection would
-    // otherwise take the other file's write lock too.
+    // otherwise take the other file's write lock too. In WAL it is read
+    // through the system's own files, whatever this connection goes through.
     const QString uri = QUrl::fromLocalFile(QFileInfo(other_->path()).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                        + QStringLiteral("?mode=ro");
+                        + QStringLiteral("?mode=ro&vfs=") + QString::fromUtf8(sqlite3_vfs_find(nullptr)->zName);
     Statement attach(c.handle(), QStringLiteral("ATTACH DATABASE ?1 AS ") + alias_);
     attach.bindText(1, uri);
     const int rc = sqlite3_step(attach.get());

@@ -7,6 +7,7 @@
 #include "platform/dao/Journal.h"
 #include "platform/dao/LockWaitClock.h"
 #include "platform/dao/LockWaitOn.h"
+#include "platform/dao/NetworkVfs.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
 #include "platform/dao/WriteFault.h"
@@ -171,6 +172,7 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     c->path_ = path;
     c->readOnly_ = readOnly;
     c->exclusive_ = exclusive;
+    c->network_ = IsNetworkFolder(info.absolutePath());
     // URIs let a copy attach another file read only; a path never starts with "file:".
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (create)
@@ -186,6 +188,10 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
         }
     }
     c->lock_.acquire(path, exclusive, readOnly);
+    // Said before the mark is left and the journal chosen, where the
+    // computer of the disk looks for it.
+    if (c->network_)
+        c->lock_.holdAsNetworkUser();
     // A read-only open follows the same choice: over the network it must not
     // read the file in WAL either.
     const bool rollbackJournal = readOnly ? rollbackJournalToRead(path) : rollbackJournalFor(path);
@@ -228,7 +234,10 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
 
 void Connection::openHandle(int flags)
 {
-    if (const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, nullptr); rc != SQLITE_OK) {
+    if (!network_)
+        keepSystemVfsDefault();
+    const char* vfs = network_ ? networkVfs() : nullptr;
+    if (const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, vfs); rc != SQLITE_OK) {
         // SQLite's words are read before they go with the handle.
         const SqliteError error = sqliteError(err::CannotOpenFile, db_, rc, path_);
         sqlite3_close_v2(db_);
@@ -247,8 +256,8 @@ void Connection::openHandle(int flags)
 void Connection::setUp(const QString& name, bool rollbackJournal, const QString& connect)
 {
     // Before this connection reads: once it has read in WAL, it holds the
-    // file in WAL itself.
-    if (readOnly_)
+    // file in WAL itself; over the network it could not read it at all.
+    if (readOnly_ || network_)
         chooseJournal(name, rollbackJournal);
     // Touches the file: a file that is no database fails here.
     const char* const touch = "SELECT count(*) FROM sqlite_master";
@@ -260,7 +269,8 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
     // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
     pragma(db_, "PRAGMA cache_size=-32768", nullptr, name);
     if (!readOnly_) {
-        chooseJournal(name, rollbackJournal);
+        if (!network_)
+            chooseJournal(name, rollbackJournal);
         // Set here for good: SQLite refuses to change it inside a
         // transaction, and every commit must reach the disk.
         pragma(db_, "PRAGMA synchronous=FULL", nullptr, name);
@@ -281,12 +291,32 @@ void Connection::chooseJournal(const QString& name, bool rollback)
     const auto unlock = qScopeGuard([this] { lock_.unlockJournalChoice(); });
     // A network workstation leaves the mark before it chooses: looked for
     // again now. It leaves it under its own spelling: no need for another case.
-    rollback = rollback
-        || QFileInfo::exists(QFileInfo(path_).absolutePath() + QLatin1Char('/') + QLatin1String(kNetworkMarkName));
+    const QString folder = QFileInfo(path_).absolutePath();
+    rollback = rollback || QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(kNetworkMarkName));
+    if (!readOnly_ && !onlyRollbackJournalFor(path_))
+        rollback = localJournalFollowsNetwork(folder, rollback);
+    // Out of WAL by a handle of its own: a network connection cannot open it.
+    if ((readOnly_ || network_) && rollback)
+        leaveWalToRead(name);
     if (!readOnly_)
         setJournal(name, rollback);
-    else if (rollback)
-        leaveWalToRead(name);
+}
+
+bool Connection::localJournalFollowsNetwork(const QString& folder, bool marked)
+{
+    if (networkUsersIn(folder)) {
+        // The mark gone (deleted by hand) while the network is in: never
+        // WAL under it, and the mark back for the next openings.
+        if (!marked)
+            leaveNetworkMark(folder);
+        return true;
+    }
+    // The network long gone, and no one else here: the folder is local again.
+    if (marked && networkMarkOutlived(folder) && !lock_.othersHaveItOpen()) {
+        removeNetworkMark(folder);
+        return false;
+    }
+    return marked;
 }
 
 void Connection::leaveWalToRead(const QString& name)
@@ -749,6 +779,18 @@ int Connection::stepWrite(sqlite3_stmt* stmt)
     });
 }
 
+int Connection::stepRead(sqlite3_stmt* stmt)
+{
+    const bool first = !sqlite3_stmt_busy(stmt);
+    const int rc = sqlite3_step(stmt);
+    if (!first)
+        return rc;
+    return waitOn(rc, [stmt] {
+        sqlite3_reset(stmt);
+        return sqlite3_step(stmt);
+    });
+}
+
 int Connection::beginImmediate()
 {
     dropSnapshot();
@@ -761,8 +803,7 @@ int Connection::beginImmediate()
 bool CachedStatement::step()
 {
     sqlite3_stmt* st = stmt_.get();
-    // Only a write is tried again: a read restarted midway would repeat rows.
-    const int rc = sqlite3_stmt_readonly(st) ? sqlite3_step(st) : connection_.stepWrite(st);
+    const int rc = sqlite3_stmt_readonly(st) ? connection_.stepRead(st) : connection_.stepWrite(st);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

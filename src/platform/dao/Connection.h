@@ -162,6 +162,10 @@ public:
     // Steps a writing statement once, tried again after letting go of a stale
     // snapshot of this connection's own readers.
     int stepWrite(sqlite3_stmt* stmt);
+    // Steps a reading statement once. Its first step, which takes the read,
+    // waits for another workstation's lock as a write does; a later one is
+    // never tried again, which would repeat rows.
+    int stepRead(sqlite3_stmt* stmt);
 
     // Transactions: nested levels are savepoints; the outermost is an
     // immediate one so that a conflict shows at its start, not midway.
@@ -196,6 +200,11 @@ private:
     // network one or carries the mark), settled with no other opening
     // choosing at the same time.
     void chooseJournal(const QString& name, bool rollback);
+    // The rollback journal for a local opening for writing, `marked` when the
+    // folder carries the mark: kept while a workstation of the network is in
+    // the folder, mark or none; let go once the mark has outlived its time
+    // and the file is open nowhere else.
+    bool localJournalFollowsNetwork(const QString& folder, bool marked);
     void setJournal(const QString& name, bool rollback);
     // A read-only open on the rollback journal: a file left in WAL is taken
     // out of it first, or refused.
@@ -238,6 +247,7 @@ private:
     QString path_;
     bool readOnly_ = false;
     bool exclusive_ = false;
+    bool network_ = false;   // reached over the network: never in WAL
     int transactionLevel_ = 0;
     // whenRolledBack's work, each with the level it was done in.
     std::vector<std::pair<int, std::function<void()>>> undos_;

@@ -47,7 +47,7 @@ long long runStatement(Connection& c, const sql::Translation& t, sqlite3_stmt* r
     if (!sqlite3_stmt_readonly(raw))
         c.ensureWritable();
     bindNamed(raw, t.parameters, parameters);
-    int step = sqlite3_stmt_readonly(raw) ? sqlite3_step(raw) : c.stepWrite(raw);
+    int step = sqlite3_stmt_readonly(raw) ? c.stepRead(raw) : c.stepWrite(raw);
     while (step == SQLITE_ROW)
         step = sqlite3_step(raw);
     if (step != SQLITE_DONE) {

@@ -46,6 +46,13 @@ void SnapshotDatabase(const Database& source, const QString& destination);
 // locks.
 bool IsDatabaseFile(const QString& file);
 
+// Puts a closed file, that nobody else has open, back on the rollback
+// journal, as files delivered with the program are: an opening on a local
+// disk moves it to WAL by itself, while a file left in WAL on a share is
+// refused where it cannot be written. 3044 when the file cannot be opened,
+// 3045 when another holds it.
+void LeaveInRollbackJournal(const QString& file);
+
 // Whether the file named `name` is one the engine keeps beside a database
 // (its rollback journal, its WAL and the WAL's index, an unfinished commit
 // over several files): never a file of its own, never to be copied or read

@@ -10,6 +10,7 @@
 #include <QMutex>
 
 #include <sys/vfs.h>
+#include <utime.h>
 
 namespace dao {
 
@@ -77,19 +78,10 @@ bool rollbackJournalForced()
     return qEnvironmentVariableIntValue("VELMAROT_ROLLBACK_JOURNAL") == 1;
 }
 
-void leaveMark(const QString& folder)
+QString markIn(const QString& folder)
 {
-    if (HasNetworkMark(folder))
-        return;
-    QFile mark(folder + QLatin1Char('/') + QLatin1String(kNetworkMarkName));
-    // Two workstations may leave it at once: the first one's stays.
-    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return;
-    mark.write(QStringLiteral("Dossier ouvert par le réseau depuis le poste '%1' le %2.\n"
-                              "Tant que ce fichier est là, chaque poste ouvre les bases de ce dossier"
-                              " avec un journal de restauration.\n")
-                   .arg(WorkstationName(), QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")))
-                   .toUtf8());
+    // The folder may come from Windows, the mark's name in any case.
+    return files::resolveCase(folder + QLatin1Char('/') + QLatin1String(kNetworkMarkName));
 }
 
 } // namespace
@@ -114,8 +106,12 @@ bool IsNetworkFolder(const QString& folder)
 
 bool HasNetworkMark(const QString& folder)
 {
-    // The folder may come from Windows, the mark's name in any case.
-    return QFileInfo::exists(files::resolveCase(folder + QLatin1Char('/') + QLatin1String(kNetworkMarkName)));
+    return QFileInfo::exists(markIn(folder));
+}
+
+bool IsNetworkMark(const QString& name)
+{
+    return name.compare(QLatin1String(kNetworkMarkName), Qt::CaseInsensitive) == 0;
 }
 
 namespace detail {
@@ -176,10 +172,41 @@ bool rollbackJournalToRead(const QString& databasePath)
 {
     const QString folder = QFileInfo(databasePath).absolutePath();
     if (IsNetworkFolder(folder)) {
-        leaveMark(folder);
+        leaveNetworkMark(folder);
         return true;
     }
     return HasNetworkMark(folder);
+}
+
+void leaveNetworkMark(const QString& folder)
+{
+    const QString existing = markIn(folder);
+    if (QFileInfo::exists(existing)) {
+        // Dated now: the network was seen today.
+        ::utime(QFile::encodeName(existing).constData(), nullptr);
+        return;
+    }
+    QFile mark(folder + QLatin1Char('/') + QLatin1String(kNetworkMarkName));
+    // Two workstations may leave it at once: the first one's stays.
+    if (!mark.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    mark.write(QStringLiteral("Dossier ouvert par le réseau depuis le poste '%1' le %2.\n"
+                              "Tant que ce fichier est là, chaque poste ouvre les bases de ce dossier"
+                              " avec un journal de restauration.\n")
+                   .arg(WorkstationName(), QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")))
+                   .toUtf8());
+}
+
+bool networkMarkOutlived(const QString& folder)
+{
+    const QFileInfo mark(markIn(folder));
+    return mark.exists()
+        && mark.lastModified().addDays(kNetworkMarkLifetimeDays) < QDateTime::currentDateTime();
+}
+
+void removeNetworkMark(const QString& folder)
+{
+    QFile::remove(markIn(folder));
 }
 
 } // namespace detail

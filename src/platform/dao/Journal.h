@@ -12,8 +12,16 @@
 // own disk serves the share follows the others.
 namespace dao {
 
-// The mark a network opening leaves in the database's folder.
+// The mark a network opening leaves in the database's folder. It belongs to
+// the folder and to the workstations in it: backups leave it out, restores
+// keep the target's. Each network opening dates it again; a local opening
+// alone with the file, no workstation of the network in the folder, ends it
+// once no network opening has dated it for kNetworkMarkLifetimeDays.
 inline constexpr const char* kNetworkMarkName = "Reseau.jnl";
+inline constexpr int kNetworkMarkLifetimeDays = 30;
+
+// Whether a file of that name is the mark.
+bool IsNetworkMark(const QString& name);
 
 // Whether a folder lies on a network file system. Replaced by tests; an
 // empty function puts the real one (statfs) back.
@@ -45,6 +53,12 @@ bool rollbackJournalToRead(const QString& databasePath);
 // network folder, or under the test switch. A mark alone lets the computer
 // of the disk join the WAL it holds itself.
 bool onlyRollbackJournalFor(const QString& databasePath);
+
+// Leaves the mark in `folder`, or dates it again when it is there.
+void leaveNetworkMark(const QString& folder);
+// Whether the mark in `folder` has not been dated for its lifetime.
+bool networkMarkOutlived(const QString& folder);
+void removeNetworkMark(const QString& folder);
 
 } // namespace detail
 

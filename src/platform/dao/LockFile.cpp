@@ -4,6 +4,8 @@
 #include "platform/dao/Errors.h"
 #include "platform/files/CaseResolver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,19 +16,34 @@ namespace {
 
 constexpr off_t kOpenByte = 0;
 constexpr off_t kJournalChoiceByte = 1;
+constexpr off_t kNetworkUserByte = 2;
 constexpr off_t kExclusiveName = 64;   // name of an exclusive holder
 constexpr off_t kWriterName = 128;     // name of the current writer
 constexpr off_t kWalName = 192;        // name of the last opener in WAL
 constexpr int kNameSize = 64;
 
-bool lockByte(int fd, short type, off_t at)
+struct flock oneByte(short type, off_t at)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = at;
     fl.l_len = 1;
+    return fl;
+}
+
+bool lockByte(int fd, short type, off_t at)
+{
+    struct flock fl = oneByte(type, at);
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// Whether another open file description holds a lock on the byte at `at`
+// that a lock of `type` would meet.
+bool lockedElsewhere(int fd, short type, off_t at)
+{
+    struct flock fl = oneByte(type, at);
+    return fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
 QString readName(int fd, off_t at)
@@ -61,14 +78,27 @@ bool heldExclusively(const QString& databasePath)
     if (fd < 0)
         return false;
     // A shared lock would be refused only by an exclusive holder.
-    struct flock fl = {};
-    fl.l_type = F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kOpenByte;
-    fl.l_len = 1;
-    const bool held = fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    const bool held = lockedElsewhere(fd, F_RDLCK, kOpenByte);
     ::close(fd);
     return held;
+}
+
+bool networkUsersIn(const QString& folder)
+{
+    // Every database of the folder: the mark is the folder's, not one file's.
+    const QFileInfoList locks = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& lock : locks) {
+        if (lock.suffix().compare(QLatin1String("ldb"), Qt::CaseInsensitive) != 0)
+            continue;
+        const int fd = ::open(QFile::encodeName(lock.filePath()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const bool held = lockedElsewhere(fd, F_WRLCK, kNetworkUserByte);
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return false;
 }
 
 LockFile::~LockFile()
@@ -145,6 +175,18 @@ void LockFile::unlockJournalChoice()
 {
     if (fd_ >= 0)
         lockByte(fd_, F_UNLCK, kJournalChoiceByte);
+}
+
+void LockFile::holdAsNetworkUser()
+{
+    if (fd_ >= 0)
+        lockByte(fd_, F_RDLCK, kNetworkUserByte);
+}
+
+bool LockFile::othersHaveItOpen() const
+{
+    // This opening's own shared lock meets nothing: it is the same description.
+    return fd_ >= 0 && lockedElsewhere(fd_, F_WRLCK, kOpenByte);
 }
 
 } // namespace dao::detail

@@ -33,6 +33,12 @@ public:
     // workstation chooses it. True without a lock file, where none can.
     bool lockJournalChoice();
     void unlockJournalChoice();
+    // A workstation reaching the file over the network says so for as long
+    // as it has it open, so that the computer of the disk never puts the
+    // file in WAL under it, whatever became of the folder's mark.
+    void holdAsNetworkUser();
+    // Whether another opening, of any workstation, has the file open now.
+    bool othersHaveItOpen() const;
 
 private:
     int fd_ = -1;
@@ -43,5 +49,8 @@ QString lockFilePath(const QString& databasePath);
 
 // Whether the database's lock file is held exclusively now.
 bool heldExclusively(const QString& databasePath);
+
+// Whether a workstation of the network has a database of `folder` open now.
+bool networkUsersIn(const QString& folder);
 
 } // namespace dao::detail

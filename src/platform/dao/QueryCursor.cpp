@@ -514,7 +514,7 @@ private:
     {
         stmt_ = std::move(st);
         for (;;) {
-            const int rc = sqlite3_step(stmt_.get());
+            const int rc = connection()->stepRead(stmt_.get());
             if (rc == SQLITE_DONE) {
                 finish();
                 return -1;
@@ -722,7 +722,7 @@ private:
     // One more row while resuming: false at the end, the engine's error otherwise.
     bool stepRow()
     {
-        const int rc = sqlite3_step(stmt_.get());
+        const int rc = connection()->stepRead(stmt_.get());
         if (rc == SQLITE_DONE)
             return false;
         if (rc != SQLITE_ROW)
@@ -771,7 +771,7 @@ private:
             || *before != fingerprint())
             return false;
         start(keys_.size() - 1);
-        if (sqlite3_step(stmt_.get()) == SQLITE_ROW
+        if (connection()->stepRead(stmt_.get()) == SQLITE_ROW
             && (keyed_ ? sqlite3_column_int64(stmt_.get(), 0) == keys_.last() : valuesIdentity(stmt_.get()) == ids_.last()))
             return true;
         stopStatement();
@@ -946,7 +946,7 @@ private:
         }
         const qsizetype target = keys_.size() + count;
         while (keys_.size() < target) {
-            const int rc = sqlite3_step(stmt_.get());
+            const int rc = connection()->stepRead(stmt_.get());
             if (rc == SQLITE_DONE) {
                 finish();
                 return;
@@ -1135,7 +1135,7 @@ private:
         bindParameters(st);
         sqlite3_bind_int64(st, reloadPlace_, keys_[at]);
         QVector<QVariant> row(columns().size());
-        const int rc = sqlite3_step(st);
+        const int rc = connection()->stepRead(st);
         if (rc == SQLITE_ROW)
             for (int c = 0; c < columns().size(); ++c)
                 row[c] = fromStorage(columns()[c].type, st, c + 1);

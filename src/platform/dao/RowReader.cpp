@@ -104,17 +104,20 @@ struct RowSteps {
     static void run(Connection& c, RowReader& row, const std::function<void(const RowReader&)>& onRow);
 };
 
-void RowSteps::run(Connection&, RowReader& row, const std::function<void(const RowReader&)>& onRow)
+void RowSteps::run(Connection& c, RowReader& row, const std::function<void(const RowReader&)>& onRow)
 {
     sqlite3_stmt* stmt = row.stmt_;
     const int count = int(row.types_.size());
     bool typesKnown = !row.types_.contains(0);
     for (;;) {
-        const int rc = sqlite3_step(stmt);
+        const int rc = c.stepRead(stmt);
         if (rc == SQLITE_DONE)
             return;
-        if (rc != SQLITE_ROW)
+        if (rc != SQLITE_ROW) {
+            if (isBusy(rc))
+                c.raiseBusy(rc, stmt);
             raiseStatement(stmt, rc);
+        }
         if (!typesKnown) {
             for (int i = 0; i < count; ++i)
                 if (row.types_[i] == 0)

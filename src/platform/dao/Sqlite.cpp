@@ -2,12 +2,14 @@
 
 #include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/NetworkVfs.h"
 #include "platform/dao/SqliteError.h"
 #include "platform/dao/storage/Storage.h"
 #include "platform/dao/storage/Types.h"
 #include "platform/dao/sql/Translate.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -117,6 +119,14 @@ void raiseSqlite(sqlite3* db, int rc, const QString& holder, const QString& stat
         raiseWith(w, err::DatabaseCorrupt, file);
     }
     case SQLITE_CANTOPEN:
+        if (onNetworkVfs(db) && fileHeader(db).size() >= 20 && fileHeader(db).at(18) == 2)
+            throw SqliteError(
+                err::FileInUse,
+                QStringLiteral("Le poste qui a '%1' sur son disque l'a mis dans un mode que les postes du réseau ne"
+                               " peuvent pas partager pendant que ce poste y travaillait : l'opération en cours n'a pas été enregistrée."
+                               " Fermez le dossier sur ce poste puis ouvrez-le de nouveau.")
+                    .arg(QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, "main"))).fileName()),
+                w.code, w.message, w.statement);
         raiseWith(w, err::CannotOpenFile, message);
     case SQLITE_IOERR:
         raiseSystemError(db, w);

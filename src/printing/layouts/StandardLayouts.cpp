@@ -67,6 +67,7 @@ void writeStandardLayouts(const QString& databasePath, const QList<Layout>& layo
         transaction.Commit();
     }
     db->Close();
+    dao::LeaveInRollbackJournal(databasePath);
     // A template folder holds the files a company receives, nothing else.
     QFile::remove(dao::detail::lockFilePath(databasePath));
 }

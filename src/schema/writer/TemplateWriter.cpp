@@ -158,6 +158,8 @@ QStringList writeTemplates(const QString& folder, const QString& postcodeList)
         const DatabaseDecl& database = declared.fileName == postcodes.fileName ? postcodes : declared;
         const QString fresh = scratch.filePath(database.fileName);
         writeDatabase(database, fresh);
+        // Delivered on the rollback journal: a share may hold them, read-only.
+        dao::LeaveInRollbackJournal(fresh);
         const QString path = QDir(folder).filePath(database.fileName);
         QFile::remove(path);
         if (!QFile::rename(fresh, path))

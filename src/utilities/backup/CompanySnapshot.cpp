@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/Journal.h"
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/RestoreSwap.h"
 
@@ -71,6 +72,10 @@ QString takeSnapshot(const QString& societe, const QString& vers)
         // The empty files that settings writers lock between workstations
         // hold nothing to restore.
         if (estFichierVerrou(nom) || dao::IsJournalFile(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
+            continue;
+        // The folder's, not the company's: a company restored elsewhere
+        // must not follow a network it is not on.
+        if (dao::IsNetworkMark(nom))
             continue;
         if (estBase(nom)) {
             try {

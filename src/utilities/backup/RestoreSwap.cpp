@@ -4,6 +4,7 @@
 #include "company/lifecycle/CompanyFolderDeletion.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/Journal.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/zip/ZipArchive.h"
 #include "utilities/backup/BackupHooks.h"
@@ -42,6 +43,18 @@ void retireJournaux(const QString& travail, const QStringList& ecrits)
         for (const char* suffixe : {"-wal", "-shm", "-journal"})
             if (!ecrits.contains(nom + QLatin1String(suffixe), Qt::CaseInsensitive))
                 QFile::remove(company::fileIn(travail, nom + QLatin1String(suffixe)));
+}
+
+// The network mark is the target folder's, as it stands: one that an older
+// backup brought back would keep a local folder on the rollback journal.
+void keepTargetsNetworkMark(const QString& travail, const QString& cible)
+{
+    for (const QString& name : QDir(travail).entryList(QDir::Files | QDir::Hidden))
+        if (dao::IsNetworkMark(name))
+            QFile::remove(QDir(travail).filePath(name));
+    const QString mark = company::fileIn(cible, QString::fromLatin1(dao::kNetworkMarkName));
+    if (QFile::exists(mark))
+        QFile::copy(mark, QDir(travail).filePath(QFileInfo(mark).fileName()));
 }
 
 void retireVerrous(const QString& travail)
@@ -95,6 +108,7 @@ int restaureDans(const QString& cible, const std::function<int(const QString& tr
     QStringList ecrits;
     int resultat = copieContenu(cible, travail) ? remplit(travail, ecrits) : int(platformzip::kWriteError);
     if (resultat == 0) {
+        keepTargetsNetworkMark(travail, cible);
         retireJournaux(travail, ecrits);
         const bool valide = basesValides(travail, ecrits);
         retireVerrous(travail);

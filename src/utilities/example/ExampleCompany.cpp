@@ -4,6 +4,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
+#include "platform/dao/Engine.h"
 #include "platform/dao/Transaction.h"
 #include "platform/runtime/RuntimeError.h"
 
@@ -37,15 +38,9 @@ private:
     std::shared_ptr<dao::Database> base_;
 };
 
-} // namespace
-
-void writeExampleCompany(const QString& templateFile, const QString& target)
+// Writes the example into the copy of the template at `target`.
+void fill(const QString& target)
 {
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::remove(target);
-    if (!QFile::copy(templateFile, target))
-        throw runtime::RuntimeError(3044, QStringLiteral("Copie impossible de ") + templateFile);
-    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     QTemporaryDir settings;
     OpenExample company(target, settings.filePath(QStringLiteral("Ste.ini")));
     // All of it or nothing: a failed build leaves no half-filled example.
@@ -70,6 +65,20 @@ void writeExampleCompany(const QString& templateFile, const QString& target)
     if (!shown.isEmpty())
         throw runtime::RuntimeError(3022, shown.join(QLatin1Char('\n')));
     transaction.Commit();
+}
+
+} // namespace
+
+void writeExampleCompany(const QString& templateFile, const QString& target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    if (!QFile::copy(templateFile, target))
+        throw runtime::RuntimeError(3044, QStringLiteral("Copie impossible de ") + templateFile);
+    QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    fill(target);
+    // Delivered as the templates are, whatever journal the writing took.
+    dao::LeaveInRollbackJournal(target);
 }
 
 } // namespace example

@@ -2,12 +2,14 @@
 
 #include "platform/dao/Errors.h"
 #include "platform/dao/LockWaitClock.h"
+#include "platform/dao/OnePassCache.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "platform/runtime/RuntimeError.h"
 #include "support/StartTogether.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 
 #include <functional>
@@ -19,6 +21,10 @@
 namespace {
 
 const char* const kHolderVariable = "LOCK_HOLDER_DB";
+// Set: the holder's transaction is a large import, whose pages no longer fit
+// its cache and go to the file before its commit.
+const char* const kImportVariable = "LOCK_HOLDER_IMPORT";
+constexpr int kImportedRows = 1000;
 const QString kQuestion = QStringLiteral("Temps de réponse anormalement élevé");
 
 // The database layer's waits on a clock that moves only when they pause.
@@ -34,10 +40,12 @@ public:
 // The other workstation, holding its transaction until told to commit.
 class Holder {
 public:
-    explicit Holder(const QString& path)
+    explicit Holder(const QString& path, bool import = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kHolderVariable), path);
+        if (import)
+            env.insert(QString::fromLatin1(kImportVariable), QStringLiteral("1"));
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         process_.setProcessEnvironment(env);
         process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LockHolder.Holds")});
@@ -74,8 +82,13 @@ TEST(LockHolder, Holds)
         GTEST_SKIP() << "runs only as the other workstation";
     dao::SetWorkstationName(QStringLiteral("POSTE2"));
     auto db = OuvreBase({path});
+    // A small cache: the import's pages go to the file long before its end.
+    const dao::OnePassCache cache(*db, 8);
     db->BeginTrans();
     db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('P2', 'chez POSTE2')"));
+    if (qEnvironmentVariableIsSet(kImportVariable))
+        for (int i = 0; i < kImportedRows; ++i)
+            db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('I%1', 'importé par POSTE2 ligne %1')").arg(i));
     readyThenWaitForGo();
     db->CommitTrans();
     FermeBase(db);
@@ -150,3 +163,92 @@ TEST_F(TablesTest, ASaveHeldOffBeyondTheLayersWaitAsksWhetherToWaitOn)
     }
 }
 
+
+// A large import on another workstation holds the file for as long as it
+// runs where readers wait for writers (the rollback journal): a read kept
+// waiting past the layer's seconds waits on as a save does, the state text
+// shown, then the question after two minutes. "Attendre" reads everything
+// once the import is committed; "Interrompre" stops the read with the
+// conflict, after the message. In WAL the read goes on at once, without the
+// import.
+TEST_F(TablesTest, AReadHeldOffByALongImportAsksWhetherToWaitOn)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("avant"));
+    setCompanyDatabase(mine);
+    struct Read {
+        const char* name;
+        std::function<int()> count; // the clients read
+    };
+    const Read reads[] = {
+        {"table seek",
+         [&] {
+             auto rs = OuvreTable(mine.get(), {QStringLiteral("Client"), dao::dbOpenTable});
+             rs->SetIndex(QStringLiteral("PrimaryKey"));
+             return ChercheCle(rs.get(), QStringLiteral(">="), {QStringLiteral("C")}) ? 1 : 0;
+         }},
+        {"list query",
+         [&] {
+             auto rs = mine->OpenRecordset(QStringLiteral("SELECT Code FROM Client ORDER BY Code"), dao::dbOpenSnapshot);
+             rs->MoveLast();
+             return rs->RecordCount();
+         }},
+        {"count", [] {
+             QString table = QStringLiteral("Client");
+             return int(CompteEnregistrements(table));
+         }},
+    };
+    const int expectedWaited[] = {1, 2 + kImportedRows, 2 + kImportedRows};
+    // Readers wait for writers where the file is on the rollback journal.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const bool readersWait = file.read(20).at(18) == 1;
+    file.close();
+    LayerClock layerClock;
+    for (std::size_t r = 0; r < std::size(reads); ++r) {
+        for (const int answer : {1, 2}) {
+            SCOPED_TRACE(std::string(reads[r].name) + (answer == 1 ? " Attendre" : " Interrompre"));
+            mine->Execute(QStringLiteral("DELETE FROM Client WHERE Code <> 'C1'"));
+            panel.text.clear();
+            panel.history.clear();
+            Holder other(path, true);
+            QStringList texts;
+            const modal::ScopedResponder<messages::MessageRequest> responder([&](const messages::MessageRequest& m) {
+                texts << m.text();
+                if (m.text().contains(kQuestion) && answer == 1)
+                    other.commit();
+                return answer;
+            });
+            const qint64 before = clock.now;
+            int read = -1;
+            bool failed = false;
+            try {
+                read = reads[r].count();
+            } catch (const runtime::RuntimeError& e) {
+                failed = true;
+                EXPECT_EQ(e.number(), dao::err::CouldNotUpdateLocked);
+            }
+            if (!readersWait) {
+                EXPECT_FALSE(failed);
+                EXPECT_EQ(read, 1);
+                EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+                continue;
+            }
+            EXPECT_GE(clock.now - before, tables::kAskAfterMs);
+            EXPECT_TRUE(panel.history.contains(QStringLiteral("Transaction en cours, veuillez patienter ... ")));
+            ASSERT_GE(texts.size(), 1);
+            EXPECT_TRUE(texts[0].contains(kQuestion)) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains(QStringLiteral("par le poste POSTE2."))) << texts[0].toStdString();
+            if (answer == 1) {
+                EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+                EXPECT_FALSE(failed);
+                EXPECT_EQ(read, expectedWaited[r]);
+            } else {
+                ASSERT_GE(texts.size(), 2);
+                EXPECT_TRUE(texts[1].contains(QStringLiteral("Le traitement va être interrompu."))) << texts[1].toStdString();
+                // The seek reports through the error handler, the count as empty.
+                EXPECT_TRUE(failed || read == 0);
+                other.commit();
+            }
+        }
+    }
+}

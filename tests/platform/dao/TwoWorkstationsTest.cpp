@@ -60,6 +60,9 @@ TEST(TwoWorkstationsHelper, Serve)
             } else if (command == QLatin1String("open network")) {
                 SetNetworkFolderProbe([](const QString&) { return true; });
                 database = OpenDatabase(path);
+            } else if (command == QLatin1String("open local")) {
+                SetNetworkFolderProbe([](const QString&) { return false; });
+                database = OpenDatabase(path);
             } else if (command == QLatin1String("begin")) {
                 database->BeginTrans();
                 database->Execute(QStringLiteral("UPDATE Article SET Prix = Prix WHERE Code = 'A'"));

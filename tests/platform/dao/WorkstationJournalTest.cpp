@@ -7,10 +7,13 @@
 #include "platform/dao/LockWaitOn.h"
 #include "platform/dao/Transaction.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
 #include <functional>
+
+#include <sqlite3.h>
 
 using namespace dao;
 
@@ -374,4 +377,129 @@ TEST_F(WorkstationJournalTest, AnOpeningWaitingToTakeAFileOutOfWalLetsAnotherOne
     EXPECT_EQ(journalOf(path), 1);
     db->Execute(QStringLiteral("UPDATE Article SET Prix = 3 WHERE Code = 'A'"));
     EXPECT_EQ(other.send("prix A"), "3");
+}
+
+namespace {
+
+QString markOf(const QTemporaryDir& dir)
+{
+    return dir.filePath(QString::fromLatin1(kNetworkMarkName));
+}
+
+// The workstation closes the file and opens it again as one of the network.
+bool reopensOverTheNetwork(Workstation& w)
+{
+    return w.send("close") == "ok" && w.send("open network") == "ok";
+}
+
+// Dates the mark `days` ago, as if no network opening had come since.
+void ageMark(const QTemporaryDir& dir, int days)
+{
+    QFile mark(markOf(dir));
+    ASSERT_TRUE(mark.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(mark.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// The mark deleted by hand while a workstation of the network is in: the
+// computer of the disk, opening the file, keeps the rollback journal and
+// puts the mark back; the network workstation goes on writing, and each
+// reads what the other wrote.
+TEST_F(WorkstationJournalTest, TheMarkDeletedWhileANetworkWorkstationIsInNeverBringsWalBack)
+{
+    UnforcedJournal unforced;
+    addArticles({{"A", "", "F", 1}});
+    db.reset();
+    Workstation network(path);
+    ASSERT_TRUE(reopensOverTheNetwork(network));
+    ASSERT_EQ(journalOf(path), 1);
+    ASSERT_TRUE(QFile::remove(markOf(dir)));
+
+    SetNetworkFolderProbe([](const QString&) { return false; });
+    db = OpenDatabase(path);
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 4 WHERE Code = 'A'"));
+    EXPECT_EQ(journalOf(path), 1);
+    EXPECT_TRUE(HasNetworkMark(dir.path()));
+    EXPECT_EQ(network.send("prix A"), "4");
+    ASSERT_EQ(network.send("change A"), "ok");
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT Libelle FROM Article WHERE Code = 'A'"), dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("autre"));
+    rs.reset();
+    EXPECT_EQ(journalOf(path), 1);
+}
+
+// The mark ends when no network opening has dated it for its time and the
+// computer of the disk opens the file alone; never while a workstation of
+// the network is in, nor while another workstation has the file open. A
+// network opening dates it again.
+TEST_F(WorkstationJournalTest, TheMarkOutlivesItsTimeOnlyWithTheNetworkGone)
+{
+    UnforcedJournal unforced;
+    addArticles({{"A", "", "F", 1}});
+    db.reset();
+    {
+        Workstation network(path);
+        ASSERT_TRUE(reopensOverTheNetwork(network));
+        ageMark(dir, kNetworkMarkLifetimeDays + 1);
+
+        SetNetworkFolderProbe([](const QString&) { return false; });
+        db = OpenDatabase(path);
+        db->Execute(QStringLiteral("UPDATE Article SET Prix = 2"));
+        db.reset();
+        EXPECT_TRUE(HasNetworkMark(dir.path())) << "ended under a network workstation";
+        EXPECT_EQ(journalOf(path), 1);
+
+        // Seen again over the network: dated today.
+        ASSERT_TRUE(reopensOverTheNetwork(network));
+        EXPECT_GT(QFileInfo(markOf(dir)).lastModified(), QDateTime::currentDateTime().addDays(-1));
+        // Another local workstation in, the network gone.
+        ASSERT_EQ(network.send("close"), "ok");
+        ASSERT_EQ(network.send("open local"), "ok");
+        ageMark(dir, kNetworkMarkLifetimeDays + 1);
+        db = OpenDatabase(path);
+        db.reset();
+        EXPECT_TRUE(HasNetworkMark(dir.path())) << "ended under another workstation";
+    }
+    // Alone, within its time: kept.
+    ageMark(dir, kNetworkMarkLifetimeDays - 1);
+    db = OpenDatabase(path);
+    db.reset();
+    EXPECT_TRUE(HasNetworkMark(dir.path()));
+    EXPECT_EQ(journalOf(path), 1);
+    // Alone, past its time: the folder is local again.
+    ageMark(dir, kNetworkMarkLifetimeDays + 1);
+    db = OpenDatabase(path);
+    db->Execute(QStringLiteral("UPDATE Article SET Prix = 3"));
+    EXPECT_FALSE(HasNetworkMark(dir.path()));
+    EXPECT_EQ(journalOf(path), 2);
+}
+
+// A file put in WAL under a workstation of the network (by a computer of
+// the disk that did not see it, an older program, a file system that keeps
+// no lock across computers) is refused there with a French message naming
+// what happened, and nothing of the action is saved; it is never followed
+// into WAL, where that workstation's pages go stale. Once the file is
+// closed there, the workstation opens it again on the rollback journal.
+TEST_F(WorkstationJournalTest, AFilePutInWalUnderANetworkWorkstationIsRefusedThereNotFollowed)
+{
+    UnforcedJournal unforced;
+    addArticles({{"A", "", "F", 1}});
+    db.reset();
+    Workstation network(path);
+    ASSERT_TRUE(reopensOverTheNetwork(network));
+    ASSERT_EQ(network.send("prix A"), "1");
+
+    sqlite3* disk = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &disk, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(disk, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(journalOf(path), 2);
+    EXPECT_EQ(network.send("prix A"), "err 3045");
+    EXPECT_EQ(network.send("change A"), "err 3045");
+    sqlite3_close_v2(disk);
+
+    ASSERT_TRUE(reopensOverTheNetwork(network));
+    EXPECT_EQ(journalOf(path), 1);
+    ASSERT_EQ(network.send("change A"), "ok");
+    EXPECT_EQ(network.send("prix A"), "1");
 }

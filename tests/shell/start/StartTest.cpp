@@ -46,6 +46,13 @@ TEST(Demonstration, EmptyFolderBecomesADataDirectoryWithOneCompany)
     ASSERT_EQ(OuvreSociete(), 0);
     EXPECT_EQ(currentCompanyName(), "Société Démonstration");
     FermeSociete();
+    // The data directory may be a share, read only: its templates are
+    // never left in WAL.
+    for (const char* f : {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb"}) {
+        QFile file(data + f);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f;
+        EXPECT_EQ(file.read(20).at(18), 1) << f << " on the rollback journal";
+    }
     company::forgetCurrentFolder();
     FermeFichierTaches();
     taskContext().own.closeHandle();

@@ -5,6 +5,7 @@
 #include "utilities/backup/BackupIndex.h"
 #include "utilities/backup/BackupRecord.h"
 #include "utilities/backup/BackupZip.h"
+#include "platform/dao/Journal.h"
 #include "platform/loader/LazyLibrary.h"
 #include "platform/zip/ZipArchive.h"
 
@@ -295,17 +296,29 @@ TEST_F(BackupTest, ACopyBackupLeavesTheUsersFilesNamedLikeItsTemporaries)
     EXPECT_TRUE(left.contains(QStringLiteral("Soc1.svg")));
 }
 
+// The company backed up into `sauve` as a copy and as an archive: the
+// copy's folder and the archive's content extracted beside it; empty when
+// either failed.
+QStringList savedBothWays(const QString& sauve)
+{
+    for (const bool compresse : {false, true}) {
+        Answers a({1});
+        if (!SauveDossier(sauve, compresse))
+            return {};
+    }
+    const QString extrait = sauve + QStringLiteral("-extrait");
+    if (platformzip::extractAll(sauve + QStringLiteral("/Soc1.zip"), extrait) != 0)
+        return {};
+    return {sauve + QStringLiteral("/Soc1"), extrait};
+}
+
 TEST_F(BackupTest, LockFilesAreNeitherBackedUpNorRestored)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     ASSERT_TRUE(QFile::exists(societe + QStringLiteral("Pradel.ldb")));
-    for (const bool compresse : {false, true}) {
-        Answers a({1});
-        ASSERT_TRUE(SauveDossier(sauve, compresse));
-    }
-    const QString extrait = dir.filePath(QStringLiteral("Extrait"));
-    ASSERT_EQ(platformzip::extractAll(sauve + QStringLiteral("/Soc1.zip"), extrait), 0);
-    for (const QString& folder : {sauve + QStringLiteral("/Soc1"), extrait}) {
+    const QStringList saved = savedBothWays(sauve);
+    ASSERT_EQ(saved.size(), 2);
+    for (const QString& folder : saved) {
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Pradel.mdb"))) << folder.toStdString();
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.ldb")}, QDir::Files), QStringList{}) << folder.toStdString();
     }
@@ -314,6 +327,52 @@ TEST_F(BackupTest, LockFilesAreNeitherBackedUpNorRestored)
     Answers a({1});
     ASSERT_TRUE(RestaureDossier(sauve, false));
     EXPECT_FALSE(QFile::exists(societe + QStringLiteral("PrmEdt.ldb")));
+}
+
+// The network mark is the folder's: a backup leaves it out, a company
+// restored on a local disk is not held to the rollback journal by one an
+// older backup holds, and a restore keeps the mark of the folder it goes
+// into.
+TEST_F(BackupTest, TheNetworkMarkIsNeitherBackedUpNorRestored)
+{
+    const QString mark = QString::fromLatin1(dao::kNetworkMarkName);
+    writeFile(societe + mark, "Dossier ouvert par le réseau");
+    const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
+    const QStringList saved = savedBothWays(sauve);
+    ASSERT_EQ(saved.size(), 2);
+    for (const QString& folder : saved) {
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Pradel.mdb"))) << folder.toStdString();
+        EXPECT_FALSE(QFile::exists(folder + QLatin1Char('/') + mark)) << folder.toStdString();
+    }
+
+    // Restored on another, local disk: WAL at its first opening.
+    const QString copie = data + QStringLiteral("Copie");
+    {
+        Answers a;
+        ASSERT_EQ(GetZip(sauve + QStringLiteral("/Soc1.zip"), copie), 0);
+    }
+    EXPECT_FALSE(dao::HasNetworkMark(copie));
+    if (qEnvironmentVariableIntValue("VELMAROT_ROLLBACK_JOURNAL") != 1) {
+        dao::OpenDatabase(copie + QStringLiteral("/Pradel.mdb"))->Execute(QStringLiteral("DELETE FROM SauveGarde"));
+        EXPECT_EQ(readFile(copie + QStringLiteral("/Pradel.mdb")).at(18), 2);
+    }
+
+    // An older backup holding a mark, restored over a folder without one.
+    writeFile(sauve + QStringLiteral("/Soc1/") + mark, "Dossier ouvert par le réseau");
+    ASSERT_TRUE(QFile::remove(societe + mark));
+    {
+        Answers a({1});
+        ASSERT_TRUE(RestaureDossier(sauve, false));
+    }
+    EXPECT_FALSE(dao::HasNetworkMark(societe));
+    // The folder's own mark stays.
+    ASSERT_TRUE(QFile::remove(sauve + QStringLiteral("/Soc1/") + mark));
+    writeFile(societe + mark, "Dossier ouvert par le réseau");
+    {
+        Answers a({1});
+        ASSERT_TRUE(RestaureDossier(sauve, false));
+    }
+    EXPECT_TRUE(dao::HasNetworkMark(societe));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ExampleFixture.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 
 #include "parties/records/CompteTiers.h"
@@ -88,5 +90,31 @@ TEST_F(ExampleTest, PostcodesAndPhonesArePlausible)
             EXPECT_TRUE(cp.match(text(*rs, "CP")).hasMatch());
             EXPECT_TRUE(tel.match(text(*rs, "Tel")).hasMatch());
         }
+    }
+}
+
+// What the build delivers, the example and every template, is on the
+// rollback journal: a data directory or program folder on a share reads
+// them as they are, and a local opening moves them to WAL by itself.
+TEST(DeliveredFiles, AreOnTheRollbackJournal)
+{
+    QTemporaryDir dir;
+    const QString example = dir.filePath(QStringLiteral("RefExemple/Pradel.mdb"));
+    example::writeExampleCompany(QStringLiteral(BUILT_TEMPLATES "Pradel.mdb"), example);
+    QStringList files{example};
+    QDirIterator it(QStringLiteral(BUILT_TEMPLATES), QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive))
+            files << file;
+    }
+    EXPECT_GE(files.size(), 7);
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray header = f.read(20);
+        ASSERT_EQ(header.size(), 20) << file.toStdString();
+        EXPECT_EQ(header.at(18), 1) << file.toStdString();
+        EXPECT_EQ(header.at(19), 1) << file.toStdString();
     }
 }
