@@ -114,7 +114,7 @@ TEST_F(PrintedMentionsWalk, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheC
         const char* code;
         const char* title;
     } pieces[] = {{"QuotDev", "DV26001", "DEVIS"}, {"QuotFac", "FA26004", "FACTURE N° FA26004"},
-                  {"QuotFac", "AV26001", "AVOIR N° AV26001"}};
+                  {"QuotFac", "FA26006", "AVOIR N° FA26006"}};
     for (const auto& p : pieces) {
         SCOPED_TRACE(p.code);
         const QString page = printed(p.menu, QString::fromLatin1(p.code));
@@ -195,6 +195,39 @@ TEST_F(PrintedMentionsWalk, SupplierOrderCarriesTheVatNumberBesideTheSiret)
     ASSERT_TRUE(page.contains(QStringLiteral("Commande fournisseur"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("SIRET 41852367900024 - N° TVA intracommunautaire FR42418523679")))
         << page.toStdString();
+}
+
+// The credit note's designation is longer than its column: it goes on below,
+// its amount on its last line, and the customer reads which invoice it
+// credits. The credit note and the deposit invoice, one line each, end on
+// their one page, the company's note at their foot.
+TEST_F(PrintedMentionsWalk, ALongDesignationWrapsAndAShortInvoiceEndsOnItsOnePage)
+{
+    start();
+    auto base = companyDatabase();
+    ASSERT_TRUE(base);
+    for (const char* code : {"FA26006", "FA26001"}) {
+        SCOPED_TRACE(code);
+        const QString page = printed("QuotFac", QString::fromLatin1(code));
+        ASSERT_TRUE(page.contains(QString::fromLatin1(code))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Page 1"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("Page 2"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Assurance décennale"))) << page.toStdString();
+        auto line = base->OpenRecordset(QStringLiteral("SELECT Libelle FROM FactureLigne WHERE Code = '%1' AND NumLig > 0")
+                                            .arg(QString::fromLatin1(code)),
+                                        dao::dbOpenSnapshot);
+        ASSERT_FALSE(line->Eof());
+        const QString typed = line->Fields(0).Value().toString().simplified();
+        EXPECT_TRUE(QString(page).replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(typed))
+            << typed.toStdString() << "\n" << page.toStdString();
+    }
+    // Its figures on the last line of the designation.
+    const QString avoir = printed("QuotFac", QStringLiteral("FA26006"));
+    QString last;
+    for (const QString& r : avoir.split(QLatin1Char('\n')))
+        if (r.contains(QStringLiteral("16/11/2026)")))
+            last = r;
+    EXPECT_TRUE(last.endsWith(QStringLiteral("16/11/2026) 1,00 150,00 150,00"))) << avoir.toStdString();
 }
 
 // The chain of the extension: FA26002 bills 40 % of estimate DV26002, then

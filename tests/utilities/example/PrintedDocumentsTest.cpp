@@ -185,7 +185,7 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRe
     OneOrder order{QStringLiteral("CF000009")};
     const QString printed[] = {print(QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002")),
                                print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004")),
-                               print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("AV26001")),
+                               print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26006")),
                                delivered->print(QStringLiteral("CDEFOUR"), &order)};
     for (const QString& page : printed)
         for (const QString& line : mentions)
@@ -207,7 +207,7 @@ TEST_F(PrintedExampleDocuments, EstimateInvoiceAndCreditNoteCarryTheVatNumberAnd
 {
     const QString pieces[][3] = {{QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002")},
                                  {QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004")},
-                                 {QStringLiteral("FACTURE"), QStringLiteral("AVOIRCLI"), QStringLiteral("AV26001")}};
+                                 {QStringLiteral("FACTURE"), QStringLiteral("AVOIRCLI"), QStringLiteral("FA26006")}};
     const auto rowsOf = [](const QString& page) {
         QStringList found;
         for (const QString& r : page.split(QLatin1Char('\n')))
@@ -259,7 +259,7 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheLogoOfACompanyThatHas
         OneOrder order{QStringLiteral("CF000009")};
         print(QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002"), &images[0]);
         print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004"), &images[1]);
-        print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("AV26001"), &images[2]);
+        print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26006"), &images[2]);
         delivered->print(QStringLiteral("CDEFOUR"), &order, &images[3]);
     };
     QList<QStringList> images;

@@ -231,8 +231,8 @@ TEST_F(PrintedInvoiceKinds, TheTwelfthProgressInvoicePrintsWhatAllElevenBeforeIt
 // pay and no retention line.
 TEST_F(PrintedInvoiceKinds, CreditNotePrintsAsACreditWithoutDueDateNorRetention)
 {
-    const QString printed = print(QStringLiteral("AV26001"), QStringLiteral("AVOIRCLI"));
-    EXPECT_TRUE(printed.contains(QStringLiteral("AVOIR N° AV26001"))) << printed.toStdString();
+    const QString printed = print(QStringLiteral("FA26006"), QStringLiteral("AVOIRCLI"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("AVOIR N° FA26006"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("FACTURE N°"))) << printed.toStdString();
     EXPECT_EQ(row(printed, QStringLiteral("Total TTC")), "Total TTC 165,00");
     EXPECT_EQ(row(printed, QStringLiteral("Net en votre faveur")), "Net en votre faveur 165,00")
