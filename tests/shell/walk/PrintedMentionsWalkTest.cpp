@@ -233,9 +233,11 @@ TEST_F(PrintedMentionsWalk, ALongDesignationWrapsAndAShortInvoiceEndsOnItsOnePag
 // The chain of the extension: FA26002 bills 40 % of estimate DV26002, then
 // FA26003 75 %. Each line prints as the estimate priced it: the trench work
 // "Fouille en rigole", 8 m³ at 105,20, is at 75 % 8 × 105,20 × 0,75 = 631,20
-// on FA26003 (and 8 × 105,20 × 0,40 = 336,64 on FA26002). The first invoice
-// of the chain says it follows none, though it holds only works; a retention
-// leaves one net to pay.
+// on FA26003 (and 8 × 105,20 × 0,40 = 336,64 on FA26002); the footing,
+// 22 m at 101,82, is at 40 % 22 × 101,82 × 0,40 = 896,016, printed 896,02
+// (not 22 × a unit price of 40,73 = 896,06), and at 75 % 1 680,03. The first
+// invoice of the chain says it follows none, though it holds only works; a
+// retention leaves one net to pay.
 TEST_F(PrintedMentionsWalk, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAndOneNet)
 {
     start();
@@ -245,8 +247,11 @@ TEST_F(PrintedMentionsWalk, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAnd
               "Fouille en rigole et évacuation des terres 75,00 % 8,00 105,20 631,20")
         << second.toStdString();
     EXPECT_EQ(second.count(QStringLiteral("Net à payer")), 1) << second.toStdString();
-    // 5 % of 5 859,97 = 292,9985, 293,00 held back: 5 859,97 − 293,00 to pay.
-    for (const char* whole : {"Total TTC 5 859,97", "Retenue de garantie (5 %) 293,00", "Net à payer 5 566,97"})
+    EXPECT_EQ(row(second, QStringLiteral("Semelle filante")).toStdString(),
+              "Semelle filante béton armé 50x30 75,00 % 22,00 101,82 1 680,03")
+        << second.toStdString();
+    // 5 % of 5 859,90 = 292,995, 293,00 held back: 5 859,90 − 293,00 to pay.
+    for (const char* whole : {"Total TTC 5 859,90", "Retenue de garantie (5 %) 293,00", "Net à payer 5 566,90"})
         EXPECT_EQ(row(second, QString::fromUtf8(whole).section(QLatin1Char(' '), 0, 1)).toStdString(), whole);
     EXPECT_FALSE(second.contains(QStringLiteral("Net après retenue"))) << second.toStdString();
 
@@ -254,6 +259,9 @@ TEST_F(PrintedMentionsWalk, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAnd
     ASSERT_TRUE(first.contains(QStringLiteral("FACTURE N° FA26002"))) << first.toStdString();
     EXPECT_EQ(row(first, QStringLiteral("Fouille en rigole")).toStdString(),
               "Fouille en rigole et évacuation des terres 40,00 % 8,00 105,20 336,64")
+        << first.toStdString();
+    EXPECT_EQ(row(first, QStringLiteral("Semelle filante")).toStdString(),
+              "Semelle filante béton armé 50x30 40,00 % 22,00 101,82 896,02")
         << first.toStdString();
     EXPECT_EQ(row(first, QStringLiteral("Déjà facturé HT")).toStdString(), "Déjà facturé HT (situations précédentes) 0,00")
         << first.toStdString();
