@@ -264,7 +264,7 @@ TEST_F(WalkTest, TheHeaderReusedAfterATransferLetsTheNextOneBeACreditNote)
     QTest::keyClick(footer->focusWidget() ? footer->focusWidget() : footer, Qt::Key_F2);
     ASSERT_TRUE(waitUntil([&] { return header->isVisible() && header->windowTitle() == "Facture [Créer]"; }))
         << header->windowTitle().toStdString() << " " << answers.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(header->field(HeaderField::Code)->Text(), "FA26007");
+    EXPECT_EQ(header->field(HeaderField::Code)->Text(), "FA26008");
     EXPECT_TRUE(header->field(HeaderField::Etat)->isEnabled());
 
     ASSERT_TRUE(helpsteps::startInvoice(w, 0, QString(), header)) << answers.texts.join(QLatin1Char('|')).toStdString();
@@ -277,7 +277,7 @@ TEST_F(WalkTest, TheHeaderReusedAfterATransferLetsTheNextOneBeACreditNote)
     QTest::keyClicks(client, QStringLiteral("JOLLY"));
     QTest::keyClick(client, Qt::Key_Tab);
     ASSERT_TRUE(helpsteps::validateHeader(header)) << answers.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26007'")).toBool());
-    EXPECT_FALSE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26006'")).toBool());
+    EXPECT_TRUE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26008'")).toBool());
+    EXPECT_FALSE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26007'")).toBool());
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }
