@@ -8,8 +8,8 @@
 // of the "Bloc" pop-up.
 namespace printing::designer {
 
-// "Dé&bordement": a multi-line field stops at its height, continues on the
-// next pages ("&Activer"), or prints with the last part of its block
+// "Dé&bordement": a multi-line field stops at its height, continues in its
+// block printed again below ("&Activer"), or prints with the last part of its block
 // ("&Bas de bloc").
 enum class Overflow { None, Continue, BlockBottom };
 

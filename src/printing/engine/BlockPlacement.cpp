@@ -6,7 +6,7 @@
 #include <algorithm>
 
 // A block placed on the page: where it goes, the values it prints, what
-// goes on to the next page, and where it is sent.
+// goes on below it, and where it is sent.
 namespace printing {
 
 void PrintEngine::printName(int b)
@@ -42,10 +42,9 @@ void PrintEngine::printName(int b)
         // The progress window's interruption is seen between two blocks.
         if (EditionProgress* progress = editionProgress())
             progress->poll();
+        // The rest of a cut text goes on in the block printed again below,
+        // on the next page once the page has no room for it.
         more = continuingBlock_ == b;
-        // The rest of a cut text goes on the next page.
-        if (more && !stop_ && !inPageHeader_)
-            FinPage();
     } while (more && !stop_);
     const bool breakAfter = block.breakAfter;
     if (const auto saved = restoreAfterPrint_.constFind(b); saved != restoreAfterPrint_.constEnd()) {

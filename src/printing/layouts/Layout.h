@@ -39,7 +39,8 @@ inline constexpr int kStatisticAverage = 32;
 inline constexpr int kStatisticMinimum = 64;
 inline constexpr int kStatisticMaximum = 128;
 inline constexpr int kStatistics = kStatisticSum | kStatisticCount | kStatisticAverage | kStatisticMinimum | kStatisticMaximum;
-// The text runs on over the next pages.
+// The text runs on in the block printed again below it, over the next
+// pages when it must.
 inline constexpr int kContinues = 256;
 // Printed with the last part of a continued block.
 inline constexpr int kWithLastPart = 512;

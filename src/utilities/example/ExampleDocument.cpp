@@ -11,6 +11,8 @@
 #include "documents/editor/LibraryInsertion.h"
 #include "documents/editor/LineTypes.h"
 #include "documents/editor/ModifValeurLigne.h"
+#include "documents/editor/PriceCascade.h"
+#include "documents/editor/RecalculeBloc.h"
 #include "documents/editor/SectionInsertion.h"
 #include "documents/engine/ActualiseLignes.h"
 #include "documents/engine/CalculeTotauxDocument.h"
@@ -186,14 +188,22 @@ int DocumentWriter::lineOf(qint32 id) const
 
 void DocumentWriter::setProgress(double pourcent)
 {
+    // Typed line by line in "% Avt", as the column's tab stops lead: a work
+    // or a line of its own takes the progress on its quantity and keeps the
+    // estimate's unit price, so that each printed line multiplies out.
     const body::LineStore& store = doc_->store();
     for (int n = 1; n <= store.count(); ++n) {
         const LigneDocument& l = store.line(n);
-        if (l.Type != body::kSection || l.NivTr != 1 || l.Drapeaux.Variante)
+        const bool tete = l.Type == body::kWork || (l.NivOuv == 0 && !body::isAggregate(l.Type)
+                                                    && l.Type != body::kSubtotal && !body::isContinuation(l.Type));
+        if (!tete || l.Drapeaux.Variante || l.QteOrig * l.PvOrig == 0)
             continue;
         if (!body::ModifValeurLigne(*doc_, n, body::kProgressColumn, pourcent))
             refused(QStringLiteral("Avancement refusé"));
     }
+    // Each line moved its sections by its difference: their rates summed
+    // once more from their lines, as a recomputation finds them.
+    body::RecalculeBloc(*doc_, body::kWholeDocument);
     doc_->setModified(true);
 }
 

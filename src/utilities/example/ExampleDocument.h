@@ -57,7 +57,7 @@ public:
     ~DocumentWriter();
 
     void add(const std::vector<BodyPart>& parts);
-    // Invoices: the progress typed on every section.
+    // Invoices: the progress typed on every line that takes one.
     void setProgress(double pourcent);
     // The lines, the footer and the totals (and an invoice's schedule),
     // saved in one transaction. Throws when the program refuses.

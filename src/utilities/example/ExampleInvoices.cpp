@@ -47,8 +47,9 @@ void writeInvoices()
     transferEstimate(QStringLiteral("DV26007"), QStringLiteral("FA26005"), QDate(2026, 11, 16));
     DocumentWriter(QStringLiteral("FACCLI"), QStringLiteral("FA26005")).save();
 
+    // A credit note takes the next invoice number, as the header gives it.
     DocumentHead avoir;
-    avoir.code = QStringLiteral("AV26001");
+    avoir.code = QStringLiteral("FA26006");
     avoir.date = QDate(2026, 11, 27);
     avoir.client = QStringLiteral("JOLLY");
     avoir.avoir = true;

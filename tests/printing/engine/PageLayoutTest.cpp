@@ -201,7 +201,10 @@ TEST(PageLayout, ABreakBeforeTheFirstBlockStartsNoEmptyPage)
     EXPECT_EQ(blocksOf(pages[0]), QList<int>{1});
 }
 
-TEST(PageLayout, ALongTextIsCutAtABreakAndGoesOnInTheSameBlockOnTheNextPage)
+// The block prints again right below with the rest, as a designation wraps
+// in its column; a block that no longer fits takes the rest to the next page
+// (ContinuedBlocks in the drawing tests).
+TEST(PageLayout, ALongTextIsCutAtABreakAndGoesOnInTheSameBlockPrintedBelow)
 {
     EngineTest t;
     // 7 units a character at 10 points, lines of 16: two lines of 14.
@@ -220,10 +223,10 @@ TEST(PageLayout, ALongTextIsCutAtABreakAndGoesOnInTheSameBlockOnTheNextPage)
     });
     EXPECT_EQ(parts, (QList<int>{2, 0}));
     const QList<SpoolPage> pages = t.pages();
-    ASSERT_EQ(pages.size(), 2);
+    ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0].blocks,
-              (QList<SpoolBlock>{{0, 0, {QStringLiteral("aaaa bbbb cccc dddd eeee ffff "), QString()}}}));
-    EXPECT_EQ(pages[1].blocks, (QList<SpoolBlock>{{0, 0, {QStringLiteral("gggg hhhh"), QStringLiteral("12,50")}}}));
+              (QList<SpoolBlock>{{0, 0, {QStringLiteral("aaaa bbbb cccc dddd eeee ffff "), QString()}},
+                                 {0, 40, {QStringLiteral("gggg hhhh"), QStringLiteral("12,50")}}}));
 }
 
 TEST(PageLayout, AWordWiderThanTheItemIsCutInside)
@@ -240,9 +243,10 @@ TEST(PageLayout, AWordWiderThanTheItemIsCutInside)
         e.ImprimeBlocs(QStringLiteral("Designation"));
     });
     const QList<SpoolPage> pages = t.pages();
-    ASSERT_EQ(pages.size(), 3);
+    ASSERT_EQ(pages.size(), 1);
+    ASSERT_EQ(pages[0].blocks.size(), 3);
     EXPECT_EQ(pages[0].blocks[0].values, QStringList{QStringLiteral("abcdefghij")});
-    EXPECT_EQ(pages[2].blocks[0].values, QStringList{QStringLiteral("uvwxy")});
+    EXPECT_EQ(pages[0].blocks[2].values, QStringList{QStringLiteral("uvwxy")});
     // A single-line item never counts as multi-line.
     EXPECT_EQ(parts, 1);
 }

@@ -388,7 +388,7 @@ TEST_F(ChainWorkstationsTest, FourWorkstationsChainCustomersEstimatesAndInvoices
     EXPECT_EQ(told, after);
     int gaps = 0;
     for (int n = 0; n < after.size(); ++n)
-        if (after[n] != QStringLiteral("FA%1").arg(26006 + n))
+        if (after[n] != QStringLiteral("FA%1").arg(26007 + n))
             ++gaps;
     EXPECT_EQ(gaps, 0) << after.join(',').toStdString();
 

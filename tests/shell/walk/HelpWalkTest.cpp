@@ -150,7 +150,7 @@ TEST_F(WalkTest, ACreditNoteMadeAsTheHelpSaysIsACreditNote)
     frmDFEntete* header = helpsteps::startInvoice(w, 0, QString());
     ASSERT_TRUE(header) << answers.texts.join(QLatin1Char('|')).toStdString();
     const QString code = header->field(HeaderField::Code)->Text();
-    EXPECT_EQ(code, "FA26006");
+    EXPECT_EQ(code, "FA26007");
     ctl::StdSais* type = header->field(HeaderField::Etat);
     ASSERT_TRUE(type->isEnabled());
     ASSERT_TRUE(waitUntil([&] { return type->hasFocus(); }));
@@ -162,10 +162,10 @@ TEST_F(WalkTest, ACreditNoteMadeAsTheHelpSaysIsACreditNote)
     QTest::keyClick(client, Qt::Key_Tab);
     frmDFCorps* body = helpsteps::validateHeader(header);
     ASSERT_TRUE(body) << answers.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(body->windowTitle().startsWith(QStringLiteral("Avoir")) && body->windowTitle().contains(QStringLiteral("[FA26006")))
+    EXPECT_TRUE(body->windowTitle().startsWith(QStringLiteral("Avoir")) && body->windowTitle().contains(QStringLiteral("[FA26007")))
         << body->windowTitle().toStdString();
-    EXPECT_TRUE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26006'")).toBool());
-    EXPECT_EQ(helpsteps::stored(QStringLiteral("SELECT CodeClient FROM Facture WHERE Code = 'FA26006'")).toString(), "JOLLY");
+    EXPECT_TRUE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26007'")).toBool());
+    EXPECT_EQ(helpsteps::stored(QStringLiteral("SELECT CodeClient FROM Facture WHERE Code = 'FA26007'")).toString(), "JOLLY");
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }
 
@@ -183,7 +183,7 @@ TEST_F(WalkTest, ProgressInvoicesMadeAsTheHelpSaysFormOneChain)
     ASSERT_TRUE(helpsteps::validateHeader(first)) << answers.texts.join(QLatin1Char('|')).toStdString();
     closeAllButMain();
 
-    frmDFEntete* next = helpsteps::startInvoice(w, 2, QStringLiteral("FA26006"));
+    frmDFEntete* next = helpsteps::startInvoice(w, 2, QStringLiteral("FA26007"));
     ASSERT_TRUE(next) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(next->windowTitle(), "Facture [Situation intermédiaire]");
     frmDFCorps* body = helpsteps::validateHeader(next);
@@ -192,12 +192,12 @@ TEST_F(WalkTest, ProgressInvoicesMadeAsTheHelpSaysFormOneChain)
         const char* sql;
         QVariant expected;
     } checks[] = {
-        {"SELECT DevOrig FROM Facture WHERE Code = 'FA26006'", "DV26010"},
-        {"SELECT NumOrdre FROM Facture WHERE Code = 'FA26006'", 1},
-        {"SELECT facsuiv FROM Facture WHERE Code = 'FA26006'", "FA26007"},
-        {"SELECT FacPrec FROM Facture WHERE Code = 'FA26007'", "FA26006"},
         {"SELECT DevOrig FROM Facture WHERE Code = 'FA26007'", "DV26010"},
-        {"SELECT NumOrdre FROM Facture WHERE Code = 'FA26007'", 2},
+        {"SELECT NumOrdre FROM Facture WHERE Code = 'FA26007'", 1},
+        {"SELECT facsuiv FROM Facture WHERE Code = 'FA26007'", "FA26008"},
+        {"SELECT FacPrec FROM Facture WHERE Code = 'FA26008'", "FA26007"},
+        {"SELECT DevOrig FROM Facture WHERE Code = 'FA26008'", "DV26010"},
+        {"SELECT NumOrdre FROM Facture WHERE Code = 'FA26008'", 2},
     };
     for (const auto& c : checks)
         EXPECT_EQ(helpsteps::stored(QString::fromLatin1(c.sql)).toString(), c.expected.toString()) << c.sql;
@@ -264,7 +264,7 @@ TEST_F(WalkTest, TheHeaderReusedAfterATransferLetsTheNextOneBeACreditNote)
     QTest::keyClick(footer->focusWidget() ? footer->focusWidget() : footer, Qt::Key_F2);
     ASSERT_TRUE(waitUntil([&] { return header->isVisible() && header->windowTitle() == "Facture [Créer]"; }))
         << header->windowTitle().toStdString() << " " << answers.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(header->field(HeaderField::Code)->Text(), "FA26007");
+    EXPECT_EQ(header->field(HeaderField::Code)->Text(), "FA26008");
     EXPECT_TRUE(header->field(HeaderField::Etat)->isEnabled());
 
     ASSERT_TRUE(helpsteps::startInvoice(w, 0, QString(), header)) << answers.texts.join(QLatin1Char('|')).toStdString();
@@ -277,7 +277,7 @@ TEST_F(WalkTest, TheHeaderReusedAfterATransferLetsTheNextOneBeACreditNote)
     QTest::keyClicks(client, QStringLiteral("JOLLY"));
     QTest::keyClick(client, Qt::Key_Tab);
     ASSERT_TRUE(helpsteps::validateHeader(header)) << answers.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26007'")).toBool());
-    EXPECT_FALSE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26006'")).toBool());
+    EXPECT_TRUE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26008'")).toBool());
+    EXPECT_FALSE(helpsteps::stored(QStringLiteral("SELECT Avoir FROM Facture WHERE Code = 'FA26007'")).toBool());
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }

@@ -21,14 +21,14 @@ QVariant stored(const QString& sql)
 } // namespace
 
 // Quotidien > Factures > Rédaction de facture proposes the next number of
-// the demonstration's invoices (FA26001 to FA26005). Leaving it offers the
-// choice of how the invoice starts; an estimate transferred there becomes
-// that very invoice, so the numbering keeps no gap.
+// the demonstration's invoices and credit note (FA26001 to FA26006).
+// Leaving it offers the choice of how the invoice starts; an estimate
+// transferred there becomes that very invoice, so the numbering keeps no gap.
 TEST_F(WalkTest, TheProposedInvoiceNumberIsTheInvoiceAnEstimateTransferredMakes)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
-    ASSERT_EQ(stored(QStringLiteral("SELECT Max(Code) FROM Facture WHERE Code LIKE 'FA*'")).toString(), "FA26005");
+    ASSERT_EQ(stored(QStringLiteral("SELECT Max(Code) FROM Facture WHERE Code LIKE 'FA*'")).toString(), "FA26006");
     const qlonglong before = stored(QStringLiteral("SELECT Count(*) FROM Facture")).toLongLong();
     EscapeAnswers answers;
     w.action(QStringLiteral("QuotFac"), 0)->trigger();
@@ -38,7 +38,7 @@ TEST_F(WalkTest, TheProposedInvoiceNumberIsTheInvoiceAnEstimateTransferredMakes)
     QApplication::setActiveWindow(header->window());
     EXPECT_EQ(header->windowTitle(), "Facture [Créer]");
     ctl::StdSais* code = header->field(HeaderField::Code);
-    EXPECT_EQ(code->Text(), "FA26006");
+    EXPECT_EQ(code->Text(), "FA26007");
     ASSERT_TRUE(QTest::qWaitFor([&] { return code->hasFocus(); }));
 
     // The choice runs in its own loop: it is answered from a timer.
@@ -62,7 +62,7 @@ TEST_F(WalkTest, TheProposedInvoiceNumberIsTheInvoiceAnEstimateTransferredMakes)
         << answers.texts.join(QLatin1Char('|')).toStdString();
     chooser.stop();
     EXPECT_EQ(header->windowTitle(), "Facture [Transfert de devis]");
-    EXPECT_EQ(code->Text(), "FA26006");
+    EXPECT_EQ(code->Text(), "FA26007");
 
     // F2 where the cursor stands validates the header and opens the body.
     // The header is active again as the window manager leaves it; the
@@ -74,8 +74,8 @@ TEST_F(WalkTest, TheProposedInvoiceNumberIsTheInvoiceAnEstimateTransferredMakes)
     QTest::keyClick(here, Qt::Key_F2);
     ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow("frmDFCorps") != nullptr; }))
         << answers.texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(shownWindow("frmDFCorps")->window()->windowTitle().contains(QStringLiteral("FA26006")));
-    EXPECT_EQ(stored(QStringLiteral("SELECT DevOrig FROM Facture WHERE Code = 'FA26006'")).toString(), "DV26010");
+    EXPECT_TRUE(shownWindow("frmDFCorps")->window()->windowTitle().contains(QStringLiteral("FA26007")));
+    EXPECT_EQ(stored(QStringLiteral("SELECT DevOrig FROM Facture WHERE Code = 'FA26007'")).toString(), "DV26010");
     EXPECT_EQ(stored(QStringLiteral("SELECT Count(*) FROM Facture")).toLongLong(), before + 1);
     EXPECT_TRUE(stored(QStringLiteral("SELECT TransFac FROM Devis WHERE Code = 'DV26010'")).toBool());
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();

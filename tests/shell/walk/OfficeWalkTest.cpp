@@ -324,7 +324,9 @@ private:
 
 // Each list the "Fichiers" menu opens prints with its delivered layout: F3,
 // the first layout of its type, to the printer. The customers' turnover and
-// balance come from their rows although the view on screen shows neither.
+// balance come from their rows although the view on screen shows neither:
+// Grellier's are its three invoices, 5 830,00 + 6 697,04 + 5 859,90 =
+// 18 386,94.
 TEST_F(OfficeWalkTest, EveryFileListPrintsWithItsDeliveredLayout)
 {
     frmMenu& w = start();
@@ -345,7 +347,7 @@ TEST_F(OfficeWalkTest, EveryFileListPrintsWithItsDeliveredLayout)
         const char* layout;
         QStringList printed;
     } cases[] = {
-        {"FicCli", 0, "CLIENT", "LISTCLI", {"Bernier Alain", "5 353,12", "18 387,44", "4 923,20"}},
+        {"FicCli", 0, "CLIENT", "LISTCLI", {"Bernier Alain", "5 353,12", "18 386,94", "4 923,20"}},
         {"FicArt", 0, "ELEMART", "LISTART", {"CIM35", "Ciment gris CEM II 32,5 sac de 35 kg", "7,35", "9,47"}},
         {"FicOuv", 0, "ELEMOUV", "LISTOUV", {"OMORT", "Mortier de ciment dosé à 350 kg"}},
         {"Fic", 3, "FOURNI", "LISTFOUR", {"MATBAT", "Matériaux du Bocage"}},

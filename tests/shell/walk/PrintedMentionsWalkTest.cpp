@@ -114,7 +114,7 @@ TEST_F(PrintedMentionsWalk, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheC
         const char* code;
         const char* title;
     } pieces[] = {{"QuotDev", "DV26001", "DEVIS"}, {"QuotFac", "FA26004", "FACTURE N° FA26004"},
-                  {"QuotFac", "AV26001", "AVOIR N° AV26001"}};
+                  {"QuotFac", "FA26006", "AVOIR N° FA26006"}};
     for (const auto& p : pieces) {
         SCOPED_TRACE(p.code);
         const QString page = printed(p.menu, QString::fromLatin1(p.code));
@@ -197,12 +197,47 @@ TEST_F(PrintedMentionsWalk, SupplierOrderCarriesTheVatNumberBesideTheSiret)
         << page.toStdString();
 }
 
+// The credit note's designation is longer than its column: it goes on below,
+// its amount on its last line, and the customer reads which invoice it
+// credits. The credit note and the deposit invoice, one line each, end on
+// their one page, the company's note at their foot.
+TEST_F(PrintedMentionsWalk, ALongDesignationWrapsAndAShortInvoiceEndsOnItsOnePage)
+{
+    start();
+    auto base = companyDatabase();
+    ASSERT_TRUE(base);
+    for (const char* code : {"FA26006", "FA26001"}) {
+        SCOPED_TRACE(code);
+        const QString page = printed("QuotFac", QString::fromLatin1(code));
+        ASSERT_TRUE(page.contains(QString::fromLatin1(code))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Page 1"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("Page 2"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Assurance décennale"))) << page.toStdString();
+        auto line = base->OpenRecordset(QStringLiteral("SELECT Libelle FROM FactureLigne WHERE Code = '%1' AND NumLig > 0")
+                                            .arg(QString::fromLatin1(code)),
+                                        dao::dbOpenSnapshot);
+        ASSERT_FALSE(line->Eof());
+        const QString typed = line->Fields(0).Value().toString().simplified();
+        EXPECT_TRUE(QString(page).replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(typed))
+            << typed.toStdString() << "\n" << page.toStdString();
+    }
+    // Its figures on the last line of the designation.
+    const QString avoir = printed("QuotFac", QStringLiteral("FA26006"));
+    QString last;
+    for (const QString& r : avoir.split(QLatin1Char('\n')))
+        if (r.contains(QStringLiteral("16/11/2026)")))
+            last = r;
+    EXPECT_TRUE(last.endsWith(QStringLiteral("16/11/2026) 1,00 150,00 150,00"))) << avoir.toStdString();
+}
+
 // The chain of the extension: FA26002 bills 40 % of estimate DV26002, then
 // FA26003 75 %. Each line prints as the estimate priced it: the trench work
 // "Fouille en rigole", 8 m³ at 105,20, is at 75 % 8 × 105,20 × 0,75 = 631,20
-// on FA26003 (and 8 × 105,20 × 0,40 = 336,64 on FA26002). The first invoice
-// of the chain says it follows none, though it holds only works; a retention
-// leaves one net to pay.
+// on FA26003 (and 8 × 105,20 × 0,40 = 336,64 on FA26002); the footing,
+// 22 m at 101,82, is at 40 % 22 × 101,82 × 0,40 = 896,016, printed 896,02
+// (not 22 × a unit price of 40,73 = 896,06), and at 75 % 1 680,03. The first
+// invoice of the chain says it follows none, though it holds only works; a
+// retention leaves one net to pay.
 TEST_F(PrintedMentionsWalk, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAndOneNet)
 {
     start();
@@ -212,8 +247,11 @@ TEST_F(PrintedMentionsWalk, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAnd
               "Fouille en rigole et évacuation des terres 75,00 % 8,00 105,20 631,20")
         << second.toStdString();
     EXPECT_EQ(second.count(QStringLiteral("Net à payer")), 1) << second.toStdString();
-    // 5 % of 5 859,97 = 292,9985, 293,00 held back: 5 859,97 − 293,00 to pay.
-    for (const char* whole : {"Total TTC 5 859,97", "Retenue de garantie (5 %) 293,00", "Net à payer 5 566,97"})
+    EXPECT_EQ(row(second, QStringLiteral("Semelle filante")).toStdString(),
+              "Semelle filante béton armé 50x30 75,00 % 22,00 101,82 1 680,03")
+        << second.toStdString();
+    // 5 % of 5 859,90 = 292,995, 293,00 held back: 5 859,90 − 293,00 to pay.
+    for (const char* whole : {"Total TTC 5 859,90", "Retenue de garantie (5 %) 293,00", "Net à payer 5 566,90"})
         EXPECT_EQ(row(second, QString::fromUtf8(whole).section(QLatin1Char(' '), 0, 1)).toStdString(), whole);
     EXPECT_FALSE(second.contains(QStringLiteral("Net après retenue"))) << second.toStdString();
 
@@ -221,6 +259,9 @@ TEST_F(PrintedMentionsWalk, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAnd
     ASSERT_TRUE(first.contains(QStringLiteral("FACTURE N° FA26002"))) << first.toStdString();
     EXPECT_EQ(row(first, QStringLiteral("Fouille en rigole")).toStdString(),
               "Fouille en rigole et évacuation des terres 40,00 % 8,00 105,20 336,64")
+        << first.toStdString();
+    EXPECT_EQ(row(first, QStringLiteral("Semelle filante")).toStdString(),
+              "Semelle filante béton armé 50x30 40,00 % 22,00 101,82 896,02")
         << first.toStdString();
     EXPECT_EQ(row(first, QStringLiteral("Déjà facturé HT")).toStdString(), "Déjà facturé HT (situations précédentes) 0,00")
         << first.toStdString();

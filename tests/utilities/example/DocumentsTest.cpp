@@ -68,7 +68,7 @@ TEST_F(ExampleTest, InvoicesFollowTheirEstimatesWithDueDatesAndRetention)
     } cases[] = {
         {"FA26001", false, "", "", 1, 0},          {"FA26002", false, "DV26002", "", 1, 5},
         {"FA26003", false, "DV26002", "FA26002", 2, 5}, {"FA26004", false, "DV26001", "", 1, 5},
-        {"FA26005", false, "DV26007", "", 1, 5},   {"AV26001", true, "", "", 0, 0},
+        {"FA26005", false, "DV26007", "", 1, 5},   {"FA26006", true, "", "", 0, 0},
     };
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Facture")), 6);
     for (const auto& c : cases) {

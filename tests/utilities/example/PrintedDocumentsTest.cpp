@@ -185,7 +185,7 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRe
     OneOrder order{QStringLiteral("CF000009")};
     const QString printed[] = {print(QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002")),
                                print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004")),
-                               print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("AV26001")),
+                               print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26006")),
                                delivered->print(QStringLiteral("CDEFOUR"), &order)};
     for (const QString& page : printed)
         for (const QString& line : mentions)
@@ -207,7 +207,7 @@ TEST_F(PrintedExampleDocuments, EstimateInvoiceAndCreditNoteCarryTheVatNumberAnd
 {
     const QString pieces[][3] = {{QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002")},
                                  {QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004")},
-                                 {QStringLiteral("FACTURE"), QStringLiteral("AVOIRCLI"), QStringLiteral("AV26001")}};
+                                 {QStringLiteral("FACTURE"), QStringLiteral("AVOIRCLI"), QStringLiteral("FA26006")}};
     const auto rowsOf = [](const QString& page) {
         QStringList found;
         for (const QString& r : page.split(QLatin1Char('\n')))
@@ -259,7 +259,7 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheLogoOfACompanyThatHas
         OneOrder order{QStringLiteral("CF000009")};
         print(QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002"), &images[0]);
         print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004"), &images[1]);
-        print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("AV26001"), &images[2]);
+        print(QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26006"), &images[2]);
         delivered->print(QStringLiteral("CDEFOUR"), &order, &images[3]);
     };
     QList<QStringList> images;
@@ -385,4 +385,57 @@ TEST_F(PrintedExampleDocuments, ASectionSubtotalPrintsTheSumOfItsLines)
         << body.join(QLatin1Char('\n')).toStdString();
     ASSERT_LT(subtotal + 1, body.size());
     EXPECT_FALSE(body[subtotal + 1].startsWith(QStringLiteral("Sous-total ") + heading)) << body.join(QLatin1Char('\n')).toStdString();
+}
+
+// A designation longer than its column goes on below it on each delivered
+// layout that prints one: an estimate's line, an invoice's, a progress
+// invoice's and a supplier order's. Read back, every word of it is there,
+// in order.
+TEST_F(PrintedExampleDocuments, ALongDesignationWrapsInItsColumnOnEveryDocumentLayout)
+{
+    const QString typed = QString::fromUtf8(
+        "Fourniture et pose d'une fenêtre PVC double vitrage deux vantaux oscillobattants 125 x 120 avec volet "
+        "roulant électrique intégré, appui et habillage compris, référence FEN125 du catalogue 2026");
+    const auto whole = [&typed](const QString& printed) {
+        qsizetype at = 0;
+        for (const QString& word : typed.split(QLatin1Char(' '))) {
+            at = printed.indexOf(word, at);
+            if (at < 0)
+                return false;
+            at += word.size();
+        }
+        return true;
+    };
+    const struct {
+        const char* type;
+        const char* kind;
+        const char* table;
+        const char* code;
+    } cases[] = {{"DEVIS", "DEVCLI", "Devis", "DV26007"},
+                 {"FACTURE", "FACCLI", "Facture", "FA26005"},
+                 {"FACTURE", "FACCLI", "Facture", "FA26002"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString lines = QString::fromLatin1(c.table) + QStringLiteral("Ligne");
+        const QString where = QStringLiteral(" WHERE Code = '%1' AND Type = 'O'").arg(QString::fromLatin1(c.code));
+        const int first = int(num(*rows(QStringLiteral("SELECT Min(NumLig) AS N FROM ") + lines + where), "N"));
+        ASSERT_GT(first, 0);
+        base->Execute(QStringLiteral("UPDATE %1 SET Libelle = '%2' WHERE Code = '%3' AND NumLig = %4")
+                          .arg(lines, QString(typed).replace(QLatin1Char('\''), QStringLiteral("''")),
+                               QString::fromLatin1(c.code))
+                          .arg(first));
+        const QString printed = print(QString::fromLatin1(c.type), QString::fromLatin1(c.kind), QString::fromLatin1(c.code));
+        EXPECT_TRUE(whole(printed)) << printed.toStdString();
+    }
+
+    const QString fou = text(*rows(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code")), "Code");
+    base->Execute(QStringLiteral("INSERT INTO CmdFou (Code, CodeFou, DateCmd, TotalHT) VALUES ('CF000009', '%1', "
+                                 "#2026-03-02#, 1200)")
+                      .arg(fou));
+    base->Execute(QStringLiteral("INSERT INTO CmdFouLigne (Code, NumLig, CodeElem, Libelle, Qte, PA, PaNet) "
+                                 "VALUES ('CF000009', 1, 'FEN125', '%1', 2, 600, 600)")
+                      .arg(QString(typed).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    OneOrder order{QStringLiteral("CF000009")};
+    const QString printed = delivered->print(QStringLiteral("CDEFOUR"), &order);
+    EXPECT_TRUE(whole(printed)) << printed.toStdString();
 }

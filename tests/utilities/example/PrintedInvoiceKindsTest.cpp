@@ -1,6 +1,7 @@
 #include "ExampleFixture.h"
 
 #include "documents/printvalues/DocumentPrintAnswers.h"
+#include "printing/drawing/PrinterPages.h"
 #include "support/DeliveredLayoutsPdf.h"
 #include "utilities/example/ExampleDocument.h"
 #include "utilities/example/ExampleHeads.h"
@@ -231,14 +232,54 @@ TEST_F(PrintedInvoiceKinds, TheTwelfthProgressInvoicePrintsWhatAllElevenBeforeIt
 // pay and no retention line.
 TEST_F(PrintedInvoiceKinds, CreditNotePrintsAsACreditWithoutDueDateNorRetention)
 {
-    const QString printed = print(QStringLiteral("AV26001"), QStringLiteral("AVOIRCLI"));
-    EXPECT_TRUE(printed.contains(QStringLiteral("AVOIR N° AV26001"))) << printed.toStdString();
+    const QString printed = print(QStringLiteral("FA26006"), QStringLiteral("AVOIRCLI"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("AVOIR N° FA26006"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("FACTURE N°"))) << printed.toStdString();
     EXPECT_EQ(row(printed, QStringLiteral("Total TTC")), "Total TTC 165,00");
     EXPECT_EQ(row(printed, QStringLiteral("Net en votre faveur")), "Net en votre faveur 165,00")
         << printed.toStdString();
     for (const char* absent : {"Net à payer", "Échéance", "Retenue de garantie", "Net après retenue", "Acompte"})
         EXPECT_FALSE(printed.contains(QString::fromUtf8(absent))) << absent << "\n" << printed.toStdString();
+}
+
+// The note at the foot takes the room of its lines, two at a time, not a
+// fixed block of five: a credit note whose lines and totals leave room for
+// the four lines of its note ends on its first page, where the note used to
+// take the whole next page under the company block and the column titles.
+// Each block's height is the layout's: the company 300, a line 20, the VAT
+// 110, the totals 100, the page foot 30; two lines of the note 32.
+TEST_F(PrintedInvoiceKinds, TheNoteGoesOnTheLastPageOfLinesWhenItsLinesFitThere)
+{
+    printing::PrinterPages page([this] { return pdfPrinter(dir.filePath(QStringLiteral("measure.pdf"))); });
+    const int room = page.pageHeight() - 30 - 300 - 110 - 100;
+    // The lines leave 64 to 83 for the note: its two parts need 64.
+    const int lignes = (room - 64) / 20;
+    ASSERT_GT(lignes, 10);
+    example::DocumentHead avoir;
+    avoir.code = QStringLiteral("FAT090");
+    avoir.date = QDate(2026, 12, 1);
+    avoir.client = QStringLiteral("JOLLY");
+    avoir.avoir = true;
+    example::writeHead(QStringLiteral("Facture"), avoir);
+    example::BodyPart part{1, nullptr, {}};
+    for (int n = 0; n < lignes; ++n)
+        part.items.push_back({nullptr, 1, false, "Reprise de joint", 10});
+    example::DocumentWriter writer(QStringLiteral("AVOIRCLI"), avoir.code);
+    writer.add({part});
+    writer.save();
+    auto settings = base->OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
+    settings->Edit();
+    settings->Fields(QStringLiteral("note"))
+        .SetValue(QString::fromUtf8("Pénalités de retard : BCE + 10 points.\nIndemnité de recouvrement : 40 €.\n"
+                                    "Assurance décennale : contrat DEC 041852.\nTravaux réalisés en France."));
+    settings->Update();
+    settings.reset();
+
+    const QString printed = print(avoir.code, QStringLiteral("AVOIRCLI"));
+    ASSERT_EQ(printed.count(QStringLiteral("Reprise de joint")), lignes) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Page 2"))) << printed.toStdString();
+    for (const char* mention : {"Pénalités de retard : BCE + 10 points.", "Travaux réalisés en France."})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(mention))) << mention << "\n" << printed.toStdString();
 }
 
 // An estimate or invoice paid in part beforehand shows the deposit; one
