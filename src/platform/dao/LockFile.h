@@ -44,4 +44,9 @@ QString lockFilePath(const QString& databasePath);
 // Whether the database's lock file is held exclusively now.
 bool heldExclusively(const QString& databasePath);
 
+// While lent, an exclusive hold of this process lets this process's own
+// opens of the database through; every other workstation's stays refused.
+void lendToThisProcess(const QString& databasePath);
+void endLending(const QString& databasePath);
+
 } // namespace dao::detail
