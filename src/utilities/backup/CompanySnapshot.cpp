@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
+#include "platform/files/WholeFile.h"
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/RestoreSwap.h"
 
@@ -69,16 +70,26 @@ QString takeSnapshot(const QString& societe, const QString& vers)
             continue;
         }
         // The empty files that settings writers lock between workstations
-        // hold nothing to restore.
-        if (estFichierVerrou(nom) || dao::IsJournalFile(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
+        // hold nothing to restore, nor the new content another workstation
+        // is writing before it takes the file's place.
+        if (estFichierVerrou(nom) || dao::IsJournalFile(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive)
+            || files::isReplacementUnderWay(nom))
             continue;
         if (estBase(nom)) {
             try {
                 dao::SnapshotDatabase(info.filePath(), cible);
             } catch (const runtime::RuntimeError& e) {
+                if (!QFileInfo::exists(info.filePath()))
+                    continue;
                 return echec(nom, raisonEchec(e));
             }
         } else if (!QFile::copy(info.filePath(), cible)) {
+            // Deleted or renamed elsewhere since the folder was listed: the
+            // company no longer has it.
+            if (!QFileInfo::exists(info.filePath())) {
+                QFile::remove(cible);
+                continue;
+            }
             return echec(nom, QStringLiteral("il ne peut être lu"));
         }
     }
