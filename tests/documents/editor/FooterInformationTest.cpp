@@ -102,6 +102,27 @@ TEST_F(FooterInformation, AProgressInvoiceDeductsThePreviousOneAndValuesItsFoote
     expectSameFigures(infos, save(*corps));
 }
 
+// An older version stored the previous invoice's code with trailing blanks:
+// still the invoice before, not the one whose code merely starts alike.
+TEST_F(FooterInformation, APreviousInvoiceStoredWithTrailingBlanksIsDeductedToo)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F0 "}, {"TotalHT", 50.0}, {"HT1", 30.0}, {"HT2", 20.0}, {"CalculEuro", false}});
+    add(QStringLiteral("Facture"), {{"Code", "F00"}, {"TotalHT", 90.0}, {"HT1", 90.0}, {"CalculEuro", false}});
+    document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"), false,
+             {{"FacPrec", "F0 "}, {"CodeClient", "DUPONT"}});
+    const auto corps = openBody(QStringLiteral("FACCLI"), QStringLiteral("F1"));
+
+    const TotauxDocument infos = MajCoeffActua(*corps, {}, 1, 0, 0, false).infos;
+
+    EXPECT_NEAR(infos.HTPrec, 50, 1e-9);
+    EXPECT_NEAR(infos.NetBase, kNet - 50, 1e-9);
+    EXPECT_NEAR(infos.HTBase[1], 140 - 30, 1e-9);
+    EXPECT_NEAR(infos.HTBase[2], 42.5 - 20, 1e-9);
+    const TotauxDocument saved = save(*corps);
+    EXPECT_NEAR(saved.HTPrec, 50, 1e-9) << "the save deducts it as the footer shows";
+    expectSameFigures(infos, saved);
+}
+
 TEST_F(FooterInformation, AMissingPreviousInvoiceDeductsNothing)
 {
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"), false,
