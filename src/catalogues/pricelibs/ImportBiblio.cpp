@@ -76,6 +76,16 @@ void setText(dao::Field f, const QString& value)
     f.SetValue(value.left(f.Size()));
 }
 
+// A code is never cut (cut, it could name another element): one longer than
+// its field refuses its line, in the trial reading already.
+QString codeTooLong(const dao::Field& f, const QString& code)
+{
+    if (code.size() <= f.Size())
+        return QString();
+    return QStringLiteral("valeur du champ '") + f.Name() + QStringLiteral("' refusée (plus de ")
+           + QString::number(f.Size()) + QStringLiteral(" caractères)");
+}
+
 } // namespace
 
 SocieteBiblio societeBiblio()
@@ -263,6 +273,14 @@ ResultatOuvrage ImportBiblio::ecritOuvrage(const OuvrageBiblio& o, bool compte)
         refuse(why, o.code);
         return ResultatOuvrage::Existant;
     }
+    QString tooLong = codeTooLong(t_->code, o.code);
+    for (const Lien& l : o.lignes)
+        if (tooLong.isEmpty())
+            tooLong = codeTooLong(t_->lineComponent, l.composant);
+    if (!tooLong.isEmpty()) {
+        refuse(tooLong, o.code);
+        return ResultatOuvrage::Existant;
+    }
     if (inTrial())
         return ResultatOuvrage::Nouveau;
     if (ecriture_->existe(o.code)) {
@@ -405,6 +423,10 @@ bool ImportBiblio::ecritArticleFixe(const ArticleFixe& a)
         refuse(why, a.code);
         return false;
     }
+    if (const QString why = codeTooLong(t_->articles->Fields(kCode), a.code); !why.isEmpty()) {
+        refuse(why, a.code);
+        return false;
+    }
     if (inTrial())
         return true;
     if (!openBatch())
@@ -468,6 +490,11 @@ bool ImportBiblio::ajouteLigne(const QString& ouvrage, int numero, const QString
         refuse(why, ouvrage);
         return false;
     }
+    for (const auto& [f, code] : {std::pair{t.lineWork, ouvrage}, std::pair{t.lineComponent, composant}})
+        if (const QString why = codeTooLong(f, code); !why.isEmpty()) {
+            refuse(why, ouvrage);
+            return false;
+        }
     if (inTrial())
         return true;
     if (!openBatch())

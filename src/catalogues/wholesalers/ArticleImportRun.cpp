@@ -106,7 +106,7 @@ bool ArticleImportRun::trial(const std::function<void()>& reading)
 ResultatArticle ArticleImportRun::write(EcritureArticles& writer, ArticleImporte& a, BatchCount* written)
 {
     if (trial_) {
-        const QString why = refusArticle(a);
+        const QString why = writer.refusalBeforeWriting(a);
         if (why.isEmpty())
             return ResultatArticle::Nouveau;
         refuse(why, a.code);

@@ -25,6 +25,37 @@ std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QStr
     return rs;
 }
 
+bool sameDocumentCode(const QString& stored, const QString& wanted)
+{
+    qsizetype n = stored.size();
+    while (n > 0 && stored.at(n - 1) == u' ')
+        --n;
+    return QStringView(stored).left(n).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+std::unique_ptr<dao::Recordset> openNamedDocumentHeader(dao::Database& db, const QString& table, const QString& code)
+{
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty())
+        return nullptr;
+    auto rs = db.OpenRecordset(table, dao::dbOpenTable);
+    rs->SetIndex(QStringLiteral("Code"));
+    rs->Seek(QStringLiteral("="), {wanted});
+    if (!rs->NoMatch())
+        return rs;
+    // The codes that start alike stand together in the index, the one
+    // padded with blanks among them.
+    rs->Seek(QStringLiteral(">="), {wanted});
+    for (; !rs->NoMatch() && !rs->Eof(); rs->MoveNext()) {
+        const QString stored = rs->Fields(QStringLiteral("Code")).Value().toString();
+        if (sameDocumentCode(stored, wanted))
+            return rs;
+        if (!stored.startsWith(wanted, Qt::CaseInsensitive))
+            break;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // Beyond this a line number is no guide to the number of lines.
@@ -145,7 +176,7 @@ std::optional<ChainRemainder> chainRemainder(dao::Database& db, const QString& t
         if (seen.contains(at))
             return std::nullopt;
         seen.insert(at);
-        auto rs = openDocumentHeader(db, table, at);
+        auto rs = openNamedDocumentHeader(db, table, at);
         if (!rs)
             return std::nullopt;
         const bool euro = readColumn(*rs, QStringLiteral("CalculEuro"), false).toBool();
@@ -182,7 +213,7 @@ std::optional<PreviousInvoice> readPreviousInvoice(dao::Database& db, const QStr
 {
     if (code.trimmed().isEmpty())
         return std::nullopt;
-    auto rs = openDocumentHeader(db, table, code.trimmed());
+    auto rs = openNamedDocumentHeader(db, table, code);
     if (!rs)
         return std::nullopt;
     PreviousInvoice p;

@@ -14,6 +14,13 @@
 // A header recordset standing on one document, or nothing when the code is unknown.
 std::unique_ptr<dao::Recordset> openDocumentHeader(dao::Database& db, const QString& table, const QString& code);
 
+// Whether a stored code names the document sought: an older version stored
+// some codes with trailing blanks, and codes are typed and sought trimmed.
+bool sameDocumentCode(const QString& stored, const QString& wanted);
+// openDocumentHeader for a code one document names another by (`FacPrec`):
+// the trimmed code, or the same code stored with trailing blanks.
+std::unique_ptr<dao::Recordset> openNamedDocumentHeader(dao::Database& db, const QString& table, const QString& code);
+
 // Which columns of the stored lines a reader needs.
 enum class LinesRead {
     Whole,

@@ -41,7 +41,7 @@ std::optional<ChainSource> firstInvoiceSource(dao::Database& db, QString code)
     std::optional<ChainSource> found;
     while (!code.isEmpty() && !seen.contains(code)) {
         seen.insert(code);
-        auto rs = openDocumentHeader(db, QStringLiteral("Facture"), code);
+        auto rs = openNamedDocumentHeader(db, QStringLiteral("Facture"), code);
         if (!rs)
             break;
         found = sourceOf(*rs);

@@ -52,16 +52,6 @@ int columnNamed(const dao::RowReader& row, QLatin1StringView name)
     return -1;
 }
 
-// A code an older version stored with trailing blanks is the same
-// document: codes are typed and sought trimmed.
-bool sameCode(const QString& stored, const QString& wanted)
-{
-    qsizetype n = stored.size();
-    while (n > 0 && stored.at(n - 1) == u' ')
-        --n;
-    return QStringView(stored).left(n).compare(wanted, Qt::CaseInsensitive) == 0;
-}
-
 // The lines of `code` in the table `lignes` reads, in one query: walking
 // the table's index costs a read for each line. The key range runs from the
 // code to the code padded with blanks to the column's size, so the index
@@ -94,7 +84,7 @@ DocumentLines readLines(dao::Recordset& lignes, const QString& code)
                       if (codeAt < 0 || numberAt < 0)
                           return;
                       QByteArrayView stored;
-                      if (!(row.Utf8(codeAt, stored) && stored == exact) && !sameCode(row.Text(codeAt), wanted))
+                      if (!(row.Utf8(codeAt, stored) && stored == exact) && !sameDocumentCode(row.Text(codeAt), wanted))
                           return;
                       LigneDocument l;
                       columns->read(row, l);

@@ -268,6 +268,15 @@ ResultatArticle EcritureArticles::ecrit(ArticleImporte& a)
     }
 }
 
+QString EcritureArticles::refusalBeforeWriting(const ArticleImporte& a) const
+{
+    if (QString why = refusArticle(a); !why.isEmpty())
+        return why;
+    if (const std::optional<RangeFault> fault = codeTooLong(a))
+        return refusal(*fault);
+    return QString();
+}
+
 QString EcritureArticles::refusal(const RangeFault& fault)
 {
     return QStringLiteral("valeur du champ '") + fault.field + QStringLiteral("' refusée (") + fault.why

@@ -96,6 +96,10 @@ public:
     ResultatArticle ecrit(ArticleImporte& article);
     // Why the last article was refused.
     const QString& motif() const { return motif_; }
+    // Why `article` would be refused before anything of it is written
+    // (refusArticle, and a code longer than a field it goes into); empty
+    // when it would not.
+    QString refusalBeforeWriting(const ArticleImporte& article) const;
 
     // Libraries change the rates with the type of each article.
     void politique(const PolitiqueArticles& p) { politique_ = p; }

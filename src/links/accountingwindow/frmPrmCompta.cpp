@@ -50,6 +50,8 @@ constexpr int kCompteRG = 9;
 constexpr int kRacineTvaRG = 10;
 constexpr int kCompteGC = 12;
 constexpr int kRepertoire = 13;
+// The size of `Rep` in `DefSteCompta`.
+constexpr int kFolderFieldSize = 255;
 constexpr int kEnter = 13;
 constexpr int kF4 = 115;
 constexpr int kF5 = 116;
@@ -130,7 +132,10 @@ void frmPrmCompta::build()
     LibelleRepertoire = new QLabel(QStringLiteral("Accès comptable :"), this);
     LibelleRepertoire->setObjectName(QStringLiteral("LibelleRepertoire"));
     // The whole folder the table holds: paths here are longer than 30.
-    makeField(kRepertoire, this)->setEntryFormat(QStringLiteral("A255 Car=M"));
+    // No length of its own: a path longer than the field that stores it is
+    // refused with a word when the field is left, never cut (cut, it would
+    // name another folder).
+    makeField(kRepertoire, this)->setEntryFormat(QStringLiteral("A Car=M"));
     top->addWidget(LibelleRepertoire, 1, 0);
     top->addWidget(Saisie[kRepertoire], 1, 1);
     Bouton[2] = ctl::boutonIndexe(QStringLiteral("&Parcourir;F4"), 2, this, click);
@@ -350,6 +355,10 @@ void frmPrmCompta::save()
     accounting::ParametresCompta p = loaded_;
     p.typeFicTrans = typeLogiciel();
     p.rep = Saisie[kRepertoire]->Text().trimmed();
+    if (folderTooLong(p.rep)) {
+        DonneFocus(Saisie[kRepertoire]);
+        return;
+    }
     p.soc = Saisie[kDossier]->Text().trimmed();
     p.jalAchat = Saisie[kJalAchat]->Text().trimmed();
     p.jalVente = Saisie[kJalVente]->Text().trimmed();
@@ -424,6 +433,18 @@ void frmPrmCompta::chooseDossier()
     }
 }
 
+bool frmPrmCompta::folderTooLong(const QString& folder)
+{
+    if (folder.size() <= kFolderFieldSize)
+        return false;
+    AfficheMessage(QStringLiteral("!#Le chemin de ce répertoire compte %1 caractères :@il ne peut en compter plus de %2."
+                                  "@@Choisissez un répertoire dont le chemin est plus court.")
+                       .arg(folder.size())
+                       .arg(kFolderFieldSize),
+                   kTitreCompta);
+    return true;
+}
+
 void frmPrmCompta::browse()
 {
     const QString type = typeLogiciel();
@@ -464,6 +485,8 @@ void frmPrmCompta::browse()
             societe = dernier;
         }
     }
+    if (folderTooLong(repertoire))
+        return;
     Saisie[kRepertoire]->SetText(repertoire);
     if (!societe.isEmpty())
         Saisie[kDossier]->SetText(societe);
@@ -534,6 +557,10 @@ void frmPrmCompta::fieldLeft(int index)
             checkLink();
             checkJournals();
         } else if (index == kRepertoire) {
+            if (folderTooLong(text)) {
+                DonneFocus(field);
+                return;
+            }
             if (!text.isEmpty()) {
                 const QString folder = files::folderText(text);
                 if (!QDir(folder).exists()) {
@@ -541,7 +568,8 @@ void frmPrmCompta::fieldLeft(int index)
                     DonneFocus(field);
                     return;
                 }
-                if (!text.endsWith(QLatin1Char('/')) && !text.endsWith(QLatin1Char('\\')))
+                if (!text.endsWith(QLatin1Char('/')) && !text.endsWith(QLatin1Char('\\'))
+                    && text.size() < kFolderFieldSize)
                     field->SetText(text + QLatin1Char('/'));
             }
             checkLink();

@@ -65,6 +65,8 @@ private:
     void search(int index);
     void chooseDossier();
     void browse();
+    // Says so when the path would not fit the field that stores it.
+    bool folderTooLong(const QString& folder);
     void fieldEntered(int index);
     void fieldLeft(int index);
     bool accountLeft(int index);

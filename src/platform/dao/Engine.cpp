@@ -136,12 +136,20 @@ void RepairDatabase(const QString& file)
     ClearDamaged(file);
 }
 
-ExclusiveHold::ExclusiveHold(const QString& file) : lock_(std::make_unique<LockFile>())
+ExclusiveHold::ExclusiveHold(const QString& file, bool ownOpens) : lock_(std::make_unique<LockFile>())
 {
     lock_->acquire(file, true, false);
+    if (ownOpens) {
+        lent_ = file;
+        lendToThisProcess(file);
+    }
 }
 
-ExclusiveHold::~ExclusiveHold() = default;
+ExclusiveHold::~ExclusiveHold()
+{
+    if (!lent_.isEmpty())
+        endLending(lent_);
+}
 
 bool HeldExclusively(const QString& file)
 {

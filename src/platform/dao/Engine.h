@@ -69,14 +69,19 @@ class LockFile;
 // wherever its folder is renamed to.
 class ExclusiveHold {
 public:
-    // Raises 3356 when another user has the file open or holds it.
-    explicit ExclusiveHold(const QString& file);
+    // Raises 3356 when another user has the file open or holds it. With
+    // `ownOpens`, this process's own opens of the file go through while the
+    // hold lasts: a run of steps on the file (compaction, then the rename of
+    // its copy) that no other workstation's opening can fall between. Such an
+    // open takes no lock of its own: it must be closed before the hold ends.
+    explicit ExclusiveHold(const QString& file, bool ownOpens = false);
     ~ExclusiveHold();
     ExclusiveHold(const ExclusiveHold&) = delete;
     ExclusiveHold& operator=(const ExclusiveHold&) = delete;
 
 private:
     std::unique_ptr<detail::LockFile> lock_;
+    QString lent_;
 };
 
 // Whether a workstation holds the database alone (an exclusive open or an

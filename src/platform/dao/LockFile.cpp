@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,7 +65,50 @@ void writeName(int fd, off_t at, const QString& name)
     [[maybe_unused]] ssize_t n = pwrite(fd, buffer, kNameSize, at);
 }
 
+// The lock files this process holds exclusively for its own opens, by
+// their canonical path, with the number of holds lending each.
+struct Lent {
+    QMutex mutex;
+    QHash<QString, int> files;
+};
+
+Lent& lent()
+{
+    static Lent l;
+    return l;
+}
+
+QString lentKey(const QString& lockPath)
+{
+    return QFileInfo(lockPath).canonicalFilePath();
+}
+
+bool lentHere(const QString& lockPath)
+{
+    const QString key = lentKey(lockPath);
+    QMutexLocker lock(&lent().mutex);
+    return !key.isEmpty() && lent().files.contains(key);
+}
+
 } // namespace
+
+void lendToThisProcess(const QString& databasePath)
+{
+    const QString key = lentKey(lockFilePath(databasePath));
+    if (key.isEmpty())
+        return;
+    QMutexLocker lock(&lent().mutex);
+    ++lent().files[key];
+}
+
+void endLending(const QString& databasePath)
+{
+    const QString key = lentKey(lockFilePath(databasePath));
+    QMutexLocker lock(&lent().mutex);
+    const auto it = lent().files.find(key);
+    if (it != lent().files.end() && --*it <= 0)
+        lent().files.erase(it);
+}
 
 QString lockFilePath(const QString& databasePath)
 {
@@ -122,6 +167,9 @@ void LockFile::acquire(const QString& databasePath, bool exclusive, bool readOnl
             writeName(fd_, kExclusiveName, WorkstationName());
         return;
     }
+    // Held by this process for its own steps: they go through.
+    if (lentHere(path_))
+        return;
     // Someone holds the byte: an exclusive holder, or other users when we
     // asked for the file alone.
     const QString holder = readName(fd_, kExclusiveName);

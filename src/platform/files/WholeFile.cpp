@@ -15,6 +15,10 @@ namespace files {
 
 namespace {
 
+// The new content's file: hidden, the old one's name, a point and mkostemp's six characters.
+const QLatin1String kReplacementPrefix(".");
+constexpr int kReplacementSuffixSize = 6;
+
 WriteError errorOf(int error)
 {
     switch (error) {
@@ -105,6 +109,20 @@ WriteError writeInPlace(const QByteArray& path, const QByteArray& content)
 
 } // namespace
 
+bool isReplacementUnderWay(const QString& fileName)
+{
+    // mkostemp's six letters and digits after the name and a point.
+    const qsizetype dot = fileName.size() - kReplacementSuffixSize - 1;
+    if (!fileName.startsWith(kReplacementPrefix) || dot <= 1 || fileName.at(dot) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = dot + 1; i < fileName.size(); ++i) {
+        const char16_t c = fileName.at(i).unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
 WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content)
 {
     const QFileInfo info(nativePath);
@@ -114,8 +132,9 @@ WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : nativePath;
     const QByteArray path = QFile::encodeName(target);
     const QFileInfo targetInfo(target);
-    QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.")
-                                             + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + QLatin1Char('/') + kReplacementPrefix
+                                             + targetInfo.fileName() + QLatin1Char('.')
+                                             + QString(kReplacementSuffixSize, QLatin1Char('X')));
 
     Descriptor file;
     file.fd = ::mkostemp(temporary.data(), O_CLOEXEC);

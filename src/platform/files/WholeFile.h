@@ -21,4 +21,9 @@ enum class WriteError {
 // platform's open refuses it.
 WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content);
 
+// Whether `fileName` is the hidden file replaceWholeFile writes the new
+// content into before the rename (".Ste.ini.goSQx8"): another workstation's
+// write under way, never a file of its own.
+bool isReplacementUnderWay(const QString& fileName);
+
 } // namespace files

@@ -6,6 +6,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Journal.h"
+#include "platform/files/WholeFile.h"
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/RestoreSwap.h"
 
@@ -70,8 +71,10 @@ QString takeSnapshot(const QString& societe, const QString& vers)
             continue;
         }
         // The empty files that settings writers lock between workstations
-        // hold nothing to restore.
-        if (estFichierVerrou(nom) || dao::IsJournalFile(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive))
+        // hold nothing to restore, nor the new content another workstation
+        // is writing before it takes the file's place.
+        if (estFichierVerrou(nom) || dao::IsJournalFile(nom) || nom.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive)
+            || files::isReplacementUnderWay(nom))
             continue;
         // The folder's, not the company's: a company restored elsewhere
         // must not follow a network it is not on.
@@ -81,9 +84,17 @@ QString takeSnapshot(const QString& societe, const QString& vers)
             try {
                 dao::SnapshotDatabase(info.filePath(), cible);
             } catch (const runtime::RuntimeError& e) {
+                if (!QFileInfo::exists(info.filePath()))
+                    continue;
                 return echec(nom, raisonEchec(e));
             }
         } else if (!QFile::copy(info.filePath(), cible)) {
+            // Deleted or renamed elsewhere since the folder was listed: the
+            // company no longer has it.
+            if (!QFileInfo::exists(info.filePath())) {
+                QFile::remove(cible);
+                continue;
+            }
             return echec(nom, QStringLiteral("il ne peut être lu"));
         }
     }

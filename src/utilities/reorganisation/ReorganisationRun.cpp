@@ -23,9 +23,11 @@
 #include "utilities/reorganisation/StructureUpdate.h"
 #include "utilities/reorganisation/TemporaryTables.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QVector>
 
 #include <cstdio>
@@ -71,6 +73,20 @@ bool usedElsewhere(int number)
     return false;
 }
 
+// The file as it stands on disk, with what its journals hold: read while no
+// one else may have it open, it changes with any write of anyone.
+QByteArray fileState(const QString& path)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        QFile file(path + QLatin1String(suffix));
+        hash.addData(suffix);
+        if (file.open(QIODevice::ReadOnly) && !hash.addData(&file))
+            return {};
+    }
+    return hash.result();
+}
+
 // A stop already told to the user.
 struct Stop {
     RunEnd end;
@@ -83,7 +99,10 @@ struct Base {
     QString path;
     QString temporary; // the compaction's ".Tem" file
     QString copy;      // the safety copy, once made whole
+    QByteArray left{}; // the file as the run (or its copy) last left it
     bool changed = false; // opened by the run for a change
+    bool others = false;  // written elsewhere since the copy was taken
+    bool done = false;    // reorganised to its end
     QString name() const { return QFileInfo(path).fileName(); }
     bool ofCompany() const { return kind == Kind::Layouts || kind == Kind::Calendar || kind == Kind::Company; }
 };
@@ -120,8 +139,11 @@ public:
                 for (Base& b : bases_)
                     if (!b.ofCompany() && QFileInfo::exists(b.path)) {
                         step(QStringLiteral("Réorganisation : ") + b.name());
-                        dao::RepairDatabase(b.path);
-                        compact(b, QStringLiteral("Réorganisation : "));
+                        held(b, [&] {
+                            dao::RepairDatabase(b.path);
+                            compact(b, QStringLiteral("Réorganisation : "));
+                        });
+                        b.done = true;
                     }
             for (Base& b : bases_)
                 if (b.ofCompany())
@@ -162,6 +184,24 @@ private:
         FermeBase(company);
     }
 
+    // Each step of the run on a file holds it from its first opening to its
+    // last, the compacted copy's rename included: no other workstation opens
+    // it in between. Between two steps others may come in; what they write
+    // is seen at the next step, and the safety copy no longer goes back
+    // over it.
+    void held(Base& b, const std::function<void()>& work)
+    {
+        const dao::ExclusiveHold hold(b.path, true);
+        if (!b.copy.isEmpty() && fileState(b.path) != b.left)
+            b.others = true;
+        // Also after a failed step: its own changes are the run's.
+        const auto leave = qScopeGuard([&b] {
+            if (!b.copy.isEmpty())
+                b.left = fileState(b.path);
+        });
+        work();
+    }
+
     void saveCopies()
     {
         step(QStringLiteral("Sauvegarde des données"));
@@ -173,8 +213,10 @@ private:
                 throw runtime::RuntimeError(dao::err::DiskFull, copy);
             // Through the engine: whole, with what another workstation
             // committed into its journal, and no handle of ours to close.
-            dao::SnapshotDatabase(b.path, copy);
-            b.copy = copy;
+            held(b, [&] {
+                dao::SnapshotDatabase(b.path, copy);
+                b.copy = copy;
+            });
         }
     }
 
@@ -183,22 +225,24 @@ private:
         for (Base& b : bases_) {
             if (!QFileInfo::exists(b.path))
                 continue;
-            auto base = dao::OpenDatabase(b.path, true);
-            // Each file goes through here first, taken alone.
-            b.changed = true;
-            const dao::Properties properties = base->Properties();
-            const bool stamped = properties.Contains(kStampProperty)
-                                 && properties[kStampProperty].Value().toString() == kStamp;
-            base->Close();
-            if (stamped)
-                continue;
-            compact(b, QStringLiteral("Conversion : "));
-            base = dao::OpenDatabase(b.path, true);
-            if (base->Properties().Contains(kStampProperty))
-                base->Properties()[kStampProperty].SetValue(kStamp);
-            else
-                base->Properties().Append(base->CreateProperty(kStampProperty, dao::dbText, kStamp));
-            base->Close();
+            held(b, [&] {
+                auto base = dao::OpenDatabase(b.path, true);
+                // Each file goes through here first, taken alone.
+                b.changed = true;
+                const dao::Properties properties = base->Properties();
+                const bool stamped = properties.Contains(kStampProperty)
+                                     && properties[kStampProperty].Value().toString() == kStamp;
+                base->Close();
+                if (stamped)
+                    return;
+                compact(b, QStringLiteral("Conversion : "));
+                base = dao::OpenDatabase(b.path, true);
+                if (base->Properties().Contains(kStampProperty))
+                    base->Properties()[kStampProperty].SetValue(kStamp);
+                else
+                    base->Properties().Append(base->CreateProperty(kStampProperty, dao::dbText, kStamp));
+                base->Close();
+            });
         }
     }
 
@@ -208,12 +252,15 @@ private:
             return;
         step(QStringLiteral("Réorganisation : ") + b.name());
         progress(40);
-        dao::RepairDatabase(b.path);
-        if (b.kind == Kind::Company)
-            mendAmounts(b);
-        if (options_.extended)
-            check(b);
-        compact(b, QStringLiteral("Compactage : "));
+        held(b, [&] {
+            dao::RepairDatabase(b.path);
+            if (b.kind == Kind::Company)
+                mendAmounts(b);
+            if (options_.extended)
+                check(b);
+            compact(b, QStringLiteral("Compactage : "));
+        });
+        b.done = true;
     }
 
     // Infinite amounts are set to 0 and the records named.
@@ -266,8 +313,9 @@ private:
         const qint32 old = LitVersionDossierPlus(dossier_);
         MajFichierSte(dossier_);
         setBaseEditions(base);
+        // Never left open past the step that holds the file.
+        const auto release = qScopeGuard([] { setBaseEditions(nullptr); });
         printing::ReorganiseParamEdition(old);
-        setBaseEditions(nullptr);
     }
 
     void upgradeCompany(const std::shared_ptr<dao::Database>& base)
@@ -275,8 +323,8 @@ private:
         const qint32 old = LitVersionDossierStandard(dossier_);
         EcritVersionDossierStandard(dossier_);
         setCompanyDatabase(base);
+        const auto release = qScopeGuard([] { setCompanyDatabase(nullptr); });
         ReorganiseDossier(old);
-        setCompanyDatabase(nullptr);
     }
 
     void compact(const Base& b, const QString& label)
@@ -297,7 +345,8 @@ private:
                 AfficheEtat(QStringLiteral("Réorganisation en cours ..."));
             }
         }
-        // The compacted copy takes the file's place in one rename.
+        // The compacted copy takes the file's place in one rename, the file
+        // still held (`held`).
         if (std::rename(QFile::encodeName(b.temporary).constData(), QFile::encodeName(b.path).constData()) != 0) {
             QFile::remove(b.temporary);
             throw runtime::RuntimeError(dao::err::FileInUse, b.name());
@@ -345,24 +394,60 @@ private:
         return true;
     }
 
+    enum class Outcome { Untouched, PutBack, Kept };
+
     // Only with no other workstation in the file: replaced under one, it
     // would go on writing into a file no one reads, and its journal would be
-    // played over the copy. A file held elsewhere was not changed by the run.
-    static void putBack(const Base& b)
+    // played over the copy. And only over a file no one else wrote since the
+    // copy was taken: their saves would go with the run's changes.
+    static Outcome putBack(const Base& b)
     {
         try {
             const dao::ExclusiveHold alone(b.path);
+            if (b.others || fileState(b.path) != b.left)
+                return Outcome::Kept;
             const QString aside = b.path + QStringLiteral(".reprise~");
             QFile::remove(aside);
             if (!QFile::copy(b.copy, aside))
-                return;
+                return Outcome::Kept;
             for (const char* journal : {"-wal", "-shm", "-journal"})
                 QFile::remove(b.path + QLatin1String(journal));
-            if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(b.path).constData()) != 0)
+            if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(b.path).constData()) != 0) {
                 QFile::remove(aside);
+                return Outcome::Kept;
+            }
+            return Outcome::PutBack;
         } catch (const runtime::RuntimeError&) {
-            // Held elsewhere: left as it is.
+            // Open elsewhere: left as it is.
+            return Outcome::Kept;
         }
+    }
+
+    // What the user must know when a file could not go back as it was.
+    static void tellKept(const QVector<QPair<const Base*, Outcome>>& outcomes)
+    {
+        QString lines;
+        bool kept = false;
+        for (const auto& [b, outcome] : outcomes) {
+            lines += QStringLiteral("@- ") + b->name() + QStringLiteral(" : ");
+            if (outcome == Outcome::PutBack) {
+                lines += QStringLiteral("remis dans son état d'avant la réorganisation");
+            } else if (outcome == Outcome::Kept) {
+                kept = true;
+                lines += b->done ? QStringLiteral("conservé tel quel, réorganisé")
+                                 : QStringLiteral("conservé tel quel, non réorganisé");
+            } else {
+                lines += QStringLiteral("non réorganisé");
+            }
+        }
+        if (!kept)
+            return;
+        AfficheMessage(QStringLiteral("!#Un autre poste a ouvert ou modifié des fichiers pendant la réorganisation :"
+                                      "@ils sont conservés tels quels, avec ce qu'il y a enregistré.@")
+                           + lines
+                           + QStringLiteral("@@Tentez une nouvelle réorganisation lorsque les autres postes"
+                                            "@auront quitté le dossier."),
+                       kReorgTitle);
     }
 
     RunEnd report(const runtime::RuntimeError& e)
@@ -390,14 +475,16 @@ private:
         if (options_.safe) {
             if (end != RunEnd::Done)
                 step(QStringLiteral("Mise à jour des données"));
+            QVector<QPair<const Base*, Outcome>> outcomes;
             for (const Base& b : bases_) {
                 if (b.copy.isEmpty())
                     continue;
                 // After a stop each file the run changed is put back as it was before the run.
-                if (end != RunEnd::Done && b.changed)
-                    putBack(b);
+                if (end != RunEnd::Done)
+                    outcomes.append({&b, b.changed ? putBack(b) : Outcome::Untouched});
                 QFile::remove(b.copy);
             }
+            tellKept(outcomes);
         }
         if (end == RunEnd::Done)
             company::clearDamageMark(dossier_);

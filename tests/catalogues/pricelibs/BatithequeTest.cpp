@@ -129,6 +129,27 @@ TEST_F(Batitheque, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
         << messages.texts.last().toStdString();
 }
 
+// A code is never cut: the prefix and a reference together longer than the
+// article's field refuse the file in the trial reading, before the family
+// files read ahead of it are written.
+TEST_F(Batitheque, ACodeLongerThanItsFieldIsRefusedBeforeAnythingIsWritten)
+{
+    saisie.reglages.prefixe = QStringLiteral("BATITHEQUE-");
+    file(QStringLiteral("FFAMC0.TXT"), {TariffLine().put(1, "001002 3").put(11, "Parpaings")});
+    file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "PARPAING12345").put(14, "Parpaing").put(74, "U")
+                                             .put(76, "12.5").put(86, "FO")});
+    EXPECT_FALSE(import());
+    for (const char* table : {"ElementOuv", "ElementCompo", "ElementPrixAchat", "ElementStock", "FamilleArticle",
+                              "FamilleOuvrage", "OuvrageRecalcul"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(count("ElementArt", "Code <> 'ART9'"), 0);
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("rien de la bibliothèque n'a été intégré")))
+        << messages.texts.last().toStdString();
+    EXPECT_TRUE(messages.texts.last().contains(QStringLiteral("FCOMPO0.TXT ligne 1 (valeur du champ 'CodeElem' refusée "
+                                                              "(plus de 20 caractères))")))
+        << messages.texts.last().toStdString();
+}
+
 // A library is imported whole or not at all: a file of it refused whole
 // (most of its lines refused) leaves every other file unwritten. Its
 // articles refused, its works would have been priced 0,00 from articles

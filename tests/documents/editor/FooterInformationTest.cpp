@@ -8,6 +8,16 @@ namespace {
 
 class FooterInformation : public FooterBodyFixture {};
 
+// The fixture's invoice, of `net`, deducting a previous one of 50 (30 at
+// code 1, 20 at code 2).
+void expectPreviousOf50Deducted(const TotauxDocument& t, double net)
+{
+    EXPECT_NEAR(t.HTPrec, 50, 1e-9);
+    EXPECT_NEAR(t.NetBase, net - 50, 1e-9);
+    EXPECT_NEAR(t.HTBase[1], 140 - 30, 1e-9);
+    EXPECT_NEAR(t.HTBase[2], 42.5 - 20, 1e-9);
+}
+
 TEST_F(FooterInformation, LinesBeforeTheFirstSectionCountAfterAnActualisationAndTheSaveStoresTheSameFigures)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
@@ -90,16 +100,31 @@ TEST_F(FooterInformation, AProgressInvoiceDeductsThePreviousOneAndValuesItsFoote
 
     const TotauxDocument infos = MajCoeffActua(*corps, {}, 1, 0, 0, false).infos;
 
-    EXPECT_NEAR(infos.HTPrec, 50, 1e-9);
-    EXPECT_NEAR(infos.NetBase, kNet - 50, 1e-9);
-    EXPECT_NEAR(infos.HTBase[1], 140 - 30, 1e-9);
-    EXPECT_NEAR(infos.HTBase[2], 42.5 - 20, 1e-9);
+    expectPreviousOf50Deducted(infos, kNet);
     ASSERT_EQ(infos.NbPostes, 2);
     EXPECT_NEAR(infos.Postes[0].Montant, 13.25, 1e-9) << "10 % of the base";
     EXPECT_NEAR(infos.Postes[1].PourCent, Arrondit(-20 / 132.5 * 100, 4), 1e-9);
     EXPECT_NEAR(infos.TotalHTNet, 132.5 + 13.25 - 20, 1e-9);
 
     expectSameFigures(infos, save(*corps));
+}
+
+// An older version stored the previous invoice's code with trailing blanks:
+// still the invoice before, not the one whose code merely starts alike.
+TEST_F(FooterInformation, APreviousInvoiceStoredWithTrailingBlanksIsDeductedToo)
+{
+    add(QStringLiteral("Facture"), {{"Code", "F0 "}, {"TotalHT", 50.0}, {"HT1", 30.0}, {"HT2", 20.0}, {"CalculEuro", false}});
+    add(QStringLiteral("Facture"), {{"Code", "F00"}, {"TotalHT", 90.0}, {"HT1", 90.0}, {"CalculEuro", false}});
+    document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"), false,
+             {{"FacPrec", "F0 "}, {"CodeClient", "DUPONT"}});
+    const auto corps = openBody(QStringLiteral("FACCLI"), QStringLiteral("F1"));
+
+    const TotauxDocument infos = MajCoeffActua(*corps, {}, 1, 0, 0, false).infos;
+
+    expectPreviousOf50Deducted(infos, kNet);
+    const TotauxDocument saved = save(*corps);
+    EXPECT_NEAR(saved.HTPrec, 50, 1e-9) << "the save deducts it as the footer shows";
+    expectSameFigures(infos, saved);
 }
 
 TEST_F(FooterInformation, AMissingPreviousInvoiceDeductsNothing)

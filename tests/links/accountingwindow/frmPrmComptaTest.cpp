@@ -5,6 +5,8 @@
 #include "company/services/AccountingLink.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
+#include "core/messages/ModalSeam.h"
+#include "core/messages/OpenFileRequest.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Taches.h"
 #include "links/accounting/LienCompta.h"
@@ -145,6 +147,45 @@ TEST_F(AccountingSettingsWindowTest, AFolderThatDoesNotExistIsRefused)
     type(13, existing);
     EXPECT_EQ(m.texts.size(), 1);
     EXPECT_EQ(form->Saisie[13]->Text(), existing.toUpper() + '/') << "a long folder is kept whole";
+}
+
+// The folder field stores 255 characters: a longer path, typed or chosen,
+// is refused with a word, never cut into another folder's.
+TEST_F(AccountingSettingsWindowTest, AFolderLongerThanItsFieldIsRefusedNotCut)
+{
+    QString longer = data();
+    while (longer.size() <= 260)
+        longer += QStringLiteral("Un dossier de comptabilite/");
+    ASSERT_TRUE(QDir().mkpath(longer));
+    const QString said = QStringLiteral("Le chemin de ce répertoire compte %1 caractères :\nil ne peut en compter plus de 255.");
+    Messages m;
+    open();
+    type(13, longer);
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith(said.arg(longer.size()))) << m.texts[0].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), form->Saisie[13]);
+    EXPECT_EQ(form->Saisie[13]->Text(), longer.toUpper()) << "shown whole, as typed";
+
+    m.texts.clear();
+    form->Saisie[13]->SetText(data());
+    {
+        modal::ScopedResponder<OpenFileRequest> dialog([&](const OpenFileRequest&) { return longer + "Transfert.txt"; });
+        form->Bouton_Click(2);
+    }
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_TRUE(m.texts[0].startsWith(said.arg(longer.size()))) << m.texts[0].toStdString();
+    EXPECT_EQ(form->Saisie[13]->Text(), data()) << "the folder chosen before stays";
+
+    // Exactly 255 characters: kept whole, as stored.
+    QString fits = longer.left(255);
+    fits = fits.left(fits.lastIndexOf(QLatin1Char('/')) + 1);
+    fits += QString(255 - fits.size(), QLatin1Char('x'));
+    ASSERT_TRUE(QDir().mkpath(fits));
+    m.texts.clear();
+    type(13, fits);
+    EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join('|').toStdString();
+    validate();
+    EXPECT_EQ(stored("Rep"), fits.toUpper());
 }
 
 TEST_F(AccountingSettingsWindowTest, RetentionAccountsKeepTheirRoots)

@@ -2,9 +2,11 @@
 #include "support/WaitUntil.h"
 
 #include "platform/dao/Errors.h"
+#include "platform/files/WholeFile.h"
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/BackupCopy.h"
 #include "utilities/backup/BackupZip.h"
+#include "utilities/backup/CompanySnapshot.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -211,6 +213,66 @@ TEST_F(BackupTest, ABackupOfADamagedDatabaseSaysSoAndKeepsThePreviousBackup)
     EXPECT_EQ(QDir(sauve).entryList(QDir::Files | QDir::Hidden), QStringList{"Soc1.zip"});
     EXPECT_EQ(QDir(sauve + QStringLiteral("/Soc1")).entryList({QStringLiteral("*.svgtmp")}, QDir::Files | QDir::Hidden),
               QStringList{});
+}
+
+const char* const kSettingsWriterFolder = "BACKUP_SETTINGS_WRITER_FOLDER";
+
+// Another workstation saving its settings back to back, as each does
+// through a hidden file renamed over the old one.
+TEST(SettingsWriterHelper, Write)
+{
+    const QString folder = qEnvironmentVariable(kSettingsWriterFolder);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the other workstation";
+    const QString stop = folder + QStringLiteral("arret-ecrivain");
+    int failed = 0;
+    int n = 0;
+    for (QDeadlineTimer limit(240000); !QFile::exists(stop) && !limit.hasExpired(); ++n)
+        failed += files::replaceWholeFile(folder + QStringLiteral("Ste.ini"),
+                                          QByteArray("[Sauvegarde]\r\nFois=") + QByteArray::number(n) + "\r\n")
+                  != files::WriteError::None;
+    std::cout << "@@failed " << failed << " of " << n << " writes" << std::endl;
+}
+
+// The backup takes the company's files, not the new settings another
+// workstation is writing, and a file renamed away between the listing and
+// its copy is no failure.
+TEST_F(BackupTest, AnotherWorkstationSavingItsSettingsNeverStopsABackup)
+{
+    // One left by a workstation stopped in the middle of its write.
+    writeFile(societe + QStringLiteral(".Ste.ini.Ab12Cd"), "[Sauvegarde]\r\n");
+    QProcess writer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kSettingsWriterFolder), societe);
+    env.remove(QStringLiteral("GTEST_SHUFFLE"));
+    writer.setProcessEnvironment(env);
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SettingsWriterHelper.Write")});
+    ASSERT_TRUE(waitUntil([&] { return readFile(societe + QStringLiteral("Ste.ini")).contains("Fois="); }, 30000));
+    const QString scratch = dir.filePath(QStringLiteral("Instantanes"));
+    QStringList failures;
+    QStringList others;
+    const int runs = 300;
+    for (int i = 0; i < runs; ++i) {
+        const QString to = scratch + QStringLiteral("/%1").arg(i);
+        const QString failure = backup::takeSnapshot(societe, to);
+        if (!failure.isEmpty())
+            failures << failure;
+        for (const QString& name : QDir(to).entryList(QDir::Files | QDir::Hidden))
+            if (name.startsWith(QLatin1Char('.')))
+                others << name;
+        QDir(to).removeRecursively();
+    }
+    {
+        Answers a;
+        EXPECT_TRUE(SauveDossier(dir.filePath(QStringLiteral("SAUVE")), true)) << a.texts.join('|').toStdString();
+    }
+    writeFile(societe + QStringLiteral("arret-ecrivain"), "");
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    const QByteArray said = writer.readAllStandardOutput();
+    std::cout << "the other workstation: " << said.mid(said.indexOf("@@") + 2).trimmed().toStdString() << std::endl;
+    EXPECT_TRUE(said.contains("@@failed 0 ")) << said.toStdString();
+    EXPECT_EQ(failures.size(), 0) << failures.size() << " of " << runs << ": " << failures.value(0).toStdString();
+    EXPECT_EQ(others.size(), 0) << others.value(0).toStdString();
 }
 
 TEST(BackupWriterHelper, Write)
