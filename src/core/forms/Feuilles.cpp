@@ -2,6 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
+#include "core/forms/KeysWhileOpening.h"
 #include "core/forms/OpenerWindow.h"
 #include "core/forms/ScreenFit.h"
 #include "core/forms/WindowChildren.h"
@@ -250,6 +251,7 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
             entry->parentAlive->setEnabled(false);
             entry->refocus = controleFocus;
         }
+        holdKeysUntilActive(feuille);
         if (modal) {
             if (entry)
                 entry->refocus = controleFocus;
