@@ -17,7 +17,7 @@ constexpr int kLongestWaitMs = 3000;
 
 class KeyHolder : public QObject {
 public:
-    explicit KeyHolder(QWidget* form) : form_(form), deadline_(kLongestWaitMs)
+    KeyHolder(QWidget* form, QWidget* from) : form_(form), from_(from), deadline_(kLongestWaitMs)
     {
         qApp->installEventFilter(this);
         connect(&poll_, &QTimer::timeout, this, [this] { check(); });
@@ -41,8 +41,9 @@ protected:
             finish(to);
             return false;
         }
-        // Another window still enabled takes its own keys.
-        if (to->isEnabled())
+        // Keys typed in the window the form was opened from, or lost in a
+        // disabled one, are the form's; another window takes its own.
+        if (to->window() != from_ && to->isEnabled())
             return false;
         held_.emplace_back(e->clone());
         return true;
@@ -85,6 +86,7 @@ private:
     }
 
     QPointer<QWidget> form_;
+    QPointer<QWidget> from_;
     QDeadlineTimer deadline_;
     QTimer poll_;
     std::vector<std::unique_ptr<QEvent>> held_;
@@ -96,5 +98,5 @@ private:
 void forms::holdKeysUntilActive(QWidget* form)
 {
     if (form && !form->isActiveWindow())
-        new KeyHolder(form);
+        new KeyHolder(form, QApplication::activeWindow());
 }

@@ -106,7 +106,7 @@ TEST_F(CustomerFormTest, ACodeTypedAsTheFormOpensReplacesTheProposalAndTheAccoun
     const struct {
         const char* code;
         int beforeActive;  // keys the list is still given
-    } cases[] = {{"WALKC2", 2}, {"QQTEST", 0}, {"ZZ9", 3}};
+    } cases[] = {{"WALKC2", 2}, {"QQTEST", 0}, {"ZZ9ABC", 6}};
     for (const auto& c : cases) {
         const QString code = QString::fromLatin1(c.code);
         SCOPED_TRACE(c.code);
@@ -121,7 +121,7 @@ TEST_F(CustomerFormTest, ACodeTypedAsTheFormOpensReplacesTheProposalAndTheAccoun
         ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == form; }));
         ASSERT_TRUE(waitUntil([this] { return QApplication::focusWidget() == field(0); }));
         QTest::keyClicks(QApplication::focusWidget(), code.mid(c.beforeActive));
-        EXPECT_EQ(field(0)->Text(), code);
+        EXPECT_TRUE(waitUntil([&] { return field(0)->Text() == code; }, 1000)) << field(0)->Text().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         type(frmClient::kNom, QStringLiteral("Client ") + code);
         f2(frmClient::kNom);

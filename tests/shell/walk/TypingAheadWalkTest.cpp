@@ -66,7 +66,7 @@ TEST_F(TypingAheadWalkTest, ACodeTypedAsTheCustomerFormComesUpIsStoredWholeUnder
     ASSERT_TRUE(list);
     list->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(list, 5000));
-    for (const QString code : {QStringLiteral("WALKC2"), QStringLiteral("QQTEST")}) {
+    for (const QString& code : {QStringLiteral("WALKC2"), QStringLiteral("QQTEST")}) {
         SCOPED_TRACE(code.toStdString());
         typist.typeWhenShown(QStringLiteral("^Fiche Client"), code);
         keys.press(XInput::kInsert);
