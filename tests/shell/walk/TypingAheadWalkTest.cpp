@@ -76,7 +76,10 @@ TEST_F(TypingAheadWalkTest, ACodeTypedAsTheCustomerFormComesUpIsStoredWholeUnder
         ASSERT_TRUE(waitUntil([&] { return form->Saisie[0]->Text() == code; }, 3000))
             << form->Saisie[0]->Text().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), form->Saisie[0]);
+        // Past the title, to the name.
         keys.press(XInput::kTab);
+        keys.press(XInput::kTab);
+        ASSERT_TRUE(waitUntil([&] { return form->Saisie[frmClient::kNom]->hasFocus(); }, 3000));
         typist.type(QStringLiteral("Walk ") + code);
         ASSERT_TRUE(typist.done());
         keys.press(XInput::kF2);
