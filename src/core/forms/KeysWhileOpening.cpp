@@ -32,7 +32,12 @@ protected:
         auto* to = qobject_cast<QWidget*>(watched);
         if (!to || done_)
             return false;
-        if (!form_ || ready()) {
+        // A form closed before it was ever active takes no keys.
+        if (!form_ || !form_->isVisible()) {
+            finish(nullptr);
+            return false;
+        }
+        if (ready()) {
             finish(keyTarget());
             return false;
         }
