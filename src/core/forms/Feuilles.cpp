@@ -251,12 +251,12 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
             entry->parentAlive->setEnabled(false);
             entry->refocus = controleFocus;
         }
-        holdKeysUntilActive(feuille);
         if (modal) {
             if (entry)
                 entry->refocus = controleFocus;
             showModal(feuille);
         } else {
+            holdKeysUntilActive(feuille);
             feuille->show();
             fitOnScreen(feuille);
             feuille->raise();

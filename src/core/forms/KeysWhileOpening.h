@@ -4,7 +4,7 @@ class QWidget;
 
 namespace forms {
 
-// Keys typed while `form` comes up go on to the window they were typed in
+// Keys typed while `form`, not modal, comes up go on to the window they were typed in
 // until the window system makes the form active: that window would take
 // them for its own, or drop them if disabled meanwhile. They are held, and
 // given in order to the field that has the focus once the form is active,
