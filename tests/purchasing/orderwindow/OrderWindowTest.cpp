@@ -91,12 +91,8 @@ TEST_F(OrderWindowTest, AClickIntoTheGridBeforeASupplierAsksForTheSupplier)
 // the first one's reference.
 TEST_F(OrderWindowTest, AClickOnTheEmptyRowUnderATypedLineStartsTheNextLine)
 {
-    shell::installServices();
-    ASSERT_TRUE(menus::callEntryPoint(QStringLiteral("new frmCdeFour.CodeAGerer"), {nullptr, {0}}));
-    ASSERT_TRUE(shown(openWindow()));
-    const QString code = form->Saisie[frmCdeFour::kCode]->Text();
-    type(form->Saisie[frmCdeFour::kFournisseur], QStringLiteral("DUPONT"));
-    key(Qt::Key_Tab);
+    const QString code = newOrderFor(QStringLiteral("DUPONT"));
+    ASSERT_FALSE(code.isEmpty());
     clickCell(0, 0);
     ASSERT_TRUE(form->Cellule->hasFocus());
     // The reference still in its cell, then a quantity left unvalidated.
