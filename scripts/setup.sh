@@ -35,8 +35,9 @@ packages=(
   # benchmark compares with zip
   libzip-dev zip unzip
   # one walk of the windows under a real X server and window manager, where
-  # xprop reads what the window system was told (make x11-walk)
-  xvfb openbox x11-utils
+  # xprop reads what the window system was told and xdotool types as a user
+  # does while a window comes up (make x11-walk)
+  xvfb openbox x11-utils xdotool
 )
 # "setup.sh fuzz": also clang and its sanitizer runtime, for make fuzz.
 if [ "${1:-}" = "fuzz" ]; then

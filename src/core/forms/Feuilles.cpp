@@ -2,6 +2,7 @@
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
+#include "core/forms/KeysWhileOpening.h"
 #include "core/forms/OpenerWindow.h"
 #include "core/forms/ScreenFit.h"
 #include "core/forms/WindowChildren.h"
@@ -255,6 +256,7 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
                 entry->refocus = controleFocus;
             showModal(feuille);
         } else {
+            holdKeysUntilActive(feuille);
             feuille->show();
             fitOnScreen(feuille);
             feuille->raise();

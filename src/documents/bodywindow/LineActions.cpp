@@ -1,7 +1,9 @@
 #include "documents/bodywindow/LineActions.h"
 
+#include "documents/bodywindow/BodyCursor.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/frmDFCorps.h"
+#include "documents/editor/BodyColumns.h"
 #include "documents/editor/LineDeletion.h"
 #include "documents/editor/LineInsertion.h"
 #include "documents/editor/LineNumbering.h"
@@ -11,9 +13,9 @@ namespace body {
 
 namespace {
 
-// The body changed around line n: the cursor goes there on the same row
-// and the whole grid is drawn again.
-void redrawOn(frmDFCorps* w, int n)
+// The body changed around line n: the cursor goes there on the same row,
+// in column `colonne` when one is given, and the whole grid is drawn again.
+void redrawOn(frmDFCorps* w, int n, int colonne = 0)
 {
     BodyDocument& doc = w->document();
     doc.store().OpereLigne(kRead, n);
@@ -21,6 +23,8 @@ void redrawOn(frmDFCorps* w, int n)
     ScreenChange c = w->screen().place(n, w->screen().currentRow());
     c.full = true;
     w->refresh(c);
+    if (colonne != 0)
+        placeCursor(w, n, colonne);
     // Chosen from a menu or an icon, the keys may lie elsewhere: a section's
     // name typed at once must reach its cell.
     w->focusCell();
@@ -66,7 +70,8 @@ bool insertSection(frmDFCorps* w, BodyAction a)
         return true;
     if (doc.settings().numerotation)
         RenumeroteLignes(store, t, 1);
-    redrawOn(w, t);
+    // A section's title is typed next, whichever column the caret was in.
+    redrawOn(w, t, a == BodyAction::InsertSubtotal ? 0 : kDesignationColumn);
     return true;
 }
 

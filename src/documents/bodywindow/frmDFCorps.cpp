@@ -434,7 +434,7 @@ void frmDFCorps::mousePressed(QMouseEvent* e)
         refresh(screen_->clickRowHeader(row, e->modifiers() & Qt::ShiftModifier));
     } else {
         if (position >= 0)
-            refresh(screen_->clickCell(row, position));
+            refresh(screen_->clickCell(row, position, true));
         // The click gave the grid the focus: what is typed next goes into
         // the cell under the pointer, in place of its text as after a move.
         placeCell();

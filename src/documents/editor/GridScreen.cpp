@@ -313,15 +313,25 @@ ScreenChange GridScreen::moveAcross(bool right)
     return c;
 }
 
-ScreenChange GridScreen::clickCell(int row, int position)
+ScreenChange GridScreen::clickCell(int row, int position, bool newLine)
 {
     int r = std::clamp(row, 1, rows_);
+    // Under a last line left empty, that line is the new one.
+    const bool belowLast = newLine && r > 1 && lineAt(r) == 0 && lineAt(r - 1) != 0 && lineAt(r - 1) == lastVisible()
+                           && lastFilledLine(store_) >= lineAt(r - 1);
     while (r > 1 && lineAt(r) == 0)
         --r;
     if (lineAt(r) == 0)
         return {};
     position_ = std::clamp(position, 0, std::max(0, int(displayed_.size()) - 1));
     ScreenChange c = moveTo(lineAt(r), false);
+    if (belowLast) {
+        const ScreenChange down = moveDown(false);
+        c.full = c.full || down.full;
+        c.rows.insert(c.rows.end(), down.rows.begin(), down.rows.end());
+        c.scroll += down.scroll;
+        c.appended = c.appended || down.appended;
+    }
     fitPosition();
     c.touch(row_);
     return c;

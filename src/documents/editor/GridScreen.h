@@ -62,7 +62,9 @@ public:
     ScreenChange moveLeft();
     // A jump of the scroll bar: keeps the screen row of the cursor.
     ScreenChange jumpTo(int line);
-    ScreenChange clickCell(int row, int position);
+    // `newLine`: a click of the user, for whom the empty row just under the
+    // last line is where a new line is typed, as Down from that line makes it.
+    ScreenChange clickCell(int row, int position, bool newLine = false);
     // The row-header click: selects the line, or extends the selection.
     ScreenChange clickRowHeader(int row, bool extend);
     ScreenChange selectAll();

@@ -119,7 +119,7 @@ bool FicheCompteTiers::quitteChamp(int index)
     if (index == kCode) {
         const QString code = Saisie[kCode]->Text().trimmed();
         Saisie[kCode]->SetText(code);
-        proposeCode(code);
+        proposeAccount(code);
         return true;
     }
     if (index == tiers_.champCompte)

@@ -134,8 +134,10 @@ void FicheTiers::feuilleOuverte(bool ouverte, bool depuisListe)
         unload();
         return;
     }
-    if (!depuisListe && ouverte)
-        DonneFocus(Saisie[tiers_.champNom]);
+    // Opened again after Escape the form kept no focus of its own: what is
+    // typed as it comes up goes to the field its record starts in.
+    if (ouverte)
+        DonneFocus(Saisie[Saisie[firstField_]->isEnabled() ? firstField_ : tiers_.champNom]);
     noteFocus();
 }
 
@@ -162,6 +164,8 @@ void FicheTiers::traiteFiche(Operation op, const QString& code)
     modifie_ = false;
     compteVerifie_ = false;
     codesVusLibres_.clear();
+    accountCode_ = QString();
+    firstField_ = op == Copie ? 0 : tiers_.champNom;
     ActivePrecSuiv(this, modeModif_ && liste_);
     Saisie[0]->setEnabled(false);
     if (!modeModif_ && op != Copie) {
@@ -189,7 +193,7 @@ void FicheTiers::traiteFiche(Operation op, const QString& code)
         if (op == Copie) {
             Saisie[0]->setEnabled(true);
             Saisie[0]->SetText(propose);
-            proposeCode(propose);
+            proposeAccount(propose);
             codePropose_ = propose;
         } else {
             Saisie[0]->SetText(code);
@@ -241,10 +245,11 @@ void FicheTiers::afficheVide(const QString& code)
         }
         vuLibre(propose);
         Saisie[0]->SetText(propose);
-        proposeCode(propose);
+        proposeAccount(propose);
     }
+    firstField_ = code.isEmpty() ? 0 : tiers_.champNom;
     if (isVisible())
-        DonneFocus(Saisie[code.isEmpty() ? 0 : tiers_.champNom]);
+        DonneFocus(Saisie[firstField_]);
     noteFocus();
     modifie_ = false;
 }
@@ -292,6 +297,7 @@ bool FicheTiers::enregistre(bool depuisValider)
             return false;
         texteFocus_ = Saisie[champActif_]->Text();
     }
+    accountFollowsCode();
     if (modeModif_ && !modifie_) {
         apresEnregistrement(depuisValider);
         return true;
@@ -524,6 +530,28 @@ bool FicheTiers::remplacementAccepte(const QString& code, bool& trouve)
     Saisie[0]->setEnabled(true);
     DonneFocus(Saisie[0]);
     return false;
+}
+
+void FicheTiers::proposeAccount(const QString& code)
+{
+    proposeCode(code);
+    if (tiers_.champCompte < 0)
+        return;
+    accountCode_ = code.trimmed();
+    proposedAccount_ = Saisie[tiers_.champCompte]->Text();
+}
+
+// However the code was typed (its field never left, keys typed as the form
+// came up), an account still as proposed is the code's own when saved.
+void FicheTiers::accountFollowsCode()
+{
+    if (tiers_.champCompte < 0 || accountCode_.isNull())
+        return;
+    const QString code = Saisie[0]->Text().trimmed();
+    if (code == accountCode_ || Saisie[tiers_.champCompte]->Text() != proposedAccount_)
+        return;
+    proposeAccount(code);
+    modifie_ = true;
 }
 
 void FicheTiers::prendCode(const QString& code)

@@ -86,6 +86,10 @@ protected:
     const DefinitionFicheTiers tiers_;
     bool compteVerifie_ = false;
 
+    // The account proposed from `code`, remembered so that it follows the
+    // code the record is saved under.
+    void proposeAccount(const QString& code);
+
 private:
     bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
     void fermeTables() override;
@@ -126,4 +130,11 @@ private:
     // The codes the new record was shown under or given while no record
     // held them: proposed, given by the caller, or typed and left.
     QSet<QString> codesVusLibres_;
+    // The field a record shown takes the focus in once the form is up.
+    int firstField_ = 0;
+    // The code the account shown was proposed from (null: the stored
+    // account or one typed), and that account.
+    QString accountCode_;
+    QString proposedAccount_;
+    void accountFollowsCode();
 };

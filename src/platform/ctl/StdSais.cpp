@@ -124,7 +124,11 @@ double StdSais::valeur() const
 
 void StdSais::GetMessageErreur(QString& texte) const { texte = m_error; }
 
-void StdSais::SetFocus() { setFocus(Qt::OtherFocusReason); }
+void StdSais::SetFocus()
+{
+    m_enterOnActivation = !isActiveWindow();
+    setFocus(Qt::OtherFocusReason);
+}
 
 bool StdSais::validateEntry()
 {
@@ -303,6 +307,7 @@ bool StdSais::choiceKey(QKeyEvent* e)
 
 void StdSais::keyPressEvent(QKeyEvent* e)
 {
+    ++m_keysPressed;
     if (m_moves && gridKey(e))
         return;
     if (moveKey(e))
@@ -340,15 +345,24 @@ void StdSais::keyPressEvent(QKeyEvent* e)
 void StdSais::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (windowLevel(e->reason()))
+    const bool entered = e->reason() == Qt::ActiveWindowFocusReason && m_enterOnActivation;
+    if (windowLevel(e->reason()) && !entered)
         return;
+    m_enterOnActivation = false;
     if (m_holdFocus)
         m_holdFocus = false;
     else
         m_valueOnFocus = Text();
-    // The text is selected on entry only when the format asks for it ("S").
+    // The text is selected on entry only when the format asks for it ("S"):
+    // at once, as keys typed ahead come next; again once a click has placed
+    // the caret, unless a key was typed meanwhile.
     if (m_format.selectOnFocus) {
-        QTimer::singleShot(0, this, &QLineEdit::selectAll);
+        if (e->reason() != Qt::MouseFocusReason)
+            selectAll();
+        QTimer::singleShot(0, this, [this, keys = m_keysPressed] {
+            if (m_keysPressed == keys)
+                selectAll();
+        });
     } else if (hasSelectedText()) {
         deselect();
         end(false);

@@ -100,6 +100,12 @@ private:
     QAction* m_searchAction = nullptr;
     int m_leavingKey = 0;
     bool m_holdFocus = false;
+    // Given the focus while its window was not the active one: it is
+    // entered when the window becomes active, not when next tabbed to.
+    bool m_enterOnActivation = false;
+    // Keys pressed in the field, so that a selection made late on entry never
+    // takes in what was typed since.
+    quint64 m_keysPressed = 0;
     QString m_param;
     double m_taux = 0;
     bool m_tauxInverse = false;

@@ -122,6 +122,7 @@ private:
     bool deplace(int ligne, int col);
     bool toucheGrille(QKeyEvent* e);
     void clicGrille(int ligne, int col);
+    int newLineRow() const;
     void insereLigne();
     void supprimeLigne();
     bool quitteGrille();

@@ -98,11 +98,24 @@ void frmCdeFour::clicGrille(int ligne, int col)
         return;
     if (col == kMontant)
         col = kMontant - 1;
-    if (ligne > commande_->lignes.size()) {
+    // The cell typed in is taken first: a line typed on the empty row then
+    // counts, and the empty row below it is where the next one goes.
+    if (dansGrille_ && !valideCellule())
+        return;
+    const int fin = newLineRow();
+    if (ligne > fin) {
         win::Beep();
-        ligne = int(commande_->lignes.size());
+        ligne = fin;
     }
     deplace(ligne, col);
+}
+
+// The empty row after the last line; a line being typed on it pushes it one
+// further down.
+int frmCdeFour::newLineRow() const
+{
+    const int lignes = int(commande_->lignes.size());
+    return dansGrille_ && ligne_ >= lignes && !commande_->tampon().estVide() ? ligne_ + 1 : lignes;
 }
 
 QString frmCdeFour::kTitreCommande() { return QStringLiteral("Commande fournisseur"); }
@@ -279,7 +292,9 @@ bool frmCdeFour::toucheGrille(QKeyEvent* e)
             Saisie[kInfoSuite]->setFocus();
         return true;
     case Qt::Key_Down:
-        if (lecture || ligne_ < commande_->lignes.size() || !commande_->tampon().estVide())
+        if (!valideCellule())
+            return true;
+        if (lecture || ligne_ < newLineRow())
             deplace(ligne_ + 1, col_);
         else
             win::Beep();
@@ -290,9 +305,10 @@ bool frmCdeFour::toucheGrille(QKeyEvent* e)
             PRECSUIV_CLICK(e->key() == Qt::Key_PageUp ? 0 : 1);
             return true;
         }
+        if (!valideCellule())
+            return true;
         const int pas = Grille->lignesVisibles();
-        const int cible = e->key() == Qt::Key_PageUp ? qMax(0, ligne_ - pas)
-                                                       : qMin(int(commande_->lignes.size()), ligne_ + pas);
+        const int cible = e->key() == Qt::Key_PageUp ? qMax(0, ligne_ - pas) : qMin(newLineRow(), ligne_ + pas);
         deplace(cible, col_);
         return true;
     }

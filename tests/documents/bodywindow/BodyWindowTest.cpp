@@ -118,6 +118,34 @@ TEST_F(BodyWindowTest, ArrowsVisitTheEditableCellsOfEachLineAndDownFromTheLastLi
     EXPECT_EQ(win::beepCount(), 0);
 }
 
+// A click on the empty row under the last line starts a new line there,
+// the last one left as it was; a click further down, under that line left
+// empty, stays on it.
+TEST_F(BodyWindowTest, AClickOnTheEmptyRowUnderTheLastLineStartsANewLine)
+{
+    ASSERT_TRUE(openBody());
+    const LineStore& s = corps->document().store();
+    ASSERT_EQ(s.count(), 12);
+    const QString last = s.line(12).Libelle;
+    BodyGrid* grid = corps->grid();
+    const int below = corps->screen().rowOf(12) + 1;
+    ASSERT_LE(below + 1, corps->screen().rows());
+    int designation = 0;
+    for (int p = 0; p < int(corps->screen().displayed().size()); ++p)
+        if (corps->screen().displayed()[size_t(p)].numero == kDesignationColumn)
+            designation = p;
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(below, designation).center());
+    EXPECT_EQ(line(), 13);
+    ASSERT_EQ(s.count(), 13);
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(below + 1, designation).center());
+    EXPECT_EQ(line(), 13);
+    EXPECT_EQ(s.count(), 13);
+    EXPECT_EQ(column(), kDesignationColumn);
+    EXPECT_TRUE(corps->Cellule->hasFocus());
+    EXPECT_TRUE(corps->Cellule->text().isEmpty());
+    EXPECT_EQ(s.line(12).Libelle, last);
+}
+
 TEST_F(BodyWindowTest, TheModeButtonCyclesTheModesKeepsTheLineAndIsFoundAgainAtTheNextOpening)
 {
     ASSERT_TRUE(openBody());

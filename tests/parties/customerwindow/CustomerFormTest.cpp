@@ -22,6 +22,7 @@
 
 #include "support/FormTexts.h"
 #include "support/RecordFormFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -92,6 +93,45 @@ TEST_F(CustomerFormTest, CreatingProposesTheNextCodeAndItsAccountAndGoesOnToTheN
     EXPECT_EQ(list->NbrTotal(), 3);
     form->Bouton[0]->click();
     EXPECT_FALSE(form->isVisible());
+}
+
+// Keys typed as the form comes up, some while the list still has the
+// keyboard: they go whole and in order into the code field, in place of the
+// proposal, and the account saved is the code's. Opened again after Escape,
+// the form has its code field focused again.
+TEST_F(CustomerFormTest, ACodeTypedAsTheFormOpensReplacesTheProposalAndTheAccountFollows)
+{
+    customer(QStringLiteral("C0000011"), QStringLiteral("Martin"));
+    ASSERT_TRUE(openList());
+    const struct {
+        const char* code;
+        int beforeActive;  // keys the list is still given
+    } cases[] = {{"WALKC2", 2}, {"QQTEST", 0}, {"ZZ9ABC", 6}};
+    for (const auto& c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        SCOPED_TRACE(c.code);
+        QTest::keyClick(list->page(), Qt::Key_Insert);
+        for (int i = 0; i < c.beforeActive; ++i)
+            QTest::keyClick(list->page(), code.at(i).toLatin1());
+        form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmClient*>(w); f && f->isVisible())
+                form = f;
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == form; }));
+        ASSERT_TRUE(waitUntil([this] { return QApplication::focusWidget() == field(0); }));
+        QTest::keyClicks(QApplication::focusWidget(), code.mid(c.beforeActive));
+        EXPECT_TRUE(waitUntil([&] { return field(0)->Text() == code; }, 1000)) << field(0)->Text().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        type(frmClient::kNom, QStringLiteral("Client ") + code);
+        f2(frmClient::kNom);
+        EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT Compte FROM Client WHERE Code = '%1'").arg(code)), "411" + code);
+        // Escape closes the form; the list has the keyboard again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([this] { return !form->isVisible() && QApplication::activeWindow() == list; }));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Client"), 4);
 }
 
 TEST_F(CustomerFormTest, MandatoryCodeAndName)

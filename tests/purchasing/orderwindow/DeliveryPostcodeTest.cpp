@@ -46,12 +46,8 @@ protected:
 
 TEST_F(DeliveryPostcodeTest, ThePostcodeBringsItsTownIntoTheSavedOrder)
 {
-    shell::installServices();
-    ASSERT_TRUE(menus::callEntryPoint(QStringLiteral("new frmCdeFour.CodeAGerer"), {nullptr, {0}}));
-    ASSERT_TRUE(shown(openWindow()));
-    const QString code = form->Saisie[frmCdeFour::kCode]->Text();
-    type(form->Saisie[frmCdeFour::kFournisseur], QStringLiteral("DUPONT"));
-    key(Qt::Key_Tab);
+    const QString code = newOrderFor(QStringLiteral("DUPONT"));
+    ASSERT_FALSE(code.isEmpty());
     type(form->Saisie[frmCdeFour::kCP], QStringLiteral("35400"));
     key(Qt::Key_Tab);
     QCoreApplication::processEvents();

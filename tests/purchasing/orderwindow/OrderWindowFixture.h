@@ -16,6 +16,8 @@
 #include "purchasing/orderwindow/frmPiedCdeFour.h"
 #include "security/rights/Rights.h"
 #include "security/rights/Works.h"
+#include "shell/menus/EntryPoints.h"
+#include "shell/start/Main.h"
 
 #include "support/RecordingPanel.h"
 
@@ -99,6 +101,18 @@ protected:
         return found;
     }
 
+    // Rédaction de commande as the menu opens it, the supplier typed and
+    // left: the code of the new order ("" when the window did not come).
+    QString newOrderFor(const QString& supplier)
+    {
+        shell::installServices();
+        if (!menus::callEntryPoint(QStringLiteral("new frmCdeFour.CodeAGerer"), {nullptr, {0}}) || !shown(openWindow()))
+            return QString();
+        const QString code = form->Saisie[frmCdeFour::kCode]->Text();
+        type(form->Saisie[frmCdeFour::kFournisseur], supplier);
+        key(Qt::Key_Tab);
+        return code;
+    }
     void type(ctl::StdSais* field, const QString& text)
     {
         field->setFocus();

@@ -86,6 +86,44 @@ TEST_F(OrderWindowTest, AClickIntoTheGridBeforeASupplierAsksForTheSupplier)
     EXPECT_FALSE(form->Cellule->isVisible());
 }
 
+// A click on the empty row under a line being typed stores that line and
+// puts the cursor on the row clicked: what is typed next is a new line, not
+// the first one's reference.
+TEST_F(OrderWindowTest, AClickOnTheEmptyRowUnderATypedLineStartsTheNextLine)
+{
+    const QString code = newOrderFor(QStringLiteral("DUPONT"));
+    ASSERT_FALSE(code.isEmpty());
+    clickCell(0, 0);
+    ASSERT_TRUE(form->Cellule->hasFocus());
+    // The reference still in its cell, then a quantity left unvalidated.
+    QTest::keyClicks(form->Cellule, QStringLiteral("ciment"));
+    clickCell(1, 0);
+    EXPECT_EQ(form->ligneCourante(), 1);
+    ASSERT_TRUE(form->Cellule->hasFocus());
+    QTest::keyClicks(form->Cellule, QStringLiteral("sable"));
+    clickCell(1, 2);
+    form->Cellule->selectAll();
+    QTest::keyClicks(form->Cellule, QStringLiteral("4"));
+    clickCell(2, 0);
+    EXPECT_EQ(form->ligneCourante(), 2);
+    EXPECT_EQ(form->colonneCourante(), 0);
+    EXPECT_TRUE(form->Cellule->Text().isEmpty());
+    // Past the empty row, the click stays on it.
+    clickCell(5, 0);
+    EXPECT_EQ(form->ligneCourante(), 2);
+    ASSERT_EQ(form->commande().lignes.size(), 2);
+    EXPECT_EQ(form->commande().lignes[0].CodeElem, "CIMENT");
+    EXPECT_EQ(form->commande().lignes[1].CodeElem, "SABLE");
+
+    whenFooterShown([&] { form->pied()->Bouton[frmPiedCdeFour::kValider]->click(); });
+    key(Qt::Key_F2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CmdFouLigne WHERE Code = '%1'").arg(code)).toInt(), 2)
+        << texts.join('|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT CodeElem FROM CmdFouLigne WHERE Code = '%1' AND NumLig = 1").arg(code)).toString(), "CIMENT");
+    EXPECT_EQ(value(QStringLiteral("SELECT CodeElem FROM CmdFouLigne WHERE Code = '%1' AND NumLig = 2").arg(code)).toString(), "SABLE");
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qte FROM CmdFouLigne WHERE Code = '%1' AND NumLig = 2").arg(code)).toDouble(), 4);
+}
+
 // Viewing an order another workstation edits leaves its working
 // quantities alone; cancelling loads nothing.
 TEST_F(OrderWindowTest, AnOrderReservedElsewhereOpensReadOnlyOrNotAtAll)

@@ -51,16 +51,17 @@ protected:
         QApplication::setActiveWindow(body->window());
         return body;
     }
-    // The grid point of a row's designation.
-    static QPoint designationOf(frmDFCorps* body, int row)
+    // The grid point of a row's cell in column `numero`.
+    static QPoint cellOf(frmDFCorps* body, int row, int numero)
     {
         const auto& cols = body->screen().displayed();
         for (int p = 0; p < int(cols.size()); ++p)
-            if (cols[size_t(p)].numero == body::kDesignationColumn)
+            if (cols[size_t(p)].numero == numero)
                 return body->grid()->cellRect(row, p).center();
-        ADD_FAILURE() << "no designation column shown";
+        ADD_FAILURE() << "column " << numero << " not shown";
         return {};
     }
+    static QPoint designationOf(frmDFCorps* body, int row) { return cellOf(body, row, body::kDesignationColumn); }
     // Pops the line menu with the right button at `at` of `on`, then
     // chooses Insérer > Tranche with the mouse.
     static void insertSectionFromMenu(frmDFCorps* body, QWidget* on, QPoint at)
@@ -149,5 +150,36 @@ TEST_F(BodyLineMenuWalkTest, TheRightButtonOnACellBeingTypedOpensTheLineMenu)
     const QStringList after = savedSections();
     EXPECT_EQ(after.size(), before.size() + 1) << after.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("Fondations"))) << after.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
+}
+
+// The caret in another column than the designation (the unit of an article
+// line): the title typed right after Insérer > Tranche is the new section's
+// designation, not that column's.
+TEST_F(BodyLineMenuWalkTest, ASectionTitleTypedFromTheUnitColumnIsTheSectionsDesignation)
+{
+    constexpr int kUnitColumn = 4;
+    EscapeAnswers answers;
+    frmDFCorps* body = openFirstEstimateBody();
+    ASSERT_TRUE(body) << answers.texts.join(QLatin1Char('|')).toStdString();
+    const QStringList before = savedSections();
+    int row = 1;
+    for (; row <= 8; ++row) {
+        QTest::mouseClick(body->grid(), Qt::LeftButton, {}, cellOf(body, row, kUnitColumn));
+        if (body->screen().currentColumn() == kUnitColumn)
+            break;
+    }
+    ASSERT_EQ(body->screen().currentColumn(), kUnitColumn) << "no line of the estimate takes a unit";
+    insertSectionFromMenu(body, body->grid(), cellOf(body, row, kUnitColumn));
+    const int section = body->screen().currentLine();
+    ASSERT_EQ(body->document().store().line(section).Type, QStringLiteral("T"));
+    EXPECT_EQ(body->screen().currentColumn(), body::kDesignationColumn);
+    type(body, QStringLiteral("Cloison"), Qt::Key_Return);
+    EXPECT_EQ(body->document().store().line(section).Libelle, QStringLiteral("Cloison"));
+    EXPECT_TRUE(body->document().store().line(section).Unite.isEmpty());
+    QTest::keyClick(body->focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+    const QStringList after = savedSections();
+    EXPECT_EQ(after.size(), before.size() + 1) << after.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("Cloison"))) << after.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }

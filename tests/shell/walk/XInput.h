@@ -69,6 +69,9 @@ public:
     static constexpr unsigned long kSpace = 0x20;
     static constexpr unsigned long kHome = 0xff50;
     static constexpr unsigned long kBackSpace = 0xff08;
+    static constexpr unsigned long kEscape = 0xff1b;
+    static constexpr unsigned long kInsert = 0xff63;
+    static constexpr unsigned long kF2 = 0xffbf;
 
 private:
     using OpenDisplay = void* (*)(const char*);

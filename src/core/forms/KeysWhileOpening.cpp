@@ -1,0 +1,107 @@
+#include "core/forms/KeysWhileOpening.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kPollMs = 10;
+constexpr int kLongestWaitMs = 3000;
+
+class KeyHolder : public QObject {
+public:
+    KeyHolder(QWidget* form, QWidget* from) : form_(form), from_(from), deadline_(kLongestWaitMs)
+    {
+        qApp->installEventFilter(this);
+        connect(&poll_, &QTimer::timeout, this, [this] { check(); });
+        poll_.start(kPollMs);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* to = qobject_cast<QWidget*>(watched);
+        if (!to || done_)
+            return false;
+        // A form closed before it was ever active takes no keys.
+        if (!form_ || !form_->isVisible()) {
+            finish(nullptr);
+            return false;
+        }
+        if (ready()) {
+            finish(keyTarget());
+            return false;
+        }
+        // A key reaching the form itself: those held go first.
+        if (to->window() == form_->window()) {
+            finish(to);
+            return false;
+        }
+        // Keys typed in the window the form was opened from, or lost in a
+        // disabled one, are the form's; another window takes its own.
+        if (to->window() != from_ && to->isEnabled())
+            return false;
+        held_.emplace_back(e->clone());
+        return true;
+    }
+
+private:
+    bool ready() const { return form_->isActiveWindow(); }
+    // The form's focused field, else the form itself.
+    QWidget* keyTarget() const
+    {
+        if (!form_)
+            return nullptr;
+        QWidget* f = form_->focusWidget();
+        return f ? f : form_.data();
+    }
+    void check()
+    {
+        if (!form_ || !form_->isVisible())
+            finish(nullptr);
+        else if (ready() || deadline_.hasExpired())
+            finish(keyTarget());
+    }
+    void finish(QWidget* to)
+    {
+        if (done_)
+            return;
+        done_ = true;
+        poll_.stop();
+        qApp->removeEventFilter(this);
+        QPointer<QWidget> target(to);
+        for (std::unique_ptr<QEvent>& e : held_) {
+            // A key held may move the focus (Tab): the next one follows it.
+            if (target && QApplication::focusWidget() && QApplication::focusWidget()->window() == target->window())
+                target = QApplication::focusWidget();
+            if (target)
+                QCoreApplication::sendEvent(target, e.get());
+        }
+        held_.clear();
+        deleteLater();
+    }
+
+    QPointer<QWidget> form_;
+    QPointer<QWidget> from_;
+    QDeadlineTimer deadline_;
+    QTimer poll_;
+    std::vector<std::unique_ptr<QEvent>> held_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void forms::holdKeysUntilActive(QWidget* form)
+{
+    if (form && !form->isActiveWindow())
+        new KeyHolder(form, QApplication::activeWindow());
+}
