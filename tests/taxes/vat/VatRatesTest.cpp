@@ -3,6 +3,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
 #include "company/vat/ListeTva.h"
+#include "company/vat/StartingVatCodes.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/WriteFault.h"
 #include "taxes/vat/VatRates.h"
@@ -34,9 +35,9 @@ protected:
     {
         VatRates r = loadVatRates(*db);
         r.codes[1].rate = 5.5;
-        r.codes[1].accounts = defaultAccounts(1);
+        r.codes[1].accounts = company::defaultVatAccounts(1);
         r.codes[2].rate = 19.6;
-        r.codes[2].accounts = defaultAccounts(2);
+        r.codes[2].accounts = company::defaultVatAccounts(2);
         r.codes[2].others = {QStringLiteral("701000000"), QStringLiteral("601000000"), QString(), QString()};
         r.note = QStringLiteral("Taux de l'année");
         r.defaultCode = 2;
@@ -63,7 +64,7 @@ TEST_F(VatRatesTest, SavingKeepsCodeZeroAndTheCodesWithARate)
     VatRates r = back;
     r.codes[1] = VatCode();
     r.codes[4].rate = 7;
-    r.codes[4].accounts = defaultAccounts(4);
+    r.codes[4].accounts = company::defaultVatAccounts(4);
     saveVatRates(*db, r);
     EXPECT_EQ(codes(), (QList<int>{0, 2, 4}));
     EXPECT_EQ(ListeTva(), QStringLiteral("&0 - Aucun;&2 - 19,60 %;&4 - 7,00 %;#F"));
@@ -76,7 +77,7 @@ TEST_F(VatRatesTest, AFailedSaveLeavesEverythingAsItWas)
     VatRates changed = before;
     changed.codes[1] = VatCode();
     changed.codes[3].rate = 10;
-    changed.codes[3].accounts = defaultAccounts(3);
+    changed.codes[3].accounts = company::defaultVatAccounts(3);
     changed.defaultCode = 3;
     changed.onReceipts = false;
     changed.note = QStringLiteral("autre");
@@ -112,7 +113,7 @@ TEST_F(VatRatesTest, ACodeWithARateNeedsItsDebitAccounts)
     r.codes[1].rate = 0;
     r.codes[2].rate = 0;
     EXPECT_EQ(checkVatRates(r).field, -1);
-    EXPECT_EQ(defaultAccounts(3), (std::array<QString, 4>{"445700003", "445600003", "445700003", "445600003"}));
+    EXPECT_EQ(company::defaultVatAccounts(3), (std::array<QString, 4>{"445700003", "445600003", "445700003", "445600003"}));
 }
 
 } // namespace

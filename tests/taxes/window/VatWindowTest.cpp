@@ -4,6 +4,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
 #include "company/vat/ListeTva.h"
+#include "company/vat/StartingVatCodes.h"
 #include "support/RecordingPanel.h"
 #include "core/tables/Tables.h"
 #include "platform/ctl/StdBout.h"
@@ -31,7 +32,7 @@ protected:
         ASSERT_EQ(OuvreSociete(), 0);
         taxes::VatRates r = taxes::loadVatRates(*companyDatabase());
         r.codes[2].rate = 19.6;
-        r.codes[2].accounts = taxes::defaultAccounts(2);
+        r.codes[2].accounts = company::defaultVatAccounts(2);
         r.defaultCode = 2;
         taxes::saveVatRates(*companyDatabase(), r);
         window = new frmTVAEncais;
