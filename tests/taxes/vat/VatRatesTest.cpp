@@ -5,6 +5,7 @@
 #include "company/vat/ListeTva.h"
 #include "company/vat/StartingVatCodes.h"
 #include "core/tables/Tables.h"
+#include "platform/dao/Engine.h"
 #include "platform/dao/WriteFault.h"
 #include "taxes/vat/VatRates.h"
 
@@ -19,7 +20,10 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        setCurrentFolderName(createCompany(QStringLiteral("Plomberie Vidal")));
+        const QString dossier = createCompany(QStringLiteral("Plomberie Vidal"));
+        // Its starting rates removed: the rates below are the user's own.
+        dao::OpenDatabase(folder(dossier) + QStringLiteral("Pradel.mdb"))->Execute(QStringLiteral("DELETE FROM Tva"));
+        setCurrentFolderName(dossier);
         ASSERT_EQ(OuvreSociete(), 0);
         db = companyDatabase();
     }

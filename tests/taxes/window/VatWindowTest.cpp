@@ -31,6 +31,9 @@ protected:
         setCurrentFolderName(createCompany(QStringLiteral("Carrelages Martin")));
         ASSERT_EQ(OuvreSociete(), 0);
         taxes::VatRates r = taxes::loadVatRates(*companyDatabase());
+        // Code 2 alone, in place of the rates a company starts with.
+        for (size_t c = 1; c < r.codes.size(); ++c)
+            r.codes[c] = taxes::VatCode();
         r.codes[2].rate = 19.6;
         r.codes[2].accounts = company::defaultVatAccounts(2);
         r.defaultCode = 2;
