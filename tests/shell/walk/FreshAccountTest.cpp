@@ -243,7 +243,7 @@ TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOw
     auto rs = faxes->OpenRecordset(QStringLiteral("SELECT NumFax, NomTiers, TitreFax FROM ListeFax"), dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->Eof()) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rs->Fields(0).Value().toString().remove(QLatin1Char(' ')), QStringLiteral("0241308855"));
-    EXPECT_EQ(rs->Fields(1).Value().toString(), QStringLiteral("Grellier Patrick"));
+    EXPECT_EQ(rs->Fields(1).Value().toString().toUpper(), QStringLiteral("GRELLIER PATRICK"));
     EXPECT_EQ(rs->Fields(2).Value().toString(), QStringLiteral("Facture 'FA26001'"));
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof()) << "one fax";

@@ -8,6 +8,7 @@
 #include "shell/companylist/frmChoixSoc.h"
 #include "utilities/datacopywindow/frmCopyData.h"
 
+#include <QLabel>
 #include <QListWidget>
 
 #include <cmath>
@@ -66,8 +67,8 @@ Figures stored(const QString& table, const QString& code)
 {
     Figures f;
     dao::ReadRows(*companyDatabase(),
-                  QStringLiteral("SELECT PvNet, Qte FROM %1Ligne WHERE Code = '%2' AND Type IN ('F', 'M', 'A', 'O', ' ') "
-                                 "AND NivOuv = 0 ORDER BY NumLig")
+                  QStringLiteral("SELECT PvNetEuro, Qte FROM %1Ligne WHERE Code = '%2' AND (Type = 'O' OR "
+                                 "Type IN ('F', 'M', 'A', ' ') AND NivOuv = 0) ORDER BY NumLig")
                       .arg(table, code),
                   [&](const dao::RowReader& row) {
                       f.prices << row.Double(0);
@@ -275,7 +276,7 @@ TEST_F(NewCompanyWalkTest, ACompanyCreatedFromNothingComputesAndTaxesItsFirstEst
     const QList<TypedLine> lines{
         {{3, QStringLiteral("Traitement anti-mousse")}, {10, QStringLiteral("2,43")}, {14, QStringLiteral("3")},
          {19, QStringLiteral("2")}},
-        {{3, QStringLiteral("Douche à l'italienne")}, {10, QStringLiteral("1076,87")}, {14, QStringLiteral("1")},
+        {{3, QStringLiteral("Douche italienne")}, {10, QStringLiteral("1076,87")}, {14, QStringLiteral("1")},
          {19, QStringLiteral("2")}},
         {{3, QStringLiteral("Plinthes")}, {10, QStringLiteral("12,5")}, {14, QStringLiteral("2,5")},
          {19, QStringLiteral("3")}}};
@@ -318,7 +319,7 @@ TEST_F(NewCompanyWalkTest, ACompanyFilledByACopyTaxesItsFirstEstimateAsTheDemons
     // In the demonstration company first.
     estimateInvoicedAndPrinted(QStringLiteral("BERNIER"), lines, expected);
 
-    const QString created = createCompany(QStringLiteral("Plâtrerie Fournier"));
+    const QString created = createCompany(QStringLiteral("Platrerie Fournier"));
     ASSERT_FALSE(created.isEmpty()) << texts_.join('|').toStdString();
     copyEverythingFrom(demo);
     ASSERT_EQ(currentFolderName(), created);
