@@ -67,8 +67,8 @@ Figures stored(const QString& table, const QString& code)
 {
     Figures f;
     dao::ReadRows(*companyDatabase(),
-                  QStringLiteral("SELECT PvNetEuro, Qte FROM %1Ligne WHERE Code = '%2' AND (Type = 'O' OR "
-                                 "Type IN ('F', 'M', 'A', ' ') AND NivOuv = 0) ORDER BY NumLig")
+                  QStringLiteral("SELECT PvNetEuro, Qte FROM %1Ligne WHERE Code = '%2' AND (Type = 'O' OR NivOuv = 0 "
+                                 "AND Type NOT IN ('T', 'S', 'E') AND Qte <> 0) ORDER BY NumLig")
                       .arg(table, code),
                   [&](const dao::RowReader& row) {
                       f.prices << row.Double(0);
@@ -256,9 +256,9 @@ PricedLine libraryLine(const QString& code, double quantity)
 } // namespace
 
 // A company created from nothing, named, and at once an estimate of three
-// lines typed with their prices: 2,43 x 3 is 7,29 (not "2 x 3 = 6"), each
-// code taxed at its rate, the estimate saved in its proposed state,
-// invoiced and printed with the same figures.
+// lines typed with their prices: 2,43 x 3 is 7,29 (not "2 x 3 = 6"), taxed
+// at the standard rate, the estimate saved in its proposed state, invoiced
+// and printed with the same figures.
 TEST_F(NewCompanyWalkTest, ACompanyCreatedFromNothingComputesAndTaxesItsFirstEstimateToTheCent)
 {
     start();
@@ -272,22 +272,20 @@ TEST_F(NewCompanyWalkTest, ACompanyCreatedFromNothingComputesAndTaxesItsFirstEst
     const QString customer = createCustomer(QStringLiteral("Durand Paul"), QStringLiteral("DURAND"));
     ASSERT_FALSE(customer.startsWith('!')) << customer.toStdString();
     // Typed as a contractor types a line the library does not hold:
-    // designation, sale price, quantity, VAT code.
+    // designation, sale price (the euro column of the standard layout),
+    // quantity; each takes the company's default code, the standard rate.
     const QList<TypedLine> lines{
-        {{3, QStringLiteral("Traitement anti-mousse")}, {10, QStringLiteral("2,43")}, {14, QStringLiteral("3")},
-         {19, QStringLiteral("2")}},
-        {{3, QStringLiteral("Douche italienne")}, {10, QStringLiteral("1076,87")}, {14, QStringLiteral("1")},
-         {19, QStringLiteral("2")}},
-        {{3, QStringLiteral("Plinthes")}, {10, QStringLiteral("12,5")}, {14, QStringLiteral("2,5")},
-         {19, QStringLiteral("3")}}};
+        {{3, QStringLiteral("Traitement anti-mousse")}, {11, QStringLiteral("2,43")}, {14, QStringLiteral("3")}},
+        {{3, QStringLiteral("Douche italienne")}, {11, QStringLiteral("1076,87")}, {14, QStringLiteral("1")}},
+        {{3, QStringLiteral("Plinthes")}, {11, QStringLiteral("12,5")}, {14, QStringLiteral("2,5")}}};
     Figures expected;
     expected.prices = {2.43, 1076.87, 12.5};
     expected.lines = {7.29, 1076.87, 31.25};
-    expected.ht = {{2, 1084.16}, {3, 31.25}};
-    expected.vat = {{2, 108.42}, {3, 6.25}};
+    expected.ht = {{3, 1115.41}};
+    expected.vat = {{3, 223.08}};
     expected.totalHT = 1115.41;
-    expected.totalTVA = 114.67;
-    expected.totalTTC = 1230.08;
+    expected.totalTVA = 223.08;
+    expected.totalTTC = 1338.49;
     estimateInvoicedAndPrinted(customer.section('|', 0, 0), lines, expected);
     EXPECT_EQ(currentFolderName(), created) << "never reopened";
 }
