@@ -166,6 +166,11 @@ TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOw
     const QString server = qEnvironmentVariable("FAX_SERVER_PROGRAM");
     ASSERT_FALSE(server.isEmpty());
     fax::setServerProgram(server);
+    // Stopped however the test ends: a server left running holds the walk.
+    const std::unique_ptr<void, void (*)(void*)> stopServer(&programEnds, [](void*) {
+        fax::stopFaxService();
+        fax::setServerProgram(QString());
+    });
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
     ASSERT_TRUE(waitUntil([] { return faxState().available; }, 10000));
@@ -247,8 +252,6 @@ TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOw
     EXPECT_EQ(rs->Fields(2).Value().toString(), QStringLiteral("Facture 'FA26001'"));
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof()) << "one fax";
-    fax::stopFaxService();
-    fax::setServerProgram(QString());
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }
 
