@@ -12,9 +12,12 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/settings/Monnaie.h"
+#include "company/settings/NewCompanySettings.h"
+#include "company/vat/StartingVatCodes.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
 
 #include <QFile>
@@ -44,21 +47,24 @@ void copyTemplates(const QString& folder)
     }
 }
 
-// A company created after the franc period is a euro company from the
-// start, whether or not its identity window is ever saved: without the flag
-// its next opening would offer to convert it from francs.
-void startInEuros(const QString& folder)
+// A new company computes, taxes and numbers from its first document: it
+// starts with the settings and VAT rates every company starts with, whether
+// or not a settings window is ever opened. One created after the franc
+// period is a euro company from the start: without the flag its next
+// opening would offer to convert it from francs.
+void writeStartingSettings(const QString& folder)
 {
-    if (!EstPeriodeEuro())
-        return;
     auto db = dao::OpenDatabase(folder + QString::fromLatin1(company::kCompanyDatabaseFile));
-    auto rs = db->OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
-    if (rs->Eof())
-        rs->AddNew();
-    else
+    dao::Transaction transaction(*db);
+    company::completeSettings(*db);
+    if (EstPeriodeEuro()) {
+        auto rs = db->OpenRecordset(QStringLiteral("DefSte"), dao::dbOpenTable);
         rs->Edit();
-    rs->Fields(QStringLiteral("DossierEuro")).SetValue(true);
-    rs->Update();
+        rs->Fields(QStringLiteral("DossierEuro")).SetValue(true);
+        rs->Update();
+    }
+    company::writeStartingVatCodes(*db);
+    transaction.Commit();
 }
 
 } // namespace
@@ -79,7 +85,7 @@ QString createCompanyFolder()
     AfficheEtat(QStringLiteral("Création du dossier en cours ..."));
     try {
         copyTemplates(folder);
-        startInEuros(folder);
+        writeStartingSettings(folder);
     } catch (const runtime::RuntimeError& e) {
         SupprimeRepertoire(folder);
         company::forgetCurrentFolder();

@@ -4,9 +4,11 @@
 
 // Creates a new company folder from the templates of the data directory
 // (`Pradel.mdb`, `PrmEdt.mdb`, `Date.mdb`, and `Pradel.Dat` as `Ste.dat`)
-// after closing the open company. Returns the folder name, which becomes
-// the current one; empty when nothing was created (the user was told, and
-// no half-filled folder is left).
+// after closing the open company, with the settings and VAT rates every
+// company starts with (`NewCompanySettings.h`, `StartingVatCodes.h`).
+// Returns the folder name, which becomes the current one; empty when
+// nothing was created (the user was told, and no half-filled folder is
+// left).
 QString createCompanyFolder();
 
 namespace company {

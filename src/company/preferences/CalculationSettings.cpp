@@ -1,5 +1,6 @@
 #include "company/preferences/CalculationSettings.h"
 
+#include "company/settings/NewCompanySettings.h"
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
 #include "platform/dao/Recordset.h"
@@ -72,9 +73,10 @@ CalculationSettings SettingsSession::read()
     s.nhj = number(rs, "NHJ");
     s.tempsMat = flag(rs, "TempsMat");
     s.stockFacture = flag(rs, "StockFacture");
-    s.decQte = number(rs, "DecQte");
-    s.decPU = number(rs, "DecPU");
-    s.decPTot = number(rs, "DecPTot");
+    // Shown as the company computes, so that validating keeps it.
+    s.decQte = company::decimalsSetting(rs, QStringLiteral("DecQte"));
+    s.decPU = company::decimalsSetting(rs, QStringLiteral("DecPU"));
+    s.decPTot = company::decimalsSetting(rs, QStringLiteral("DecPTot"));
     s.visuFamArbo = flag(rs, "VisuFamArbo");
     s.sortieEdt = field(rs, "SortieEdt").toString();
     s.edtMono = flag(rs, "EdtMono");

@@ -11,6 +11,7 @@
 #include "company/files/SteDat.h"
 #include "company/settings/EtatEdition.h"
 #include "company/settings/DecimalSettings.h"
+#include "company/settings/NewCompanySettings.h"
 #include "company/settings/Monnaie.h"
 
 #include <QStringList>
@@ -118,9 +119,9 @@ void loadDecimals(dao::Recordset* ste)
 {
     const DecimalSettings& d = decimalSettings();
     int q = d.quantityDecimals, pu = d.unitPriceDecimals, t = d.total;
-    tryRead([&] { q = int(reel(ste, "DecQte")); });
-    tryRead([&] { pu = int(reel(ste, "DecPU")); });
-    tryRead([&] { t = int(reel(ste, "DecPTot")); });
+    tryRead([&] { q = company::decimalsSetting(ste, QStringLiteral("DecQte")); });
+    tryRead([&] { pu = company::decimalsSetting(ste, QStringLiteral("DecPU")); });
+    tryRead([&] { t = company::decimalsSetting(ste, QStringLiteral("DecPTot")); });
     setDecimalSettings(q, pu, t);
 }
 
@@ -135,6 +136,10 @@ void loadStates(dao::Recordset* ste)
             libelles << libelle;
         }
     });
+    // Without a single state no estimate could be saved: the company has
+    // never named them, and has a new company's.
+    if (libelles.isEmpty())
+        libelles = company::newCompanyStates();
     company::buildStateLists(libelles, mutableParameters().ListeChoixEtatsDevis, mutableParameters().ListeTraductionEtatsDevis);
 }
 

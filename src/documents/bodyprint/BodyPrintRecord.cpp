@@ -9,20 +9,23 @@ QString printTitle(bool devis, const QString& code)
     return (devis ? QStringLiteral("Devis '") : QStringLiteral("Facture '")) + code + QLatin1Char('\'');
 }
 
-printing::DescriptionEdition bodyPrintRecord(bool devis, int defaultLayout, QChar output, const FaxAddressee& fax,
-                                             const QDateTime& opened)
+printing::DescriptionEdition bodyPrintRecord(bool devis, int defaultLayout, QChar output)
 {
     printing::DescriptionEdition e;
     e.TypeEdition = printListCode(devis);
     e.NumParam = defaultLayout;
     e.Sortie = output;
     e.Exemplaires = 1;
-    e.NumFax = fax.numero;
-    e.IdTiers = fax.idTiers;
-    e.NomTiers = fax.nomTiers;
-    e.DateEnv = opened.date().toString(QStringLiteral("dd/MM/yyyy"));
-    e.HeureEnv = opened.time().toString(QStringLiteral("hh:mm"));
     return e;
+}
+
+void addressPrintRecord(printing::DescriptionEdition& edition, const FaxAddressee& fax, const QDateTime& opened)
+{
+    edition.NumFax = fax.numero;
+    edition.IdTiers = fax.idTiers;
+    edition.NomTiers = fax.nomTiers;
+    edition.DateEnv = opened.date().toString(QStringLiteral("dd/MM/yyyy"));
+    edition.HeureEnv = opened.time().toString(QStringLiteral("hh:mm"));
 }
 
 QString noLayoutMessage()

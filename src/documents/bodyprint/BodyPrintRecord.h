@@ -20,10 +20,14 @@ QString printListCode(bool devis);
 QString printTitle(bool devis, const QString& code);
 
 // The body's print record as prepared at its first opening: the list code,
-// its default layout, the default output, one copy, the customer's fax data
-// and the date and time of `opened`.
-printing::DescriptionEdition bodyPrintRecord(bool devis, int defaultLayout, QChar output, const FaxAddressee& fax,
-                                             const QDateTime& opened);
+// its default layout, the default output and one copy.
+printing::DescriptionEdition bodyPrintRecord(bool devis, int defaultLayout, QChar output);
+
+// What the record takes from each document the body opens: its customer's
+// fax data and the date and time of `opened`. A window goes from document
+// to document: a record keeping the first one's would name every file, and
+// fax every document, after that first customer.
+void addressPrintRecord(printing::DescriptionEdition& edition, const FaxAddressee& fax, const QDateTime& opened);
 
 // The refusal of a list without any layout.
 QString noLayoutMessage();

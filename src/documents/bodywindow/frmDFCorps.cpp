@@ -214,6 +214,7 @@ void frmDFCorps::ActiveScroll(const header::ActiveScrollCall& call)
             layoutRead_ = true;
             preparePrintRecord(kind.devis);
         }
+        addressPrintRecord();
         if (QLayout* l = layout())
             l->activate();
         layoutColumns();

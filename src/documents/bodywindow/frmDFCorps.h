@@ -189,6 +189,8 @@ private:
     void guard(const char* tag, const std::function<void()>& body);
     void buildPrinting(QBoxLayout* outer);
     void preparePrintRecord(bool devis);
+    // The customer and fax number of the document just opened.
+    void addressPrintRecord();
     // The default layout and the save before an edition; false: no edition.
     bool readyToPrint(const QString& title);
     void runEdition(printing::DescriptionEdition& edition, const QString& status);

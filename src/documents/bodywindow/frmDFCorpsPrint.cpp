@@ -61,12 +61,16 @@ void frmDFCorps::buildPrinting(QBoxLayout* outer)
 
 void frmDFCorps::preparePrintRecord(bool devis)
 {
+    printRecord_ = bodyPrintRecord(devis, printing::LitParamDefaut(printListCode(devis)), printing::SortieParDefaut());
+    printRecordReady_ = true;
+}
+
+void frmDFCorps::addressPrintRecord()
+{
     FaxAddressee fax;
     if (header_)
         header_->GetFaxClient(fax.numero, fax.idTiers, fax.nomTiers);
-    printRecord_ = bodyPrintRecord(devis, printing::LitParamDefaut(printListCode(devis)), printing::SortieParDefaut(),
-                                   fax, QDateTime::currentDateTime());
-    printRecordReady_ = true;
+    body::addressPrintRecord(printRecord_, fax, QDateTime::currentDateTime());
 }
 
 bool frmDFCorps::readyToPrint(const QString& title)

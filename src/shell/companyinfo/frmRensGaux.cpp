@@ -6,6 +6,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
+#include "company/vat/StartingVatCodes.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -187,7 +188,9 @@ void frmRensGaux::CodeAGerer(int op, const QString& code)
     if (code.trimmed().isEmpty())
         return;
     if (op == 0) {
-        EcritTvaDefaut(1);
+        // The standard rate among those a company starts with: code 1 is
+        // the reduced rate there.
+        EcritTvaDefaut(company::kStartingDefaultVatCode);
         nouveau_ = true;
     }
     if (Charge())

@@ -11,6 +11,7 @@
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/vat/ListeTva.h"
+#include "company/vat/StartingVatCodes.h"
 #include "shell/debugtools/MaintenanceCommands.h"
 #include "shell/start/DemoJobSite.h"
 #include "shell/start/DemoPayroll.h"
@@ -25,8 +26,6 @@ const char* const kTemplates[] = {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb"};
 const auto kExample = "RefExemple/Pradel.mdb";
 // Present from the first file of a demonstration folder to its company.
 const auto kUnfinishedMark = "demo-unfinished";
-// The example's code of the standard rate (20 %).
-constexpr int kStandardVatCode = 3;
 
 bool copyTemplates(const QString& templates, const QString& folder)
 {
@@ -87,9 +86,8 @@ bool createDemoCompany()
             debugtools::CopieDonneesExemple(*companyDatabase(),
                                             company::RepertoireDonnees() + QString::fromLatin1(kExample));
             nameCompany(dossier, QString::fromUtf8(kDemoCompanyName));
-            // Articles created or imported take the standard rate, not the
-            // exempt code a new company starts with.
-            EcritTvaDefaut(kStandardVatCode);
+            // Articles created or imported take the standard rate.
+            EcritTvaDefaut(company::kStartingDefaultVatCode);
             // The company is usable without it.
             createDemoPayroll(company::RepertoireDonnees());
         } catch (const runtime::RuntimeError&) {

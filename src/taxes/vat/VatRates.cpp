@@ -42,13 +42,6 @@ bool accountMissing(const QString& account)
 
 } // namespace
 
-std::array<QString, kEnteredAccounts> defaultAccounts(int code)
-{
-    const QString k = QString::number(code);
-    return {QStringLiteral("44570000") + k, QStringLiteral("44560000") + k, QStringLiteral("44570000") + k,
-            QStringLiteral("44560000") + k};
-}
-
 VatRates loadVatRates(dao::Database& base)
 {
     VatRates rates;

@@ -35,9 +35,6 @@ struct VatRates {
     bool operator==(const VatRates&) const = default;
 };
 
-// The four accounts a code gets with its first rate: 4457 0000 k, 4456 0000 k.
-std::array<QString, kEnteredAccounts> defaultAccounts(int code);
-
 VatRates loadVatRates(dao::Database& base);
 
 // The first code with a rate whose debit account is missing: the field to

@@ -2,6 +2,7 @@
 
 #include "company/services/AccountingLink.h"
 #include "company/services/CompanyServices.h"
+#include "company/vat/StartingVatCodes.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/Feuilles.h"
@@ -273,7 +274,7 @@ void frmTVAEncais::fieldLeft(int index)
                 return;
             }
             if (value != before && before == 0) {
-                const auto accounts = taxes::defaultAccounts(codeOf(index));
+                const auto accounts = company::defaultVatAccounts(codeOf(index));
                 for (int j = 0; j < taxes::kEnteredAccounts; ++j) {
                     Saisie[size_t(index + 1 + j)]->SetText(accounts[size_t(j)]);
                     former_[size_t(index + 1 + j)] = accounts[size_t(j)];

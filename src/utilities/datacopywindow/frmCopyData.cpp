@@ -5,6 +5,8 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/NoOpRoutines.h"
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
 #include "core/forms/Feuilles.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
@@ -201,6 +203,10 @@ void frmCopyData::Valider()
                 throw runtime::RuntimeError(kCancelled, QStringLiteral("Copie interrompue."));
         });
     progress.FinProgress();
+    // The company works on at once with what it received: VAT rates read
+    // from the list of the opening would tax its next document at 0.
+    ChargeParametresSociete();
+    ListeCodesTva();
     AfficheMessage(utilities::MessageFinCopie(sourceName_, bilan), QStringLiteral("Information"));
 }
 

@@ -1,6 +1,7 @@
 #include "utilities/example/ExampleCompany.h"
 #include "utilities/example/ExampleRows.h"
 
+#include "company/settings/NewCompanySettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
 
@@ -20,34 +21,23 @@ const char* const kMentionsLegales =
 
 void writeCompanySettings()
 {
-    QVariantMap row{{QStringLiteral("RS"), QString::fromUtf8("Moulinier Bâtiment Rénovation")},
-                    {QStringLiteral("Adr"), QString::fromUtf8("4 rue des Artisans")},
-                    {QStringLiteral("SuiteAdr"), QString::fromUtf8("ZA de la Croix Verte")},
-                    {QStringLiteral("CP"), QStringLiteral("49300")},
-                    {QStringLiteral("Ville"), QStringLiteral("Cholet")},
-                    {QStringLiteral("Tel"), QStringLiteral("02 41 62 77 30")},
-                    {QStringLiteral("EMail"), QStringLiteral("contact@moulinier-batiment.example")},
-                    {QStringLiteral("Siret"), QStringLiteral("41852367900024")},
-                    {QStringLiteral("DossierEuro"), true},
-                    {QStringLiteral("FgF"), 12.0},
-                    {QStringLiteral("FgMO"), 35.0},
-                    {QStringLiteral("FgMat"), 10.0},
-                    {QStringLiteral("Ben"), 12.0},
-                    // A contractor holds back 5 % on his invoices until the works are accepted.
-                    {QStringLiteral("RG"), 5.0},
-                    {QStringLiteral("NHJ"), 7.0},
-                    {QStringLiteral("DecQte"), 2},
-                    {QStringLiteral("DecPU"), 2},
-                    {QStringLiteral("DecPTot"), 2},
-                    // Works priced as the sum of their components' prices.
-                    {QStringLiteral("ModeCalcPVOuv"), QStringLiteral("S")},
-                    {QStringLiteral("TvaEnc"), true},
-                    // The mentions a French invoice owes a business customer,
-                    // printed at the foot of estimates, invoices and credit notes.
-                    {QStringLiteral("note"), QString::fromUtf8(kMentionsLegales)}};
-    const char* etats[] = {"En cours", "Envoyé", "Relancé", "Accepté", "Refusé", "Facturé"};
-    for (int i = 0; i < 6; ++i)
-        row.insert(QStringLiteral("EtatDevis%1").arg(i), QString::fromUtf8(etats[i]));
+    // A company's starting settings, its identity and retention its own.
+    QVariantMap row = company::newCompanySettings();
+    const QVariantMap own{{QStringLiteral("RS"), QString::fromUtf8("Moulinier Bâtiment Rénovation")},
+                          {QStringLiteral("Adr"), QString::fromUtf8("4 rue des Artisans")},
+                          {QStringLiteral("SuiteAdr"), QString::fromUtf8("ZA de la Croix Verte")},
+                          {QStringLiteral("CP"), QStringLiteral("49300")},
+                          {QStringLiteral("Ville"), QStringLiteral("Cholet")},
+                          {QStringLiteral("Tel"), QStringLiteral("02 41 62 77 30")},
+                          {QStringLiteral("EMail"), QStringLiteral("contact@moulinier-batiment.example")},
+                          {QStringLiteral("Siret"), QStringLiteral("41852367900024")},
+                          {QStringLiteral("DossierEuro"), true},
+                          // A contractor holds back 5 % on his invoices until the works are accepted.
+                          {QStringLiteral("RG"), 5.0},
+                          // The mentions a French invoice owes a business customer,
+                          // printed at the foot of estimates, invoices and credit notes.
+                          {QStringLiteral("note"), QString::fromUtf8(kMentionsLegales)}};
+    row.insert(own);
     addRow(QStringLiteral("DefSte"), row);
 }
 

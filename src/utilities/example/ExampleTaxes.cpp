@@ -1,6 +1,6 @@
 #include "utilities/example/ExampleCompany.h"
 #include "utilities/example/ExampleRows.h"
-#include "taxes/vat/VatRates.h"
+#include "company/vat/StartingVatCodes.h"
 
 #include <QDateTime>
 
@@ -35,21 +35,9 @@ const Term kTerms[] = {
 
 void writeTaxesAndTerms()
 {
-    const double rates[] = {0, 5.5, 10, 20};
-    const char* notes[] = {"Exonéré", "Taux réduit (travaux d'amélioration énergétique)",
-                           "Taux intermédiaire (travaux de rénovation)", "Taux normal"};
-    for (int code = 0; code < 4; ++code) {
-        // Each rate with the accounts a first rate gets: without them the
-        // first save of the VAT window refuses.
-        const auto accounts = code == 0 ? std::array<QString, 4>{} : taxes::defaultAccounts(code);
-        addRow(QStringLiteral("Tva"), {{QStringLiteral("Code"), code},
-                                       {QStringLiteral("Taux"), rates[code]},
-                                       {QStringLiteral("CompteTvaCol"), accounts[0]},
-                                       {QStringLiteral("CompteTvaDed"), accounts[1]},
-                                       {QStringLiteral("CompteTvaEncCol"), accounts[2]},
-                                       {QStringLiteral("CompteTvaEncDed"), accounts[3]},
-                                       {QStringLiteral("Note"), QString::fromUtf8(notes[code])}});
-    }
+    // The rates every company starts with, each with the accounts a first
+    // rate gets: without them the first save of the VAT window refuses.
+    company::writeStartingVatCodes(database());
     const QDateTime created(QDate(2026, 1, 5), QTime(0, 0));
     for (const Term& t : kTerms) {
         addRow(QStringLiteral("FinancModeReg"), {{QStringLiteral("Code"), QString::fromUtf8(t.code)},

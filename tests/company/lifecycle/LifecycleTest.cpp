@@ -13,6 +13,9 @@
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/support/CompanyFixture.h"
+#include "company/settings/DecimalSettings.h"
+#include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
 
 #include <QDir>
 #include <algorithm>
@@ -82,6 +85,57 @@ TEST_F(LifecycleTest, CreateOpenCloseReopenFromDerSocDelete)
     EXPECT_FALSE(QDir(folder("Soc01")).exists());
     EXPECT_TRUE(currentFolderName().isEmpty());
     EXPECT_EQ(companyDatabase(), nullptr);
+}
+
+// A company created from nothing prices, taxes and states its first estimate
+// as every company starts: 2,43 x 3 is 7,29, not 2 x 3; code 2 taxes at 10 %;
+// state 0 is "En cours". The template it comes from has an empty settings
+// row and no VAT rate.
+TEST_F(LifecycleTest, ANewCompanyStartsWithTheSettingsAndRatesOfEveryCompany)
+{
+    {
+        auto db = dao::OpenDatabase(data() + "Pradel.mdb");
+        auto rs = db->OpenRecordset("SELECT Count(*) FROM DefSte", dao::dbOpenSnapshot);
+        ASSERT_EQ(rs->Fields(0).Value().toInt(), 0) << "the delivered template is empty";
+    }
+    const QString dossier = createCompanyFolder();
+    ASSERT_FALSE(dossier.isEmpty());
+    ASSERT_EQ(OuvreSociete(), 0);
+    {
+        auto rs = companyDatabase()->OpenRecordset(
+            "SELECT DecQte, DecPU, DecPTot, FgF, FgMO, FgMat, Ben, NHJ, ModeCalcPVOuv, TvaEnc, EtatDevis0, EtatDevis5,"
+            " EtatDevis6, RG FROM DefSte",
+            dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs->Eof());
+        const QVariantList expected{2, 2, 2, 12.0, 35.0, 10.0, 12.0, 7.0, "S", true, "En cours", "Facturé"};
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(rs->Fields(i).Value().toString(), expected[i].toString()) << rs->Fields(i).Name().toStdString();
+        EXPECT_TRUE(rs->Fields(12).Value().isNull()) << "six states";
+        EXPECT_TRUE(rs->Fields(13).Value().isNull()) << "no retention held back by default";
+        rs->MoveNext();
+        EXPECT_TRUE(rs->Eof()) << "one settings row";
+    }
+    {
+        auto rs = companyDatabase()->OpenRecordset("SELECT Code, Taux, CompteTvaCol, CompteTvaEncDed FROM Tva ORDER BY Code",
+                                                   dao::dbOpenSnapshot);
+        QStringList rows;
+        for (; !rs->Eof(); rs->MoveNext())
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(rs->Fields(0).Value().toInt())
+                        .arg(rs->Fields(1).Value().toDouble())
+                        .arg(rs->Fields(2).Value().toString(), rs->Fields(3).Value().toString());
+        EXPECT_EQ(rows, QStringList({"0 0  ", "1 5.5 445700001 445600001", "2 10 445700002 445600002",
+                                     "3 20 445700003 445600003"}));
+    }
+    EXPECT_EQ(NombreDecimales("Q"), 2);
+    EXPECT_EQ(NombreDecimales("P"), 2);
+    EXPECT_EQ(NombreDecimales("T"), 2);
+    EXPECT_DOUBLE_EQ(TauxTva(2), 10);
+    EXPECT_DOUBLE_EQ(TauxTva(3), 20);
+    EXPECT_EQ(companyParameters().ListeChoixEtatsDevis,
+              "&0 - En cours;&1 - Envoyé;&2 - Relancé;&3 - Accepté;&4 - Refusé;&5 - Facturé;#F");
+    EXPECT_DOUBLE_EQ(companyParameters().FgF, 12);
+    EXPECT_DOUBLE_EQ(companyParameters().Ben, 12);
 }
 
 TEST_F(LifecycleTest, CreationNeverReusesAnExistingFolder)

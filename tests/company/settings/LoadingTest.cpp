@@ -50,6 +50,7 @@ TEST_F(LoadingTest, SettingsComeFromDefSte)
         r.set("EtatDevis0", "A");
         r.set("EtatDevis1", "B");
         r.set("EtatDevis2", "C");
+        r.set("EtatDevis3", "");
         r.set("EtatDevis4", "E");
     });
     open(a);
@@ -113,6 +114,35 @@ TEST_F(LoadingTest, NextCompanyInheritsNothing)
     EXPECT_EQ(entry::companyDecimals().total, 2);
     EXPECT_EQ(documentSettings().DecPTot, 2);
     EXPECT_EQ(currentCompanyName(), "Dossier à définir");
+}
+
+// A setting never written (Null) is a new company's, never 0: a company
+// made before its template carried them computes in cents and can save an
+// estimate; 0 decimals chosen stay 0.
+TEST_F(LoadingTest, SettingsNeverWrittenReadAsANewCompanysNotAsZero)
+{
+    const QString a = createCompany("Ancien dossier");
+    struct Case {
+        QVariant decQte, decPU, decPTot;
+        int q, p, t;
+    };
+    for (const Case& c : {Case{QVariant(), QVariant(), QVariant(), 2, 2, 2}, Case{3, 0, QVariant(), 3, 0, 2}}) {
+        writeDefSte(a, [&](DefSteRow& r) {
+            r.set("DecQte", c.decQte);
+            r.set("DecPU", c.decPU);
+            r.set("DecPTot", c.decPTot);
+            for (int i = 0; i <= 9; ++i)
+                r.set(QStringLiteral("EtatDevis%1").arg(i), QVariant());
+        });
+        open(a);
+        EXPECT_EQ(NombreDecimales("Q"), c.q);
+        EXPECT_EQ(NombreDecimales("P"), c.p);
+        EXPECT_EQ(NombreDecimales("T"), c.t);
+        EXPECT_EQ(documentSettings().DecPU, c.p);
+        EXPECT_EQ(companyParameters().ListeTraductionEtatsDevis,
+                  "'0:En cours;1:Envoyé;2:Relancé;3:Accepté;4:Refusé;5:Facturé");
+        FermeSociete();
+    }
 }
 
 TEST_F(LoadingTest, NameChangeRebuildsTheCaptionAndLogoIsRelocated)

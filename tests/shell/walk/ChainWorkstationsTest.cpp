@@ -1,12 +1,6 @@
-#include "JobSiteFixture.h"
+#include "DocumentEntry.h"
 
 #include "core/taskfile/Postes.h"
-#include "documents/bodywindow/frmDFCorps.h"
-#include "documents/header/frmDFEntete.h"
-#include "documents/invoicechoicewindow/frmFactureCreer.h"
-#include "lists/window/ListPage.h"
-#include "lists/window/frmZUVListe.h"
-#include "parties/customerwindow/frmClient.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
@@ -14,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <iostream>
@@ -41,165 +34,23 @@ const ChainLine kLines[] = {{"ANTIM", "3", "0,9"}, {"WCS", "2,5", "0,75"}, {"OBE
 // A save refused because another workstation wrote meanwhile.
 const QString kOvertaken = QStringLiteral("mises à jour par une autre tâche");
 
-class ChainWorkstationsTest : public JobSiteTest {
+class ChainWorkstationsTest : public DocumentEntryTest {
 protected:
-    static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(w, k, m);
-        settle();
-    }
-    static QWidget* focusIn(QWidget* window)
-    {
-        QApplication::setActiveWindow(window->window());
-        QWidget* f = QApplication::focusWidget();
-        return f && f->window() == window->window() ? f : window;
-    }
-    // Types into the body's cell at that line and column, moving there by
-    // the arrows, and leaves it downwards.
-    static void typeCell(frmDFCorps* corps, int line, int column, const QString& text)
-    {
-        for (int i = 0; i < 30 && corps->screen().currentLine() != line; ++i)
-            key(focusIn(corps), corps->screen().currentLine() < line ? Qt::Key_Down : Qt::Key_Up);
-        for (int i = 0; i < 30 && corps->screen().currentColumn() != column; ++i)
-            key(focusIn(corps), corps->screen().currentColumn() < column ? Qt::Key_Right : Qt::Key_Left);
-        corps->Cellule->selectAll();
-        QTest::keyClicks(corps->Cellule, text);
-        key(corps->Cellule, Qt::Key_Down);
-    }
-
-    // Fiches > Clients > Mise à jour, Insert: the code proposed, or one
-    // typed when none is; gives the code the customer was told saved under.
-    QString createCustomer(const QString& name, const QString& typed)
-    {
-        texts_.clear();
-        window->action(QStringLiteral("FicCli"), 0)->trigger();
-        settle();
-        // A window that does not open says why: the messages shown instead.
-        auto* list = shown<lists::frmZUVListe>();
-        if (!list)
-            return QStringLiteral("!no list: ") + shownInstead();
-        QApplication::setActiveWindow(list);
-        key(list->page(), Qt::Key_Insert);
-        auto* fiche = shown<frmClient>();
-        if (!fiche)
-            return QStringLiteral("!no record form: ") + shownInstead();
-        QString code = fiche->Saisie[frmClient::kCode]->Text().trimmed();
-        const bool typing = code.isEmpty();
-        if (typing) {
-            code = typed;
-            typeIn(fiche->Saisie[frmClient::kCode], code);
-        }
-        typeIn(fiche->Saisie[frmClient::kNom], name);
-        static const QRegularExpression given(QStringLiteral("sous le code '([^']*)'"));
-        bool again = true;
-        for (int attempt = 0; again && attempt < 3; ++attempt) {
-            again = false;
-            texts_.clear();
-            key(fiche->Saisie[frmClient::kNom], Qt::Key_F2);
-            for (const QString& t : std::as_const(texts_)) {
-                const QRegularExpressionMatch m = given.match(t);
-                if (typing && (t.contains(QStringLiteral("fiche existante"))
-                               || t.contains(QStringLiteral("vient d'être attribué")))) {
-                    // A code typed that another workstation was given
-                    // meanwhile: the user types another one.
-                    again = true;
-                    code += QLatin1Char('X');
-                    typeIn(fiche->Saisie[frmClient::kCode], code);
-                } else if (!m.hasMatch()) {
-                    return QStringLiteral("!") + t;
-                } else {
-                    code = m.captured(1);
-                }
-            }
-        }
-        if (again)
-            return QStringLiteral("!typed codes taken three times");
-        closeAllButMain();
-        return code + (typing ? QStringLiteral("|typed") : QStringLiteral("|proposed"));
-    }
-
-    // Quotidien > Devis > Rédaction de devis: the code proposed, the
-    // customer, then in the body the three lines, saved by Ctrl+F2.
     QString createEstimate(const QString& customer)
     {
-        window->action(QStringLiteral("QuotDev"), 0)->trigger();
-        settle();
-        auto* header = shown<frmDFEntete>();
-        if (!header)
-            return {};
-        QApplication::setActiveWindow(header->window());
-        typeIn(header->field(HeaderField::CodeClient), customer);
-        key(focusIn(header), Qt::Key_F2);
-        frmDFCorps* corps = frmDFCorps::of(header);
-        if (!corps)
-            return QStringLiteral("!no body: ") + texts_.join(QLatin1Char('|'));
-        const QString code = header->field(HeaderField::Code)->Text();
-        int line = 1;
-        for (const ChainLine& l : kLines) {
-            typeCell(corps, line, 1, QString::fromLatin1(l.reference));
-            typeCell(corps, line, 14, QString::fromLatin1(l.quantity));
-            ++line;
-        }
-        key(focusIn(corps), Qt::Key_F2, Qt::ControlModifier);
-        closeAllButMain();
-        return code;
+        QList<TypedLine> lines;
+        for (const ChainLine& l : kLines)
+            lines << TypedLine{{1, QString::fromLatin1(l.reference)}, {14, QString::fromLatin1(l.quantity)}};
+        return DocumentEntryTest::createEstimate(customer, lines);
     }
-
-    // Quotidien > Factures > Rédaction de facture, the number proposed left
-    // by Tab: the choice of how it starts (1 "Transfert de devis", 2
-    // "Situation intermédiaire") from `source`, then the quantities reached.
     QString createInvoice(int choice, const QString& source, bool full)
     {
-        window->action(QStringLiteral("QuotFac"), 0)->trigger();
-        settle();
-        auto* header = shown<frmDFEntete>();
-        if (!header)
-            return {};
-        QApplication::setActiveWindow(header->window());
-        ctl::StdSais* code = header->field(HeaderField::Code);
-        if (!QTest::qWaitFor([&] { return code->hasFocus(); }))
-            return QStringLiteral("!no focus on the number");
-        // The choice runs in its own loop: it is answered from a timer.
-        bool chosen = false;
-        QTimer chooser;
-        QObject::connect(&chooser, &QTimer::timeout, [&] {
-            auto* choix = qobject_cast<frmFactureCreer*>(QApplication::activeModalWidget());
-            if (!choix || chosen || QGuiApplication::focusWindow() != choix->windowHandle())
-                return;
-            chosen = true;
-            choix->Choix->setCurrentRow(choice);
-            QTest::keyClick(choix->Choix, Qt::Key_F2);
-            QTest::keyClicks(choix->Code, source);
-            QTest::keyClick(choix->Code, Qt::Key_F2);
-        });
-        chooser.start(10);
-        QTest::keyClick(code, Qt::Key_Tab);
-        if (!QTest::qWaitFor([&] { return chosen && !QApplication::activeModalWidget(); }))
-            return QStringLiteral("!no choice: ") + texts_.join(QLatin1Char('|'));
-        chooser.stop();
-        if (!QApplication::activeWindow())
-            QApplication::setActiveWindow(header->window());
-        key(focusIn(header), Qt::Key_F2);
-        frmDFCorps* corps = frmDFCorps::of(header);
-        if (!corps)
-            return QStringLiteral("!no body: ") + texts_.join(QLatin1Char('|'));
-        // The number is given when the header is saved.
-        const QString number = code->Text();
-        int line = 1;
+        QStringList quantities;
         for (const ChainLine& l : kLines)
-            typeCell(corps, line++, 14, QString::fromLatin1(full ? l.quantity : l.at30));
-        key(focusIn(corps), Qt::Key_F2, Qt::ControlModifier);
-        closeAllButMain();
-        return number;
+            quantities << QString::fromLatin1(full ? l.quantity : l.at30);
+        return DocumentEntryTest::createInvoice(choice, source, quantities);
     }
 
-    // On one report line: its fields are separated by '|'.
-    QString shownInstead() const
-    {
-        return texts_.join(QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('|'), QLatin1Char('/'));
-    }
-
-    QStringList texts_;
     QStringList told_;
 };
 

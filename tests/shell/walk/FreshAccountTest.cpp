@@ -1,9 +1,13 @@
-#include "WalkFixture.h"
+#include "InvoiceWalk.h"
 
 #include "core/messages/OpenFileRequest.h"
 #include "core/tables/Tables.h"
 #include "documents/engine/DocumentHeader.h"
 #include "documents/header/frmDFEntete.h"
+#include "fax/FaxService.h"
+#include "fax/window/frmRechNumFax.h"
+#include "platform/dao/Engine.h"
+#include "support/WaitUntil.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
@@ -148,6 +152,106 @@ TEST_F(FreshAccountTest, TheFirstEstimatePrintsToAPdfFileThroughThePdfPrinter)
     print();
     ASSERT_EQ(proposed.size(), 3);
     EXPECT_EQ(QFileInfo(proposed[2]).absolutePath() + QLatin1Char('/'), documents);
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
+}
+
+// One "Rédaction de facture" window going from invoice to invoice (Esc back
+// to its header, the next number, F2), each printed by Ctrl+F3 through
+// "PDF (fichier)": each file is proposed under its own number and customer,
+// the credit note's too; the second faxed to the stand-in fax server: the
+// addressee window shows its own customer's name and number, and that is
+// the number the fax is queued for.
+TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOwn)
+{
+    const QString server = qEnvironmentVariable("FAX_SERVER_PROGRAM");
+    ASSERT_FALSE(server.isEmpty());
+    fax::setServerProgram(server);
+    // Stopped however the test ends: a server left running holds the walk.
+    const std::unique_ptr<void, void (*)(void*)> stopServer(&programEnds, [](void*) {
+        fax::stopFaxService();
+        fax::setServerProgram(QString());
+    });
+    frmMenu& w = start();
+    ASSERT_FALSE(currentFolderName().isEmpty());
+    ASSERT_TRUE(waitUntil([] { return faxState().available; }, 10000));
+    struct Document {
+        const char* code;
+        const char* customer;
+        const char* fax;
+    };
+    const Document documents[] = {{"FA26005", "Jolly Bernard", "02 41 62 90 04"},
+                                  {"FA26001", "Grellier Patrick", "02 41 30 88 55"},
+                                  {"FA26004", "Bernier Alain", "02 41 62 35 11"},
+                                  {"AV26001", "Jolly Bernard", "02 41 62 90 04"}};
+    for (const Document& d : documents)
+        companyDatabase()->Execute(QStringLiteral("UPDATE Facture SET Fax = '%1' WHERE Code = '%2'")
+                                       .arg(QLatin1String(d.fax), QLatin1String(d.code)));
+
+    EscapeAnswers answers;
+    QChar output = QLatin1Char(printing::kOutputPrinter);
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([&](const printing::PrintDialogRequest& r) {
+        return printing::PrintDialogRequest::Choice{true, output, r.numero, 1};
+    });
+    QStringList proposed;
+    modal::ScopedResponder<OpenFileRequest> files([&](const OpenFileRequest& r) {
+        proposed << QFileInfo(r.initialFile).fileName();
+        return QString();
+    });
+    QString addressee;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmRechNumFax*>(QApplication::activeModalWidget());
+        if (!window || !addressee.isEmpty())
+            return;
+        addressee = window->SAISIE[0]->Text() + QStringLiteral(" | ") + window->SAISIE[1]->Text();
+        QTest::keyClick(window, Qt::Key_F2);
+    });
+    answer.start(10);
+
+    QWidget* body = openInvoiceBody(w, QString::fromLatin1(documents[0].code));
+    ASSERT_TRUE(body) << answers.texts.join(QLatin1Char('|')).toStdString();
+    auto* header = qobject_cast<frmDFEntete*>(shownWindow("frmDFEntete"));
+    ASSERT_TRUE(header);
+    for (int i = 0; i < 4; ++i) {
+        const Document& d = documents[i];
+        if (i > 0) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : body, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(waitUntil([&] { return header->isVisible() && !body->isVisible(); }));
+            QApplication::setActiveWindow(header->window());
+            ctl::StdSais* code = header->field(HeaderField::Code);
+            code->setFocus();
+            code->selectAll();
+            QTest::keyClicks(code, QString::fromLatin1(d.code));
+            QTest::keyClick(code, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : header, Qt::Key_F2);
+            ASSERT_TRUE(waitUntil([&] { return body->isVisible(); })) << d.code;
+            QApplication::setActiveWindow(body->window());
+        }
+        ASSERT_EQ(shownWindow("frmDFCorps"), body) << "one body window";
+        proposed.clear();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : body, Qt::Key_F3,
+                        Qt::ControlModifier);
+        ASSERT_EQ(proposed.size(), 1) << d.code << answers.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(proposed[0], QStringLiteral("Facture %1 - %2.pdf").arg(QLatin1String(d.code), QString::fromUtf8(d.customer)));
+        if (i == 1) {
+            output = QLatin1Char(printing::kOutputFax);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : body, Qt::Key_F3,
+                            Qt::ControlModifier);
+            output = QLatin1Char(printing::kOutputPrinter);
+            EXPECT_EQ(addressee, QStringLiteral("%1 | %2").arg(QString::fromUtf8(d.customer),
+                                                               QString::fromLatin1(d.fax).remove(QLatin1Char(' '))));
+        }
+    }
+    answer.stop();
+    auto faxes = dao::OpenDatabase(data + QStringLiteral("Fax.mdb"));
+    auto rs = faxes->OpenRecordset(QStringLiteral("SELECT NumFax, NomTiers, TitreFax FROM ListeFax"), dao::dbOpenSnapshot);
+    ASSERT_FALSE(rs->Eof()) << answers.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rs->Fields(0).Value().toString().remove(QLatin1Char(' ')), QStringLiteral("0241308855"));
+    EXPECT_EQ(rs->Fields(1).Value().toString().toUpper(), QStringLiteral("GRELLIER PATRICK"));
+    EXPECT_EQ(rs->Fields(2).Value().toString(), QStringLiteral("Facture 'FA26001'"));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof()) << "one fax";
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }
 

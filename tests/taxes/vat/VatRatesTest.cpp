@@ -3,7 +3,9 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
 #include "company/vat/ListeTva.h"
+#include "company/vat/StartingVatCodes.h"
 #include "core/tables/Tables.h"
+#include "platform/dao/Engine.h"
 #include "platform/dao/WriteFault.h"
 #include "taxes/vat/VatRates.h"
 
@@ -18,7 +20,10 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        setCurrentFolderName(createCompany(QStringLiteral("Plomberie Vidal")));
+        const QString dossier = createCompany(QStringLiteral("Plomberie Vidal"));
+        // Its starting rates removed: the rates below are the user's own.
+        dao::OpenDatabase(folder(dossier) + QStringLiteral("Pradel.mdb"))->Execute(QStringLiteral("DELETE FROM Tva"));
+        setCurrentFolderName(dossier);
         ASSERT_EQ(OuvreSociete(), 0);
         db = companyDatabase();
     }
@@ -34,9 +39,9 @@ protected:
     {
         VatRates r = loadVatRates(*db);
         r.codes[1].rate = 5.5;
-        r.codes[1].accounts = defaultAccounts(1);
+        r.codes[1].accounts = company::defaultVatAccounts(1);
         r.codes[2].rate = 19.6;
-        r.codes[2].accounts = defaultAccounts(2);
+        r.codes[2].accounts = company::defaultVatAccounts(2);
         r.codes[2].others = {QStringLiteral("701000000"), QStringLiteral("601000000"), QString(), QString()};
         r.note = QStringLiteral("Taux de l'année");
         r.defaultCode = 2;
@@ -63,7 +68,7 @@ TEST_F(VatRatesTest, SavingKeepsCodeZeroAndTheCodesWithARate)
     VatRates r = back;
     r.codes[1] = VatCode();
     r.codes[4].rate = 7;
-    r.codes[4].accounts = defaultAccounts(4);
+    r.codes[4].accounts = company::defaultVatAccounts(4);
     saveVatRates(*db, r);
     EXPECT_EQ(codes(), (QList<int>{0, 2, 4}));
     EXPECT_EQ(ListeTva(), QStringLiteral("&0 - Aucun;&2 - 19,60 %;&4 - 7,00 %;#F"));
@@ -76,7 +81,7 @@ TEST_F(VatRatesTest, AFailedSaveLeavesEverythingAsItWas)
     VatRates changed = before;
     changed.codes[1] = VatCode();
     changed.codes[3].rate = 10;
-    changed.codes[3].accounts = defaultAccounts(3);
+    changed.codes[3].accounts = company::defaultVatAccounts(3);
     changed.defaultCode = 3;
     changed.onReceipts = false;
     changed.note = QStringLiteral("autre");
@@ -112,7 +117,7 @@ TEST_F(VatRatesTest, ACodeWithARateNeedsItsDebitAccounts)
     r.codes[1].rate = 0;
     r.codes[2].rate = 0;
     EXPECT_EQ(checkVatRates(r).field, -1);
-    EXPECT_EQ(defaultAccounts(3), (std::array<QString, 4>{"445700003", "445600003", "445700003", "445600003"}));
+    EXPECT_EQ(company::defaultVatAccounts(3), (std::array<QString, 4>{"445700003", "445600003", "445700003", "445600003"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
 #include "company/vat/ListeTva.h"
+#include "company/vat/StartingVatCodes.h"
 #include "support/RecordingPanel.h"
 #include "core/tables/Tables.h"
 #include "platform/ctl/StdBout.h"
@@ -30,8 +31,11 @@ protected:
         setCurrentFolderName(createCompany(QStringLiteral("Carrelages Martin")));
         ASSERT_EQ(OuvreSociete(), 0);
         taxes::VatRates r = taxes::loadVatRates(*companyDatabase());
+        // Code 2 alone, in place of the rates a company starts with.
+        for (size_t c = 1; c < r.codes.size(); ++c)
+            r.codes[c] = taxes::VatCode();
         r.codes[2].rate = 19.6;
-        r.codes[2].accounts = taxes::defaultAccounts(2);
+        r.codes[2].accounts = company::defaultVatAccounts(2);
         r.defaultCode = 2;
         taxes::saveVatRates(*companyDatabase(), r);
         window = new frmTVAEncais;

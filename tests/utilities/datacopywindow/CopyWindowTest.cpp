@@ -4,6 +4,7 @@
 #include "company/files/Societe.h"
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
+#include "company/vat/ListeTva.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
@@ -73,7 +74,7 @@ protected:
         auto db = dao::CreateDatabase(dir.filePath(folder + "/Pradel.mdb"));
         const schema::DatabaseDecl decl = schema::companyDatabase();
         for (const char* name : {"DefSte", "ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock", "Client",
-                                 "Fournisseur", "Facture", "FactureFour"})
+                                 "Fournisseur", "Facture", "FactureFour", "Tva"})
             schema::createTable(*db, *decl.table(name));
         db->Close();
         add(folder, "DefSte", {{"RS", "Société " + folder}, {"DossierEuro", euro}});
@@ -143,6 +144,26 @@ TEST_F(CopyWindowTest, CopyingTheArticlesAsksThenReplacesThemAndTheStock)
     EXPECT_EQ(value("SELECT Code FROM ElementArt").toString(), "CIMENT");
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementMvtStock").toInt(), 0);
     EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5.5);
+}
+
+// The VAT rates copied tax the open company's next document at once: SOC1,
+// without rates when it was opened, has Soc2's 10 % on code 2 as soon as
+// the copy ends, with no reopening.
+TEST_F(CopyWindowTest, CopiedVatRatesTakeEffectAtOnce)
+{
+    add("Soc2", "Tva", {{"Code", 0}, {"Taux", 0.0}});
+    add("Soc2", "Tva", {{"Code", 2}, {"Taux", 10.0}});
+    ListeCodesTva();
+    ASSERT_DOUBLE_EQ(TauxTva(2), 0);
+    ASSERT_TRUE(open());
+    source("Soc2");
+    window->Tables->item(5)->setSelected(true);
+    texts.clear();
+    QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
+    ASSERT_EQ(texts.last(), "La copie des données du dossier@[Soc2] est terminée.");
+    EXPECT_DOUBLE_EQ(value("SELECT Taux FROM Tva WHERE Code = 2").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(TauxTva(2), 10);
+    EXPECT_EQ(ListeTva(), "&0 - Aucun;&2 - 10,00 %;#F");
 }
 
 // Soc2's customers and suppliers come with Soc2's turnover and balances;
