@@ -76,21 +76,26 @@ QFont StdBout::keyLabelFont() const
     return f;
 }
 
-namespace {
-
-// Captions name the Escape key three ways; the one most buttons use is
-// shown for all, the key handling still reading the caption's own.
-QString shownKeyLabel(const QString& label)
+// Captions name some keys in English or three ways; the French name most
+// buttons use is shown for all, the key handling still reading the
+// caption's own.
+QString StdBout::shownKeyLabel() const
 {
+    const QString label = keyLabel();
+    const QString upper = label.toUpper();
     static const QStringList escape{QStringLiteral("ESC"), QStringLiteral("ECHAP"), QStringLiteral("ÉCHAP")};
-    return escape.contains(label.toUpper()) ? QStringLiteral("Ech") : label;
+    if (escape.contains(upper))
+        return QStringLiteral("Ech");
+    if (upper == QLatin1String("PGDN"))
+        return QStringLiteral("Pg Suiv");
+    if (upper == QLatin1String("PGUP"))
+        return QStringLiteral("Pg Préc");
+    return label;
 }
-
-} // namespace
 
 QRect StdBout::keyLabelRect() const
 {
-    const QString label = shownKeyLabel(keyLabel());
+    const QString label = shownKeyLabel();
     if (label.isEmpty())
         return {};
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
@@ -114,7 +119,7 @@ QRect StdBout::captionRect() const
 QSize StdBout::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();
-    const QString label = shownKeyLabel(keyLabel());
+    const QString label = shownKeyLabel();
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
     int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text()));
     if (label.isEmpty() && m_picture.isNull()) {
@@ -143,7 +148,7 @@ void StdBout::paintEvent(QPaintEvent*)
         p.drawPixmap(pictureRect().topLeft(), isEnabled() ? m_picture : icons::greyed(m_picture));
     style()->drawItemText(&p, captionRect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
                           QPalette::ButtonText);
-    const QString label = shownKeyLabel(keyLabel());
+    const QString label = shownKeyLabel();
     if (label.isEmpty())
         return;
     p.setFont(keyLabelFont());

@@ -172,6 +172,16 @@ TEST(StdBout, CaptionCarriesTheKeyLabel)
         EXPECT_EQ(b.keyLabelRect().width(), shown) << caption;
     }
     EXPECT_EQ(b.keyLabel(), "Echap");
+    // Keys are shown by their French names, never their English ones.
+    const struct {
+        const char* caption;
+        const char* shown;
+    } names[] = {{"&Quitter;Esc", "Ech"},         {"&Annuler;Echap", "Ech"}, {";PgDn", "Pg Suiv"},
+                 {"&Retour au corps;PgUp", "Pg Préc"}, {"&Valider;Entrée", "Entrée"}, {"Mo&de;F3", "F3"}};
+    for (const auto& n : names) {
+        b.setCaption(QString::fromUtf8(n.caption));
+        EXPECT_EQ(b.shownKeyLabel(), QString::fromUtf8(n.shown)) << n.caption;
+    }
     b.setCaption("&Quitter");
     EXPECT_EQ(b.keyLabel(), "");
     b.setForeColor(12632256);
