@@ -41,15 +41,15 @@ void setOwner(QWidget* window)
 
 QWidget* ownerWindow(QWidget* w)
 {
-    if (QWidget* parent = w->parentWidget())
-        return parent->window();
     if (const QPointer<QWidget> owner = owners().value(w))
         return owner;
-    const QWindow* native = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
-    if (native)
+    // A window kept in front of the main window is its child all the same.
+    if (const QWindow* native = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr)
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->windowHandle() == native)
                 return t;
+    if (QWidget* parent = w->parentWidget())
+        return parent->window();
     return nullptr;
 }
 

@@ -9,9 +9,8 @@ namespace forms {
 // is shown.
 void declareTransient(QWidget* window, QWidget* opener);
 
-// The window `window` belongs to, as the window system was told: its
-// parent's window, the owner declared, else its transient parent; null for
-// none.
+// The window `window` belongs to: the owner declared, else the one the
+// window system was told, else its parent's window; null for none.
 QWidget* ownerWindow(QWidget* window);
 
 // The window a window opening now comes from: the active one, else the

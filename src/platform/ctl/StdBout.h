@@ -18,8 +18,6 @@ public:
     void setCaption(const QString& caption);
     // The text after the first ";", trimmed; empty when none.
     QString keyLabel() const;
-    // The key label as the button shows it: the French name of the key.
-    QString shownKeyLabel() const;
 
     QString Tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/ctl/LibraryState.h"
+#include "platform/ctl/KeyNames.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
@@ -180,7 +181,7 @@ TEST(StdBout, CaptionCarriesTheKeyLabel)
                  {"&Retour au corps;PgUp", "Pg Préc"}, {"&Valider;Entrée", "Entrée"}, {"Mo&de;F3", "F3"}};
     for (const auto& n : names) {
         b.setCaption(QString::fromUtf8(n.caption));
-        EXPECT_EQ(b.shownKeyLabel(), QString::fromUtf8(n.shown)) << n.caption;
+        EXPECT_EQ(ctl::shownKeyName(b.keyLabel()), QString::fromUtf8(n.shown)) << n.caption;
     }
     b.setCaption("&Quitter");
     EXPECT_EQ(b.keyLabel(), "");

@@ -1,6 +1,7 @@
 #include "InvoiceWalk.h"
 #include "WindowChecks.h"
 
+#include "platform/ctl/KeyNames.h"
 #include "platform/ctl/StdBout.h"
 
 #include <QScreen>
@@ -37,7 +38,7 @@ TEST_F(WalkTest, TheInvoiceFooterLiesOnTheScreenUnderAWindowManager)
     // "Retour au corps" shows its key by its French name.
     QStringList keys;
     for (ctl::StdBout* b : footer->findChildren<ctl::StdBout*>())
-        keys << b->shownKeyLabel();
+        keys << ctl::shownKeyName(b->keyLabel());
     EXPECT_TRUE(keys.contains(QStringLiteral("Pg Préc"))) << keys.join(',').toStdString();
     EXPECT_FALSE(keys.contains(QStringLiteral("PgUp")));
     EXPECT_FALSE(keys.contains(QStringLiteral("Esc")));

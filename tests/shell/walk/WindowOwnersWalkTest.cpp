@@ -9,6 +9,7 @@
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/dao/Types.h"
+#include "platform/ctl/KeyNames.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/Edition.h"
@@ -70,7 +71,7 @@ QStringList englishKeyNames(QWidget* w)
                                      QStringLiteral("HOME"),  QStringLiteral("END")};
     QStringList found;
     for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>())
-        if (english.contains(b->shownKeyLabel().toUpper()))
+        if (english.contains(ctl::shownKeyName(b->keyLabel()).toUpper()))
             found << walk::windowName(w) + QStringLiteral(": ") + b->Caption();
     return found;
 }
