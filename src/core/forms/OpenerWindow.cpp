@@ -55,6 +55,14 @@ QWidget* ownerWindow(QWidget* w)
 
 namespace {
 
+// The window last activated: once a message closes, the window system may
+// leave no window active while the user is still in the one it came from.
+QPointer<QWidget>& lastActive()
+{
+    static QPointer<QWidget> last;
+    return last;
+}
+
 // A window that can own another: up, and staying up.
 bool canOwn(const QWidget* w)
 {
@@ -70,6 +78,8 @@ QWidget* openerWindow()
     QWidget* w = QApplication::activeWindow();
     if (!w)
         w = QApplication::activeModalWidget();
+    if (!w)
+        w = lastActive();
     // A window closing, or going by itself, hands its windows to its own.
     for (int depth = 0; w && !canOwn(w) && depth < 8; ++depth)
         w = ownerWindow(w);
@@ -103,6 +113,11 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            lastActive() = static_cast<QWidget*>(o);
+        // A message goes (and is deleted) first: its owner is the one left.
+        if (e->type() == QEvent::Hide && o == lastActive().data())
+            lastActive() = ownerWindow(static_cast<QWidget*>(o));
         if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
             setOwner(static_cast<QWidget*>(o));
             asDialog(static_cast<QWidget*>(o));

@@ -14,7 +14,7 @@ void declareTransient(QWidget* window, QWidget* opener);
 QWidget* ownerWindow(QWidget* window);
 
 // The window a window opening now comes from: the active one, else the
-// modal one up, else the main window; a window whose modal loop is over, or
+// modal one up, else the one last active, else the main window; a window whose modal loop is over, or
 // a splash screen, gives way to the window it belongs to. Null before the
 // main window shows.
 QWidget* openerWindow();

@@ -2,6 +2,8 @@
 #include "WindowChecks.h"
 
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/ModalSeam.h"
+#include "dialogs/messages/MessageWindows.h"
 #include "dialogs/messages/frmMessage.h"
 #include "links/transferwindow/frmTransVisu.h"
 #include "links/transferwindow/frmTransfertCpt.h"
@@ -38,9 +40,14 @@ class MessageWindows {
 public:
     explicit MessageWindows(std::function<QWidget*()> opener) : opener_(std::move(opener))
     {
+        // The program's own message windows, as main() installs them.
+        modal::Seam<messages::MessageRequest>::installWindow(&messages::showMessageWindow);
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start(20);
     }
+    ~MessageWindows() { modal::Seam<messages::MessageRequest>::installWindow({}); }
+    MessageWindows(const MessageWindows&) = delete;
+    MessageWindows& operator=(const MessageWindows&) = delete;
     QStringList texts;
     QStringList faults;
 
@@ -53,7 +60,8 @@ private:
                 continue;
             answered_ << message;
             texts << message->lbl->text();
-            faults << walk::placeFaults(message, opener_ ? opener_() : nullptr);
+            for (const QString& f : walk::placeFaults(message, opener_ ? opener_() : nullptr))
+                faults << f + QStringLiteral(" (parent ") + (message->parentWidget() ? walk::windowName(message->parentWidget()) : QStringLiteral("none")) + QStringLiteral(")");
             message->cmd.first()->click();
         }
     }
@@ -129,10 +137,13 @@ TEST_F(JobSiteTest, TheAccountingTransferAnswersItsKeysAndOwnsItsMessagesUnderAW
 
     {
         ownerswalk::MessageWindows messages([&]() -> QWidget* { return transfer; });
+        QApplication::setActiveWindow(transfer);
+        transfer->Saisie[1]->setFocus();
         QTest::keyClick(transfer->Saisie[1], Qt::Key_F2);
         settle();
         ASSERT_TRUE(waitUntil([&] { return messages.texts.size() >= 2 && transfer->visu(); }, 5000))
-            << messages.texts.join('|').toStdString();
+            << messages.texts.join('|').toStdString() << " journals: " << transfer->Saisie[2]->Text().toStdString()
+            << "/" << transfer->Saisie[3]->Text().toStdString() << " dates " << transfer->Saisie[0]->Text().toStdString() << "-" << transfer->Saisie[1]->Text().toStdString() << " active " << transfer->isActiveWindow();
         (void)waitUntil([&] { return messages.texts.filter(QStringLiteral("générée")).size() > 0; }, 3000);
         EXPECT_TRUE(messages.faults.isEmpty()) << messages.faults.join('|').toStdString();
         const QStringList folder = messages.texts.filter(QStringLiteral("répertoire de la comptabilité"));
