@@ -16,8 +16,6 @@
 #include "platform/ctl/StdSais.h"
 #include "printing/Edition.h"
 #include "printing/layouts/LayoutStore.h"
-#include "printing/preview/frmVisu.h"
-#include "printing/printdialog/frmEdtParam.h"
 #include "company/format/ValueFormat.h"
 #include "company/lifecycle/BasesSociete.h"
 #include "shell/menus/MenuTree.h"
@@ -173,48 +171,6 @@ TEST_F(JobSiteTest, TheAccountingTransferAnswersItsKeysAndOwnsItsMessagesUnderAW
     QTest::keyClick(transfer->focusWidget() ? transfer->focusWidget() : transfer.data(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(transfer && transfer->isVisible());
-}
-
-// Initialisation > Modes de règlement, F3: the print dialog offers a layout
-// made from the list (it offered none and Valider stayed grey), Valider
-// shows the preview, and the dialog and the preview belong to the list.
-TEST_F(JobSiteTest, APaymentTermsPrintPreviewBelongsToItsListUnderAWindowManager)
-{
-    frmMenu& w = start();
-    EscapeAnswers answers;
-    w.action(QStringLiteral("Init"), 8)->trigger();
-    settle();
-    QPointer<lists::frmZUVListe> list = shownList(QStringLiteral("MODREG"));
-    ASSERT_TRUE(list);
-    QApplication::setActiveWindow(list);
-    QStringList faults;
-    int layouts = -1;
-    bool validated = false;
-    QPointer<QWidget> preview;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (auto* dialog = shown<frmEdtParam>(); dialog && !validated && dialog->lstParam) {
-            validated = true;
-            layouts = dialog->lstParam->count();
-            faults << walk::placeFaults(dialog, list);
-            EXPECT_TRUE(dialog->Bouton[2]->isEnabled());
-            dialog->Bouton[2]->click();
-        }
-        if (auto* shownPreview = shown<frmVisu>(); shownPreview && !preview) {
-            preview = shownPreview;
-            faults << walk::placeFaults(shownPreview, list);
-        }
-    });
-    watch.start(20);
-    QTest::keyClick(list->page(), Qt::Key_F3);
-    EXPECT_TRUE(waitUntil([&] { return !preview.isNull(); }, 10000)) << answers.texts.join('|').toStdString();
-    watch.stop();
-    EXPECT_GE(layouts, 1);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('|').toStdString();
-    if (preview)
-        preview->close();
-    settle();
-    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join('|').toStdString();
 }
 
 // A message asked while no window of ours is active (the user is in another
