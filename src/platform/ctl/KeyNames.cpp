@@ -16,6 +16,10 @@ QString shownKeyName(const QString& keyLabel)
         return QStringLiteral("Pg Suiv");
     if (upper == QLatin1String("PGUP"))
         return QStringLiteral("Pg Préc");
+    if (upper == QLatin1String("INS"))
+        return QStringLiteral("Inser");
+    if (upper == QLatin1String("DEL"))
+        return QStringLiteral("Suppr");
     return keyLabel;
 }
 
