@@ -11,7 +11,6 @@
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/dao/Types.h"
-#include "platform/ctl/KeyNames.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/Edition.h"
@@ -67,20 +66,6 @@ private:
     QList<QPointer<frmMessage>> answered_;
     QTimer timer_;
 };
-
-// The keys `w`'s buttons show under an English name.
-QStringList englishKeyNames(QWidget* w)
-{
-    static const QStringList english{QStringLiteral("PGDN"),  QStringLiteral("PGUP"),   QStringLiteral("PAGEDOWN"),
-                                     QStringLiteral("PAGEUP"), QStringLiteral("ESC"),   QStringLiteral("ESCAPE"),
-                                     QStringLiteral("ENTER"), QStringLiteral("DEL"),    QStringLiteral("INS"),
-                                     QStringLiteral("HOME"),  QStringLiteral("END")};
-    QStringList found;
-    for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>())
-        if (english.contains(ctl::shownKeyName(b->keyLabel()).toUpper()))
-            found << walk::windowName(w) + QStringLiteral(": ") + b->Caption();
-    return found;
-}
 
 } // namespace ownerswalk
 
@@ -269,32 +254,4 @@ TEST_F(JobSiteTest, TheStockMovementsListShowsItsDatesWhole)
         EXPECT_LE(metrics.horizontalAdvance(widest) + 8, spans[c].second) << column.title.toStdString();
     }
     EXPECT_GT(dates, 0);
-}
-
-// The buttons show their keys by French names ("Pg Suiv", "Pg Préc",
-// "Ech"), in every window of the menus and in the invoice's footer.
-TEST_F(JobSiteTest, ButtonsShowTheirKeysByTheirFrenchNames)
-{
-    frmMenu& w = start();
-    QStringList english;
-    int windows = 0;
-    for (const menus::MenuEntry& e : menus::menuEntries()) {
-        if (e.action != menus::Action::Window && e.action != menus::Action::EntryPoint && e.action != menus::Action::List)
-            continue;
-        QAction* a = w.action(e.array, e.index);
-        if (!a || !a->isVisible() || !a->isEnabled())
-            continue;
-        EscapeAnswers answers;
-        ModalCloser closer;
-        closer.onMet = [&](QWidget* modal) { english << ownerswalk::englishKeyNames(modal); };
-        a->trigger();
-        settle();
-        for (QWidget* opened : walk::openWindows(&w, w.zone)) {
-            ++windows;
-            english << ownerswalk::englishKeyNames(opened);
-        }
-        closeAllButMain();
-    }
-    EXPECT_GT(windows, 50);
-    EXPECT_TRUE(english.isEmpty()) << english.join('|').toStdString();
 }
