@@ -1,7 +1,9 @@
 #include "core/forms/OpenerWindow.h"
 
+#include "core/forms/FormTable.h"
 #include "core/forms/ScreenFit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -37,6 +39,55 @@ void setOwner(QWidget* window)
 
 } // namespace
 
+QWidget* ownerWindow(QWidget* w)
+{
+    if (const QPointer<QWidget> owner = owners().value(w))
+        return owner;
+    // A window kept in front of the main window is its child all the same.
+    if (const QWindow* native = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr)
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == native)
+                return t;
+    if (QWidget* parent = w->parentWidget())
+        return parent->window();
+    return nullptr;
+}
+
+namespace {
+
+// The window last activated: once a message closes, the window system may
+// leave no window active while the user is still in the one it came from.
+QPointer<QWidget>& lastActive()
+{
+    static QPointer<QWidget> last;
+    return last;
+}
+
+// A window that can own another: up, and staying up.
+bool canOwn(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isVisible() && type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip;
+}
+
+} // namespace
+
+QWidget* openerWindow()
+{
+    QWidget* main = mainWindow();
+    QWidget* w = QApplication::activeWindow();
+    if (!w)
+        w = QApplication::activeModalWidget();
+    if (!w)
+        w = lastActive();
+    // A window closing, or going by itself, hands its windows to its own.
+    for (int depth = 0; w && !canOwn(w) && depth < 8; ++depth)
+        w = ownerWindow(w);
+    if (w && canOwn(w))
+        return w;
+    return main && main->isVisible() ? main : nullptr;
+}
+
 void declareTransient(QWidget* window, QWidget* opener)
 {
     if (!window || !window->isWindow() || !opener || opener->window() == window)
@@ -62,14 +113,34 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            lastActive() = static_cast<QWidget*>(o);
+        // A message goes (and is deleted) first: its owner is the one left.
+        if (e->type() == QEvent::Hide && o == lastActive().data())
+            lastActive() = ownerWindow(static_cast<QWidget*>(o));
         if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
             setOwner(static_cast<QWidget*>(o));
             asDialog(static_cast<QWidget*>(o));
+            ownedByOpener(static_cast<QWidget*>(o));
         }
         return false;
     }
 
 private:
+    // Qt gives a dialog owned by no window its own hidden window as owner,
+    // and a window manager lets it fall behind ours.
+    static void ownedByOpener(QWidget* w)
+    {
+        QWindow* native = w->windowHandle();
+        const Qt::WindowType type = w->windowType();
+        if (!native || native->transientParent() || w->parentWidget() || owners().contains(w) || w == mainWindow()
+            || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
+            return;
+        QWidget* opener = openerWindow();
+        if (opener && opener != w && opener->windowHandle())
+            native->setTransientParent(opener->windowHandle());
+    }
+
     static void asDialog(QWidget* w)
     {
         QWindow* native = w->windowHandle();

@@ -9,11 +9,22 @@ namespace forms {
 // is shown.
 void declareTransient(QWidget* window, QWidget* opener);
 
+// The window `window` belongs to: the owner declared, else the one the
+// window system was told, else its parent's window; null for none.
+QWidget* ownerWindow(QWidget* window);
+
+// The window a window opening now comes from: the active one, else the
+// modal one up, else the one last active, else the main window; a window whose modal loop is over, or
+// a splash screen, gives way to the window it belongs to. Null before the
+// main window shows.
+QWidget* openerWindow();
+
 // From now on every window that has a parent widget is shown to the window
 // system as a dialog of its owner: on X11 only a dialog is given
 // WM_TRANSIENT_FOR, so a plain window child of the main window was left
 // behind it by a click on the main window. It keeps its minimise and
-// maximise buttons.
+// maximise buttons. A window with neither parent nor declared owner (a
+// preview, a message) belongs to the window it was opened from.
 void installOwnedWindows();
 
 // A window opened for the first time and given no place by its code (a

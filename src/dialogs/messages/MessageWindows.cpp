@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <memory>
 
+#include "core/forms/OpenerWindow.h"
 #include "core/messages/ModalSeam.h"
 #include "dialogs/messages/KeysAfterAnswer.h"
 #include "dialogs/messages/frmMesInfo.h"
@@ -15,11 +16,11 @@ namespace messages {
 
 int showMessageWindow(const MessageRequest& request)
 {
-    // A splash screen closes (and deletes its children) on its own timer: a
-    // question asked while it is up must outlive it.
-    QWidget* parent = QApplication::activeWindow();
-    if (parent && parent->windowType() == Qt::SplashScreen)
-        parent = nullptr;
+    // Owned by the window it was asked from, never by Qt's hidden window,
+    // which a window manager lets fall behind ours. A splash screen closes
+    // (and deletes its children) on its own timer: a question asked while
+    // it is up must outlive it, and openerWindow() passes it over.
+    QWidget* parent = forms::openerWindow();
     std::unique_ptr<frmMessage> w;
     if (request.window == MessageWindow::Info) {
         auto info = std::make_unique<frmMesInfo>(parent);
@@ -62,7 +63,7 @@ void installMessageWindows()
     modal::Seam<messages::MessageRequest>::installWindow(&messages::showMessageWindow);
     modal::Seam<messages::PlainBoxRequest>::installWindow([](const messages::PlainBoxRequest& box) {
         frmMessage::beep(1);
-        messages::plainBox(box.text, QApplication::activeWindow())->exec();
+        messages::plainBox(box.text, forms::openerWindow())->exec();
         return 1;
     });
 }

@@ -97,8 +97,9 @@ void frmElemStock::affiche()
     EtatStock e;
     if (auto db = companyDatabase())
         e = LitEtatStock(*db, code_, debArt_);
-    if (!e.existe)
-        change_ = true;
+    missing_ = !e.existe;
+    shownSeuil_ = e.seuil;
+    shownNormale_ = e.normale;
     const double valeurs[7] = {e.appro, e.conso, e.stock(), e.pamp, e.valeur(), e.seuil, e.normale};
     const int q = NombreDecimales(QStringLiteral("Q"));
     const int p = NombreDecimales(QStringLiteral("P"));
@@ -106,6 +107,13 @@ void frmElemStock::affiche()
         Saisie[size_t(i)]->SetText(FormateNombre(valeurs[i], prix(i) ? p : q));
     chargement_ = false;
     couleurStock();
+}
+
+bool frmElemStock::typed() const
+{
+    const int q = NombreDecimales(QStringLiteral("Q"));
+    const auto same = [q](double a, double b) { return FormateNombre(a, q) == FormateNombre(b, q); };
+    return !same(Saisie[kSeuil]->valeur(), shownSeuil_) || !same(Saisie[kNormale]->valeur(), shownNormale_);
 }
 
 // The stock in red below the safety threshold.
@@ -134,7 +142,7 @@ bool frmElemStock::ValideStock(const QString& NewCode)
         code_ = NewCode;
         change_ = true;
     }
-    if (!change_)
+    if (!change_ && !missing_)
         return true;
     bool ecrit = false;
     handleErrors([this] { return tag(" (VS)"); }, [&] {
@@ -146,8 +154,11 @@ bool frmElemStock::ValideStock(const QString& NewCode)
         auto db = companyDatabase();
         ecrit = db && EcritParametresStock(*db, code_, debArt_, saisi);
     });
-    if (ecrit)
-        change_ = false;
+    if (ecrit) {
+        change_ = missing_ = false;
+        shownSeuil_ = Saisie[kSeuil]->valeur();
+        shownNormale_ = Saisie[kNormale]->valeur();
+    }
     return ecrit;
 }
 
@@ -161,6 +172,9 @@ void frmElemStock::Bouton_Click(int Index)
         DonneFocus(Saisie[kNormale]);
         return;
     }
+    // Leaving the view as it came changes nothing: the article is not
+    // asked to be saved for it.
+    change_ = change_ && typed();
     if (change_ && hote_) {
         hote_->ModifUtil();
         hote_->MotifModif(QStringLiteral("Propriétés du stock"));

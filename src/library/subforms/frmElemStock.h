@@ -41,11 +41,17 @@ private:
     void couleurStock();
     void champQuitte(int index);
     QString tag(const char* suffixe) const;
+    // The threshold or the working stock differs from what was shown.
+    bool typed() const;
 
     HoteArticle* hote_ = nullptr;
     QString code_;
     double debArt_ = 0;
     bool chargement_ = false;
     bool change_ = false;
+    // The supply has no stock row yet: the article's save writes one.
+    bool missing_ = false;
+    double shownSeuil_ = 0;
+    double shownNormale_ = 0;
     int dernierChamp_ = 5;
 };

@@ -61,8 +61,9 @@ TransferPlace dossierTransfert()
     }
     place.folder = company::companyFolderPath(currentFolderName());
     // The files go to the company's folder: the user is told which one.
+    // It is set in Initialisation > Options > Paramétrage Comptabilité.
     AfficheMessage(QStringLiteral("i#Le chemin d'accès au répertoire de la comptabilité, spécifié")
-                       + QStringLiteral("@dans les renseignements généraux, est incorrect ou inexistant.")
+                       + QStringLiteral("@dans le Paramétrage Comptabilité, est incorrect ou inexistant.")
                        + QStringLiteral("@@Le transfert s'effectuera donc dans le dossier de la société :@")
                        + files::nativePath(place.folder),
                    kPlaceTitle);

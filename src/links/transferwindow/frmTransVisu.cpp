@@ -6,7 +6,8 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -74,20 +75,31 @@ void frmTransVisu::TransAff(const QString& journal, const QString& piece, const 
                             const QString& label, double amount, bool isDebit, bool isEuro)
 {
     const int row = addRow();
-    Grille->item(row, ColJournal)->setText(journal);
-    Grille->item(row, ColPiece)->setText(piece);
-    Grille->item(row, ColDate)->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString());
-    Grille->item(row, ColAccount)->setText(account);
-    Grille->item(row, ColLabel)->setText(label);
-    Grille->item(row, isDebit ? ColDebit : ColCredit)->setText(amountText(amount, isEuro));
+    setCell(row, ColJournal, journal);
+    setCell(row, ColPiece, piece);
+    setCell(row, ColDate, date.isValid() ? date.toString(QStringLiteral("dd/MM/yy")) : QString());
+    setCell(row, ColAccount, account);
+    setCell(row, ColLabel, label);
+    setCell(row, isDebit ? ColDebit : ColCredit, amountText(amount, isEuro));
+}
+
+void frmTransVisu::setCell(int row, int column, const QString& text)
+{
+    Grille->item(row, column)->setText(text);
+    if (column == ColLabel || text.isEmpty())
+        return;
+    // The cell's margins on both sides, as the style draws them.
+    const int needed = Grille->fontMetrics().horizontalAdvance(text) + 2 * Grille->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    if (Grille->columnWidth(column) < needed)
+        Grille->setColumnWidth(column, needed);
 }
 
 void frmTransVisu::TransAffTexte(const QString& label, double amount, bool isDebit)
 {
     const int row = addRow();
-    Grille->item(row, ColLabel)->setText(label);
+    setCell(row, ColLabel, label);
     if (amount != 0)
-        Grille->item(row, isDebit ? ColDebit : ColCredit)->setText(FormateNombre(amount, 2));
+        setCell(row, isDebit ? ColDebit : ColCredit, FormateNombre(amount, 2));
 }
 
 QString frmTransVisu::cell(int row, int column) const
@@ -96,11 +108,3 @@ QString frmTransVisu::cell(int row, int column) const
     return item ? item->text() : QString();
 }
 
-void frmTransVisu::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    forms::ToolWindow::keyPressEvent(e);
-}

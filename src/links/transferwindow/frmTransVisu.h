@@ -23,11 +23,10 @@ public:
     int rows() const { return used_; }
     QString cell(int row, int column) const;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     int addRow();
+    // A column widens to what it shows: a date or an account is never cut.
+    void setCell(int row, int column, const QString& text);
     QString amountText(double amount, bool isEuro) const;
 
     int used_ = 0;

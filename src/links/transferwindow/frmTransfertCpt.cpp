@@ -3,6 +3,7 @@
 #include "company/services/AccountingLink.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/Feuilles.h"
+#include "core/forms/OpenerWindow.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "dialogs/calendar/frmCalendrier.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,18 +85,33 @@ void frmTransfertCpt::build()
         Saisie[size_t(i)] = field;
         grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
         if (journalField(i)) {
+            // A control Tab reaches, in the field's place: the window keeps
+            // its width whichever of the two shows, the journal's name
+            // keeping its room.
+            auto* no = new QPushButton(QStringLiteral("Non"), this);
+            no->setObjectName(QStringLiteral("Non%1").arg(i));
+            no->setAutoDefault(true);
+            no->setFocusPolicy(Qt::StrongFocus);
+            no->hide();
+            connect(no, &QPushButton::clicked, this, [this, i] {
+                showJournal(i, true);
+                Saisie[size_t(i)]->setFocus(Qt::OtherFocusReason);
+            });
+            Non[size_t(i)] = no;
+            auto* name = new QLabel(this);
+            name->setObjectName(QStringLiteral("LibelleJournaux%1").arg(i));
+            name->setMinimumWidth(name->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('M'))));
+            QSizePolicy kept = name->sizePolicy();
+            kept.setRetainSizeWhenHidden(true);
+            name->setSizePolicy(kept);
+            LibelleJournaux[size_t(i)] = name;
+            auto* choice = new QGridLayout;
+            choice->setContentsMargins(0, 0, 0, 0);
+            choice->addWidget(field, 0, 0, Qt::AlignLeft);
+            choice->addWidget(no, 0, 0, Qt::AlignLeft);
             auto* cell = new QHBoxLayout;
-            Non[size_t(i)] = new QLabel(QStringLiteral("Non"), this);
-            Non[size_t(i)]->setObjectName(QStringLiteral("Non%1").arg(i));
-            Non[size_t(i)]->installEventFilter(this);
-            Non[size_t(i)]->hide();
-            LibelleJournaux[size_t(i)] = new QLabel(this);
-            LibelleJournaux[size_t(i)]->setObjectName(QStringLiteral("LibelleJournaux%1").arg(i));
-            LibelleJournaux[size_t(i)]->setMinimumWidth(
-                LibelleJournaux[size_t(i)]->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('M'))));
-            cell->addWidget(field);
-            cell->addWidget(Non[size_t(i)]);
-            cell->addWidget(LibelleJournaux[size_t(i)], 1);
+            cell->addLayout(choice);
+            cell->addWidget(name, 1);
             grid->addLayout(cell, i, 1);
         } else {
             grid->addWidget(field, i, 1, Qt::AlignLeft);
@@ -118,8 +135,14 @@ void frmTransfertCpt::build()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    for (int i = 1; i < 4; ++i)
-        setTabOrder(Saisie[size_t(i - 1)], Saisie[size_t(i)]);
+    QWidget* previous = Saisie[0];
+    for (QWidget* next : {static_cast<QWidget*>(Saisie[1]), static_cast<QWidget*>(Saisie[2]),
+                          static_cast<QWidget*>(Non[2]), static_cast<QWidget*>(Saisie[3]),
+                          static_cast<QWidget*>(Non[3]), static_cast<QWidget*>(Bouton[1]),
+                          static_cast<QWidget*>(Bouton[0])}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 bool frmTransfertCpt::Charge()
@@ -158,20 +181,6 @@ void frmTransfertCpt::showJournal(int index, bool shown)
     Saisie[size_t(index)]->setVisible(shown);
     Non[size_t(index)]->setVisible(!shown);
     LibelleJournaux[size_t(index)]->setVisible(shown);
-}
-
-bool frmTransfertCpt::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int i : {2, 3}) {
-            if (watched == Non[size_t(i)]) {
-                showJournal(i, true);
-                Saisie[size_t(i)]->setFocus();
-                return true;
-            }
-        }
-    }
-    return forms::ToolWindow::eventFilter(watched, event);
 }
 
 bool frmTransfertCpt::checkJournal(int index, bool quiet)
@@ -305,6 +314,7 @@ void frmTransfertCpt::valider()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!visu_) {
         visu_ = new frmTransVisu(parentWidget());
+        forms::declareTransient(visu_, this);
         visu_->show();
     }
     int count = 0;

@@ -10,6 +10,7 @@
 #include <array>
 
 class QLabel;
+class QPushButton;
 class frmTransVisu;
 
 // "Transfert comptable": the invoices of a period into the sales and
@@ -28,7 +29,9 @@ public:
     // 0 start, 1 end, 2 sales journal, 3 purchases journal.
     std::array<ctl::StdSais*, 4> Saisie{};
     std::array<QLabel*, 4> LibelleJournaux{}; // 2 and 3
-    std::array<QLabel*, 4> Non{};             // 2 and 3
+    // 2 and 3: "Non" in place of an empty journal field; pressed, it gives
+    // way to the field.
+    std::array<QPushButton*, 4> Non{};
     std::array<ctl::StdBout*, 2> Bouton{};
 
     bool againMode() const { return again_; }
@@ -36,7 +39,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
 

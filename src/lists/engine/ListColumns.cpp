@@ -26,6 +26,8 @@ QString sampleOf(int type, int size)
     case dao::dbLong:
     case dao::dbDouble: return QStringLiteral("999 999 999.99");
     case dao::dbSingle: return QStringLiteral("999 999.99");
+    // A whole date, its year in four figures when a format asks for it.
+    case dao::dbDate: return QStringLiteral("00/00/0000");
     case dao::dbMemo: return QString(30, QLatin1Char('A'));
     default: return QString(qBound(0, size, 30), QLatin1Char('A'));
     }

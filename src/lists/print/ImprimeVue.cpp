@@ -92,7 +92,20 @@ void ImprimeVue(frmZUVListe* liste, printing::Edition& edition, bool rapide)
         edition.destination = QLatin1Char('I');
         edition.numParam = generated;
     } else {
-        ViewLayout view(liste->GetDb().get(), vue, edition.typeParam);
+        // A list whose type has no layout yet is printed on one made from
+        // its view: the print dialog had nothing to offer and Valider stayed
+        // grey.
+        if (!edition.typeParam.isEmpty()) {
+            const std::shared_ptr<dao::Database> base = edition.base ? edition.base : baseEditions();
+            const int shown = printing::LitParamDefaut(base.get(), edition.typeParam);
+            if (shown <= 0 || !printing::ExisteParamEdition(base.get(), edition.typeParam, shown)) {
+                const int made = GenereParamEdition(liste, edition.typeParam, 0, false);
+                if (made > 0)
+                    edition.numParam = made;
+            }
+        }
+        ViewLayout view(liste->GetDb().get(), readView(liste->GetDb().get(), liste->GetType(), liste->IdVue()),
+                        edition.typeParam);
         printing::PrintDialogRequest request;
         request.typeParam = edition.typeParam;
         request.numero = edition.numParam;

@@ -1,5 +1,7 @@
 #include "platform/ctl/StdBout.h"
 
+#include "platform/ctl/KeyNames.h"
+
 #include "platform/icons/IconTheme.h"
 #include "platform/icons/PictureCatalogue.h"
 
@@ -76,21 +78,9 @@ QFont StdBout::keyLabelFont() const
     return f;
 }
 
-namespace {
-
-// Captions name the Escape key three ways; the one most buttons use is
-// shown for all, the key handling still reading the caption's own.
-QString shownKeyLabel(const QString& label)
-{
-    static const QStringList escape{QStringLiteral("ESC"), QStringLiteral("ECHAP"), QStringLiteral("ÉCHAP")};
-    return escape.contains(label.toUpper()) ? QStringLiteral("Ech") : label;
-}
-
-} // namespace
-
 QRect StdBout::keyLabelRect() const
 {
-    const QString label = shownKeyLabel(keyLabel());
+    const QString label = shownKeyName(keyLabel());
     if (label.isEmpty())
         return {};
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
@@ -114,7 +104,7 @@ QRect StdBout::captionRect() const
 QSize StdBout::sizeHint() const
 {
     QSize s = QPushButton::sizeHint();
-    const QString label = shownKeyLabel(keyLabel());
+    const QString label = shownKeyName(keyLabel());
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) / 2 + 2;
     int needed = 2 * margin + fontMetrics().horizontalAdvance(withoutMnemonic(text()));
     if (label.isEmpty() && m_picture.isNull()) {
@@ -143,7 +133,7 @@ void StdBout::paintEvent(QPaintEvent*)
         p.drawPixmap(pictureRect().topLeft(), isEnabled() ? m_picture : icons::greyed(m_picture));
     style()->drawItemText(&p, captionRect(), Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
                           QPalette::ButtonText);
-    const QString label = shownKeyLabel(keyLabel());
+    const QString label = shownKeyName(keyLabel());
     if (label.isEmpty())
         return;
     p.setFont(keyLabelFont());

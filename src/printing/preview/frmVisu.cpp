@@ -469,10 +469,14 @@ public:
         // that printed: owned by the main window alone, it went behind that
         // window as soon as the main window was clicked.
         if (msg == kCallCopyStart && !window) {
-            QWidget* opener = QApplication::activeWindow();
+            // A modal window that printed (the print dialog) goes as the
+            // preview comes: the preview is its owner's.
+            QWidget* opener = forms::openerWindow();
+            for (int depth = 0; opener && opener->isModal() && depth < 8; ++depth)
+                opener = forms::ownerWindow(opener);
             window = new frmVisu;
             forms::keepInFront(window);
-            if (opener && !opener->isModal())
+            if (opener)
                 forms::declareTransient(window, opener);
         }
         QVariant answer;

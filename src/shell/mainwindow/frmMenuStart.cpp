@@ -14,7 +14,6 @@
 #include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/Sortie.h"
 #include "shell/menus/EntryPoints.h"
-#include "shell/menus/ReturnSequence.h"
 #include "shell/start/CommandLine.h"
 #include "shell/start/Main.h"
 #include "shell/start/StartReport.h"
@@ -82,8 +81,8 @@ bool frmMenu::firstActivationPending()
         // The workstation's section is known once it is registered.
         setEtatListes(mainwindow::readListsState());
         restorePlace();
-        if (AucuneAutreFenetre(this))
-            toucheMenu_ = QString::fromLatin1(menus::kDefaultReturnSequence);
+        // No menu opens by itself at the start: the first click on another
+        // title of the bar would only close it.
         if (companyOpenState() == 0)
             applyRights();
         else if (companyOpenState() == 2)
@@ -103,14 +102,6 @@ bool frmMenu::firstActivationPending()
             }
         }
         restoreCursor();
-        // Under a window manager the window is placed after it is shown: a
-        // menu opened before would be drawn where the window was asked to
-        // be, away from it. The start sequence waits for the activation.
-        const bool placed = isActiveWindow() && windowHandle() && windowHandle()->isExposed();
-        if (!placed && (!QApplication::activeWindow() || QApplication::activeWindow() == this)) {
-            startSequence_ = toucheMenu_;
-            toucheMenu_.clear();
-        }
         OuvreMenu();
         started = true;
     });

@@ -44,7 +44,8 @@ public:
     {
         {
             auto head = source.OpenRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + table_, dao::dbOpenSnapshot);
-            if (VerifieTableVide(head.get(), libelle))
+            // Told once for all in the end message, not one box per table.
+            if (VerifieTableVide(head.get(), QString()))
                 return false;
         }
         const auto total = source.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table_, dao::dbOpenSnapshot)
@@ -270,6 +271,8 @@ QString MessageFinCopie(const QString& source, const BilanCopie& bilan)
 {
     QString texte = QStringLiteral("i#La copie des données du dossier@[") + source
                     + (bilan.interrompue ? QStringLiteral("] a été interrompue.") : QStringLiteral("] est terminée."));
+    if (!bilan.vides.isEmpty())
+        texte += QStringLiteral("@@Tables vides, données actuelles conservées :@") + bilan.vides.join(QStringLiteral(", "));
     if (!bilan.refus.isEmpty())
         texte += QStringLiteral("@@Données refusées :@") + bilan.refus;
     return texte;

@@ -33,7 +33,7 @@ BilanCopie CopieDonnees(const BasesCopie& bases, QList<int> groupes, const QDate
                         const ProgressionCopie& progression = {});
 
 // "i#La copie des données du dossier@[Soc2] est terminée." (or interrupted,
-// with the row refused).
+// with the row refused), naming the source tables found empty.
 QString MessageFinCopie(const QString& source, const BilanCopie& bilan);
 
 } // namespace utilities

@@ -10,6 +10,7 @@
 #include "platform/runtime/Regional.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -61,6 +62,37 @@ TEST_F(StartTest, ASecondCopyOfTheProgramIsRefused)
     ASSERT_TRUE(DemarreApplication());
     QLockFile third(startup::instanceLockPath());
     EXPECT_FALSE(third.tryLock(0));
+}
+
+// Where the README says the lock lies: without XDG_RUNTIME_DIR, in
+// runtime-<user> of TMPDIR; a copy started there is refused.
+TEST_F(StartTest, WithoutARuntimeFolderTheLockLiesInTheTemporaryFolder)
+{
+    const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    startup::setInstanceLockPath(QString());
+    profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("Nom"), data());
+    EXPECT_TRUE(DemarreApplication());
+    const QStringList folders = QDir(tmp.path()).entryList({QStringLiteral("runtime-*")}, QDir::Dirs);
+    ASSERT_EQ(folders.size(), 1) << QDir(tmp.path()).entryList().join(',').toStdString();
+    const QString lock = tmp.filePath(folders[0] + QStringLiteral("/Velmarot.lock"));
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_EQ(startup::instanceLockPath(), lock);
+    QLockFile second(lock);
+    EXPECT_FALSE(second.tryLock(0));
+    startup::setInstanceLockPath(root.filePath(QStringLiteral("run.lock")));
+    if (hadRuntime)
+        qputenv("XDG_RUNTIME_DIR", runtimeDir);
+    if (hadTmp)
+        qputenv("TMPDIR", tmpDir);
+    else
+        qunsetenv("TMPDIR");
 }
 
 TEST_F(StartTest, DataDirectoryFromProjetIniAndEngineDefaults)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/ctl/LibraryState.h"
+#include "platform/ctl/KeyNames.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"
 #include "platform/ctl/StdSais.h"
@@ -172,6 +173,17 @@ TEST(StdBout, CaptionCarriesTheKeyLabel)
         EXPECT_EQ(b.keyLabelRect().width(), shown) << caption;
     }
     EXPECT_EQ(b.keyLabel(), "Echap");
+    // Keys are shown by their French names, never their English ones.
+    const struct {
+        const char* caption;
+        const char* shown;
+    } names[] = {{"&Quitter;Esc", "Ech"},         {"&Annuler;Echap", "Ech"}, {";PgDn", "Pg Suiv"},
+                 {"&Retour au corps;PgUp", "Pg Préc"}, {"&Valider;Entrée", "Entrée"}, {"Mo&de;F3", "F3"},
+                 {"&Créer;Ins", "Inser"}, {"&Supprimer;Del", "Suppr"}};
+    for (const auto& n : names) {
+        b.setCaption(QString::fromUtf8(n.caption));
+        EXPECT_EQ(ctl::shownKeyName(b.keyLabel()), QString::fromUtf8(n.shown)) << n.caption;
+    }
     b.setCaption("&Quitter");
     EXPECT_EQ(b.keyLabel(), "");
     b.setForeColor(12632256);

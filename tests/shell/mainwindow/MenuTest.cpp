@@ -184,13 +184,15 @@ TEST_F(MainWindowTest, AClickOnTheMenuBarAfterAWindowClosedOpensTheMenuClicked)
     menus::unregisterEntryPoint(QStringLiteral("frmImpSupGrp.ActiveForm"));
 }
 
-// At start the window opens Quotidien > Devis by itself: a reference typed
-// at once closes the menus and opens no entry through its letter; a move
-// key is the menu's.
+// The default work reopened (Quotidien > Devis, after the background is
+// changed): a reference typed at once closes the menus and opens no entry
+// through its letter; a move key is the menu's. The start opens no menu.
 TEST_F(MainWindowTest, TheFirstLetterTypedIntoTheMenuOpenedByItselfOpensNothing)
 {
     frmMenu& w = start();
     QMenu* devis = w.menu(QStringLiteral("QuotDev"));
+    EXPECT_FALSE(devis->isVisible());
+    w.OuvreMenu(QString());
     ASSERT_TRUE(devis->isVisible());
     int previsions = 0;
     QObject::connect(w.action(QStringLiteral("QuotDev"), 8), &QAction::triggered, [&] { ++previsions; });

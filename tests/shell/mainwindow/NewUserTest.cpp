@@ -166,26 +166,21 @@ TEST_F(MainWindowTest, TheMainWindowComesBackWhereItWasLeft)
     EXPECT_EQ(again.geometry(), QRect(60, 40, 640, 480));
 }
 
-// Under a window manager a window is placed only after it is shown: the
-// start's menu waits for the window to be active, so it hangs under its bar.
-TEST_F(MainWindowTest, TheStartMenuOpensOnceTheWindowIsOnScreen)
+// The start leaves every menu closed, once the window is on the screen too:
+// a menu opened by itself took the first click on another title only to
+// close.
+TEST_F(MainWindowTest, TheStartOpensNoMenu)
 {
     window = std::make_unique<frmMenu>();
     ASSERT_TRUE(window->firstActivationPending());
-    EXPECT_EQ(window->reopenedEntry(), nullptr) << "a menu drawn for a window not yet on screen";
     window->move(150, 120);
     window->show();
     QApplication::setActiveWindow(window.get());
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    ASSERT_NE(window->reopenedEntry(), nullptr);
-    EXPECT_EQ(window->reopenedEntry(), window->menu(QStringLiteral("QuotDev"))->menuAction());
-    QMenu* top = window->menu(QStringLiteral("Quot"));
-    ASSERT_TRUE(top->isVisible());
-    const QPoint underBar = window->menuBar()->mapToGlobal(QPoint(0, window->menuBar()->height()));
-    EXPECT_GE(top->geometry().top(), underBar.y() - 2);
-    EXPECT_GE(top->geometry().left(), window->geometry().left());
-    closePopups();
+    EXPECT_EQ(window->reopenedEntry(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(window->menu(QStringLiteral("Quot"))->isVisible());
 }
 
 TEST_F(MainWindowTest, TheCustomersListOpensTheCustomerRecordToCreateOne)

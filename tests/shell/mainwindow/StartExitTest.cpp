@@ -26,9 +26,9 @@ TEST_F(MainWindowTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
     for (int i = 0; i <= 23; ++i)
         EXPECT_TRUE(w.PanIcones->Icone[size_t(i)]->isEnabled()) << i;
     EXPECT_FALSE(w.PanIcones->Icone[menus::kIconCsoOrder]->isVisible());
-    // With no other window, the start opens "&Quotidien" > "&Devis".
-    ASSERT_NE(w.reopenedEntry(), nullptr);
-    EXPECT_EQ(w.reopenedEntry(), w.menu(QStringLiteral("QuotDev"))->menuAction());
+    // No menu opens by itself: the first click on the bar would only close it.
+    EXPECT_EQ(w.reopenedEntry(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(w.ToucheMenu(), QString());
     closePopups();
 

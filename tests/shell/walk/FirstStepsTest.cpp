@@ -6,9 +6,10 @@
 #include <QMenuBar>
 #include <QWindow>
 
-// Right after the start, with the menu the program opens by itself still
-// down, one click of the mouse on another title of the menu bar opens that
-// menu: the first click only closed the menu open, under a window manager.
+// Right after the start no menu is down (Quotidien > Devis opened by itself
+// and took the first click on another title only to close), and one click
+// of the mouse on a title of the menu bar opens its menu, under a window
+// manager.
 TEST_F(WalkTest, TheFirstClickOnTheMenuBarAfterTheStartOpensItsMenuUnderAWindowManager)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -19,6 +20,10 @@ TEST_F(WalkTest, TheFirstClickOnTheMenuBarAfterTheStartOpensItsMenuUnderAWindowM
     ASSERT_FALSE(currentFolderName().isEmpty());
     EscapeAnswers answers;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
+    // Long enough for a menu the start would post to come down.
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << QApplication::activePopupWidget()->objectName().toStdString();
+    EXPECT_EQ(w.reopenedEntry(), nullptr);
     QMenu* files = w.menu(QStringLiteral("Fic"));
     ASSERT_TRUE(files);
     const QRect title = w.menuBar()->actionGeometry(files->menuAction());

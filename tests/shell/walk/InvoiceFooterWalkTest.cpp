@@ -1,6 +1,9 @@
 #include "InvoiceWalk.h"
 #include "WindowChecks.h"
 
+#include "platform/ctl/KeyNames.h"
+#include "platform/ctl/StdBout.h"
+
 #include <QScreen>
 
 namespace {
@@ -32,5 +35,12 @@ TEST_F(WalkTest, TheInvoiceFooterLiesOnTheScreenUnderAWindowManager)
     ASSERT_TRUE(footer) << answers.texts.join(QLatin1Char('|')).toStdString();
     const QStringList faults = walk::placeFaults(footer->window());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('|')).toStdString();
+    // "Retour au corps" shows its key by its French name.
+    QStringList keys;
+    for (ctl::StdBout* b : footer->findChildren<ctl::StdBout*>())
+        keys << ctl::shownKeyName(b->keyLabel());
+    EXPECT_TRUE(keys.contains(QStringLiteral("Pg Préc"))) << keys.join(',').toStdString();
+    EXPECT_FALSE(keys.contains(QStringLiteral("PgUp")));
+    EXPECT_FALSE(keys.contains(QStringLiteral("Esc")));
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();
 }

@@ -85,6 +85,10 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
 
     // The supplier's invoice: the order's lines marked among those still to
     // invoice (F8, Space, F2), then the invoice validated with its footer.
+    // As the help says, the order's footer made the stock entries: the
+    // invoice changes no stock.
+    const int movementsBefore = read("SELECT Count(*) FROM ElementMvtStock").toInt();
+    const double suppliedBefore = read("SELECT Sum(QttAppro) FROM ElementStock").toDouble();
     w.action(QStringLiteral("Quot"), 3)->trigger();
     settle();
     QPointer<frmFactureFour> facture = shown<frmFactureFour>();
@@ -127,6 +131,8 @@ TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
                                             << answers.texts.join('|').toStdString();
     EXPECT_EQ(read("SELECT Count(*) FROM FactureFourLigne WHERE CodeCde = '" + order + "'").toInt(), orderLines);
     EXPECT_EQ(read("SELECT FlagDejaFacturee FROM CmdFou WHERE Code = '" + order + "'").toString(), QStringLiteral("T"));
+    EXPECT_EQ(read("SELECT Count(*) FROM ElementMvtStock").toInt(), movementsBefore);
+    EXPECT_DOUBLE_EQ(read("SELECT Sum(QttAppro) FROM ElementStock").toDouble(), suppliedBefore);
     QTest::mouseClick(facture->Bouton[0], Qt::LeftButton);
     settle();
 

@@ -13,7 +13,11 @@
 #include "core/forms/TitleWidth.h"
 #include "printing/Edition.h"
 #include "printing/PageOutput.h"
+#include "printing/drawing/PrintFamily.h"
+#include "printing/layouts/Layout.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -300,6 +304,7 @@ public:
     explicit ListPdf(const QString& path) : path_(path)
     {
         printing::setOutput([this](const QList<printing::PrintedPage>& pages, const printing::Edition&) {
+            printed = pages;
             const std::unique_ptr<platformprint::Printer> printer = pdfPrinter(path_);
             QPainter painter;
             if (!painter.begin(printer->device()))
@@ -315,6 +320,27 @@ public:
     }
     ~ListPdf() { printing::setOutput(nullptr); }
     QString text() const { return pdfTextOnce(path_); }
+    // The texts of the last print wider than their zone, at 96 layout units
+    // an inch as the pages are drawn.
+    QStringList cut() const
+    {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(3780);
+        device.setDotsPerMeterY(3780);
+        QStringList found;
+        for (const printing::PrintedPage& page : printed)
+            for (const printing::DrawnItem& i : page.items) {
+                if (i.kind == printing::kItemFrame || i.kind == printing::kItemLine || i.text.isEmpty())
+                    continue;
+                QFont font = printing::printFont(i.font);
+                font.setPointSizeF(qMax(1, i.fontSize > 0 ? i.fontSize : 10));
+                const double width = QFontMetricsF(font, &device).horizontalAdvance(i.text);
+                if (width > i.rect.width() + 1)
+                    found << QStringLiteral("%1 (%2 > %3)").arg(i.text).arg(width, 0, 'f', 0).arg(i.rect.width());
+            }
+        return found;
+    }
+    QList<printing::PrintedPage> printed;
 
 private:
     QString path_;
@@ -369,6 +395,8 @@ TEST_F(OfficeWalkTest, EveryFileListPrintsWithItsDeliveredLayout)
         const QString text = pdf.text();
         for (const QString& expected : c.printed)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in:\n" << text.toStdString();
+        // Nothing the list shows is cut on its page.
+        EXPECT_TRUE(pdf.cut().isEmpty()) << pdf.cut().join('|').toStdString();
         QTest::keyClick(list->page(), Qt::Key_Escape);
         settle();
     }

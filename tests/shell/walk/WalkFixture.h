@@ -183,7 +183,10 @@ protected:
         });
         EXPECT_TRUE(started);
         QApplication::setActiveWindow(window.get());
-        for (int i = 0; i < 200 && (currentFolderName().isEmpty() || window->reopenedEntry() == nullptr); ++i)
+        for (int i = 0; i < 200 && currentFolderName().isEmpty(); ++i)
+            QTest::qWait(5);
+        // What the start posted once the company was open.
+        for (int i = 0; i < 4; ++i)
             QTest::qWait(5);
         return *window;
     }

@@ -98,7 +98,7 @@ TEST_F(WalkTest, TheFirstStartOpensTheDemonstrationCompany)
 // new user trying the program would, and left with Esc: none may end in an
 // error report, and every window it opened closes again. Each window it
 // opens lies on the screen, in front of the main window (its child), and
-// the keys written on its buttons press them.
+// the keys written on its buttons, by their French names, press them.
 TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
 {
     frmMenu& w = start();
@@ -119,7 +119,7 @@ TEST_F(WalkTest, EveryMenuEntryOpensAndClosesOnTheDemonstrationData)
             QCoreApplication::processEvents();
         QStringList faults;
         for (QWidget* opened : walk::openWindows(&w, w.zone))
-            faults << walk::placeFaults(opened, &w);
+            faults << walk::placeFaults(opened, &w) << walk::englishKeyNames(opened);
         for (const QPointer<QWidget>& opened : [&] {
                  QList<QPointer<QWidget>> all;
                  for (QWidget* o : walk::openWindows(&w, w.zone))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ctl/KeyNames.h"
 #include "platform/ctl/StdBout.h"
 #include "support/WaitUntil.h"
 
@@ -82,6 +83,21 @@ inline QString ownerFault(QWidget* w, QWidget* opener)
         return windowName(w) + QStringLiteral(": transient for %1, not for its opener %2")
                                    .arg(owner->objectName(), windowName(opener->window()));
     return QString();
+}
+
+// The buttons of `w` that show their key under an English name: a user
+// reads "Pg Suiv", "Pg Préc", "Ech", "Inser".
+inline QStringList englishKeyNames(QWidget* w)
+{
+    static const QStringList english{QStringLiteral("PGDN"),  QStringLiteral("PGUP"),   QStringLiteral("PAGEDOWN"),
+                                     QStringLiteral("PAGEUP"), QStringLiteral("ESC"),   QStringLiteral("ESCAPE"),
+                                     QStringLiteral("ENTER"), QStringLiteral("DEL"),    QStringLiteral("INS"),
+                                     QStringLiteral("HOME"),  QStringLiteral("END")};
+    QStringList found;
+    for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>())
+        if (english.contains(ctl::shownKeyName(b->keyLabel()).toUpper()))
+            found << windowName(w) + QStringLiteral(" shows its key in English: ") + b->Caption();
+    return found;
 }
 
 // Top-level windows only: a window of the work area lies in the main window.

@@ -153,8 +153,11 @@ TEST_F(DataCopyTest, AnEmptySourceTableLeavesTheCurrentOneUntouched)
     add(*source, "Client", {{"Code", "MOREL"}});
     const BilanCopie bilan = copy({utilities::kClients, 5});
     EXPECT_EQ(bilan.vides, QStringList{"Taux de Tva"});
-    EXPECT_EQ(messages, QStringList{"La table est vide.@Aucun traitement n'est possible"});
-    EXPECT_EQ(titles, QStringList{"Taux de Tva"});
+    // Said once, in the end message, not in a box of its own.
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(utilities::MessageFinCopie("Soc2", bilan),
+              "i#La copie des données du dossier@[Soc2] est terminée.@@Tables vides, données actuelles conservées :@"
+              "Taux de Tva");
     EXPECT_EQ(count(*current, "Tva"), 1);
     EXPECT_EQ(value(*current, "SELECT Code FROM Client").toString(), "MOREL");
 }

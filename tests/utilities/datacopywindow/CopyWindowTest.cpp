@@ -135,12 +135,13 @@ TEST_F(CopyWindowTest, CopyingTheArticlesAsksThenReplacesThemAndTheStock)
     texts.clear();
     QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
     // The source has no supplier prices: said, and the current ones kept.
-    ASSERT_EQ(texts.size(), 5);
+    ASSERT_EQ(texts.size(), 4) << texts.join('|').toStdString();
     EXPECT_EQ(texts[0], "Vous avez choisi de copier les articles :@- sans les familles d'articles@- sans les "
                         "fournisseurs.@@@Confirmez-vous ce choix ?");
     EXPECT_EQ(texts[1], "La copie des données du dossier [soc2]@remplacera les données du dossier courant !");
-    EXPECT_EQ(texts[3], "La table est vide.@Aucun traitement n'est possible");
-    EXPECT_EQ(texts[4], "La copie des données du dossier@[soc2] est terminée.");
+    // The empty table is named in the end message, not in a box of its own.
+    EXPECT_EQ(texts[3], "La copie des données du dossier@[soc2] est terminée.@@Tables vides, données actuelles "
+                        "conservées :@Tarifs Fournisseurs");
     EXPECT_EQ(value("SELECT Code FROM ElementArt").toString(), "CIMENT");
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementMvtStock").toInt(), 0);
     EXPECT_DOUBLE_EQ(value("SELECT PAMP FROM ElementStock WHERE CodeElem = 'CIMENT'").toDouble(), 5.5);
