@@ -50,14 +50,12 @@ QString lockFilePath(const QString& databasePath);
 // Whether the database's lock file is held exclusively now.
 bool heldExclusively(const QString& databasePath);
 
-<<<<<<< HEAD
 // Whether a workstation of the network has a database of `folder` open now.
 bool networkUsersIn(const QString& folder);
-=======
+
 // While lent, an exclusive hold of this process lets this process's own
 // opens of the database through; every other workstation's stays refused.
 void lendToThisProcess(const QString& databasePath);
 void endLending(const QString& databasePath);
->>>>>>> work-reorg
 
 } // namespace dao::detail
