@@ -121,26 +121,11 @@ protected:
         if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
             setOwner(static_cast<QWidget*>(o));
             asDialog(static_cast<QWidget*>(o));
-            ownedByOpener(static_cast<QWidget*>(o));
         }
         return false;
     }
 
 private:
-    // Qt gives a dialog owned by no window its own hidden window as owner,
-    // and a window manager lets it fall behind ours.
-    static void ownedByOpener(QWidget* w)
-    {
-        QWindow* native = w->windowHandle();
-        const Qt::WindowType type = w->windowType();
-        if (!native || native->transientParent() || w->parentWidget() || owners().contains(w) || w == mainWindow()
-            || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop)
-            return;
-        QWidget* opener = openerWindow();
-        if (opener && opener != w && opener->windowHandle())
-            native->setTransientParent(opener->windowHandle());
-    }
-
     static void asDialog(QWidget* w)
     {
         QWindow* native = w->windowHandle();
