@@ -358,7 +358,10 @@ void frmElemArt::litFiche(const QString& code)
         const QScopedValueRollback<bool> loading(chargement_, true);
         Saisie[0]->SetText(f.code);
     }
-    if (modeModif_ && isVisible())
+    // Also before the form is shown: the field is then entered as the window
+    // comes up, so leaving it untouched (for the stock or supplier view)
+    // compares it with what it shows, not with an earlier record's text.
+    if (modeModif_)
         DonneFocus(Saisie[1]);
 }
 

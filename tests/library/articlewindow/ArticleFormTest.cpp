@@ -441,6 +441,54 @@ TEST_F(ArticleFormTest, QuittingAnArticleOnlyLookedAtAsksNothing)
     EXPECT_TRUE(!form || !form->isVisible());
 }
 
+// F6's stock view left as it came is no change of the article: Esc leaves
+// without a question and writes nothing. A threshold typed there still asks.
+TEST_F(ArticleFormTest, TheStockViewLeftAsItCameChangesNothingButATypedThresholdAsks)
+{
+    add("ElementArt", {{"Code", "GRAVIER"}, {"Type", "F"}, {"libellestd", "Gravier"}, {"PA", 8.0}, {"Pv", 12.0},
+                       {"CodeTva", 2}, {"MotifMAJ", "Prix"}});
+    add("ElementStock", {{"CodeElem", "GRAVIER"}, {"QttAppro", 4.0}, {"SeuilSecu", 2.0}, {"QteNormale", 5.0}});
+    const auto stored = [this] {
+        return text("SELECT MotifMAJ FROM ElementArt") + '|' + text("SELECT DateDernMAJ FROM ElementArt");
+    };
+    const QString before = stored();
+    ASSERT_TRUE(openList());
+    for (const bool typeThreshold : {false, true}) {
+        SCOPED_TRACE(typeThreshold ? "threshold typed" : "view only looked at");
+        texts.clear();
+        goTo(list, QStringLiteral("GRAVIER"));
+        ASSERT_TRUE(press(Qt::Key_Return));
+        QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_F6);
+        frmElemStock* stock = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmElemStock*>(w); s && s->isVisible())
+                stock = s;
+        ASSERT_TRUE(stock) << texts.join('|').toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(stock));
+        if (typeThreshold) {
+            ctl::StdSais* f = stock->Saisie[5];
+            f->setFocus();
+            f->selectAll();
+            QTest::keyClicks(f, QStringLiteral("3"));
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        QTest::keyClick(stock->focusWidget() ? stock->focusWidget() : stock, Qt::Key_Escape);
+        ASSERT_FALSE(stock->isVisible()) << texts.join('|').toStdString();
+        // Non: the change typed is dropped.
+        answer = [](const QString&) { return 2; };
+        QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_Escape);
+        if (typeThreshold) {
+            EXPECT_EQ(texts.value(0), decoded("?#Enregistrer les modifications avant de quitter ?"));
+        } else {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+        }
+        EXPECT_TRUE(!form || !form->isVisible());
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(value("SELECT SeuilSecu FROM ElementStock").toDouble(), 2.0);
+        answer = nullptr;
+    }
+}
+
 TEST_F(ArticleFormTest, QuittingAModifiedArticleAsksFirst)
 {
     cement();
