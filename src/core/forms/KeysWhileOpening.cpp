@@ -46,6 +46,9 @@ protected:
             finish(to);
             return false;
         }
+        // A menu popped up meanwhile answers its own keys.
+        if (to->window()->windowType() == Qt::Popup)
+            return false;
         // Keys typed in the window the form was opened from, or lost in a
         // disabled one, are the form's; another window takes its own.
         if (to->window() != from_ && to->isEnabled())

@@ -182,7 +182,7 @@ TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOw
     const Document documents[] = {{"FA26005", "Jolly Bernard", "02 41 62 90 04"},
                                   {"FA26001", "Grellier Patrick", "02 41 30 88 55"},
                                   {"FA26004", "Bernier Alain", "02 41 62 35 11"},
-                                  {"AV26001", "Jolly Bernard", "02 41 62 90 04"}};
+                                  {"FA26006", "Jolly Bernard", "02 41 62 90 04"}};
     for (const Document& d : documents)
         companyDatabase()->Execute(QStringLiteral("UPDATE Facture SET Fax = '%1' WHERE Code = '%2'")
                                        .arg(QLatin1String(d.fax), QLatin1String(d.code)));
