@@ -37,12 +37,14 @@ stop_fax_server() {
 }
 
 # Runs a program (the second argument, the program by default) on a
-# prepared folder until its start line; prints the milliseconds from the
-# launch. The program is stopped there: every run
-# has a folder of its own, so nothing it leaves behind reaches the next.
+# prepared folder until its start line, waiting at most the third argument
+# in seconds (60 by default); prints the milliseconds from the launch and
+# the processor time. The program is stopped there: every run has a folder
+# of its own, so nothing it leaves behind reaches the next.
 start_once() {
   local folder=$1
   local binary=${2:-$program}
+  local patience=${3:-60}
   mkfifo "$folder/out"
   local begin end line
   local runtime="$folder/run"
@@ -59,9 +61,17 @@ start_once() {
   pid=$!
   exec 3<"$folder/out"
   while :; do
-    if ! IFS= read -r -t 60 line <&3; then
-      echo "start: no start line within 60 s (see $folder/err)" >&2
+    if ! IFS= read -r -t "$patience" line <&3; then
+      if kill -0 "$pid" 2>/dev/null; then
+        echo "start: no start line within $patience s (see $folder/err)" >&2
+      else
+        echo "start: the program ended before its start line (see $folder/err)" >&2
+      fi
       exec 3<&-
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      pid=
+      stop_fax_server "$folder"
       [ "$runtime" = "$folder/run" ] || rm -rf "$runtime"
       return 1
     fi
@@ -87,32 +97,18 @@ start_once() {
 }
 
 # The first start on an empty folder makes the demonstration data and
-# opens its company, which asks whether to go over to the euro: the run is
-# stopped at that question (once it has settled), and the company marked
-# as a euro company, as a company in use today is. The folder is then kept
-# as it is as the seed of every timed start.
+# opens its company: it is stopped at its start line, as the timed starts
+# are, once the company is whole (a busy disk may take minutes to make it).
+# The company is marked as a euro company, as a company in use today is,
+# and the folder kept as it is as the seed of every timed start.
 seed="$work/seed"
 mkdir -p "$seed/data" "$seed/home/.config" "$seed/run"
 chmod 700 "$seed/run"
-HOME="$seed/home" XDG_CONFIG_HOME="$seed/home/.config" XDG_RUNTIME_DIR="$seed/run" QT_QPA_PLATFORM=offscreen \
-  "$program" "/CH:$seed/data/" >"$seed/out" 2>&1 &
-pid=$!
-busy=
-for _ in $(seq 1 600); do
-  sleep 0.1
-  kill -0 "$pid" 2>/dev/null || { echo "start: the first start ended (see $seed/out)" >&2; exit 1; }
-  company=$(ls "$seed"/data/*/Pradel.mdb 2>/dev/null | head -1 || true)
-  [ -n "$company" ] || continue
-  now=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  [ "$now" = "$busy" ] && break
-  busy=$now
-done
-kill "$pid"; wait "$pid" 2>/dev/null || true
-pid=
-stop_fax_server "$seed"
+start_once "$seed" "$program" 600 >/dev/null || { echo "start: the first start did not open its company" >&2; exit 1; }
+company=$(ls "$seed"/data/*/Pradel.mdb 2>/dev/null | head -1 || true)
 [ -n "$company" ] || { echo "start: the first start made no company" >&2; exit 1; }
 sqlite3 "$company" "UPDATE DefSte SET DossierEuro = -1"
-rm -f "$seed/out"
+rm -f "$seed/out" "$seed/err"
 mv "$seed" "$work/template"
 
 times=()

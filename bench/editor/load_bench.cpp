@@ -11,13 +11,15 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <optional>
 
 // Opening the body of a 10,000-line estimate (100 sections, each with a
 // work and its components, designations cut over two display lines) next
 // to reading the same rows into document lines and nothing more: a first
 // open against a read into new storage, a reload of the open body against
-// a read into the storage of the previous read.
+// a read into the storage of the previous read; the closing of the body
+// at 30,000 lines against 10,000.
 namespace {
 
 const QString loadCode = bench::LargeEstimate::code;
@@ -145,8 +147,33 @@ BENCHMARK(FirstOpen1000Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstOpen10000Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstOpen30000Lines)->Unit(benchmark::kMillisecond);
 
+// The closing of an open body alone, which the first open also times: the
+// body opened outside the timing, then destroyed, at 10,000 and 30,000 lines.
+void Closing(benchmark::State& state, int sections)
+{
+    auto db = dao::OpenDatabase(estimateOf(sections).path);
+    const body::FixedWidthMeasure mesure;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto corps = std::make_unique<body::BodyDocument>(*db, mesure, kLoadLargeur);
+        body::BodyOpening o;
+        o.TypeDF = QStringLiteral("DEVCLI");
+        o.CodeDF = loadCode;
+        corps->ActiveScroll(o);
+        benchmark::DoNotOptimize(corps->store().count());
+        state.ResumeTiming();
+        corps.reset();
+    }
+}
+void Closing10000Lines(benchmark::State& state) { Closing(state, 100); }
+void Closing30000Lines(benchmark::State& state) { Closing(state, 300); }
+// A set number of turns: each opens a body outside the timing.
+BENCHMARK(Closing10000Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(Closing30000Lines)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 [[maybe_unused]] const bool firstOpenGrowth =
     bench::comparePair({"FirstOpen30000Lines", {"FirstOpen10000Lines"}, 3.5});
+[[maybe_unused]] const bool closingGrowth = bench::comparePair({"Closing30000Lines", {"Closing10000Lines"}, 3.5});
 [[maybe_unused]] const bool firstOpenCompared =
     bench::comparePair({"FirstOpen10000Lines", {"LineColumnsAlone"}, 2.0});
 [[maybe_unused]] const bool firstOpenToRows =

@@ -7,6 +7,8 @@
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
 #include "core/format/Arrondit.h"
+#include "documents/engine/ActualiseLignes.h"
+#include "documents/engine/FooterVat.h"
 #include "documents/engine/TotaliseDocument.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
 #include "platform/dao/Database.h"
@@ -15,14 +17,16 @@
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"
-#include "support/RawTotals.h"
+#include "support/TableDigest.h"
 
 #include <QCoreApplication>
 #include <QHash>
 
-#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -30,10 +34,12 @@
 // library of 200 articles whose purchase prices moved since the last run
 // (every article line, work and section rewritten, then the totals), next
 // to the same work with nothing in between: each estimate's header and price
-// columns read with raw SQLite, the same price walk over them (articles from
-// the library, works and the section from their components), the changed
-// lines' prices written by UPDATE, the totals computed from those lines and
-// written, in one transaction for each estimate, as the update does.
+// columns read with raw SQLite, the article lines priced from the library,
+// works, sections and net prices worked out by the engine's arithmetic, the
+// changed lines' prices written by UPDATE, the totals computed from those
+// lines and written, in one transaction for each estimate, as the update
+// does. Each side starts from the same file and must leave the same lines
+// and totals.
 namespace {
 
 // Fewer in a smoke run, which asks only whether both sides run and agree.
@@ -104,6 +110,7 @@ struct Estimates : bench::CompanyFile {
         sqlite3_finalize(ligne);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        keepAsStart();
     }
 };
 
@@ -162,52 +169,101 @@ QStringList allCodes()
     return estimateupdate::actualiseDevis(db, o, codes, progress);
 }
 
+// The suppliers' prices moved since the last run: every article line changes.
+void moveSupplierPrices(dao::Database& db)
+{
+    db.Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + 1"));
+}
+
+// What both sides write: the lines' prices, the estimates' totals and
+// their footer rows.
+void sameTables(benchmark::State& state, const char* side)
+{
+    bench::sameTablesAsOtherSide(state, "estimate update", side,
+                                 bench::tablesDigest(estimates().path, {QStringLiteral("DevisLigne"), QStringLiteral("Devis"),
+                                                                        QStringLiteral("DevisPoste")}));
+}
+
 void BM_ActualiseDevis(benchmark::State& state)
 {
-    Session s;
-    estimateupdate::Options o;
-    o.tarifs = true;
-    o.recalculPV = true;
-    const QStringList codes = allCodes();
-    NoProgress progress;
-    static int tour = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        // The suppliers' prices moved: every article line changes.
-        s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
-        state.ResumeTiming();
-        const estimateupdate::Resultat r = updateTurn(*s.db, o, codes, progress);
-        state.counters["updated"] = r.actualises;
+    estimates().backToStart();
+    {
+        Session s;
+        estimateupdate::Options o;
+        o.tarifs = true;
+        o.recalculPV = true;
+        const QStringList codes = allCodes();
+        NoProgress progress;
+        for (auto _ : state) {
+            state.PauseTiming();
+            moveSupplierPrices(*s.db);
+            state.ResumeTiming();
+            const estimateupdate::Resultat r = updateTurn(*s.db, o, codes, progress);
+            state.counters["updated"] = r.actualises;
+        }
     }
+    sameTables(state, "program");
 }
 BENCHMARK(BM_ActualiseDevis)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The raw side's statements, prepared once.
+// The raw side's statements, prepared once: the columns the update reads,
+// and those it writes.
 struct RawStatements {
     explicit RawStatements(sqlite3* db)
     {
-        sqlite3_prepare_v2(db, "SELECT Code, PA, Pv FROM ElementArt", -1, &library, nullptr);
-        sqlite3_prepare_v2(db, "SELECT Locked, DossierEuro, CalculEuro, Actua, Taux1, Taux2, Taux3, Taux4, Taux5"
-                               " FROM Devis WHERE Code = ?", -1, &header, nullptr);
-        sqlite3_prepare_v2(db,
-                           "SELECT NumLig, Type, NivTr, NivOuv, IdTranche, CodeElem, Qte, Deb, Fg, Pr, Ben, coef, Pv,"
-                           " PvNet, PvEuro, PvNetEuro, Tva, Temps, FourSsTrait FROM DevisLigne WHERE Code = ?"
-                           " ORDER BY NumLig",
-                           -1, &lines, nullptr);
-        sqlite3_prepare_v2(db,
-                           "UPDATE DevisLigne SET Deb = ?, Pr = ?, Ben = ?, coef = ?, Pv = ?, PvNet = ?, PvEuro = ?,"
-                           " PvNetEuro = ? WHERE Code = ? AND NumLig = ?",
-                           -1, &update, nullptr);
+        const char* texts[] = {
+            "SELECT Code, PA, Pv FROM ElementArt",
+            "SELECT Locked, CalculEuro, DossierEuro, Actua, Taux1, Taux2, Taux3, Taux4, Taux5, TotalTVA, TvaReelle,"
+            " TotalTTC, Acompte FROM Devis WHERE Code = ?",
+            "SELECT NumLig, Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, PvNetEuro, Temps, Tva, FourSsTrait,"
+            " Variante, IdSsTotal, CodeElem, Compte, FgF, FgMO, FgMat, Fg, Ben, coef FROM DevisLigne WHERE Code = ?"
+            " ORDER BY NumLig",
+            "UPDATE DevisLigne SET Deb = ?, FgF = ?, FgMO = ?, FgMat = ?, Fg = ?, Pr = ?, Ben = ?, coef = ?, Pv = ?,"
+            " PvEuro = ?, PvNet = ?, PvNetEuro = ?, Temps = IFNULL(?, Temps), Tva = IFNULL(?, Tva)"
+            " WHERE Code = ? AND NumLig = ?",
+            "SELECT ChoixPC, Libelle, PourCent, Montant FROM DevisPoste WHERE Code = ? AND NumLig BETWEEN 1 AND 5"
+            " ORDER BY NumLig",
+            headerUpdate().c_str(),
+            "UPDATE DevisPoste SET ChoixPC = ?, Libelle = ?, Montant = ?, PourCent = ? WHERE Code = ? AND NumLig = ?",
+            "INSERT INTO DevisPoste (ChoixPC, Libelle, Montant, PourCent, Code, NumLig) VALUES (?, ?, ?, ?, ?, ?)",
+            "DELETE FROM DevisPoste WHERE Code = ? AND NumLig > ? AND NumLig <= 5",
+        };
+        sqlite3_stmt** targets[] = {&library, &header, &lines, &update, &footer, &totals, &footerUpdate, &footerInsert,
+                                    &footerDelete};
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            if (sqlite3_prepare_v2(db, texts[i], -1, targets[i], nullptr) != SQLITE_OK)
+                failure = sqlite3_errmsg(db);
     }
     ~RawStatements()
     {
-        for (sqlite3_stmt* st : {library, header, lines, update})
+        for (sqlite3_stmt* st : {library, header, lines, update, footer, totals, footerUpdate, footerInsert, footerDelete})
             sqlite3_finalize(st);
     }
+
+    // The header's columns as the engine's save of the totals writes them.
+    static const std::string& headerUpdate()
+    {
+        static const std::string sql = [] {
+            std::string s = "UPDATE Devis SET Temps = ?, TotalDeb = ?, TotalPR = ?, Actua = ?, TotalPv = ?, TotalHT = ?,"
+                            " TotalHTNet = ?, TotalTVA = ?, TvaReelle = ?, TotalTTC = ?, Variante = ?";
+            for (int i = 0; i < 6; ++i)
+                for (const char* name : {"HT", "HTNet", "TVA"})
+                    s += std::string(", ") + name + std::to_string(i) + " = ?";
+            return s + ", NetAPayer = ? WHERE Code = ?";
+        }();
+        return sql;
+    }
+
     sqlite3_stmt* library = nullptr;
     sqlite3_stmt* header = nullptr;
     sqlite3_stmt* lines = nullptr;
     sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* footer = nullptr;
+    sqlite3_stmt* totals = nullptr;
+    sqlite3_stmt* footerUpdate = nullptr;
+    sqlite3_stmt* footerInsert = nullptr;
+    sqlite3_stmt* footerDelete = nullptr;
+    std::string failure;
 };
 
 QString columnText(sqlite3_stmt* st, int c)
@@ -215,143 +271,268 @@ QString columnText(sqlite3_stmt* st, int c)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c));
 }
 
-// The walk's arithmetic on one estimate's lines: article lines take the
-// library's purchase and sale prices, each work and the section the sums of
-// what they hold. The indexes of the lines whose prices changed.
-std::vector<int> walkPrices(std::vector<LigneDocument>& lines, const QHash<QString, std::pair<double, double>>& library)
+struct RawHeader {
+    bool locked = false;
+    bool calculEuro = false;
+    bool dossierEuro = false;
+    double coefficient = 1;
+    ParCodeTva taux{};
+    double totalTva = 0, tvaReelle = 0, totalTtc = 0, acompte = 0;
+};
+
+// The article lines priced from the library, as the update's walk prices
+// them when no line names a supplier or a subcontractor: the purchase
+// price, the cost at the line's overheads, the library's sale price (or
+// the line's coefficient on its purchase price, inside a work, when the
+// company prices works from their dry cost), the profit rate and the
+// coefficient that follow.
+void priceArticles(std::vector<LigneDocument>& lines, const QHash<QString, std::pair<double, double>>& library,
+                   const RawHeader& h)
 {
-    std::vector<int> changed;
-    auto finish = [&](std::size_t at, LinePrices& p, double deb, double pr, double pv) {
-        p.Deb = Arrondit(deb, 2);
-        p.Pr = Arrondit(pr, 2);
-        p.Pv = Arrondit(pv, 2);
-        p.PvNet = p.Pv;
-        p.PvEuro = Arrondit(p.Pv / 6.55957, 2);
-        p.PvNetEuro = p.PvEuro;
-        if (p.Pr != 0)
-            p.Ben = Arrondit((p.Pv / p.Pr - 1) * 100, 4);
-        if (p.Deb != 0)
-            p.coef = Arrondit(p.Pv / p.Deb, 6);
-        changed.push_back(int(at));
-    };
-    double sums[2][3] = {{0, 0, 0}, {0, 0, 0}}; // the section's, the open work's
-    std::optional<std::size_t> work;
-    auto closeWork = [&] {
-        if (work && lines[*work].Qte != 0) {
-            const double q = lines[*work].Qte;
-            finish(*work, lines[*work].Prix, sums[1][0], sums[1][1], sums[1][2]);
-            for (int k = 0; k < 3; ++k)
-                sums[0][k] += sums[1][k] * q;
-        }
-        work.reset();
-        sums[1][0] = sums[1][1] = sums[1][2] = 0;
-    };
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        LigneDocument& l = lines[i];
-        if (l.Type == u'O') {
-            closeWork();
-            work = i;
+    const DocumentSettings& d = documentSettings();
+    const bool libraryPrices = !totalDryCostMode();
+    const auto pu = [&](double v) { return Arrondit(v, d.DecPU); };
+    for (LigneDocument& l : lines) {
+        if (l.Type != u'F' && l.Type != u'M' && l.Type != u'A')
             continue;
-        }
-        if (l.NivOuv == 0)
-            closeWork();
         const auto price = library.constFind(l.CodeElem);
         if (price == library.constEnd())
             continue;
+        double pa = price->first;
+        if (h.dossierEuro != d.DossierEuro)
+            pa = pu(d.DossierEuro ? pa * d.TauxEuro : pa / d.TauxEuro);
         LinePrices& p = l.Prix;
-        const double pa = price->first;
-        const double pv = l.NivOuv == 0 ? price->second : pa * p.coef;
-        const LinePrices before = p;
-        finish(i, p, pa, pa * (1 + p.Fg / 100), pv);
-        if (std::memcmp(&before, &p, sizeof p) == 0)
-            changed.pop_back();
-        for (int k = 0; k < 3; ++k)
-            sums[work ? 1 : 0][k] += (k == 0 ? p.Deb : k == 1 ? p.Pr : p.Pv) * l.Qte;
+        const double pr = pu(pa * (1 + p.Fg / 100));
+        if (l.NivOuv == 0 || libraryPrices) {
+            const double pv = price->second;
+            p.Pv = d.DossierEuro ? pu(pv * d.TauxEuro) : pv;
+            p.PvEuro = d.DossierEuro ? pv : pu(pv / d.TauxEuro);
+        } else {
+            const double vente = pu(pa * p.coef);
+            p.Pv = h.dossierEuro ? pu(vente * d.TauxEuro) : vente;
+            p.PvEuro = h.dossierEuro ? vente : pu(vente / d.TauxEuro);
+        }
+        const double vente = h.dossierEuro ? p.PvEuro : p.Pv;
+        p.Deb = pa;
+        if (pr != 0) {
+            p.Pr = pr;
+            p.Ben = Arrondit((vente / pr - 1) * 100, 4);
+        }
+        if (pa != 0)
+            p.coef = Arrondit(vente / pa, 6);
     }
-    closeWork();
-    if (!lines.empty())
-        finish(0, lines[0].Prix, sums[0][0], sums[0][1], sums[0][2]);
-    std::sort(changed.begin(), changed.end());
-    return changed;
 }
 
-[[gnu::noinline]] void rawUpdateTurn(sqlite3* raw, RawStatements& st, const QStringList& codes)
+bool sameWritten(const LigneDocument& a, const LigneDocument& b)
 {
-    const CalculationContext context;
+    return std::memcmp(&a.Prix, &b.Prix, sizeof a.Prix) == 0 && a.Temps == b.Temps && a.Tva == b.Tva;
+}
+
+bool step(sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+// The totals as the engine's save writes them: the header, then the
+// footer rows 1 to 5 (those beyond the totals' count removed).
+bool writeTotals(sqlite3* raw, RawStatements& st, const QByteArray& key, const TotauxDocument& t, const RawHeader& h)
+{
+    const int dec = documentSettings().DecPTot;
+    const auto amount = [&](double francs, double euros) { return Arrondit(h.calculEuro ? euros : francs, dec); };
+    std::vector<double> values{Arrondit(t.TempsTotal, 2),
+                               Arrondit(t.TotalDeb, dec),
+                               Arrondit(t.TotalPR, dec),
+                               t.Actua,
+                               amount(t.TotalPv, t.TotalPvEuro),
+                               amount(t.TotalHT, t.TotalHTEuro),
+                               amount(t.TotalHTNet, t.TotalHTNetEuro),
+                               amount(t.TotalTVA, t.TotalTVAEuro),
+                               amount(t.TvaReelle, t.TvaReelleEuro),
+                               amount(t.TotalTTC, t.TotalTTCEuro),
+                               amount(t.Variante, t.VarianteEuro)};
+    for (int i = 0; i < 6; ++i)
+        for (double v : {amount(t.HT[i], t.HTEuro[i]), amount(t.HTNet[i], t.HTNetEuro[i]), amount(t.TVA[i], t.TVAEuro[i])})
+            values.push_back(v);
+    values.push_back(Arrondit(amount(t.TotalTTC, t.TotalTTCEuro) - h.acompte, dec));
+    int at = 1;
+    for (double v : values)
+        sqlite3_bind_double(st.totals, at++, v);
+    sqlite3_bind_text(st.totals, at, key.constData(), int(key.size()), SQLITE_STATIC);
+    if (!step(st.totals))
+        return false;
+    for (int n = 1; n <= t.NbPostes && n <= 5; ++n) {
+        const FooterLine& p = t.Postes[std::size_t(n - 1)];
+        const QByteArray libelle = p.Libelle.toUtf8();
+        for (sqlite3_stmt* s : {st.footerUpdate, st.footerInsert}) {
+            sqlite3_bind_int(s, 1, p.ChoixPC ? -1 : 0);
+            sqlite3_bind_text(s, 2, libelle.constData(), int(libelle.size()), SQLITE_STATIC);
+            sqlite3_bind_double(s, 3, Arrondit(h.calculEuro ? p.MontantEuro : p.Montant, dec));
+            sqlite3_bind_double(s, 4, p.PourCent);
+            sqlite3_bind_text(s, 5, key.constData(), int(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(s, 6, n);
+            if (!step(s))
+                return false;
+            if (sqlite3_changes(raw) > 0)
+                break;
+        }
+    }
+    sqlite3_bind_text(st.footerDelete, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(st.footerDelete, 2, t.NbPostes);
+    return step(st.footerDelete);
+}
+
+// One estimate: its header and lines read, the articles priced, works,
+// sections and net prices worked out from them by the engine's own
+// arithmetic, the changed lines and the totals written in one transaction.
+bool rawUpdateEstimate(sqlite3* raw, RawStatements& st, const QString& code,
+                       const QHash<QString, std::pair<double, double>>& library)
+{
+    const QByteArray key = code.toUtf8();
+    std::optional<RawHeader> found;
+    sqlite3_bind_text(st.header, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    while (sqlite3_step(st.header) == SQLITE_ROW) {
+        RawHeader h;
+        h.locked = sqlite3_column_int(st.header, 0) != 0;
+        h.calculEuro = sqlite3_column_int(st.header, 1) != 0;
+        h.dossierEuro = sqlite3_column_int(st.header, 2) != 0;
+        h.coefficient = 1 + sqlite3_column_double(st.header, 3) / 100;
+        for (int i = 1; i <= 5; ++i)
+            h.taux[i] = sqlite3_column_double(st.header, 3 + i);
+        h.totalTva = sqlite3_column_double(st.header, 9);
+        h.tvaReelle = sqlite3_column_double(st.header, 10);
+        h.totalTtc = sqlite3_column_double(st.header, 11);
+        h.acompte = sqlite3_column_double(st.header, 12);
+        found = h;
+    }
+    sqlite3_reset(st.header);
+    if (!found || found->locked)
+        return true;
+    const RawHeader& h = *found;
+    std::vector<LigneDocument> lines;
+    std::vector<int> numbers;
+    sqlite3_bind_text(st.lines, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    while (sqlite3_step(st.lines) == SQLITE_ROW) {
+        numbers.push_back(sqlite3_column_int(st.lines, 0));
+        LigneDocument& l = lines.emplace_back();
+        const QString type = columnText(st.lines, 1);
+        l.Type = type.isEmpty() ? QLatin1Char(' ') : type.front();
+        l.NivTr = quint8(sqlite3_column_int(st.lines, 2));
+        l.NivOuv = quint8(sqlite3_column_int(st.lines, 3));
+        l.Qte = sqlite3_column_double(st.lines, 4);
+        LinePrices& p = l.Prix;
+        double* figures[] = {&p.Deb, &p.Pr, &p.Pv, &p.PvEuro, &p.PvNet, &p.PvNetEuro, &l.Temps};
+        for (int c = 0; c < 7; ++c)
+            *figures[c] = sqlite3_column_double(st.lines, 5 + c);
+        l.Tva = quint8(sqlite3_column_int(st.lines, 12));
+        l.FourSsTrait = columnText(st.lines, 13);
+        l.Drapeaux.Variante = sqlite3_column_int(st.lines, 14) != 0;
+        l.IdSsTotal = columnText(st.lines, 15);
+        l.CodeElem = columnText(st.lines, 16);
+        l.Compte = columnText(st.lines, 17);
+        double* rates[] = {&p.FgF, &p.FgMO, &p.FgMat, &p.Fg, &p.Ben, &p.coef};
+        for (int c = 0; c < 6; ++c)
+            *rates[c] = sqlite3_column_double(st.lines, 18 + c);
+    }
+    sqlite3_reset(st.lines);
+    if (lines.empty())
+        return true;
+    std::vector<FooterLine> footer;
+    sqlite3_bind_text(st.footer, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+    while (sqlite3_step(st.footer) == SQLITE_ROW) {
+        FooterLine& p = footer.emplace_back();
+        p.ChoixPC = sqlite3_column_int(st.footer, 0) != 0;
+        p.Libelle = columnText(st.footer, 1);
+        p.PourCent = sqlite3_column_double(st.footer, 2);
+        (h.calculEuro ? p.MontantEuro : p.Montant) = sqlite3_column_double(st.footer, 3);
+    }
+    sqlite3_reset(st.footer);
+
+    const std::vector<LigneDocument> before = lines;
+    priceArticles(lines, library, h);
+    OptionsActualisation options;
+    options.recalculeNet = true;
+    actualiseLignesEnMemoire(lines, h.coefficient, options, h.calculEuro, h.dossierEuro);
+
+    bool ok = sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < lines.size(); ++i) {
+        if (sameWritten(lines[i], before[i]))
+            continue;
+        const LigneDocument& l = lines[i];
+        const LinePrices& p = l.Prix;
+        const double values[] = {p.Deb, p.FgF, p.FgMO, p.FgMat, p.Fg, p.Pr, p.Ben, p.coef, p.Pv, p.PvEuro, p.PvNet,
+                                 p.PvNetEuro};
+        for (int c = 0; c < 12; ++c)
+            sqlite3_bind_double(st.update, c + 1, values[c]);
+        // The prices go together; the time and the VAT code only when they changed.
+        if (l.Temps != before[i].Temps)
+            sqlite3_bind_double(st.update, 13, l.Temps);
+        else
+            sqlite3_bind_null(st.update, 13);
+        if (l.Tva != before[i].Tva)
+            sqlite3_bind_int(st.update, 14, l.Tva);
+        else
+            sqlite3_bind_null(st.update, 14);
+        sqlite3_bind_text(st.update, 15, key.constData(), int(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(st.update, 16, numbers[i]);
+        ok = step(st.update);
+    }
+    // The totals of the lines in memory, written in the same transaction.
+    CalculationContext context;
+    context.settings = documentSettings();
+    context.Taux = h.taux;
+    TotauxDocument totals;
+    TotaliseDocument(lines, context, totals);
+    FooterInput input;
+    input.CalculEuro = h.calculEuro;
+    input.coefficient = h.coefficient;
+    input.footerLines = std::move(footer);
+    const int dec = context.settings.DecPTot;
+    input.deferredVat = Arrondit(h.totalTva, dec) != Arrondit(h.tvaReelle, dec);
+    input.forcedTotalInclVat = h.totalTtc;
+    applyFooterAndVat(totals, input, context);
+    ok = ok && writeTotals(raw, st, key, totals, h);
+    return sqlite3_exec(raw, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+}
+
+[[gnu::noinline]] bool rawUpdateTurn(sqlite3* raw, RawStatements& st, const QStringList& codes)
+{
     QHash<QString, std::pair<double, double>> library;
     while (sqlite3_step(st.library) == SQLITE_ROW)
         library.insert(columnText(st.library, 0),
                        {sqlite3_column_double(st.library, 1), sqlite3_column_double(st.library, 2)});
     sqlite3_reset(st.library);
-    for (const QString& code : codes) {
-        const QByteArray key = code.toUtf8();
-        sqlite3_bind_text(st.header, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-        double coefficient = 1;
-        while (sqlite3_step(st.header) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_int(st.header, 0) + sqlite3_column_int(st.header, 1)
-                                     + sqlite3_column_int(st.header, 2));
-            coefficient = 1 + sqlite3_column_double(st.header, 3) / 100;
-            for (int c = 4; c <= 8; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_double(st.header, c));
-        }
-        sqlite3_reset(st.header);
-        std::vector<LigneDocument> lines;
-        std::vector<int> numbers;
-        sqlite3_bind_text(st.lines, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-        while (sqlite3_step(st.lines) == SQLITE_ROW) {
-            numbers.push_back(sqlite3_column_int(st.lines, 0));
-            LigneDocument& l = lines.emplace_back();
-            const QString type = columnText(st.lines, 1);
-            l.Type = type.isEmpty() ? QLatin1Char(' ') : type.front();
-            l.NivTr = quint8(sqlite3_column_int(st.lines, 2));
-            l.NivOuv = quint8(sqlite3_column_int(st.lines, 3));
-            l.IdTranche = columnText(st.lines, 4);
-            l.CodeElem = columnText(st.lines, 5);
-            l.Qte = sqlite3_column_double(st.lines, 6);
-            double* prices[] = {&l.Prix.Deb, &l.Prix.Fg, &l.Prix.Pr, &l.Prix.Ben, &l.Prix.coef,
-                                &l.Prix.Pv, &l.Prix.PvNet, &l.Prix.PvEuro, &l.Prix.PvNetEuro};
-            for (int c = 0; c < 9; ++c)
-                *prices[c] = sqlite3_column_double(st.lines, 7 + c);
-            l.Tva = quint8(sqlite3_column_int(st.lines, 16));
-            l.Temps = sqlite3_column_double(st.lines, 17);
-            l.FourSsTrait = columnText(st.lines, 18);
-        }
-        sqlite3_reset(st.lines);
-        const std::vector<int> changed = walkPrices(lines, library);
-        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i : changed) {
-            const LinePrices& p = lines[std::size_t(i)].Prix;
-            const double values[] = {p.Deb, p.Pr, p.Ben, p.coef, p.Pv, p.PvNet, p.PvEuro, p.PvNetEuro};
-            for (int c = 0; c < 8; ++c)
-                sqlite3_bind_double(st.update, c + 1, values[c]);
-            sqlite3_bind_text(st.update, 9, key.constData(), int(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(st.update, 10, numbers[std::size_t(i)]);
-            sqlite3_step(st.update);
-            sqlite3_reset(st.update);
-        }
-        // The totals of the lines in memory, written in the same transaction.
-        TotauxDocument totals;
-        TotaliseDocument(lines, context, totals);
-        benchmark::DoNotOptimize(coefficient);
-        bench::rawWriteEstimateTotals(raw, key.constData(), totals.TotalTTC);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    }
+    for (const QString& code : codes)
+        if (!rawUpdateEstimate(raw, st, code, library))
+            return false;
+    return true;
 }
 
 void BM_RawReadWalkUpdateAndTotals(benchmark::State& state)
 {
-    Session s;
-    sqlite3* raw = bench::openRawSqlite(estimates().path);
-    RawStatements st(raw);
-    const QStringList codes = allCodes();
-    static int tour = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.db->Execute(QStringLiteral("UPDATE ElementArt SET PA = PA + %1").arg(++tour % 2 ? 1 : -1));
-        state.ResumeTiming();
-        rawUpdateTurn(raw, st, codes);
+    estimates().backToStart();
+    {
+        Session s;
+        sqlite3* raw = bench::openRawSqlite(estimates().path);
+        {
+            RawStatements st(raw);
+            if (!st.failure.empty())
+                state.SkipWithError(st.failure.c_str());
+            const QStringList codes = allCodes();
+            for (auto _ : state) {
+                state.PauseTiming();
+                moveSupplierPrices(*s.db);
+                state.ResumeTiming();
+                if (!rawUpdateTurn(raw, st, codes)) {
+                    state.SkipWithError(sqlite3_errmsg(raw));
+                    break;
+                }
+            }
+        }
+        sqlite3_close(raw);
     }
-    sqlite3_close(raw);
+    sameTables(state, "raw");
 }
 BENCHMARK(BM_RawReadWalkUpdateAndTotals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
