@@ -107,6 +107,8 @@ chmod 700 "$seed/run"
 start_once "$seed" "$program" 600 >/dev/null || { echo "start: the first start did not open its company" >&2; exit 1; }
 company=$(ls "$seed"/data/*/Pradel.mdb 2>/dev/null | head -1 || true)
 [ -n "$company" ] || { echo "start: the first start made no company" >&2; exit 1; }
+# The program's mark of demonstration data it has not finished making.
+[ ! -e "$seed/data/demo-unfinished" ] || { echo "start: the first start left its company unfinished" >&2; exit 1; }
 sqlite3 "$company" "UPDATE DefSte SET DossierEuro = -1"
 rm -f "$seed/out" "$seed/err"
 mv "$seed" "$work/template"
