@@ -11,6 +11,8 @@
 #include "documents/engine/FooterVat.h"
 #include "documents/engine/TotaliseDocument.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"
+#include "estimate_tools/estimateupdate/LibraryPrices.h"
+#include "estimate_tools/estimateupdate/LineWalk.h"
 #include "platform/dao/Database.h"
 #include "security/rights/Rights.h"
 #include "security/rights/Works.h"
@@ -20,7 +22,6 @@
 #include "support/TableDigest.h"
 
 #include <QCoreApplication>
-#include <QHash>
 
 #include <cstring>
 #include <iterator>
@@ -34,12 +35,12 @@
 // library of 200 articles whose purchase prices moved since the last run
 // (every article line, work and section rewritten, then the totals), next
 // to the same work with nothing in between: each estimate's header and price
-// columns read with raw SQLite, the article lines priced from the library,
-// works, sections and net prices worked out by the engine's arithmetic, the
-// changed lines' prices written by UPDATE, the totals computed from those
-// lines and written, in one transaction for each estimate, as the update
-// does. Each side starts from the same file and must leave the same lines
-// and totals.
+// columns read with raw SQLite, the article lines priced from the library by
+// the update's walk, works, sections and net prices worked out by the
+// engine's arithmetic, the changed lines' prices written by UPDATE, the
+// totals computed from those lines and written, in one transaction for each
+// estimate, as the update does. Each side starts from the same file and
+// must leave the same lines and totals.
 namespace {
 
 // Fewer in a smoke run, which asks only whether both sides run and agree.
@@ -169,6 +170,15 @@ QStringList allCodes()
     return estimateupdate::actualiseDevis(db, o, codes, progress);
 }
 
+// The library's prices into the estimates, sale prices worked out again.
+estimateupdate::Options priceUpdate()
+{
+    estimateupdate::Options o;
+    o.tarifs = true;
+    o.recalculPV = true;
+    return o;
+}
+
 // The suppliers' prices moved since the last run: every article line changes.
 void moveSupplierPrices(dao::Database& db)
 {
@@ -189,9 +199,7 @@ void BM_ActualiseDevis(benchmark::State& state)
     estimates().backToStart();
     {
         Session s;
-        estimateupdate::Options o;
-        o.tarifs = true;
-        o.recalculPV = true;
+        const estimateupdate::Options o = priceUpdate();
         const QStringList codes = allCodes();
         NoProgress progress;
         for (auto _ : state) {
@@ -212,7 +220,6 @@ struct RawStatements {
     explicit RawStatements(sqlite3* db)
     {
         const char* texts[] = {
-            "SELECT Code, PA, Pv FROM ElementArt",
             "SELECT Locked, CalculEuro, DossierEuro, Actua, Taux1, Taux2, Taux3, Taux4, Taux5, TotalTVA, TvaReelle,"
             " TotalTTC, Acompte FROM Devis WHERE Code = ?",
             "SELECT NumLig, Type, NivTr, NivOuv, Qte, Deb, Pr, Pv, PvEuro, PvNet, PvNetEuro, Temps, Tva, FourSsTrait,"
@@ -228,7 +235,7 @@ struct RawStatements {
             "INSERT INTO DevisPoste (ChoixPC, Libelle, Montant, PourCent, Code, NumLig) VALUES (?, ?, ?, ?, ?, ?)",
             "DELETE FROM DevisPoste WHERE Code = ? AND NumLig > ? AND NumLig <= 5",
         };
-        sqlite3_stmt** targets[] = {&library, &header, &lines, &update, &footer, &totals, &footerUpdate, &footerInsert,
+        sqlite3_stmt** targets[] = {&header, &lines, &update, &footer, &totals, &footerUpdate, &footerInsert,
                                     &footerDelete};
         for (std::size_t i = 0; i < std::size(texts); ++i)
             if (sqlite3_prepare_v2(db, texts[i], -1, targets[i], nullptr) != SQLITE_OK)
@@ -236,7 +243,7 @@ struct RawStatements {
     }
     ~RawStatements()
     {
-        for (sqlite3_stmt* st : {library, header, lines, update, footer, totals, footerUpdate, footerInsert, footerDelete})
+        for (sqlite3_stmt* st : {header, lines, update, footer, totals, footerUpdate, footerInsert, footerDelete})
             sqlite3_finalize(st);
     }
 
@@ -254,7 +261,6 @@ struct RawStatements {
         return sql;
     }
 
-    sqlite3_stmt* library = nullptr;
     sqlite3_stmt* header = nullptr;
     sqlite3_stmt* lines = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -279,49 +285,6 @@ struct RawHeader {
     ParCodeTva taux{};
     double totalTva = 0, tvaReelle = 0, totalTtc = 0, acompte = 0;
 };
-
-// The article lines priced from the library, as the update's walk prices
-// them when no line names a supplier or a subcontractor: the purchase
-// price, the cost at the line's overheads, the library's sale price (or
-// the line's coefficient on its purchase price, inside a work, when the
-// company prices works from their dry cost), the profit rate and the
-// coefficient that follow.
-void priceArticles(std::vector<LigneDocument>& lines, const QHash<QString, std::pair<double, double>>& library,
-                   const RawHeader& h)
-{
-    const DocumentSettings& d = documentSettings();
-    const bool libraryPrices = !totalDryCostMode();
-    const auto pu = [&](double v) { return Arrondit(v, d.DecPU); };
-    for (LigneDocument& l : lines) {
-        if (l.Type != u'F' && l.Type != u'M' && l.Type != u'A')
-            continue;
-        const auto price = library.constFind(l.CodeElem);
-        if (price == library.constEnd())
-            continue;
-        double pa = price->first;
-        if (h.dossierEuro != d.DossierEuro)
-            pa = pu(d.DossierEuro ? pa * d.TauxEuro : pa / d.TauxEuro);
-        LinePrices& p = l.Prix;
-        const double pr = pu(pa * (1 + p.Fg / 100));
-        if (l.NivOuv == 0 || libraryPrices) {
-            const double pv = price->second;
-            p.Pv = d.DossierEuro ? pu(pv * d.TauxEuro) : pv;
-            p.PvEuro = d.DossierEuro ? pv : pu(pv / d.TauxEuro);
-        } else {
-            const double vente = pu(pa * p.coef);
-            p.Pv = h.dossierEuro ? pu(vente * d.TauxEuro) : vente;
-            p.PvEuro = h.dossierEuro ? vente : pu(vente / d.TauxEuro);
-        }
-        const double vente = h.dossierEuro ? p.PvEuro : p.Pv;
-        p.Deb = pa;
-        if (pr != 0) {
-            p.Pr = pr;
-            p.Ben = Arrondit((vente / pr - 1) * 100, 4);
-        }
-        if (pa != 0)
-            p.coef = Arrondit(vente / pa, 6);
-    }
-}
 
 bool sameWritten(const LigneDocument& a, const LigneDocument& b)
 {
@@ -383,11 +346,12 @@ bool writeTotals(sqlite3* raw, RawStatements& st, const QByteArray& key, const T
     return step(st.footerDelete);
 }
 
-// One estimate: its header and lines read, the articles priced, works,
-// sections and net prices worked out from them by the engine's own
-// arithmetic, the changed lines and the totals written in one transaction.
-bool rawUpdateEstimate(sqlite3* raw, RawStatements& st, const QString& code,
-                       const QHash<QString, std::pair<double, double>>& library)
+// One estimate: its header and lines read, the articles priced by the
+// update's own walk, works, sections and net prices worked out from them by
+// the engine's arithmetic, the changed lines and the totals written in one
+// transaction.
+bool rawUpdateEstimate(sqlite3* raw, RawStatements& st, const QString& code, const estimateupdate::Options& o,
+                       estimateupdate::LibraryPrices& library)
 {
     const QByteArray key = code.toUtf8();
     std::optional<RawHeader> found;
@@ -450,7 +414,9 @@ bool rawUpdateEstimate(sqlite3* raw, RawStatements& st, const QString& code,
     sqlite3_reset(st.footer);
 
     const std::vector<LigneDocument> before = lines;
-    priceArticles(lines, library, h);
+    estimateupdate::WalkRules rules = estimateupdate::reglesParcours();
+    rules.devisEuro = h.dossierEuro;
+    estimateupdate::parcourtLignes(lines, o, rules, library);
     OptionsActualisation options;
     options.recalculeNet = true;
     actualiseLignesEnMemoire(lines, h.coefficient, options, h.calculEuro, h.dossierEuro);
@@ -496,15 +462,14 @@ bool rawUpdateEstimate(sqlite3* raw, RawStatements& st, const QString& code,
     return sqlite3_exec(raw, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
 }
 
-[[gnu::noinline]] bool rawUpdateTurn(sqlite3* raw, RawStatements& st, const QStringList& codes)
+// The library is read as the update reads it, each article once a run, over
+// the company's engine: 200 reads against the 100,000 lines of the run.
+[[gnu::noinline]] bool rawUpdateTurn(sqlite3* raw, RawStatements& st, const QStringList& codes,
+                                     const estimateupdate::Options& o, dao::Database& db)
 {
-    QHash<QString, std::pair<double, double>> library;
-    while (sqlite3_step(st.library) == SQLITE_ROW)
-        library.insert(columnText(st.library, 0),
-                       {sqlite3_column_double(st.library, 1), sqlite3_column_double(st.library, 2)});
-    sqlite3_reset(st.library);
+    estimateupdate::LibraryPrices library(db);
     for (const QString& code : codes)
-        if (!rawUpdateEstimate(raw, st, code, library))
+        if (!rawUpdateEstimate(raw, st, code, o, library))
             return false;
     return true;
 }
@@ -520,11 +485,12 @@ void BM_RawReadWalkUpdateAndTotals(benchmark::State& state)
             if (!st.failure.empty())
                 state.SkipWithError(st.failure.c_str());
             const QStringList codes = allCodes();
+            const estimateupdate::Options o = priceUpdate();
             for (auto _ : state) {
                 state.PauseTiming();
                 moveSupplierPrices(*s.db);
                 state.ResumeTiming();
-                if (!rawUpdateTurn(raw, st, codes)) {
+                if (!rawUpdateTurn(raw, st, codes, o, *s.db)) {
                     state.SkipWithError(sqlite3_errmsg(raw));
                     break;
                 }
