@@ -25,11 +25,12 @@ cleanup() {
 trap cleanup EXIT
 
 # The fax server a run of the program started, found by the home folder
-# of that run: it would outlive the run.
+# of that run: it would outlive the run. One the program had just forked
+# may still bear the program's name on its way to the server's.
 stop_fax_server() {
   local folder=$1 p
-  for p in $(pgrep -x zuvfax || true); do
-    # Another user's server may end between the listing and the reading.
+  for p in $(pgrep -x 'zuvfax|velmarot' || true); do
+    # A process may end between the listing and the reading.
     if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "HOME=$folder/home"; then
       kill "$p" 2>/dev/null || true
     fi
