@@ -30,7 +30,7 @@ int companyMegabytes()
     return bench::smokeRun() ? 4 : mb > 0 ? mb : 100;
 }
 
-QString& folder()
+QString& snapshotFolder()
 {
     static QTemporaryDir dir(qEnvironmentVariableIsSet("BACKUP_SNAPSHOT_DIR") && !bench::smokeRun()
                                  ? qEnvironmentVariable("BACKUP_SNAPSHOT_DIR") + QStringLiteral("/snapshot-XXXXXX")
@@ -42,7 +42,7 @@ QString& folder()
 // A company file of the size asked, made once per journal.
 QString company(bool rollback)
 {
-    const QString path = folder() + (rollback ? QStringLiteral("/Rollback.mdb") : QStringLiteral("/Wal.mdb"));
+    const QString path = snapshotFolder() + (rollback ? QStringLiteral("/Rollback.mdb") : QStringLiteral("/Wal.mdb"));
     if (QFile::exists(path))
         return path;
     sqlite3* db = bench::openRawSqlite(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -82,7 +82,7 @@ void underSaves(benchmark::State& state, const std::function<void(const QString&
 {
     const bool rollback = state.range(0) == 1;
     const QString source = company(rollback);
-    const QString destination = folder() + QStringLiteral("/Copie.mdb");
+    const QString destination = snapshotFolder() + QStringLiteral("/Copie.mdb");
     bench::SnapshotWriter writer(source, rollback);
     if (!writer.started()) {
         state.SkipWithError("the other workstation did not start");
@@ -120,8 +120,11 @@ void underSaves(benchmark::State& state, const std::function<void(const QString&
 void BM_SnapshotUnderSaves(benchmark::State& state)
 {
     underSaves(state, [](const QString& source, const QString& destination) { dao::SnapshotDatabase(source, destination); });
-    if (!bench::smokeRun() && state.counters["save max ms"] > kSaveGoalMs)
-        state.SkipWithError("a save waited longer than the goal");
+    const double longest = state.counters["save max ms"];
+    if (!bench::smokeRun() && longest > kSaveGoalMs)
+        state.SkipWithError(("a save waited " + std::to_string(qRound(longest)) + " ms, beyond the goal of "
+                            + std::to_string(qRound(kSaveGoalMs)) + " ms (p99 " + std::to_string(qRound(double(state.counters["save p99 ms"])))
+                            + " ms, " + std::to_string(qRound(double(state.counters["saves"]))) + " saves)").c_str());
 }
 
 void BM_OneStepBackupUnderSaves(benchmark::State& state)
