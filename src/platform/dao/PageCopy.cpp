@@ -13,11 +13,12 @@ namespace {
 // What is compared and rewritten at a time: SQLite's usual page.
 constexpr qint64 kBlockBytes = 4096;
 
-// What a read lock shows of the file: its size and the counter every
-// commit in the rollback journal moves.
+// What a read lock shows of the file: its size, the counter every commit
+// in the rollback journal moves, and whether it is still kept so.
 struct Moment {
     qint64 size = -1;
     quint32 changes = 0;
+    bool rollbackJournal = true;
     bool operator==(const Moment&) const = default;
 };
 
@@ -38,11 +39,13 @@ public:
         if (const int rc = file_->pMethods->xFileSize(file_, &size); rc != SQLITE_OK)
             return rc;
         m.size = size;
-        uchar counter[4] = {};
+        // Bytes 18 and 19: the file's versions, 2 in WAL; 24 to 27: the counter.
+        uchar header[12] = {};
         if (size >= 28)
-            if (const int rc = file_->pMethods->xRead(file_, counter, 4, 24); rc != SQLITE_OK)
+            if (const int rc = file_->pMethods->xRead(file_, header, 12, 16); rc != SQLITE_OK)
                 return rc;
-        m.changes = qFromBigEndian<quint32>(counter);
+        m.rollbackJournal = header[2] != 2 && header[3] != 2;
+        m.changes = qFromBigEndian<quint32>(header + 8);
         return SQLITE_OK;
     }
     int read(QByteArray& into, qint64 at, qint64 length)
@@ -93,7 +96,7 @@ int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& lo
     if (!source.usable())
         return SQLITE_CANTOPEN;
     QFile copy(destination);
-    if (!copy.open(QIODevice::ReadWrite | QIODevice::NewOnly))
+    if (!copy.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
         return SQLITE_CANTOPEN;
     QByteArray piece;
     for (int pass = 0;; ++pass) {
@@ -113,6 +116,10 @@ int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& lo
                 rc = source.read(piece, at, std::min(kPieceBytes, now.size - at));
             if (!holdsThroughout)
                 locks.release();
+            // Put in WAL meanwhile, the file no longer holds every commit
+            // itself: its pieces would not make one moment.
+            if (rc == SQLITE_OK && !now.rollbackJournal)
+                rc = SQLITE_BUSY;
             if (rc != SQLITE_OK)
                 break;
             if (at == 0)
