@@ -20,6 +20,13 @@ namespace {
 // A save still held off after this long has failed.
 constexpr qint64 kGiveUpMs = 30000;
 
+// 20 ms by default, back to back; BACKUP_SNAPSHOT_PAUSE_MS sets a user's pace.
+int savePauseMs()
+{
+    const int asked = qEnvironmentVariableIntValue("BACKUP_SNAPSHOT_PAUSE_MS");
+    return asked > 0 ? asked : 20;
+}
+
 } // namespace
 
 SnapshotWriter::SnapshotWriter(const QString& database, bool rollbackJournal)
@@ -105,7 +112,7 @@ int runSnapshotWriter(const QString& database, const QString& stopFile)
             }
         }
         std::cout << "save " << start << ' ' << SnapshotWriter::nowMs() << std::endl;
-        QThread::msleep(20);
+        QThread::msleep(savePauseMs());
     }
     db->Close();
     std::cout << "failed " << failed << std::endl;

@@ -7,7 +7,8 @@
 
 // The other workstation of the snapshot bench: this bench binary started
 // again with --snapshot-writer, which saves a customer through the database
-// layer every 20 ms and tells when each save began and ended.
+// layer every 20 ms (BACKUP_SNAPSHOT_PAUSE_MS) and tells when each save
+// began and ended.
 namespace bench {
 
 struct Save {
