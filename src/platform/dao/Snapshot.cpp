@@ -54,7 +54,9 @@ public:
             return SQLITE_OK;
         int rc = SQLITE_BUSY;
         for (int attempt = 0; attempt < kBusyTries; ++attempt) {
-            rc = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            // The header alone: after a commit elsewhere SQLite reads every
+            // page again, over the network one call each.
+            rc = sqlite3_exec(db_, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK)
                 return rc;
             if (!sqlite3_get_autocommit(db_))
