@@ -4,6 +4,8 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <map>
+#include <vector>
 #include <unistd.h>
 
 namespace dao::detail {
@@ -14,11 +16,15 @@ namespace {
 constexpr qint64 kBlockBytes = 4096;
 
 // What a read lock shows of the file: its size, the counter every commit
-// in the rollback journal moves, and whether it is still kept so.
+// in the rollback journal moves, whether it is still kept so, its page size
+// and whether it moves pages at each commit (auto-vacuum), past what its
+// journal lists.
 struct Moment {
     qint64 size = -1;
     quint32 changes = 0;
     bool rollbackJournal = true;
+    qint64 pageSize = 0;
+    bool autoVacuum = false;
     bool operator==(const Moment&) const = default;
 };
 
@@ -39,13 +45,17 @@ public:
         if (const int rc = file_->pMethods->xFileSize(file_, &size); rc != SQLITE_OK)
             return rc;
         m.size = size;
-        // Bytes 18 and 19: the file's versions, 2 in WAL; 24 to 27: the counter.
-        uchar header[12] = {};
-        if (size >= 28)
-            if (const int rc = file_->pMethods->xRead(file_, header, 12, 16); rc != SQLITE_OK)
+        // From byte 16: the page size, the versions (2 in WAL), at 24 the
+        // counter, at 52 the auto-vacuum's root.
+        uchar header[40] = {};
+        if (size >= 100)
+            if (const int rc = file_->pMethods->xRead(file_, header, 40, 16); rc != SQLITE_OK)
                 return rc;
+        const quint16 pageSize = qFromBigEndian<quint16>(header);
+        m.pageSize = pageSize == 1 ? 65536 : pageSize;
         m.rollbackJournal = header[2] != 2 && header[3] != 2;
         m.changes = qFromBigEndian<quint32>(header + 8);
+        m.autoVacuum = qFromBigEndian<quint32>(header + 36) != 0;
         return SQLITE_OK;
     }
     int read(QByteArray& into, qint64 at, qint64 length)
@@ -90,7 +100,82 @@ bool patch(QFile& copy, qint64 at, const QByteArray& piece)
 
 } // namespace
 
-int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& locks)
+namespace {
+
+// The commits the writers told, by the counter they started from.
+struct Told {
+    bool known = true;
+    std::vector<quint32> pages;
+};
+
+// When each page was last read: the counter then; -1 for none.
+using ReadAt = std::vector<qint64>;
+
+void noteRead(ReadAt& readAt, qint64 pageSize, qint64 at, qint64 length, quint32 changes)
+{
+    if (pageSize <= 0)
+        return;
+    const qint64 last = (at + length + pageSize - 1) / pageSize;
+    if (qint64(readAt.size()) < last)
+        readAt.resize(size_t(last), -1);
+    for (qint64 page = at / pageSize; page < last; ++page)
+        readAt[size_t(page)] = changes;
+}
+
+// Under the lock held now, at `now`: the offsets of the pages changed since
+// they were read, as runs (offset, length); false when a commit since the
+// oldest read is not told, or told unknown.
+bool changedSinceRead(const Moment& now, const ReadAt& readAt, const std::map<quint32, Told>& told,
+                      std::vector<std::pair<qint64, qint64>>& runs)
+{
+    if (now.autoVacuum || now.pageSize <= 0)
+        return false;
+    const qint64 pages = now.size / now.pageSize;
+    std::vector<bool> changed(size_t(pages), false);
+    qint64 oldest = now.changes;
+    for (qint64 page = 0; page < pages; ++page) {
+        const qint64 at = page < qint64(readAt.size()) ? readAt[size_t(page)] : -1;
+        // Never read, or read past the end the file had then: read now.
+        if (at < 0)
+            changed[size_t(page)] = true;
+        else
+            oldest = std::min(oldest, at);
+    }
+    if (now.changes - oldest > 1000000)
+        return false;
+    for (qint64 counter = oldest; counter < now.changes; ++counter) {
+        const auto commit = told.find(quint32(counter));
+        if (commit == told.end() || !commit->second.known)
+            return false;
+        // The counter itself, on the first page, moves at every commit.
+        for (const quint32 page : commit->second.pages)
+            if (page >= 1 && page <= pages && readAt[page - 1] <= counter)
+                changed[page - 1] = true;
+    }
+    if (now.changes != oldest && pages > 0)
+        changed[0] = true;
+    for (qint64 page = 0; page < pages; ++page) {
+        if (!changed[size_t(page)])
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == page * now.pageSize)
+            runs.back().second += now.pageSize;
+        else
+            runs.push_back({page * now.pageSize, now.pageSize});
+    }
+    return true;
+}
+
+bool finish(QFile& copy, qint64 size)
+{
+    if (!copy.resize(size) || !copy.flush())
+        return false;
+    // Durable as a copy made through SQLite would be.
+    return copy.handle() >= 0 && ::fdatasync(copy.handle()) == 0;
+}
+
+} // namespace
+
+int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& locks, ChangeLog* log)
 {
     Source source(from);
     if (!source.usable())
@@ -99,6 +184,9 @@ int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& lo
     if (!copy.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
         return SQLITE_CANTOPEN;
     QByteArray piece;
+    ReadAt readAt;
+    std::map<quint32, Told> told;
+    std::vector<LoggedCommit> lines;
     for (int pass = 0;; ++pass) {
         const bool holdsThroughout = pass >= kPassesLettingWritersIn;
         if (holdsThroughout)
@@ -131,17 +219,41 @@ int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& lo
                 rc = SQLITE_FULL;
                 break;
             }
+            noteRead(readAt, now.pageSize, at, piece.size(), now.changes);
         }
         if (holdsThroughout)
             locks.release();
         if (rc != SQLITE_OK)
             return rc;
-        if (unchanged || holdsThroughout) {
-            if (!copy.resize(now.size) || !copy.flush())
-                return SQLITE_FULL;
-            // Durable as a copy made through SQLite would be.
-            return copy.handle() >= 0 && ::fdatasync(copy.handle()) == 0 ? SQLITE_OK : SQLITE_FULL;
+        if (unchanged || holdsThroughout)
+            return finish(copy, now.size) ? SQLITE_OK : SQLITE_FULL;
+        if (!log || !log->open())
+            continue;
+        // What the writers told of their commits since: those pages alone,
+        // under one lock.
+        if ((rc = locks.hold()) != SQLITE_OK)
+            return rc;
+        std::vector<std::pair<qint64, qint64>> runs;
+        lines.clear();
+        bool caughtUp = source.moment(now) == SQLITE_OK && now.rollbackJournal && log->readNew(lines);
+        for (LoggedCommit& line : lines) {
+            Told& t = told[line.before];
+            t.known = t.known && line.known;
+            t.pages.insert(t.pages.end(), line.pages.begin(), line.pages.end());
         }
+        caughtUp = caughtUp && changedSinceRead(now, readAt, told, runs);
+        qint64 bytes = 0;
+        for (const auto& run : runs)
+            bytes += run.second;
+        caughtUp = caughtUp && bytes <= kMostCaughtUpBytes;
+        for (const auto& [at, length] : runs) {
+            if (!caughtUp)
+                break;
+            caughtUp = source.read(piece, at, length) == SQLITE_OK && patch(copy, at, piece);
+        }
+        locks.release();
+        if (caughtUp)
+            return finish(copy, now.size) ? SQLITE_OK : SQLITE_FULL;
     }
 }
 

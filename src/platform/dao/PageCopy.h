@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dao/ChangeLog.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,7 +14,8 @@
 // unchanged from its first piece to its last: the copy is then the file as
 // it stood at that moment. Passes that each meet a commit end in one last
 // pass that holds the file throughout, so the copy always ends; every pass
-// rewrites only what changed since the one before.
+// rewrites only what changed since the one before. The writers' log
+// (ChangeLog.h) spares those passes where every writer tells its commits.
 namespace dao::detail {
 
 struct PageCopyLocks {
@@ -25,11 +28,15 @@ struct PageCopyLocks {
 inline constexpr int kPassesLettingWritersIn = 3;
 // The most read under one lock in the passes that let writers in.
 inline constexpr qint64 kPieceBytes = 2 << 20;
+// The most read under the lock that ends the copy from the writers' log.
+inline constexpr qint64 kMostCaughtUpBytes = 8 << 20;
 
 // Copies the main file of `from` into `destination`, a new file it creates.
-// Returns SQLITE_OK or the code of the failure: the source's, SQLITE_FULL
-// when the destination cannot be written.
-int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& locks);
+// With the writers' log, after a pass that met commits the copy reads again
+// under one lock only the pages they changed since it read them, when the
+// log tells every commit since. Returns SQLITE_OK or the code of the
+// failure: the source's, SQLITE_FULL when the destination cannot be written.
+int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& locks, ChangeLog* log);
 
 // Told between the steps of a snapshot (SnapshotDatabase), the source let go
 // of in the rollback journal: tests act as another workstation there.

@@ -165,7 +165,8 @@ void copyInto(sqlite3* from, const QString& source, const QString& destination)
                                       read.release();
                                       tellBetweenSteps();
                                   }};
-        if (const int rc = copyPages(from, destination, locks); rc != SQLITE_OK)
+        ChangeLog log(QString::fromUtf8(sqlite3_db_filename(from, "main")));
+        if (const int rc = copyPages(from, destination, locks, &log); rc != SQLITE_OK)
             failure = copyError(from, rc, source, destination);
     }
     if (!failure)
