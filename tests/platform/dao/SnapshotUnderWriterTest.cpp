@@ -3,6 +3,7 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/PageCopy.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/dao/Recordset.h"
 #include "support/WaitUntil.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace dao;
 
@@ -71,13 +73,13 @@ protected:
         db->Close();
         db.reset();
     }
-    void startWriter()
+    void startWriter(const char* test = "SnapshotWriter.Commits")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kWriterDatabase), path);
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         writer_.setProcessEnvironment(env);
-        writer_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnapshotWriter.Commits")});
+        writer_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(test)});
         ASSERT_TRUE(writer_.waitForReadyRead(60000));
     }
     // Stops the writer and checks none of its commits failed; what it said.
@@ -153,6 +155,41 @@ TEST(SnapshotWriter, Commits)
     std::cout << "@@committed " << committed << " failed " << failed << " longest " << longest << " ms" << std::endl;
 }
 
+// The same through SQLite alone, as a program that does not tell the pages
+// its commits change: no line of it in the log a copy reads.
+TEST(SnapshotWriter, CommitsUntold)
+{
+    const QString path = qEnvironmentVariable(kWriterDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the other workstation";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, nullptr,
+                                [](void*, int na, const void* a, int nb, const void* b) { return collation::compare(a, na, b, nb); },
+                                nullptr);
+    sqlite3_busy_timeout(db, int(kGiveUpMs));
+    const QString stop = path + QStringLiteral(".stop");
+    int failed = 0;
+    int committed = 0;
+    std::cout << "ready" << std::endl;
+    for (int n = 1; !waitUntil([&] { return QFile::exists(stop); }, 20); ++n) {
+        const QByteArray sql = QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Article (Code, Libelle) VALUES ('U%1', '%2');"
+                                              " INSERT INTO Ligne (Code) VALUES ('U%1'); COMMIT")
+                                   .arg(n)
+                                   .arg(QString(30, 'u'))
+                                   .toUtf8();
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+            ++committed;
+        } else {
+            std::cerr << "transaction " << n << ": " << sqlite3_errmsg(db) << std::endl;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            ++failed;
+        }
+    }
+    sqlite3_close_v2(db);
+    std::cout << "@@committed " << committed << " failed " << failed << " longest 0 ms" << std::endl;
+}
+
 TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
 {
     fill(rows());
@@ -201,6 +238,25 @@ TEST_P(SnapshotUnderWriterTest, CommitsGetInBetweenTheStepsAndTheSnapshotStaysWh
     EXPECT_GT(steps, 1);
     EXPECT_GT(committedDuring, 0) << "no commit got in while the copy was under way";
     expectWhole(copy, before);
+    stopWriter();
+}
+
+// Another program's commits go untold: the copy reads the whole file again
+// rather than trust what the log leaves out, and stays whole.
+TEST_P(SnapshotUnderWriterTest, UntoldCommitsLeaveEverySnapshotWholeToo)
+{
+    fill(60000);
+    startWriter("SnapshotWriter.CommitsUntold");
+    auto reader = OpenDatabase(path);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int before = count(*reader, "Article");
+        const QString copy = dir.filePath(QStringLiteral("Copie%1.mdb").arg(i));
+        SnapshotDatabase(path, copy);
+        expectWhole(copy, before);
+        QFile::remove(copy);
+    }
+    reader->Close();
     stopWriter();
 }
 
