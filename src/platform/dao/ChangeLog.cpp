@@ -2,9 +2,9 @@
 
 #include "platform/dao/Sqlite.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QtEndian>
@@ -13,7 +13,9 @@ namespace dao::detail {
 
 namespace {
 
-// A log left by a copy that died stops growing there.
+// A log left by a copy that died is no longer written after this long, nor
+// past this size.
+constexpr qint64 kLongestCopyMs = 3600 * 1000;
 constexpr qint64 kLargestLog = 4 << 20;
 
 quint32 bigEndianAt(const QByteArray& bytes, qsizetype at)
@@ -36,8 +38,14 @@ bool logThere(const QString& log)
         clock.start();
     auto look = looks.find(log);
     if (look == looks.end() || clock.elapsed() - look->atMs >= kWritersLookEveryMs) {
-        const QFileInfo info(log);
-        look = looks.insert(log, {clock.elapsed(), info.exists() && info.size() < kLargestLog});
+        // Its first line: when the copy began.
+        QFile file(log);
+        bool there = file.size() < kLargestLog && file.open(QIODevice::ReadOnly);
+        if (there) {
+            const qint64 began = file.readLine(64).trimmed().toLongLong();
+            there = qAbs(QDateTime::currentMSecsSinceEpoch() - began) < kLongestCopyMs;
+        }
+        look = looks.insert(log, {clock.elapsed(), there});
     }
     return look->there;
 }
@@ -108,6 +116,9 @@ ChangeLog::ChangeLog(const QString& databasePath) : path_(databasePath + QLatin1
     QFile::remove(path_);
     QFile file(path_);
     open_ = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    const QByteArray began = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
+    open_ = open_ && file.write(began) == began.size();
+    read_ = began.size();
 }
 
 ChangeLog::~ChangeLog()

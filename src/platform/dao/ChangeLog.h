@@ -7,8 +7,9 @@
 
 // The pages each commit changes, told by the writers while a copy of the
 // file is under way in the rollback journal ("<database>-pages", there only
-// during the copy): the copy then reads again what changed since it read
-// it instead of the whole file under a lock that holds every writer off.
+// during the copy, its first line the time the copy began): the copy then
+// reads again what changed since it read it instead of the whole file under
+// a lock that holds every writer off.
 // A writer tells the counter of the file before its commit and the pages
 // its rollback journal lists; a commit it cannot tell is told as unknown,
 // and a counter no line tells (a writer that does not write here) leaves
