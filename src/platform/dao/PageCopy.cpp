@@ -98,10 +98,6 @@ bool patch(QFile& copy, qint64 at, const QByteArray& piece)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // The commits the writers told, by the counter they started from.
 struct Told {
     bool known = true;
@@ -109,17 +105,23 @@ struct Told {
 };
 
 // When each page was last read: the counter then; -1 for none.
-using ReadAt = std::vector<qint64>;
+struct ReadAt {
+    qint64 pageSize = 0;
+    std::vector<qint64> pages;
+};
 
 void noteRead(ReadAt& readAt, qint64 pageSize, qint64 at, qint64 length, quint32 changes)
 {
+    // Pages of another size (a VACUUM changed it) start again.
+    if (pageSize != readAt.pageSize)
+        readAt = {pageSize, {}};
     if (pageSize <= 0)
         return;
     const qint64 last = (at + length + pageSize - 1) / pageSize;
-    if (qint64(readAt.size()) < last)
-        readAt.resize(size_t(last), -1);
+    if (qint64(readAt.pages.size()) < last)
+        readAt.pages.resize(size_t(last), -1);
     for (qint64 page = at / pageSize; page < last; ++page)
-        readAt[size_t(page)] = changes;
+        readAt.pages[size_t(page)] = changes;
 }
 
 // Under the lock held now, at `now`: the offsets of the pages changed since
@@ -128,16 +130,19 @@ void noteRead(ReadAt& readAt, qint64 pageSize, qint64 at, qint64 length, quint32
 bool changedSinceRead(const Moment& now, const ReadAt& readAt, const std::map<quint32, Told>& told,
                       std::vector<std::pair<qint64, qint64>>& runs)
 {
-    if (now.autoVacuum || now.pageSize <= 0)
+    if (now.autoVacuum || now.pageSize <= 0 || now.pageSize != readAt.pageSize)
         return false;
     const qint64 pages = now.size / now.pageSize;
     std::vector<bool> changed(size_t(pages), false);
     qint64 oldest = now.changes;
     for (qint64 page = 0; page < pages; ++page) {
-        const qint64 at = page < qint64(readAt.size()) ? readAt[size_t(page)] : -1;
+        const qint64 at = page < qint64(readAt.pages.size()) ? readAt.pages[size_t(page)] : -1;
         // Never read, or read past the end the file had then: read now.
         if (at < 0)
             changed[size_t(page)] = true;
+        // A counter gone round: no order to trust.
+        else if (at > now.changes)
+            return false;
         else
             oldest = std::min(oldest, at);
     }
@@ -149,7 +154,7 @@ bool changedSinceRead(const Moment& now, const ReadAt& readAt, const std::map<qu
             return false;
         // The counter itself, on the first page, moves at every commit.
         for (const quint32 page : commit->second.pages)
-            if (page >= 1 && page <= pages && readAt[page - 1] <= counter)
+            if (page >= 1 && page <= pages && readAt.pages[page - 1] <= counter)
                 changed[page - 1] = true;
     }
     if (now.changes != oldest && pages > 0)
