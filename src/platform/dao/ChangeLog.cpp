@@ -40,7 +40,7 @@ bool logThere(const QString& log)
     if (look == looks.end() || clock.elapsed() - look->atMs >= kWritersLookEveryMs) {
         // Its first line: when the copy began.
         QFile file(log);
-        bool there = file.size() < kLargestLog && file.open(QIODevice::ReadOnly);
+        bool there = file.open(QIODevice::ReadOnly) && file.size() < kLargestLog;
         if (there) {
             const qint64 began = file.readLine(64).trimmed().toLongLong();
             there = qAbs(QDateTime::currentMSecsSinceEpoch() - began) < kLongestCopyMs;
