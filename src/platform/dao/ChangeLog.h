@@ -18,7 +18,7 @@ namespace dao::detail {
 
 inline constexpr const char* kChangeLogSuffix = "-pages";
 // A writer looks for the log at most this often, a look being a call over
-// the network: the copy waits as long once it made the log.
+// the network: its commits that soon after the log was made may go untold.
 inline constexpr int kWritersLookEveryMs = 1000;
 
 // A commit hook for every connection (the handle is its argument): tells
