@@ -6,10 +6,9 @@
 // off for the whole copy in the rollback journal. The company is made in
 // BACKUP_SNAPSHOT_DIR (the temporary folder by default): a network folder
 // there puts both sides in the rollback journal whatever the argument.
-// The other workstation saves back to back, 20 ms apart: in the rollback
-// journal every pass of the snapshot then meets a commit, and its last
-// pass holds the file for a whole read of it; BACKUP_SNAPSHOT_PAUSE_MS
-// gives it a user's pace instead.
+// The other workstation saves back to back, 20 ms apart, so that every
+// pass of the snapshot meets commits and ends on what the writer's log
+// tells of them; BACKUP_SNAPSHOT_PAUSE_MS gives it a user's pace instead.
 #include "SnapshotWriter.h"
 
 #include "platform/dao/Engine.h"
