@@ -113,8 +113,3 @@ BENCHMARK(BM_ArchiveFolder)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRe
 BENCHMARK(BM_ZipCommand)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return bench::runBenchmarks(argc, argv);
-}

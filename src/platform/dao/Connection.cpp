@@ -1,6 +1,7 @@
 #include "platform/dao/Connection.h"
 
 #include "platform/dao/storage/Collation.h"
+#include "platform/dao/ChangeLog.h"
 #include "platform/dao/Damage.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
@@ -249,6 +250,8 @@ void Connection::openHandle(int flags)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_handler(db_, &Connection::waitForLock, this);
+    // A copy under way in the rollback journal reads again what it changes.
+    sqlite3_commit_hook(db_, &tellCommitToCopy, db_);
     sqlite3_create_collation_v2(db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     sql::registerFunctions(db_);
 }

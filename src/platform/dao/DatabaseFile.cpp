@@ -45,7 +45,7 @@ void LeaveInRollbackJournal(const QString& file)
 
 bool IsJournalFile(const QString& name)
 {
-    for (const char* suffix : {"-wal", "-shm", "-journal", "-intent", "-intent~"})
+    for (const char* suffix : {"-wal", "-shm", "-journal", "-intent", "-intent~", "-pages"})
         if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
             return true;
     return false;

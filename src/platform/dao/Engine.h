@@ -55,8 +55,8 @@ void LeaveInRollbackJournal(const QString& file);
 
 // Whether the file named `name` is one the engine keeps beside a database
 // (its rollback journal, its WAL and the WAL's index, an unfinished commit
-// over several files): never a file of its own, never to be copied or read
-// apart from its database.
+// over several files, the pages commits change while it is copied): never a
+// file of its own, never to be copied or read apart from its database.
 bool IsJournalFile(const QString& name);
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/PageCopy.h"
 #include "platform/dao/Sqlite.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <functional>
 #include <optional>
 
 namespace dao {
@@ -17,34 +19,101 @@ using namespace detail;
 
 namespace {
 
-// A writer's checkpoint can hold the file a moment; the copy waits this
-// many times for it before giving up.
+// A writer's checkpoint or commit can hold the file a moment; the copy
+// waits this many times for it before giving up.
 constexpr int kBusyTries = 50;
 constexpr int kBusyPauseMs = 100;
+// Pages copied at a time in WAL, between which the test seam is told.
+constexpr int kWalStepPages = 512;
+
+std::function<void()>& betweenSteps()
+{
+    static std::function<void()> told;
+    return told;
+}
+
+void tellBetweenSteps()
+{
+    if (betweenSteps())
+        betweenSteps()();
+}
 
 struct Destination {
     sqlite3* db = nullptr;
     ~Destination() { sqlite3_close_v2(db); }
 };
 
-// Every page in one step: the source's read transaction spans the whole
-// copy, so that commits made meanwhile elsewhere are left out whole.
-int copyAll(sqlite3* from, sqlite3* to)
+// A read transaction on the source, writers waited for as every lock is.
+// A connection already inside a transaction keeps its own.
+class ReadHold {
+public:
+    explicit ReadHold(sqlite3* db) : db_(db), own_(sqlite3_get_autocommit(db) != 0) {}
+    int hold()
+    {
+        if (!own_)
+            return SQLITE_OK;
+        int rc = SQLITE_BUSY;
+        for (int attempt = 0; attempt < kBusyTries; ++attempt) {
+            // The header alone: after a commit elsewhere SQLite reads every
+            // page again, over the network one call each.
+            rc = sqlite3_exec(db_, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                return rc;
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (!isBusy(rc))
+                return rc;
+            QThread::msleep(kBusyPauseMs);
+        }
+        return rc;
+    }
+    void release()
+    {
+        if (own_ && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* db_;
+    bool own_;
+};
+
+bool inWal(sqlite3* db)
 {
-    int rc = SQLITE_BUSY;
-    for (int attempt = 0; attempt < kBusyTries; ++attempt) {
-        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-        if (!backup)
-            return sqlite3_errcode(to);
-        rc = sqlite3_backup_step(backup, -1);
-        const int finished = sqlite3_backup_finish(backup);
-        if (rc == SQLITE_DONE)
-            return finished;
+    sqlite3_stmt* st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    return wal;
+}
+
+// In WAL a reader holds no writer off: the copy goes in steps under one read
+// transaction, which keeps the moment it began and spares SQLite's copy the
+// restart a commit elsewhere would cause between steps.
+int copyInSteps(sqlite3* from, sqlite3* to)
+{
+    ReadHold read(from);
+    if (const int rc = read.hold(); rc != SQLITE_OK)
+        return rc;
+    const auto release = qScopeGuard([&read] { read.release(); });
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        return sqlite3_errcode(to);
+    int rc = SQLITE_OK;
+    for (int busy = 0; busy < kBusyTries;) {
+        rc = sqlite3_backup_step(backup, kWalStepPages);
+        if (rc == SQLITE_OK) {
+            tellBetweenSteps();
+            continue;
+        }
         if (!isBusy(rc))
-            return rc;
+            break;
+        ++busy;
         QThread::msleep(kBusyPauseMs);
     }
-    return rc;
+    const int finished = sqlite3_backup_finish(backup);
+    return rc == SQLITE_DONE ? finished : rc;
 }
 
 // A commit under way elsewhere holds the file a moment at the opening too.
@@ -81,14 +150,24 @@ void copyInto(sqlite3* from, const QString& source, const QString& destination)
     if (QFileInfo::exists(destination))
         raise(err::DatabaseExists);
     std::optional<SqliteError> failure;
-    {
+    if (inWal(from)) {
         Destination d;
         int rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &d.db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK)
-            rc = copyAll(from, d.db);
+            rc = copyInSteps(from, d.db);
         if (rc != SQLITE_OK)
             failure = copyError(d.db, rc, source, destination);
+    } else {
+        ReadHold read(from);
+        const PageCopyLocks locks{[&read] { return read.hold(); },
+                                  [&read] {
+                                      read.release();
+                                      tellBetweenSteps();
+                                  }};
+        ChangeLog log(QString::fromUtf8(sqlite3_db_filename(from, "main")));
+        if (const int rc = copyPages(from, destination, locks, &log); rc != SQLITE_OK)
+            failure = copyError(from, rc, source, destination);
     }
     if (!failure)
         return;
@@ -98,6 +177,11 @@ void copyInto(sqlite3* from, const QString& source, const QString& destination)
 }
 
 } // namespace
+
+void detail::setSnapshotStepSeam(std::function<void()> between)
+{
+    betweenSteps() = std::move(between);
+}
 
 void SnapshotDatabase(const QString& source, const QString& destination)
 {

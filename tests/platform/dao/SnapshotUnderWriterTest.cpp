@@ -2,6 +2,8 @@
 #include "JournalScope.h"
 
 #include "platform/dao/Database.h"
+#include "platform/dao/PageCopy.h"
+#include "platform/dao/storage/Collation.h"
 #include "platform/dao/Recordset.h"
 #include "support/WaitUntil.h"
 
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace dao;
 
@@ -34,6 +37,12 @@ int rows()
     return megabytes > 0 ? megabytes * 10000 : 20000;
 }
 
+int count(Database& db, const char* table)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table), dbOpenSnapshot);
+    return rs->Fields(0).Value().toInt();
+}
+
 class SnapshotUnderWriterTest : public DaoTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
@@ -41,16 +50,67 @@ protected:
         journal_.emplace(GetParam());
         DaoTest::SetUp();
     }
+    void TearDown() override
+    {
+        detail::setSnapshotStepSeam({});
+        if (writer_.state() != QProcess::NotRunning) {
+            writer_.kill();
+            writer_.waitForFinished(30000);
+        }
+        DaoTest::TearDown();
+    }
+
+    // `n` articles, each with its line, then the file closed for the writer.
+    void fill(int n)
+    {
+        db->Execute(QStringLiteral("CREATE TABLE Ligne (Code TEXT(10))"));
+        db->BeginTrans();
+        for (int i = 0; i < n; ++i) {
+            db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('A%1', '%2')").arg(i).arg(QString(30, 'a')));
+            db->Execute(QStringLiteral("INSERT INTO Ligne (Code) VALUES ('A%1')").arg(i));
+        }
+        db->CommitTrans();
+        db->Close();
+        db.reset();
+    }
+    void startWriter(const char* test = "SnapshotWriter.Commits")
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kWriterDatabase), path);
+        env.remove(QStringLiteral("GTEST_SHUFFLE"));
+        writer_.setProcessEnvironment(env);
+        writer_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(test)});
+        ASSERT_TRUE(writer_.waitForReadyRead(60000));
+    }
+    // Stops the writer and checks none of its commits failed; what it said.
+    std::string stopWriter()
+    {
+        QFile stop(path + QStringLiteral(".stop"));
+        EXPECT_TRUE(stop.open(QIODevice::WriteOnly));
+        stop.close();
+        EXPECT_TRUE(writer_.waitForFinished(60000));
+        const QByteArray said = writer_.readAllStandardOutput();
+        const qsizetype at = said.indexOf("@@committed ");
+        EXPECT_GE(at, 0) << said.toStdString();
+        const QList<QByteArray> words = said.mid(at).split(' ');
+        EXPECT_GT(words.value(1).toInt(), 0) << "the writer committed nothing";
+        EXPECT_EQ(words.value(3).trimmed().toInt(), 0) << writer_.readAllStandardError().toStdString();
+        return said.mid(at + 2).trimmed().toStdString();
+    }
+    // Whole (integrity_check, no transaction torn) and holding at least `atLeast` articles.
+    void expectWhole(const QString& copy, int atLeast)
+    {
+        RepairDatabase(copy); // raises unless the copy passes integrity_check
+        auto snapshot = OpenDatabase(copy);
+        EXPECT_EQ(count(*snapshot, "Article"), count(*snapshot, "Ligne")) << "a transaction torn";
+        EXPECT_GE(count(*snapshot, "Article"), atLeast);
+        snapshot->Close();
+    }
 
 private:
     std::optional<JournalScope> journal_;
+    QProcess writer_;
 };
-
-int count(Database& db, const char* table)
-{
-    auto rs = db.OpenRecordset(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table), dbOpenSnapshot);
-    return rs->Fields(0).Value().toInt();
-}
 
 } // namespace
 
@@ -95,26 +155,45 @@ TEST(SnapshotWriter, Commits)
     std::cout << "@@committed " << committed << " failed " << failed << " longest " << longest << " ms" << std::endl;
 }
 
+// The same through SQLite alone, as a program that does not tell the pages
+// its commits change: no line of it in the log a copy reads.
+TEST(SnapshotWriter, CommitsUntold)
+{
+    const QString path = qEnvironmentVariable(kWriterDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the other workstation";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, nullptr,
+                                [](void*, int na, const void* a, int nb, const void* b) { return collation::compare(a, na, b, nb); },
+                                nullptr);
+    sqlite3_busy_timeout(db, int(kGiveUpMs));
+    const QString stop = path + QStringLiteral(".stop");
+    int failed = 0;
+    int committed = 0;
+    std::cout << "ready" << std::endl;
+    for (int n = 1; !waitUntil([&] { return QFile::exists(stop); }, 20); ++n) {
+        const QByteArray sql = QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Article (Code, Libelle) VALUES ('U%1', '%2');"
+                                              " INSERT INTO Ligne (Code) VALUES ('U%1'); COMMIT")
+                                   .arg(n)
+                                   .arg(QString(30, 'u'))
+                                   .toUtf8();
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) {
+            ++committed;
+        } else {
+            std::cerr << "transaction " << n << ": " << sqlite3_errmsg(db) << std::endl;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            ++failed;
+        }
+    }
+    sqlite3_close_v2(db);
+    std::cout << "@@committed " << committed << " failed " << failed << " longest 0 ms" << std::endl;
+}
+
 TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
 {
-    db->Execute(QStringLiteral("CREATE TABLE Ligne (Code TEXT(10))"));
-    // Some megabytes: a copy of several steps.
-    db->BeginTrans();
-    for (int i = 0; i < rows(); ++i) {
-        db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('A%1', '%2')").arg(i).arg(QString(30, 'a')));
-        db->Execute(QStringLiteral("INSERT INTO Ligne (Code) VALUES ('A%1')").arg(i));
-    }
-    db->CommitTrans();
-    db->Close();
-    db.reset();
-
-    QProcess writer;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kWriterDatabase), path);
-    env.remove(QStringLiteral("GTEST_SHUFFLE"));
-    writer.setProcessEnvironment(env);
-    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SnapshotWriter.Commits")});
-    ASSERT_TRUE(writer.waitForReadyRead(60000));
+    fill(rows());
+    startWriter();
 
     qint64 longest = 0;
     QElapsedTimer taking;
@@ -124,26 +203,61 @@ TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
         taking.start();
         SnapshotDatabase(path, copy);
         longest = std::max(longest, taking.elapsed());
-        RepairDatabase(copy);   // raises unless the copy passes integrity_check
-        auto snapshot = OpenDatabase(copy);
-        EXPECT_EQ(count(*snapshot, "Article"), count(*snapshot, "Ligne")) << "a transaction torn";
-        EXPECT_GE(count(*snapshot, "Article"), rows());
-        snapshot->Close();
+        expectWhole(copy, rows());
         QFile::remove(copy);
     }
-
-    QFile stop(path + QStringLiteral(".stop"));
-    ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
-    stop.close();
-    ASSERT_TRUE(writer.waitForFinished(60000));
-    const QByteArray said = writer.readAllStandardOutput();
-    const qsizetype at = said.indexOf("@@committed ");
-    ASSERT_GE(at, 0) << said.toStdString();
-    const QList<QByteArray> words = said.mid(at).split(' ');
-    EXPECT_GT(words.value(1).toInt(), 0) << "the writer committed nothing";
-    EXPECT_EQ(words.value(3).trimmed().toInt(), 0) << writer.readAllStandardError().toStdString();
+    const std::string said = stopWriter();
     std::cout << "snapshots " << snapshots() << " of " << QFileInfo(path).size() / 1000000 << " MB, longest " << longest
-              << " ms; the other workstation: " << said.mid(at + 2).trimmed().toStdString() << std::endl;
+              << " ms; the other workstation: " << said << std::endl;
+}
+
+// The copy goes in steps, and the other workstation commits between them:
+// in the rollback journal, where a reader holds every commit off, that
+// commit gets in while the copy is under way, the file changing under the
+// pieces read, and the copy still holds one moment and every commit made
+// before it began.
+TEST_P(SnapshotUnderWriterTest, CommitsGetInBetweenTheStepsAndTheSnapshotStaysWhole)
+{
+    // Some megabytes: several steps.
+    fill(60000);
+    startWriter();
+    auto reader = OpenDatabase(path);
+    const int before = count(*reader, "Article");
+    int steps = 0;
+    int committedDuring = 0;
+    detail::setSnapshotStepSeam([&] {
+        if (steps++ > 0)
+            return;
+        // Read from this workstation's other connection while the copy lets go.
+        waitUntil([&] { return (committedDuring = count(*reader, "Article") - before) > 0; }, 10000);
+    });
+    const QString copy = dir.filePath(QStringLiteral("Copie.mdb"));
+    SnapshotDatabase(path, copy);
+    detail::setSnapshotStepSeam({});
+    reader->Close();
+    EXPECT_GT(steps, 1);
+    EXPECT_GT(committedDuring, 0) << "no commit got in while the copy was under way";
+    expectWhole(copy, before);
+    stopWriter();
+}
+
+// Another program's commits go untold: the copy reads the whole file again
+// rather than trust what the log leaves out, and stays whole.
+TEST_P(SnapshotUnderWriterTest, UntoldCommitsLeaveEverySnapshotWholeToo)
+{
+    fill(60000);
+    startWriter("SnapshotWriter.CommitsUntold");
+    auto reader = OpenDatabase(path);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int before = count(*reader, "Article");
+        const QString copy = dir.filePath(QStringLiteral("Copie%1.mdb").arg(i));
+        SnapshotDatabase(path, copy);
+        expectWhole(copy, before);
+        QFile::remove(copy);
+    }
+    reader->Close();
+    stopWriter();
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, SnapshotUnderWriterTest, ::testing::Values(false, true),
