@@ -168,6 +168,7 @@ bool TransferWriter::OuvreJournalTransfert(int index, const QString& journal)
     j.handle = std::make_unique<QFile>(native);
     if (!j.handle->open(QIODevice::WriteOnly | QIODevice::Append))
         throw runtime::RuntimeError(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+    j.wholePieces = j.handle->size();
     j.open = true;
     return true;
 }
@@ -340,10 +341,20 @@ bool TransferWriter::flush(Journal& j)
         if (view_)
             view_->TransAff(r.displayJournal, r.piece, r.date, r.account, r.label, r.amount, r.isDebit, r.isEuro);
     }
-    if (!j.pending.empty() && j.handle)
+    if (!j.pending.empty() && j.handle) {
         j.handle->flush();
+        j.wholePieces = j.handle->pos();
+    }
     j.pending.clear();
     return true;
+}
+
+qint64 TransferWriter::onFile(int index)
+{
+    Journal& j = journals_[index];
+    if (j.handle && j.handle->isOpen() && !j.handle->flush())
+        throw runtime::RuntimeError(61, QStringLiteral("Disque plein"));
+    return j.wholePieces;
 }
 
 void TransferWriter::write(Journal& j, const QString& record)

@@ -61,6 +61,9 @@ public:
                              bool isEuro);
     // Writes the records of the current piece; false when it was refused.
     bool ValidePiece(int index);
+    // Puts the journal's written pieces on file, and gives the file's size
+    // at the end of its last whole piece.
+    qint64 onFile(int index);
 
     // Closes the journal; false (reported) when it does not balance.
     bool ControleEquilibreJournal(int index);
@@ -92,6 +95,7 @@ private:
         bool refused = false;
         std::vector<Record> pending;
         std::unique_ptr<QFile> handle;
+        qint64 wholePieces = 0; // the file's size up to the end of its last whole piece
     };
 
     bool satelit() const { return layout_ == LayoutSatelit; }

@@ -149,4 +149,54 @@ TEST_F(WorkstationsWindowTest, AFooterValidatedOnAnInvoiceDeletedElsewhereSaysSo
     EXPECT_EQ(count("SELECT COUNT(*) FROM FactureFour"), 0);
 }
 
+// The footer is validated after another workstation's accounting transfer
+// sent the invoice: the accounting keeps what it was sent, so the footer
+// writes nothing, due dates included, and says why.
+TEST_F(WorkstationsWindowTest, AFooterValidatedOnAnInvoiceTransferredElsewhereWritesNothing)
+{
+    frmFactureFour::affichPied() = realFooter;
+    const QString database = dir.filePath(QStringLiteral("Pradel.mdb"));
+    bool validated = false;
+    bool leftOpen = false;
+    QStringList said;
+    double net = 0;
+    int dueDates = 0;
+    QTimer footer;
+    QObject::connect(&footer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* pied = qobject_cast<frmPiedFacFour*>(w);
+            if (!pied || !pied->isVisible() || validated)
+                continue;
+            validated = true;
+            net = value(QStringLiteral("SELECT TotalNet FROM FactureFour")).toDouble();
+            dueDates = count(QStringLiteral("SELECT COUNT(*) FROM FinancEcheancier"));
+            EXPECT_TRUE(writeAsAnotherWorkstation(database, {QStringLiteral("UPDATE FactureFour SET TransCompta = True")}));
+            texts.clear();
+            // A discount typed, then Valider.
+            ctl::StdSais* discount = pied->field(InvoiceFooterField::Escompte);
+            discount->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            discount->selectAll();
+            QTest::keyClicks(discount, QStringLiteral("1"));
+            QTest::keyClick(discount, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            pied->Bouton[1]->click();
+            said = texts;
+            leftOpen = pied->isVisible();
+            pied->close();
+        }
+    });
+    footer.start(5);
+    frmFactureFour* f = typedAndSaved();
+    footer.stop();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(validated);
+    EXPECT_TRUE(leftOpen);
+    EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(),
+              "Cette facture ne peut plus être modifiée (transférée en comptabilité)");
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT TotalNet FROM FactureFour")).toDouble(), net);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Escompte FROM FactureFour")).toDouble(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FinancEcheancier")), dueDates);
+}
+
 } // namespace workstationswindow
