@@ -149,6 +149,8 @@ int TransferRun::run(const TransferRequest& request)
     euroRate_ = documentSettings().TauxEuro;
     financeLinked_ = documentSettings().LienFinancierActif;
     writer_.setView(view_);
+    // The marks put what they mark on file first.
+    writer_.holdPieces(true);
     cutUnmarkedRecords(*companyDatabase());
     writer_.InitialiseTransfert(request.target, request.folder);
     if (!request.salesJournal.isEmpty())
