@@ -173,14 +173,15 @@ TEST_F(SalesTransferTest, ALockedInvoiceIsNotTransferred)
 
 // A run reads the VAT codes, the customers and the suppliers once: what
 // another workstation changes between two runs is the next run's.
-class TransferBetweenRunsTest : public ShellTest {
+class TransferBetweenRunsTest : public SalesTransferTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        setCurrentFolderName(createCompany("Entreprise Martin"));
-        ASSERT_EQ(OuvreSociete(), 0);
-        ASSERT_TRUE(QDir().mkpath(data() + "Compta"));
+        SalesTransferTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        execute("DELETE * FROM FactureLigne");
+        execute("DELETE * FROM Facture");
         execute("DELETE * FROM Tva");
         execute("INSERT INTO Tva (Code, Taux, CompteTvaCol, CompteTvaDed, CompteVenteF, CompteMO, CompteAchatF) "
                 "VALUES (1, 20, '445710000', '445660000', '701100000', '706100000', '607100000')");
@@ -201,13 +202,8 @@ protected:
         execute("INSERT INTO FactureFour (Code, [Date], CodeFou, TotalHT, TotalTVA, TotalTTC, TotalNet, CalculEuro) "
                 "VALUES ('FF0001', #03/10/2026#, 'DUPONT', 100, 20, 120, 120, True)");
         execute("INSERT INTO FactureFourLigne (Code, NumLig, Qte, PA, CodeTva) VALUES ('FF0001', 1, 1, 100, 1)");
-        request.start = QDate(2026, 3, 1);
-        request.end = QDate(2026, 3, 31);
-        request.salesJournal = "VT";
         request.purchaseJournal = "AC";
         request.again = true;
-        request.folder = data() + "Compta/";
-        request.target = 3;
         accountingLink().checkAccount = [this](QObject*, const QString& account, const QString&) {
             asked << account;
             return account != refused;
@@ -216,22 +212,14 @@ protected:
     void TearDown() override
     {
         resetAccountingLink();
-        accounting::lienCompta() = {};
-        FermeSociete();
-        FermeFichierTaches();
-        ShellTest::TearDown();
+        SalesTransferTest::TearDown();
     }
-    static void execute(const QString& sql) { companyDatabase()->Execute(sql); }
     QStringList run()
     {
         asked.clear();
-        Revenue view;
-        TransferWriter writer;
-        TransferRun(writer, &view).run(request);
-        return view.rows;
+        return SalesTransferTest::run();
     }
 
-    TransferRequest request;
     QStringList asked;
     QString refused;
 };
