@@ -1,5 +1,6 @@
 #include "support/RawSqlite.h"
 
+#include "platform/dao/Journal.h"
 #include "platform/dao/sql/Translate.h"
 #include "platform/dao/storage/Collation.h"
 
@@ -26,9 +27,13 @@ sqlite3* openRawSqlite(const QString& path, int flags)
     sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     dao::sql::registerFunctions(db);
     // The layer's commits reach the disk before they return: a raw side's
-    // commit waits for the same.
+    // commit waits for the same, in the journal the layer takes there (a
+    // network folder refuses WAL to the layer's next opening).
     if (flags & SQLITE_OPEN_READWRITE)
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     dao::detail::rollbackJournalFor(path) ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL"
+                                                   : "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL",
+                     nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -5,22 +5,13 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <optional>
+
 namespace {
 
 QString readText(dao::Recordset* rs, const QString& field)
 {
     return LitValeurChamp(rs, field).toString().trimmed();
-}
-
-QString typeField(const QString& type, bool achat)
-{
-    if (type == QLatin1String("F"))
-        return achat ? QStringLiteral("CompteAchatF") : QStringLiteral("CompteVenteF");
-    if (type == QLatin1String("M"))
-        return QStringLiteral("CompteMO");
-    if (type == QLatin1String("A"))
-        return QStringLiteral("CompteMat");
-    return QString();
 }
 
 QString companyDefault(const QString& type, bool achat)
@@ -33,6 +24,38 @@ QString companyDefault(const QString& type, bool achat)
     if (type == QLatin1String("A"))
         return p.CompteMat;
     return QString();
+}
+
+VatTypeAccounts::Row readRow(dao::Recordset* rs)
+{
+    VatTypeAccounts::Row row;
+    row.taux = LitValeurChamp(rs, QStringLiteral("Taux")).toDouble();
+    row.venteF = readText(rs, QStringLiteral("CompteVenteF"));
+    row.achatF = readText(rs, QStringLiteral("CompteAchatF"));
+    row.mo = readText(rs, QStringLiteral("CompteMO"));
+    row.mat = readText(rs, QStringLiteral("CompteMat"));
+    return row;
+}
+
+// The account of `row` (null: the code is not in the table) for the type,
+// else the company's default of the same kind when the code and its rate
+// are not 0.
+QString typeAccount(const VatTypeAccounts::Row* row, quint8 codeTva, const QString& type, bool achat)
+{
+    if (achat && (type == QLatin1String("M") || type == QLatin1String("A")))
+        return QString();
+    QString compte;
+    if (row) {
+        if (type == QLatin1String("F"))
+            compte = achat ? row->achatF : row->venteF;
+        else if (type == QLatin1String("M"))
+            compte = row->mo;
+        else if (type == QLatin1String("A"))
+            compte = row->mat;
+    }
+    if (compte.isEmpty() && codeTva != 0 && row && row->taux != 0)
+        compte = companyDefault(type, achat);
+    return compte;
 }
 
 QString articleAccount(dao::Recordset* articles, const QString& code, quint8 codeTva, bool achat)
@@ -54,26 +77,43 @@ QString LitComptesTvaType(quint8 codeTva, const QString& type, bool achat)
 {
     if (achat && (type == QLatin1String("M") || type == QLatin1String("A")))
         return QString();
-    QString compte;
-    double taux = 0;
+    std::optional<VatTypeAccounts::Row> row;
     try {
         auto rs = OuvreTable(companyDatabase().get(), {QStringLiteral("Tva"), dao::dbOpenTable});
         if (!rs)
             return QString();
         rs->SetLockEdits(false);
         rs->SetIndex(QStringLiteral("Code"));
-        if (ChercheCle(rs.get(), QStringLiteral("="), {codeTva})) {
-            taux = LitValeurChamp(rs.get(), QStringLiteral("Taux")).toDouble();
-            const QString field = typeField(type, achat);
-            if (!field.isEmpty())
-                compte = readText(rs.get(), field);
+        if (ChercheCle(rs.get(), QStringLiteral("="), {codeTva}))
+            row = readRow(rs.get());
+    } catch (const runtime::RuntimeError&) {
+        // An unreadable VAT table gives no account.
+        return QString();
+    }
+    return typeAccount(row ? &*row : nullptr, codeTva, type, achat);
+}
+
+VatTypeAccounts::VatTypeAccounts()
+{
+    try {
+        auto rs = OuvreTable(companyDatabase().get(), {QStringLiteral("Tva"), dao::dbOpenTable});
+        if (!rs)
+            return;
+        rs->SetLockEdits(false);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QVariant code = LitValeurChamp(rs.get(), QStringLiteral("Code"));
+            rows_.insert(static_cast<quint8>(code.toInt()), readRow(rs.get()));
         }
     } catch (const runtime::RuntimeError&) {
-        // An unreadable VAT table gives no account of its own; the default below still applies.
+        // An unreadable VAT table gives no account.
+        rows_.clear();
     }
-    if (compte.isEmpty() && codeTva != 0 && taux != 0)
-        compte = companyDefault(type, achat);
-    return compte;
+}
+
+QString VatTypeAccounts::account(quint8 codeTva, const QString& type, bool achat) const
+{
+    const auto it = rows_.constFind(codeTva);
+    return typeAccount(it == rows_.constEnd() ? nullptr : &*it, codeTva, type, achat);
 }
 
 bool LitComptesTva(dao::Recordset* articles, const QString& codeArticle, quint8 codeTva, QString& compte, bool achat)

@@ -2,6 +2,7 @@
 
 #include "platform/dao/Forward.h"
 
+#include <QHash>
 #include <QString>
 
 // Accounts of a VAT code for library elements. Errors are ignored: a table
@@ -12,6 +13,25 @@
 // when the code and its rate are not 0. Labour and equipment have no
 // purchase account.
 QString LitComptesTvaType(quint8 codeTva, const QString& type, bool achat = true);
+
+// Every VAT code's accounts by element type, read in one pass: the answers
+// of LitComptesTvaType for a run that asks them line after line. A change
+// made after the reading is seen by the next reading only.
+class VatTypeAccounts {
+public:
+    // Reads the VAT table of the open company; unreadable, it gives what
+    // LitComptesTvaType gives then.
+    VatTypeAccounts();
+    QString account(quint8 codeTva, const QString& type, bool achat = true) const;
+
+    struct Row {
+        double taux = 0;
+        QString venteF, achatF, mo, mat;
+    };
+
+private:
+    QHash<quint8, Row> rows_;
+};
 
 // The account of an article for a VAT code: its own account for that code,
 // then its account of its own VAT code, then the account of its type. True

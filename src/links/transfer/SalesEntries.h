@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -47,7 +48,7 @@ struct SalesAccounts {
     bool retentionVatSuffix = false;                 // "Suffixe Tva RG-Collectée"
     bool worksAsAWhole = false;
     // The sales account of a VAT code for an element type ("F", "M", "A").
-    QString (*accountOfVat)(int vatCode, QChar type) = nullptr;
+    std::function<QString(int vatCode, QChar type)> accountOfVat;
 };
 
 struct SalesInvoice {

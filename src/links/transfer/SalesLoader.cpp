@@ -1,7 +1,6 @@
 #include "links/transfer/SalesEntries.h"
 #include "links/transfer/TransferRun.h"
 
-#include "company/vat/ComptesTva.h"
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/settings/Parametres.h"
@@ -11,6 +10,7 @@
 #include "documents/engine/LineRow.h"
 #include "links/accounting/ParametresCompta.h"
 #include "links/transfer/Amounts.h"
+#include "links/transfer/TransferLookups.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
@@ -29,11 +29,6 @@ QVariant column(dao::Recordset& rs, const QString& name)
     return rs.Fields(name).Value();
 }
 
-QString salesAccountOf(int vatCode, QChar type)
-{
-    return LitComptesTvaType(static_cast<quint8>(vatCode), QString(type), false);
-}
-
 // "Oui", "O", "Yes", "Y" or "1"; the key is written "Non" when missing.
 bool suffixSetting()
 {
@@ -49,7 +44,7 @@ bool suffixSetting()
            || v == QLatin1String("Y") || v == QLatin1String("1");
 }
 
-SalesAccounts salesAccounts()
+SalesAccounts salesAccounts(const TransferLookups& lookups)
 {
     const accounting::ParametresCompta p = accounting::litParametresCompta();
     SalesAccounts a;
@@ -62,7 +57,7 @@ SalesAccounts salesAccounts()
     a.retentionVatSuffix = suffixSetting();
     a.works = LitParametreDossier(QStringLiteral("Comptabilité"), QStringLiteral("Compte ouvrages"));
     a.worksAsAWhole = settingIsTrue(LitParametreDossier(QStringLiteral("Comptabilité"), QStringLiteral("Ouvrages globaux")));
-    a.accountOfVat = salesAccountOf;
+    a.accountOfVat = [&lookups](int vatCode, QChar type) { return lookups.salesAccount(vatCode, type); };
     return a;
 }
 
@@ -116,16 +111,14 @@ const QString kRangeParameters = QStringLiteral("PARAMETERS [pDebut] DateTime, [
 
 } // namespace
 
-SalesSource::SalesSource(const QDate& start, const QDate& end, int decimals)
-    : accounts_(salesAccounts()), decimals_(decimals)
+SalesSource::SalesSource(TransferLookups& lookups, const QDate& start, const QDate& end, int decimals)
+    : lookups_(lookups), accounts_(salesAccounts(lookups)), decimals_(decimals)
 {
     auto db = companyDatabase();
     dao::ReadRows(*db,
                   kRangeParameters + QStringLiteral("SELECT FacPrec FROM Facture WHERE FacPrec > '' AND") + rangeFilter(),
                   [&](const dao::RowReader& row) { previous_.insert(row.Text(0).trimmed()); },
                   {QDateTime(start, QTime()), QDateTime(end, QTime())});
-    dao::ReadRows(*db, QStringLiteral("SELECT Code, Compte FROM Client"),
-                  [&](const dao::RowReader& row) { clients_.insert(row.Text(0), row.Text(1)); });
 }
 
 void SalesSource::load(const QStringList& codes)
@@ -181,18 +174,17 @@ void SalesSource::load(const QStringList& codes)
 
 SalesSource::~SalesSource() = default;
 
-bool SalesSource::piece(const QString& code, const VatTable& vat, PieceHeader& header, Piece& piece,
-                        std::map<QString, double>& history)
+bool SalesSource::piece(const QString& code, PieceHeader& header, Piece& piece, std::map<QString, double>& history)
 {
     const auto it = rows_.constFind(code);
     if (it == rows_.constEnd())
         return false;
     SalesInvoice inv = it->invoice;
     header = it->header;
-    inv.customerAccount = clients_.value(it->customer);
+    inv.customerAccount = lookups_.customerAccount(it->customer);
     if (!it->previous.isEmpty())
         addPrevious(inv, it->previous, header.euro);
-    SalesPieceResult result = ecrituresFacture(inv, accounts_, vat, decimals_);
+    SalesPieceResult result = ecrituresFacture(inv, accounts_, lookups_.vat(), decimals_);
     piece = std::move(result.piece);
     history = std::move(result.history);
     return true;

@@ -15,7 +15,7 @@ struct Expense {
     double amount;
 };
 
-std::vector<Expense> expenses(const SupplierInvoice& invoice, int decimals, PurchaseAccountOf purchaseAccount)
+std::vector<Expense> expenses(const SupplierInvoice& invoice, int decimals, const PurchaseAccountOf& purchaseAccount)
 {
     std::vector<Expense> result;
     for (const SupplierInvoiceLine& line : invoice.lines) {
@@ -41,7 +41,7 @@ std::vector<Expense> expenses(const SupplierInvoice& invoice, int decimals, Purc
 } // namespace
 
 Piece ecrituresFactureFour(const SupplierInvoice& invoice, const VatTable& vat, int decimals,
-                           PurchaseAccountOf purchaseAccount)
+                           const PurchaseAccountOf& purchaseAccount)
 {
     // Debit positive for an invoice; a credit note takes the other side.
     const double side = invoice.creditNote ? -1 : 1;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace accountingtransfer {
@@ -32,11 +33,11 @@ struct SupplierInvoice {
 };
 
 // The purchase account of a VAT code when a line has none.
-using PurchaseAccountOf = QString (*)(int vatCode);
+using PurchaseAccountOf = std::function<QString(int vatCode)>;
 
 // The records of one supplier invoice: supplier, discount, expenses by
 // account, deductible VAT, and the VAT difference beyond 1 on 758 or 658.
 Piece ecrituresFactureFour(const SupplierInvoice& invoice, const VatTable& vat, int decimals,
-                           PurchaseAccountOf purchaseAccount);
+                           const PurchaseAccountOf& purchaseAccount);
 
 } // namespace accountingtransfer

@@ -1,7 +1,5 @@
 #include "links/transfer/TransferRun.h"
 
-#include "company/services/AccountingLink.h"
-#include "company/vat/ComptesTva.h"
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
@@ -9,16 +7,15 @@
 #include "links/transfer/Amounts.h"
 #include "links/transfer/SupplierEntries.h"
 #include "links/transfer/TransferFileSizes.h"
+#include "links/transfer/TransferLookups.h"
+#include "links/transfer/TransferProgress.h"
 #include "links/transfer/TransferView.h"
 #include "links/transfer/TransferWriter.h"
 #include "platform/dao/Database.h"
-#include "platform/dao/Field.h"
 #include "platform/dao/OnePassCache.h"
-#include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
 #include "platform/dao/RowWriter.h"
 #include "platform/dao/Transaction.h"
-#include "platform/dao/Types.h"
 #include "platform/files/Paths.h"
 
 #include <QFileInfo>
@@ -32,16 +29,6 @@ namespace {
 QString dateLiteral(const QDate& d)
 {
     return d.toString(QStringLiteral("'#'MM/dd/yyyy'#'"));
-}
-
-QVariant field(dao::Recordset& rs, const char* name)
-{
-    return rs.Fields(QString::fromLatin1(name)).Value();
-}
-
-QString purchaseAccount(int vatCode)
-{
-    return LitComptesTvaType(static_cast<quint8>(vatCode), QStringLiteral("F"), true);
 }
 
 QStringList invoicesOf(const QString& table, const TransferRequest& r, bool sales)
@@ -66,18 +53,17 @@ constexpr int kBatch = 500;
 
 // The invoices whose pieces are on file, marked and their revenue kept
 // (sales, replacing what an earlier transfer kept) a batch at a time, in
-// one transaction with the size of the file that holds their pieces.
+// one transaction with the size of the file up to their last piece.
 class TransferMarks {
 public:
-    TransferMarks(QString table, bool sales, QString file)
-        : table_(std::move(table)), sales_(sales), file_(std::move(file))
+    TransferMarks(QString table, bool sales, TransferWriter& writer, QString file)
+        : table_(std::move(table)), sales_(sales), writer_(writer), file_(std::move(file))
     {
     }
 
-    // `code`'s piece is the last one on file.
+    // `code`'s piece is the last one written.
     void add(const QString& code, std::map<QString, double> history)
     {
-        size_ = QFileInfo(file_).size();
         codes_ << code;
         if (sales_)
             histories_.push_back(std::move(history));
@@ -89,6 +75,7 @@ public:
     {
         if (codes_.isEmpty())
             return;
+        const qint64 size = writer_.onFile(0);
         auto db = companyDatabase();
         dao::Transaction transaction(*db);
         const QString list = codeList(codes_);
@@ -110,7 +97,7 @@ public:
             }
         }
         db->Execute(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET TransCompta = True WHERE Code IN ") + list);
-        recordFileSize(*db, file_, size_);
+        recordFileSize(*db, file_, size);
         transaction.Commit();
         codes_.clear();
         histories_.clear();
@@ -119,8 +106,8 @@ public:
 private:
     QString table_;
     bool sales_;
+    TransferWriter& writer_;
     QString file_;
-    qint64 size_ = 0;
     QStringList codes_;
     std::vector<std::map<QString, double>> histories_;
     std::unique_ptr<dao::RowWriter> history_;
@@ -135,56 +122,6 @@ QString codeList(const QStringList& codes)
     for (const QString& c : codes)
         quoted << sqlText(c);
     return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece)
-{
-    auto db = companyDatabase();
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM FactureFour WHERE Code = ") + sqlText(code),
-                                dao::dbOpenSnapshot);
-    if (rs->Eof())
-        return false;
-    SupplierInvoice inv;
-    inv.creditNote = field(*rs, "Avoir").toBool();
-    inv.vatOnReceipt = field(*rs, "TVAEnc").toBool();
-    inv.discountRate = field(*rs, "Escompte").toDouble();
-    inv.totalHT = field(*rs, "TotalHT").toDouble();
-    inv.totalTVA = field(*rs, "TotalTVA").toDouble();
-    inv.totalTTC = field(*rs, "TotalTTC").toDouble();
-    inv.totalNet = field(*rs, "TotalNet").toDouble();
-    header.code = code;
-    header.date = field(*rs, "Date").toDate();
-    header.euro = field(*rs, "CalculEuro").toBool();
-    const QString supplierCode = field(*rs, "CodeFou").toString();
-    QString name = field(*rs, "Nom").toString();
-
-    auto fou = db->OpenRecordset(QStringLiteral("SELECT Compte, Nom FROM Fournisseur WHERE Code = ") + sqlText(supplierCode),
-                                 dao::dbOpenSnapshot);
-    if (!fou->Eof()) {
-        inv.supplierAccount = fou->Fields(0).Value().toString();
-        inv.supplierName = fou->Fields(1).Value().toString();
-    }
-    if (name.isEmpty())
-        name = inv.supplierName;
-    if (inv.supplierName.isEmpty())
-        inv.supplierName = name;
-    header.label = (inv.creditNote ? QStringLiteral("Avoir ") : QStringLiteral("Facture ")) + code + QLatin1Char(' ')
-                   + name.left(30);
-    inv.label = header.label;
-
-    auto lines = db->OpenRecordset(QStringLiteral("SELECT Qte, PA, Compte, CodeTva FROM FactureFourLigne WHERE Code = ")
-                                       + sqlText(code) + QStringLiteral(" ORDER BY NumLig"),
-                                   dao::dbOpenSnapshot);
-    for (; !lines->Eof(); lines->MoveNext()) {
-        SupplierInvoiceLine l;
-        l.quantity = lines->Fields(0).Value().toDouble();
-        l.price = lines->Fields(1).Value().toDouble();
-        l.account = lines->Fields(2).Value().toString();
-        l.vatCode = lines->Fields(3).Value().toInt();
-        inv.lines.push_back(l);
-    }
-    piece = ecrituresFactureFour(inv, vat, decimals, purchaseAccount);
-    return true;
 }
 
 QString messageFinTransfert(int count, const QString& keptFile)
@@ -207,16 +144,19 @@ int TransferRun::run(const TransferRequest& request)
     // memory than a month's.
     dao::OnePassCache cache(*companyDatabase());
     decimals_ = request.decimals;
-    vat_ = chargeTva();
+    TransferLookups lookups;
+    TransferProgress progress;
     euroRate_ = documentSettings().TauxEuro;
     financeLinked_ = documentSettings().LienFinancierActif;
     writer_.setView(view_);
+    // The marks put what they mark on file first.
+    writer_.holdPieces(true);
     cutUnmarkedRecords(*companyDatabase());
     writer_.InitialiseTransfert(request.target, request.folder);
     if (!request.salesJournal.isEmpty())
-        journal(request, request.salesJournal, true);
+        journal(request, request.salesJournal, true, lookups, progress);
     if (!request.purchaseJournal.isEmpty())
-        journal(request, request.purchaseJournal, false);
+        journal(request, request.purchaseJournal, false, lookups, progress);
     writer_.TermineTransfert();
     if (request.target == 4) {
         // The account records close the file: a later run's cut must keep them.
@@ -235,7 +175,8 @@ int TransferRun::run(const TransferRequest& request)
     return count;
 }
 
-void TransferRun::journal(const TransferRequest& request, const QString& code, bool sales)
+void TransferRun::journal(const TransferRequest& request, const QString& code, bool sales, TransferLookups& lookups,
+                          TransferProgress& progress)
 {
     const int layout = writer_.TypeFichierTransfert(request.target, code);
     if (!writer_.OuvreFichierTransfert(layout, request.folder, request.company, request.decimals))
@@ -255,22 +196,31 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
     const QString title = sales ? QStringLiteral("Journal des ventes") : QStringLiteral("Journal des achats");
     const int before = writer_.NombreLignesTransfert();
     bool titled = false;
-    std::unique_ptr<SalesSource> source;
+    std::unique_ptr<SalesSource> salesSource;
+    std::unique_ptr<PurchaseSource> purchaseSource;
     if (sales)
-        source = std::make_unique<SalesSource>(request.start, request.end, decimals_);
+        salesSource = std::make_unique<SalesSource>(lookups, request.start, request.end, decimals_);
+    else
+        purchaseSource = std::make_unique<PurchaseSource>(lookups, decimals_);
     // Each piece is on file before its invoice is marked.
-    TransferMarks marks(table, sales, file);
+    TransferMarks marks(table, sales, writer_, file);
     try {
         const QStringList invoices = invoicesOf(table, request, sales);
+        progress.start(title, invoices.size());
         for (qsizetype at = 0; at < invoices.size(); ++at) {
+            progress.step(at);
             const QString& invoice = invoices[at];
-            if (sales && at % kBatch == 0)
-                source->load(invoices.mid(at, kBatch));
+            if (at % kBatch == 0) {
+                if (sales)
+                    salesSource->load(invoices.mid(at, kBatch));
+                else
+                    purchaseSource->load(invoices.mid(at, kBatch));
+            }
             PieceHeader header;
             Piece piece;
             std::map<QString, double> history;
-            const bool built = sales ? source->piece(invoice, vat_, header, piece, history)
-                                     : pieceFactureFour(invoice, vat_, decimals_, header, piece);
+            const bool built = sales ? salesSource->piece(invoice, header, piece, history)
+                                     : purchaseSource->piece(invoice, header, piece);
             if (!built)
                 continue;
             if (!titled && view_) {
@@ -278,10 +228,10 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
                 view_->TransAffTexte(QString(), 0, false);
             }
             titled = true;
-            if (!writePiece(header, piece))
+            if (!writePiece(header, piece, lookups))
                 continue;
             if (sales)
-                source->written(invoice, history);
+                salesSource->written(invoice, history);
             marks.add(invoice, std::move(history));
         }
     } catch (...) {
@@ -303,14 +253,14 @@ void TransferRun::journal(const TransferRequest& request, const QString& code, b
     }
 }
 
-bool TransferRun::writePiece(const PieceHeader& header, const Piece& piece)
+bool TransferRun::writePiece(const PieceHeader& header, const Piece& piece, TransferLookups& lookups)
 {
     writer_.RazSoldePiece(0);
     bool first = true;
     for (const PieceRecord& r : piece) {
         if (roundAmount(r.amount, decimals_) == 0)
             continue;
-        ControleCompteCompta(nullptr, r.account, r.shortLabel);
+        lookups.checkAccount(r.account, r.shortLabel);
         const QString label = !r.longLabel.isEmpty()    ? r.longLabel
                               : !r.labelPrefix.isEmpty() ? r.labelPrefix + QLatin1Char(' ') + header.label
                                                          : header.label;

@@ -2,6 +2,7 @@
 
 #include "links/transfer/PieceRecord.h"
 #include "links/transfer/SalesEntries.h"
+#include "links/transfer/SupplierEntries.h"
 #include "links/transfer/TransferAccounts.h"
 
 #include <QDate>
@@ -14,6 +15,8 @@
 
 namespace accountingtransfer {
 
+class TransferLookups;
+class TransferProgress;
 class TransferView;
 class TransferWriter;
 
@@ -49,12 +52,12 @@ public:
     int run(const TransferRequest& request);
 
 private:
-    void journal(const TransferRequest& request, const QString& code, bool sales);
-    bool writePiece(const PieceHeader& header, const Piece& piece);
+    void journal(const TransferRequest& request, const QString& code, bool sales, TransferLookups& lookups,
+                 TransferProgress& progress);
+    bool writePiece(const PieceHeader& header, const Piece& piece, TransferLookups& lookups);
 
     TransferWriter& writer_;
     TransferView* view_;
-    VatTable vat_;
     int decimals_ = 2;
     double euroRate_ = 6.55957;
     bool financeLinked_ = false;
@@ -64,23 +67,19 @@ private:
 // earlier Satelit file was kept, its name.
 QString messageFinTransfert(int count, const QString& keptFile);
 
-// Supplier invoice `code` read with its lines and supplier.
-bool pieceFactureFour(const QString& code, const VatTable& vat, int decimals, PieceHeader& header, Piece& piece);
-
 // The invoices and credit notes of a period with their lines, footers and
 // customers' accounts, read a batch of invoices at a time: a run holds no
 // more than one batch, whatever the period.
 class SalesSource {
 public:
-    SalesSource(const QDate& start, const QDate& end, int decimals);
+    SalesSource(TransferLookups& lookups, const QDate& start, const QDate& end, int decimals);
     ~SalesSource();
     // Reads the invoices `codes` of the period, in place of those read before.
     void load(const QStringList& codes);
     // The piece of `code` and its own revenue per account (`history`), kept
     // once the piece is written; the revenue its previous progress invoice
     // sent comes off.
-    bool piece(const QString& code, const VatTable& vat, PieceHeader& header, Piece& piece,
-               std::map<QString, double>& history);
+    bool piece(const QString& code, PieceHeader& header, Piece& piece, std::map<QString, double>& history);
     // The revenue of a piece written in this run, for the next invoice of
     // its series before it is stored.
     void written(const QString& code, const std::map<QString, double>& history)
@@ -98,11 +97,33 @@ private:
     };
     void addPrevious(SalesInvoice& invoice, const QString& previous, bool euro) const;
 
+    TransferLookups& lookups_;
     QHash<QString, Row> rows_;
-    QHash<QString, QString> clients_;
     QSet<QString> previous_; // the period's previous invoices of a progress series
     QHash<QString, std::map<QString, double>> written_;
     SalesAccounts accounts_;
+    int decimals_;
+};
+
+// The supplier invoices of a period with their lines and suppliers' accounts,
+// read a batch of invoices at a time.
+class PurchaseSource {
+public:
+    PurchaseSource(TransferLookups& lookups, int decimals);
+    // Reads the invoices `codes`, in place of those read before.
+    void load(const QStringList& codes);
+    bool piece(const QString& code, PieceHeader& header, Piece& piece);
+
+private:
+    struct Row {
+        SupplierInvoice invoice;
+        PieceHeader header;
+        QString supplier;
+        QString name;
+    };
+
+    TransferLookups& lookups_;
+    QHash<QString, Row> rows_;
     int decimals_;
 };
 

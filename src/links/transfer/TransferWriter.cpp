@@ -23,6 +23,8 @@ namespace accountingtransfer {
 namespace {
 
 const QString Titre = QStringLiteral("Transfert comptable");
+// Held pieces are written once they make this much.
+constexpr qsizetype kHeldBytes = 256 * 1024;
 
 QDate dateOf(const QVariant& v)
 {
@@ -168,6 +170,7 @@ bool TransferWriter::OuvreJournalTransfert(int index, const QString& journal)
     j.handle = std::make_unique<QFile>(native);
     if (!j.handle->open(QIODevice::WriteOnly | QIODevice::Append))
         throw runtime::RuntimeError(75, QStringLiteral("Erreur d'accès au chemin/fichier"));
+    j.wholePieces = j.handle->size();
     j.open = true;
     return true;
 }
@@ -340,10 +343,32 @@ bool TransferWriter::flush(Journal& j)
         if (view_)
             view_->TransAff(r.displayJournal, r.piece, r.date, r.account, r.label, r.amount, r.isDebit, r.isEuro);
     }
-    if (!j.pending.empty() && j.handle)
-        j.handle->flush();
+    if (!j.pending.empty() && j.handle) {
+        if (!hold_)
+            j.handle->flush();
+        else if (j.held.size() >= kHeldBytes)
+            putOnFile(j);
+        j.wholePieces = j.handle->pos() + j.held.size();
+    }
     j.pending.clear();
     return true;
+}
+
+qint64 TransferWriter::onFile(int index)
+{
+    Journal& j = journals_[index];
+    if (j.handle && j.handle->isOpen())
+        putOnFile(j);
+    return j.wholePieces;
+}
+
+void TransferWriter::putOnFile(Journal& j)
+{
+    if (!j.held.isEmpty() && j.handle->write(j.held) != j.held.size())
+        throw runtime::RuntimeError(61, QStringLiteral("Disque plein"));
+    j.held.clear();
+    if (!j.handle->flush())
+        throw runtime::RuntimeError(61, QStringLiteral("Disque plein"));
 }
 
 void TransferWriter::write(Journal& j, const QString& record)
@@ -351,6 +376,10 @@ void TransferWriter::write(Journal& j, const QString& record)
     if (!j.handle || !j.handle->isOpen())
         throw runtime::RuntimeError(52, QStringLiteral("Nom ou numéro de fichier incorrect"));
     const QByteArray bytes = files::toWindows1252(record);
+    if (hold_) {
+        j.held += bytes;
+        return;
+    }
     if (j.handle->write(bytes) != bytes.size())
         throw runtime::RuntimeError(61, QStringLiteral("Disque plein"));
 }
@@ -359,8 +388,10 @@ bool TransferWriter::ControleEquilibreJournal(int index)
 {
     Journal& j = journals_[index];
     flush(j);
-    if (j.handle)
+    if (j.handle && j.handle->isOpen()) {
+        putOnFile(j);
         j.handle->close();
+    }
     j.handle.reset();
     j.open = false;
     const double balance = Arrondit(std::fabs(j.balance), 2) * (j.balance < 0 ? -1 : 1);

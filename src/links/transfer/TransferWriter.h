@@ -61,6 +61,13 @@ public:
                              bool isEuro);
     // Writes the records of the current piece; false when it was refused.
     bool ValidePiece(int index);
+    // Puts the journal's written pieces on file, and gives the file's size
+    // at the end of its last whole piece.
+    qint64 onFile(int index);
+    // Held, written pieces reach the file in large blocks, by onFile or the
+    // journal's end at the latest: over a network folder each write is a
+    // round trip. Not held, each piece is on file once written.
+    void holdPieces(bool hold) { hold_ = hold; }
 
     // Closes the journal; false (reported) when it does not balance.
     bool ControleEquilibreJournal(int index);
@@ -92,6 +99,8 @@ private:
         bool refused = false;
         std::vector<Record> pending;
         std::unique_ptr<QFile> handle;
+        qint64 wholePieces = 0; // the file's size up to the end of its last whole piece
+        QByteArray held;        // whole pieces not yet written
     };
 
     bool satelit() const { return layout_ == LayoutSatelit; }
@@ -101,8 +110,10 @@ private:
     void refuse(Journal& j, double amount, int width);
     bool flush(Journal& j);
     void write(Journal& j, const QString& record);
+    void putOnFile(Journal& j);
 
     TransferView* view_ = nullptr;
+    bool hold_ = false;
     int target_ = 0;
     int layout_ = LayoutNone;
     QString folder_;

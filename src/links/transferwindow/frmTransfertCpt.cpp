@@ -6,6 +6,7 @@
 #include "core/forms/OpenerWindow.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
+#include "core/messages/WindowHooks.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "links/accounting/AccountingFieldFormats.h"
 #include "links/accounting/LienCompta.h"
@@ -19,6 +20,7 @@
 #include "security/rights/Works.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -117,7 +119,7 @@ void frmTransfertCpt::build()
             grid->addWidget(field, i, 1, Qt::AlignLeft);
         }
         connect(field, &ctl::StdSais::lostFocus, this, [this, i] {
-            if (journalField(i) && !closing())
+            if (journalField(i) && !closing() && !running_)
                 guard(" (SLF)", [&] { checkJournal(i); });
         });
         connect(field, &ctl::StdSais::searchRequested, this, [this, field] { searchFocused(field, false); });
@@ -315,8 +317,13 @@ void frmTransfertCpt::valider()
     if (!visu_) {
         visu_ = new frmTransVisu(parentWidget());
         forms::declareTransient(visu_, this);
+        // The run repaints as it goes: this window stays the active one, the
+        // end's message its own, until the grid is given the focus.
+        visu_->setAttribute(Qt::WA_ShowWithoutActivating);
         visu_->show();
     }
+    visu_->installEventFilter(this);
+    running_ = true;
     int count = 0;
     QString kept;
     try {
@@ -325,10 +332,19 @@ void frmTransfertCpt::valider()
         count = transferRun.run(request);
         kept = writer.keptFile();
     } catch (...) {
+        running_ = false;
         QApplication::restoreOverrideCursor();
         AfficheEtat(QString());
         accountingtransfer::TacheTransfert(kWork);
         throw;
+    }
+    running_ = false;
+    // Where the grid came forward while the run repainted, this window is
+    // brought back: the end's message is its own.
+    if (QApplication::activeWindow() != this) {
+        activateWindow();
+        // Input typed meanwhile is dropped as during the run.
+        windowhooks::escapePressed();
     }
     QApplication::restoreOverrideCursor();
     AfficheEtat(QString());
@@ -336,6 +352,24 @@ void frmTransfertCpt::valider()
     accountingtransfer::TacheTransfert(kWork);
     if (visu_)
         visu_->activateWindow();
+}
+
+void frmTransfertCpt::closeEvent(QCloseEvent* e)
+{
+    if (running_) {
+        e->ignore();
+        return;
+    }
+    forms::ToolWindow::closeEvent(e);
+}
+
+bool frmTransfertCpt::eventFilter(QObject* watched, QEvent* e)
+{
+    if (running_ && watched == visu_ && e->type() == QEvent::Close) {
+        e->ignore();
+        return true;
+    }
+    return forms::ToolWindow::eventFilter(watched, e);
 }
 
 void frmTransfertCpt::release()

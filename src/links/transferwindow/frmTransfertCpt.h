@@ -39,6 +39,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void searchFocused(QWidget* focus, bool shift) override;
     void release() override;
 
@@ -55,4 +57,6 @@ private:
     bool lienActif_ = false;
     bool again_ = false;
     bool workRegistered_ = false;
+    // A run repaints the windows as it goes: neither window may close under it.
+    bool running_ = false;
 };

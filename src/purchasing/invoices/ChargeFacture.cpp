@@ -115,7 +115,7 @@ bool FactureFournisseur::ChargeFacture(const QString& code)
     ouvragesARecalculer = false;
     lectureSeule.clear();
     if (transferee)
-        lectureSeule = QStringLiteral("Cette facture ne peut plus être modifiée (transférée en comptabilité)");
+        lectureSeule = kTransferredReason;
     else if (VerifieFactureModifiable(base_, QStringLiteral("F"), *f, lectureSeule) && !Reserve()) {
         NouvelleFacture(QString());
         return false;

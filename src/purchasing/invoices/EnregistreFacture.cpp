@@ -221,6 +221,13 @@ bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
             AfficheMessage(QStringLiteral("!#Cette facture a été supprimée@par un autre poste."), QStringLiteral("Réseau"));
             return false;
         }
+        if (f->Fields(QStringLiteral("TransCompta")).Value().toBool()) {
+            // Transferred by another workstation since it was loaded: the
+            // accounting keeps the amounts it was sent, and so does the invoice.
+            lectureSeule = kTransferredReason;
+            AfficheMessage(QStringLiteral("i#") + lectureSeule, QStringLiteral("Information"));
+            return false;
+        }
         entete.Escompte = pied.Escompte;
         entete.ModeReg = pied.ModeReg.trimmed();
         entete.TvaEnc = pied.TvaEnc;

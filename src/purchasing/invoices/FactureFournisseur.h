@@ -53,6 +53,10 @@ enum class ColonneFacture { Reference = 0, Libelle, Compte, Quantite, Unite, Pri
 
 using EnregistrementFacture = EnregistrementAchat;
 
+// Why an invoice sent to the accounting is only shown.
+inline const QString kTransferredReason =
+    QStringLiteral("Cette facture ne peut plus être modifiée (transférée en comptabilité)");
+
 // The totals of the lines, the net less `escompte` percent.
 TotauxFactureFour CalculeTotaux(const QVector<LigneFactureFour>& lignes, double escompte);
 

@@ -31,6 +31,39 @@ protected:
 
     QString text(const QString& sql) { return value(sql).toString(); }
 
+    struct FooterValidated {
+        bool saved = false;
+        bool validated = false;
+        bool leftOpen = false;
+        QStringList said;
+    };
+    // A new invoice typed and saved; its footer comes up, `meanwhile` runs
+    // on it, then Valider is pressed: what it said and whether it stayed.
+    FooterValidated footerValidatedAfter(const std::function<void(frmPiedFacFour*)>& meanwhile)
+    {
+        frmFactureFour::affichPied() = realFooter;
+        FooterValidated r;
+        QTimer footer;
+        QObject::connect(&footer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* pied = qobject_cast<frmPiedFacFour*>(w);
+                if (!pied || !pied->isVisible() || r.validated)
+                    continue;
+                r.validated = true;
+                meanwhile(pied);
+                texts.clear();
+                pied->Bouton[1]->click();
+                r.said = texts;
+                r.leftOpen = pied->isVisible();
+                pied->close();
+            }
+        });
+        footer.start(5);
+        r.saved = typedAndSaved() != nullptr;
+        footer.stop();
+        return r;
+    }
+
     // A new invoice to DUPONT of two bags of cement, typed in the window
     // opened from the menu and saved with F2.
     frmFactureFour* typedAndSaved()
@@ -118,35 +151,47 @@ TEST_F(WorkstationsWindowTest, ANewInvoiceOnceSavedIsHeldUntilItsWindowCloses)
 // nothing is written and the user is told why, where Valider said nothing.
 TEST_F(WorkstationsWindowTest, AFooterValidatedOnAnInvoiceDeletedElsewhereSaysSo)
 {
-    frmFactureFour::affichPied() = realFooter;
-    const QString database = dir.filePath(QStringLiteral("Pradel.mdb"));
-    bool validated = false;
-    bool leftOpen = false;
-    QStringList said;
-    QTimer footer;
-    QObject::connect(&footer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* pied = qobject_cast<frmPiedFacFour*>(w);
-            if (!pied || !pied->isVisible() || validated)
-                continue;
-            validated = true;
-            EXPECT_TRUE(writeAsAnotherWorkstation(database, {QStringLiteral("DELETE FROM FactureFourLigne"),
-                                                             QStringLiteral("DELETE FROM FactureFour")}));
-            texts.clear();
-            pied->Bouton[1]->click();
-            said = texts;
-            leftOpen = pied->isVisible();
-            pied->close();
-        }
+    const FooterValidated r = footerValidatedAfter([&](frmPiedFacFour*) {
+        EXPECT_TRUE(writeAsAnotherWorkstation(dir.filePath(QStringLiteral("Pradel.mdb")),
+                                              {QStringLiteral("DELETE FROM FactureFourLigne"),
+                                               QStringLiteral("DELETE FROM FactureFour")}));
     });
-    footer.start(5);
-    frmFactureFour* f = typedAndSaved();
-    footer.stop();
-    ASSERT_TRUE(f);
-    ASSERT_TRUE(validated);
-    EXPECT_TRUE(leftOpen);
-    EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), "Cette facture a été supprimée\npar un autre poste.");
+    ASSERT_TRUE(r.saved);
+    ASSERT_TRUE(r.validated);
+    EXPECT_TRUE(r.leftOpen);
+    EXPECT_EQ(r.said.join(QLatin1Char('|')).toStdString(), "Cette facture a été supprimée\npar un autre poste.");
     EXPECT_EQ(count("SELECT COUNT(*) FROM FactureFour"), 0);
+}
+
+// The footer is validated after another workstation's accounting transfer
+// sent the invoice: the accounting keeps what it was sent, so the footer
+// writes nothing, due dates included, and says why.
+TEST_F(WorkstationsWindowTest, AFooterValidatedOnAnInvoiceTransferredElsewhereWritesNothing)
+{
+    double net = 0;
+    int dueDates = 0;
+    const FooterValidated r = footerValidatedAfter([&](frmPiedFacFour* pied) {
+        net = value(QStringLiteral("SELECT TotalNet FROM FactureFour")).toDouble();
+        dueDates = count(QStringLiteral("SELECT COUNT(*) FROM FinancEcheancier"));
+        EXPECT_TRUE(writeAsAnotherWorkstation(dir.filePath(QStringLiteral("Pradel.mdb")),
+                                              {QStringLiteral("UPDATE FactureFour SET TransCompta = True")}));
+        // A discount typed before Valider.
+        ctl::StdSais* discount = pied->field(InvoiceFooterField::Escompte);
+        discount->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        discount->selectAll();
+        QTest::keyClicks(discount, QStringLiteral("1"));
+        QTest::keyClick(discount, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    });
+    ASSERT_TRUE(r.saved);
+    ASSERT_TRUE(r.validated);
+    EXPECT_TRUE(r.leftOpen);
+    EXPECT_EQ(r.said.join(QLatin1Char('|')).toStdString(),
+              "Cette facture ne peut plus être modifiée (transférée en comptabilité)");
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT TotalNet FROM FactureFour")).toDouble(), net);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Escompte FROM FactureFour")).toDouble(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FinancEcheancier")), dueDates);
 }
 
 } // namespace workstationswindow
