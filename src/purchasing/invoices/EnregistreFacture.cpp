@@ -74,7 +74,8 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
         return EnregistrementFacture::LectureSeule;
 
     const bool nouvelle = !existe;
-    const EnregistrementFacture resultat = EnregistreSous(entete.Code, [this] {
+    bool transfereeAilleurs = false;
+    const EnregistrementFacture resultat = EnregistreSous(entete.Code, [this, &transfereeAilleurs] {
         try {
             tables::LockedTransaction transaction(base_);
             if (!transaction.started())
@@ -93,6 +94,12 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
                                               "Veuillez en choisir un autre."),
                                QStringLiteral("Validation"));
                 return EnregistrementFacture::CodeExistant;
+            }
+            if (existe && !f->NoMatch() && f->Fields(QStringLiteral("TransCompta")).Value().toBool()) {
+                // Transferred by another workstation since it was loaded: the
+                // accounting keeps the amounts it was sent, and so does the invoice.
+                transfereeAilleurs = true;
+                return EnregistrementFacture::LectureSeule;
             }
             const BalanceShare avant = balanceShareOf(*f);
             const double ancienNetAPayer = f->NoMatch() ? 0 : f->Fields(QStringLiteral("NetAPayer")).Value().toDouble();
@@ -115,6 +122,11 @@ EnregistrementFacture FactureFournisseur::Enregistre(bool validation)
             return EnregistrementFacture::Echec;
         }
     });
+    // Said once the write lock is let go: other workstations never wait on a message.
+    if (transfereeAilleurs) {
+        lectureSeule = kTransferredReason;
+        AfficheMessage(QStringLiteral("i#") + lectureSeule, QStringLiteral("Information"));
+    }
     // Stored, it is changed as a loaded one is: held against other
     // workstations until the window lets it go.
     if (nouvelle && resultat == EnregistrementFacture::Enregistre)
@@ -212,46 +224,56 @@ bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
                        QStringLiteral("Validation"));
         return false;
     }
-    try {
-        tables::LockedTransaction transaction(base_);
-        if (!transaction.started())
+    QString dit;
+    QString titre;
+    const bool valide = [&] {
+        try {
+            tables::LockedTransaction transaction(base_);
+            if (!transaction.started())
+                return false;
+            auto f = EnteteStockee(entete.Code);
+            if (f->NoMatch()) {
+                dit = QStringLiteral("!#Cette facture a été supprimée@par un autre poste.");
+                titre = QStringLiteral("Réseau");
+                return false;
+            }
+            if (f->Fields(QStringLiteral("TransCompta")).Value().toBool()) {
+                // Transferred by another workstation since it was loaded: the
+                // accounting keeps the amounts it was sent, and so does the invoice.
+                lectureSeule = kTransferredReason;
+                dit = QStringLiteral("i#") + lectureSeule;
+                titre = QStringLiteral("Information");
+                return false;
+            }
+            entete.Escompte = pied.Escompte;
+            entete.ModeReg = pied.ModeReg.trimmed();
+            entete.TvaEnc = pied.TvaEnc;
+            totaux = pied.totaux ? *pied.totaux : CalculeTotaux(lignes, entete.Escompte);
+            if (pied.EcheanceCreeDansFinanc)
+                entete.EcheanceCreeDansFinanc = *pied.EcheanceCreeDansFinanc;
+            // The balance moves from what it counted of the stored row, so a
+            // footer validated twice never counts its difference twice.
+            const BalanceShare avant = balanceShareOf(*f);
+            f->Edit();
+            EcritMontants(*f, entete, totaux);
+            setField(*f, "ModeReg", entete.ModeReg);
+            setField(*f, "EcheanceCreeDansFinanc", entete.EcheanceCreeDansFinanc);
+            setField(*f, "TVAEnc", entete.TvaEnc);
+            if (EnregistreModif(f.get()) != 0)
+                return false;
+            carryBalance(base_, avant, balanceShareOf(*EnteteStockee(entete.Code)));
+            return transaction.commit() == 0;
+        } catch (const SaveRefused&) {
             return false;
-        auto f = EnteteStockee(entete.Code);
-        if (f->NoMatch()) {
-            AfficheMessage(QStringLiteral("!#Cette facture a été supprimée@par un autre poste."), QStringLiteral("Réseau"));
+        } catch (const runtime::RuntimeError& e) {
+            GereErreur(titre_ + QStringLiteral(" (FP)"), e);
             return false;
         }
-        if (f->Fields(QStringLiteral("TransCompta")).Value().toBool()) {
-            // Transferred by another workstation since it was loaded: the
-            // accounting keeps the amounts it was sent, and so does the invoice.
-            lectureSeule = kTransferredReason;
-            AfficheMessage(QStringLiteral("i#") + lectureSeule, QStringLiteral("Information"));
-            return false;
-        }
-        entete.Escompte = pied.Escompte;
-        entete.ModeReg = pied.ModeReg.trimmed();
-        entete.TvaEnc = pied.TvaEnc;
-        totaux = pied.totaux ? *pied.totaux : CalculeTotaux(lignes, entete.Escompte);
-        if (pied.EcheanceCreeDansFinanc)
-            entete.EcheanceCreeDansFinanc = *pied.EcheanceCreeDansFinanc;
-        // The balance moves from what it counted of the stored row, so a
-        // footer validated twice never counts its difference twice.
-        const BalanceShare avant = balanceShareOf(*f);
-        f->Edit();
-        EcritMontants(*f, entete, totaux);
-        setField(*f, "ModeReg", entete.ModeReg);
-        setField(*f, "EcheanceCreeDansFinanc", entete.EcheanceCreeDansFinanc);
-        setField(*f, "TVAEnc", entete.TvaEnc);
-        if (EnregistreModif(f.get()) != 0)
-            return false;
-        carryBalance(base_, avant, balanceShareOf(*EnteteStockee(entete.Code)));
-        return transaction.commit() == 0;
-    } catch (const SaveRefused&) {
-        return false;
-    } catch (const runtime::RuntimeError& e) {
-        GereErreur(titre_ + QStringLiteral(" (FP)"), e);
-        return false;
-    }
+    }();
+    // Said once the write lock is let go: other workstations never wait on a message.
+    if (!dit.isEmpty())
+        AfficheMessage(dit, titre);
+    return valide;
 }
 
 } // namespace purchasing

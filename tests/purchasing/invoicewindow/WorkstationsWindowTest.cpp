@@ -194,4 +194,27 @@ TEST_F(WorkstationsWindowTest, AFooterValidatedOnAnInvoiceTransferredElsewhereWr
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FinancEcheancier")), dueDates);
 }
 
+// The body is saved after another workstation's accounting transfer sent
+// the invoice: its lines and amounts stay as the accounting got them.
+TEST_F(WorkstationsWindowTest, ABodySavedOnAnInvoiceTransferredElsewhereWritesNothing)
+{
+    frmFactureFour* f = openFromMenu();
+    ASSERT_TRUE(f);
+    savedElsewhere(QStringLiteral("FF9"));
+    type(f, InvoiceField::Code, QStringLiteral("FF9"));
+    ASSERT_EQ(cell(f, 0, kRef), QStringLiteral("SABLE"));
+    ASSERT_TRUE(writeAsAnotherWorkstation(dir.filePath(QStringLiteral("Pradel.mdb")),
+                                          {QStringLiteral("UPDATE FactureFour SET TransCompta = True")}));
+    typeCell(f, 0, kQte, QStringLiteral("7"));
+    texts.clear();
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
+              "Cette facture ne peut plus être modifiée (transférée en comptabilité)");
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Qte FROM FactureFourLigne WHERE Code = 'FF9'")).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT TotalHT FROM FactureFour WHERE Code = 'FF9'")).toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT TotalNet FROM FactureFour WHERE Code = 'FF9'")).toDouble(), 4.8);
+}
+
 } // namespace workstationswindow
