@@ -323,14 +323,17 @@ namespace {
 const char* const kActions[] = {"company_open",   "customer_list_open", "customer_record_open",   "customer_save",
                                 "list_page_down", "list_to_end",        "estimate_body_save", "invoice_footer_validate"};
 
-// Calls on the company's files per action, from the network's journal on a
-// local folder: the counts measured once the repeated calls were gone, and
-// a little room.
+// Calls on the company's files per action, in the network's journal on a
+// local folder: the counts once the repeated calls were gone (company 851,
+// customer list 87, customer record 41, customer saved 90, page down 0,
+// list to its end 8, estimate body 69, invoice footer 66), with room for a
+// read the hold's age lets go on a loaded machine. Before: 1477, 582, 137,
+// 282, 0, 265, 69, 195.
 const std::map<QString, int> kCeilings = {
-    {QStringLiteral("company_open"), 100000},       {QStringLiteral("customer_list_open"), 100000},
-    {QStringLiteral("customer_record_open"), 100000}, {QStringLiteral("customer_save"), 100000},
-    {QStringLiteral("list_page_down"), 100000},     {QStringLiteral("list_to_end"), 100000},     {QStringLiteral("estimate_body_save"), 100000},
-    {QStringLiteral("invoice_footer_validate"), 100000},
+    {QStringLiteral("company_open"), 940},      {QStringLiteral("customer_list_open"), 105},
+    {QStringLiteral("customer_record_open"), 55}, {QStringLiteral("customer_save"), 105},
+    {QStringLiteral("list_page_down"), 12},     {QStringLiteral("list_to_end"), 20},
+    {QStringLiteral("estimate_body_save"), 80}, {QStringLiteral("invoice_footer_validate"), 80},
 };
 
 // Every call on a path, and those on a descriptor a file can have (the
