@@ -640,8 +640,21 @@ void Connection::holdSnapshot()
 
 void Connection::releaseSnapshot()
 {
-    if (snapshotHolds_ > 0 && --snapshotHolds_ == 0)
+    if (snapshotHolds_ > 0 && --snapshotHolds_ == 0 && !keptForAction())
         dropSnapshot();
+}
+
+bool Connection::keptForAction()
+{
+    // The reads that follow in the same user action share it still.
+    if (!snapshot_ || actionHold_)
+        return bool(snapshot_);
+    if (!setUp_ || exclusive_ || holdsWriteLock() || !actionHoldsHere() || !readersBlockWriters())
+        return false;
+    actionHold_ = true;
+    actionHeldSince_ = lockWaitClock().nowMs();
+    noteActionHold(this);
+    return true;
 }
 
 void Connection::dropSnapshot() noexcept

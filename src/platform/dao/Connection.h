@@ -275,6 +275,7 @@ private:
     Statement snapshot_;   // "PRAGMA schema_version", stepped once and not reset
     // The snapshot taken for the reads of one user action, and when.
     void holdForAction();
+    bool keptForAction();
     bool setUp_ = false;
     bool actionHold_ = false;
     bool takingActionHold_ = false;

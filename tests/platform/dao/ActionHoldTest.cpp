@@ -5,6 +5,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/ReadSnapshot.h"
 #include "platform/dao/Recordset.h"
 
 #include <QEventLoop>
@@ -105,4 +106,24 @@ TEST_F(ActionHoldTest, AnotherWorkstationCommitsOnceTheActionIsHandled)
                                 {QStringLiteral("A")});
         EXPECT_EQ(rs->Fields("Libelle").Value().toString(), QStringLiteral("autre"));
     });
+}
+
+TEST_F(ActionHoldTest, AFormsSnapshotStaysForTheRestOfItsActionOnly)
+{
+    action([&] {
+        {
+            const ReadSnapshot once(db.get());
+            EXPECT_EQ(qte(), 1);
+        }
+        EXPECT_TRUE(readLock()) << "the reads after the form's snapshot take the file again";
+        EXPECT_EQ(qte(), 1);
+    });
+    idle();
+    EXPECT_FALSE(readLock());
+    // Outside the event loop the snapshot goes with its scope, as it always did.
+    {
+        const ReadSnapshot once(db.get());
+        EXPECT_EQ(qte(), 1);
+    }
+    EXPECT_FALSE(readLock());
 }

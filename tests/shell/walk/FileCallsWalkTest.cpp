@@ -325,13 +325,13 @@ const char* const kActions[] = {"company_open",   "customer_list_open", "custome
 
 // Calls on the company's files per action, in the network's journal on a
 // local folder: the counts once the repeated calls were gone (company 817,
-// customer list 87, customer record 41, customer saved 90, page down 0,
+// customer list 87, customer record 25, customer saved 90, page down 0,
 // list to its end 8, estimate body 69, invoice footer 66), with room for a
 // read the hold's age lets go on a loaded machine. Before: 1477, 582, 137,
 // 282, 0, 265, 69, 195.
 const std::map<QString, int> kCeilings = {
     {QStringLiteral("company_open"), 900},      {QStringLiteral("customer_list_open"), 105},
-    {QStringLiteral("customer_record_open"), 55}, {QStringLiteral("customer_save"), 105},
+    {QStringLiteral("customer_record_open"), 35}, {QStringLiteral("customer_save"), 105},
     {QStringLiteral("list_page_down"), 12},     {QStringLiteral("list_to_end"), 20},
     {QStringLiteral("estimate_body_save"), 80}, {QStringLiteral("invoice_footer_validate"), 80},
 };
