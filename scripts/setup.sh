@@ -20,6 +20,8 @@ packages=(
   libxlsxwriter-dev python3-openpyxl
   mdbtools-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # counts each user action's calls on the company's files (shell_walk_tests)
+  strace
   # fonts: the print engine maps the layouts' Arial, Times New Roman and
   # Courier New to the Liberation families, of the same metrics
   "${font_packages[@]}"

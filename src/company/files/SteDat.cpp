@@ -41,18 +41,27 @@ QString identityFileOf(const QString& dossier)
     return company::fileExistsIn(folder, name) ? company::fileIn(folder, name) : QString();
 }
 
-qint32 readVersion(const QString& dossier, int ligne, const char* tag)
+// The identity file's lines; none when the folder is not complete or the
+// file cannot be read.
+QStringList identityOf(const QString& dossier, const char* tag)
 {
     try {
         const QString path = identityFileOf(dossier);
-        if (path.isEmpty())
-            return 0;
-        const QStringList lignes = company::identityLines(path);
-        return lignes.size() > ligne ? versionNumber(lignes.at(ligne)) : 0;
+        return path.isEmpty() ? QStringList() : company::identityLines(path);
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QString::fromLatin1(tag), e);
-        return 0;
+        return {};
     }
+}
+
+qint32 versionIn(const QStringList& lignes, int ligne)
+{
+    return lignes.size() > ligne ? versionNumber(lignes.at(ligne)) : 0;
+}
+
+qint32 readVersion(const QString& dossier, int ligne, const char* tag)
+{
+    return versionIn(identityOf(dossier, tag), ligne);
 }
 
 void showReadOnlyMessage()
@@ -139,8 +148,11 @@ void VerifieVersionDossier(const QString& dossier, bool& okStructure, bool& okEd
                            bool& reorganiser)
 {
     try {
-        okStructure = LitVersionDossierStandard(dossier) >= LitVersionDossierStandard(QString());
-        okEditions = LitVersionDossierPlus(dossier) >= LitVersionDossierPlus(QString());
+        // Each file read once: over the network every look at it is a round trip.
+        const QStringList ofCompany = identityOf(dossier, "GVS");
+        const QStringList ofReference = identityOf(QString(), "GVS");
+        okStructure = versionIn(ofCompany, 1) >= versionIn(ofReference, 1);
+        okEditions = versionIn(ofCompany, 2) >= versionIn(ofReference, 2);
         if (okStructure)
             return;
         if (!demander) {

@@ -1,5 +1,6 @@
 #include "platform/dao/Connection.h"
 
+#include "platform/dao/ActionHold.h"
 #include "platform/dao/storage/Collation.h"
 #include "platform/dao/ChangeLog.h"
 #include "platform/dao/Damage.h"
@@ -127,6 +128,18 @@ int journalInHeader(sqlite3* db)
     return header.size() >= 20 ? header[18] : 0;
 }
 
+// A read shares the action's hold; a write, or a transaction's own
+// statement, takes the lock its own way.
+bool sharesActionHold(sqlite3_stmt* st)
+{
+    if (!sqlite3_stmt_readonly(st))
+        return false;
+    const char* sql = sqlite3_sql(st);
+    while (sql && (*sql == ' ' || *sql == '\n' || *sql == '\t' || *sql == '('))
+        ++sql;
+    return sql && (qstrnicmp(sql, "SELECT", 6) == 0 || qstrnicmp(sql, "PRAGMA", 6) == 0 || qstrnicmp(sql, "WITH", 4) == 0);
+}
+
 bool hasTable(sqlite3* db, const char* name)
 {
     Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
@@ -203,6 +216,7 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     for (int attempt = 0;; ++attempt) {
         try {
             c->setUp(info.fileName(), rollbackJournal, connect);
+            c->setUp_ = true;
             return c;
         } catch (const runtime::RuntimeError& e) {
             const bool locked = e.number() == err::FileInUse || e.number() == err::CouldNotUpdateLocked;
@@ -386,6 +400,8 @@ int Connection::waitForLock(void* self, int attempt)
         return 0;
     LockWaitClock& clock = lockWaitClock();
     if (attempt == 0) {
+        // This thread's own holds would keep the lock from ever coming.
+        releaseActionHolds(c);
         c->waitingSince_ = clock.nowMs();
         c->waitTold_ = false;
     }
@@ -627,8 +643,21 @@ void Connection::holdSnapshot()
 
 void Connection::releaseSnapshot()
 {
-    if (snapshotHolds_ > 0 && --snapshotHolds_ == 0)
+    if (snapshotHolds_ > 0 && --snapshotHolds_ == 0 && !keptForAction())
         dropSnapshot();
+}
+
+bool Connection::keptForAction()
+{
+    // The reads that follow in the same user action share it still.
+    if (!snapshot_ || actionHold_)
+        return bool(snapshot_);
+    if (!setUp_ || exclusive_ || holdsWriteLock() || !actionHoldsHere() || !readersBlockWriters())
+        return false;
+    actionHold_ = true;
+    actionHeldSince_ = lockWaitClock().nowMs();
+    noteActionHold(this);
+    return true;
 }
 
 void Connection::dropSnapshot() noexcept
@@ -636,6 +665,41 @@ void Connection::dropSnapshot() noexcept
     // Handed back to the cache, reset: the read transaction ends with it
     // unless a reader still holds one.
     snapshot_ = Statement();
+    if (actionHold_) {
+        actionHold_ = false;
+        forgetActionHold(this);
+    }
+}
+
+void Connection::releaseActionHold() noexcept
+{
+    if (actionHold_ && snapshotHolds_ == 0)
+        dropSnapshot();
+}
+
+void Connection::holdForAction()
+{
+    if (takingActionHold_ || !setUp_ || exclusive_ || !db_)
+        return;
+    if (snapshot_) {
+        if (!actionHold_ || snapshotHolds_ > 0 || lockWaitClock().nowMs() - actionHeldSince_ < kActionHoldMs)
+            return;
+        dropSnapshot();
+    }
+    if (holdsWriteLock() || !sqlite3_get_autocommit(db_) || !actionHoldsHere())
+        return;
+    takingActionHold_ = true;
+    const auto taken = qScopeGuard([this] { takingActionHold_ = false; });
+    // In WAL a read costs no call on the file: nothing to share.
+    if (!readersBlockWriters())
+        return;
+    holdSnapshot();
+    --snapshotHolds_;
+    if (!snapshot_)
+        return;
+    actionHold_ = true;
+    actionHeldSince_ = lockWaitClock().nowMs();
+    noteActionHold(this);
 }
 
 quint64 Connection::changeStamp()
@@ -677,17 +741,21 @@ Statement Connection::acquire(const QString& sql)
 {
     ensureOpen();
     SqlKey key{sql, qHash(sql)};
+    sqlite3_stmt* st = nullptr;
     auto it = statements_.find(key);
     if (it != statements_.end()) {
         auto node = statements_.extract(it);
-        sqlite3_stmt* st = node.mapped().release();
+        st = node.mapped().release();
         lent_.insert_or_assign(st, std::move(node.key()));
-        return Statement::adopt(db_, st, this);
+    } else {
+        Statement fresh(db_, sql);
+        st = fresh.release();
+        lent_.insert_or_assign(st, std::move(key));
     }
-    Statement fresh(db_, sql);
-    sqlite3_stmt* st = fresh.release();
-    lent_.insert_or_assign(st, std::move(key));
-    return Statement::adopt(db_, st, this);
+    Statement lent = Statement::adopt(db_, st, this);
+    if (sharesActionHold(st))
+        holdForAction();
+    return lent;
 }
 
 void Connection::giveBack(sqlite3_stmt* stmt) noexcept
@@ -785,6 +853,8 @@ int Connection::stepWrite(sqlite3_stmt* stmt)
 int Connection::stepRead(sqlite3_stmt* stmt)
 {
     const bool first = !sqlite3_stmt_busy(stmt);
+    if (first && sharesActionHold(stmt))
+        holdForAction();
     const int rc = sqlite3_step(stmt);
     if (!first)
         return rc;

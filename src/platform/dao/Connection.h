@@ -154,6 +154,8 @@ public:
     // last hold goes. The first write of the connection lets it go, so that
     // no write ever starts on a stale snapshot.
     void holdSnapshot();
+    // Lets go the hold the reads of a user action share (ActionHold.h).
+    void releaseActionHold() noexcept;
     void releaseSnapshot();
 
     // A prepared statement by text, handed back to the cache on scope exit.
@@ -271,6 +273,13 @@ private:
     int readersBlockWriters_ = -1;   // unknown until asked
     int snapshotHolds_ = 0;
     Statement snapshot_;   // "PRAGMA schema_version", stepped once and not reset
+    // The snapshot taken for the reads of one user action, and when.
+    void holdForAction();
+    bool keptForAction();
+    bool setUp_ = false;
+    bool actionHold_ = false;
+    bool takingActionHold_ = false;
+    qint64 actionHeldSince_ = 0;
     quint64 schemaGeneration_ = 0;
     QHash<QString, CachedProperty> propertyCache_;
     std::optional<std::array<quint64, 3>> propertyCacheStamp_; // data version, writes, schema generation

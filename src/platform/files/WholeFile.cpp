@@ -1,6 +1,5 @@
 #include "platform/files/WholeFile.h"
 
-#include "platform/files/Attributes.h"
 #include "platform/files/FileMode.h"
 
 #include <QFile>
@@ -125,11 +124,18 @@ bool isReplacementUnderWay(const QString& fileName)
 
 WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content)
 {
-    const QFileInfo info(nativePath);
-    if (info.exists() && (attributes(nativePath) & ReadOnly))
+    // Looked at once, by the file's own calls: on a shared folder each
+    // look is a round trip.
+    const QByteArray given = QFile::encodeName(nativePath);
+    struct stat old = {};
+    const bool exists = ::stat(given.constData(), &old) == 0;
+    // The owner bit, not the user one: root may write anything.
+    if (exists && !(old.st_mode & S_IWUSR))
         return WriteError::Refused;
     // A link is followed: the file it names gets the content.
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : nativePath;
+    struct stat self = {};
+    const bool link = exists && ::lstat(given.constData(), &self) == 0 && S_ISLNK(self.st_mode);
+    const QString target = link ? QFileInfo(nativePath).canonicalFilePath() : nativePath;
     const QByteArray path = QFile::encodeName(target);
     const QFileInfo targetInfo(target);
     QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + QLatin1Char('/') + kReplacementPrefix
@@ -140,12 +146,11 @@ WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content
     file.fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (file.fd < 0) {
         const int error = errno;
-        if ((error == EACCES || error == EPERM || error == EROFS) && targetInfo.exists())
+        if ((error == EACCES || error == EPERM || error == EROFS) && exists)
             return writeInPlace(path, content);
         return errorOf(error);
     }
-    struct stat old = {};
-    const mode_t mode = ::stat(path.constData(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    const mode_t mode = exists ? (old.st_mode & 07777) : newFileMode();
     int error = ::fchmod(file.fd, mode) == 0 ? 0 : errno;
     if (error == 0)
         error = writeAll(file.fd, content, 0);
