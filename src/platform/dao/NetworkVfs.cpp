@@ -1,5 +1,7 @@
 #include "platform/dao/NetworkVfs.h"
 
+#include <QByteArray>
+
 #include <mutex>
 
 namespace dao::detail {
