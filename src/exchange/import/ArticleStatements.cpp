@@ -56,42 +56,38 @@ struct ArticleStatements::Pending {
         for (const QString& name : names)
             sizes.append(l.textSize(name));
     }
-    static bool isNumber(const QVariant& v)
-    {
-        switch (v.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::UChar:
-        case QMetaType::SChar:
-            return true;
-        default:
-            return false;
-        }
-    }
-    // A text is cut to its field, as the follow-up's fields are.
-    QVariant cut(int c, const QVariant& v) const
-    {
-        return sizes[c] > 0 && v.typeId() == QMetaType::QString && v.toString().size() > sizes[c]
-                   ? QVariant(v.toString().left(sizes[c]))
-                   : v;
-    }
-    void clear()
+    void start(bool isFound, QVariantList keyFound)
     {
         set.fill(false);
         bound = false;
+        found = isFound;
+        active = true;
+        key = std::move(keyFound);
+    }
+    // A value the writer converts at once, as SetValue does: a value of
+    // another type throws here. `cut`: a text cut to its field.
+    void assign(int c, const QVariant& v, bool cut)
+    {
+        values[c] = cut && sizes[c] > 0 && v.typeId() == QMetaType::QString && v.toString().size() > sizes[c]
+                        ? QVariant(v.toString().left(sizes[c]))
+                        : v;
+        set[c] = true;
+        if (!bindable(c))
+            return;
+        if (found)
+            bind(*change, c, values[c]);
+        else
+            bind(*add, c, values[c]);
+        bound = true;
     }
     std::optional<RangeFault> fault() const
     {
         FieldLimits::Row numbers(limits);
-        for (int c = 0; c < columns.size(); ++c)
-            if (set[c] && isNumber(values[c]))
+        for (int c = 0; c < columns.size(); ++c) {
+            const int type = values[c].typeId();
+            if (set[c] && (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong))
                 numbers.number(columns[c], values[c].toDouble());
+        }
         if (std::optional<RangeFault> f = numbers.fault())
             return f;
         for (int c = 0; c < columns.size(); ++c)
@@ -105,24 +101,39 @@ struct ArticleStatements::Pending {
     {
         return sizes[c] == 0 || values[c].typeId() != QMetaType::QString || values[c].toString().size() <= sizes[c];
     }
-    template <class Writer>
-    void bindAll(Writer& w)
+    // EnregistreModif of the row: 0 when written.
+    int save(bool silent, std::optional<RangeFault>* refusal)
     {
-        for (int c = 0; c < columns.size(); ++c)
-            if (set[c] && bindable(c))
-                bind(w, c, values[c]);
-        bound = true;
+        const int saved = saveBoundRow(fault(), [this] {
+            if (!found) {
+                add->Append();
+                return;
+            }
+            // A lock waited for starts the write over: the updater forgot.
+            if (!bound)
+                for (int c = 0; c < columns.size(); ++c)
+                    if (set[c])
+                        bind(*change, c, values[c]);
+            bound = false;
+            if (change->Update(key) == 0)
+                throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
+        }, silent, refusal);
+        if (saved == 0)
+            active = false;
+        return saved;
     }
 
     const QStringList& columns;
     const FieldLimits& limits;
+    dao::RowWriter* add = nullptr;
+    dao::RowUpdater* change = nullptr;
     QVector<int> sizes;  // of the text fields, 0 for the others
     QVector<QVariant> values;
     QVector<bool> set;
     bool found = false;
-    bool active = false;
-    bool bound = false;  // the writer holds the values set
-    QVariantList key;    // of the row found
+    bool active = false;  // started and not written
+    bool bound = false;   // the updater holds the values set
+    QVariantList key;     // of the row found
 };
 
 struct ArticleStatements::Lookups {
@@ -176,6 +187,10 @@ void ArticleStatements::openWriters()
                                                QStringList{QStringLiteral("NumPA"), QStringLiteral("CodeElem")});
     newStock_ = std::make_unique<dao::RowWriter>(base_, QStringLiteral("ElementStock"),
                                                  QStringList{QStringLiteral("CodeElem"), QStringLiteral("PAMP")});
+    row_->add = newArticle_.get();
+    row_->change = article_.get();
+    priceRow_->add = newPrice_.get();
+    priceRow_->change = price_.get();
 }
 
 bool ArticleStatements::seek(dao::RowLookup& lookup, const QStringList& keys, int numPA, QVector<QVariant>* row,
@@ -254,10 +269,7 @@ QVariant ArticleStatements::storedPrice(const QString& field) const
 
 void ArticleStatements::start(bool found)
 {
-    row_->clear();
-    row_->found = found;
-    row_->active = true;
-    row_->key = {stored(QStringLiteral("Code"))};
+    row_->start(found, {stored(QStringLiteral("Code"))});
 }
 
 int ArticleStatements::column(const QString& field) const
@@ -271,28 +283,12 @@ void ArticleStatements::setLine(const LigneImport& l, const QVariant& value)
     const int c = column(l.nom);
     if (c < 0)
         throw runtime::RuntimeError(dao::err::ItemNotFound, l.nom);
-    row_->values[c] = value;
-    row_->set[c] = true;
-    // Converted now, as SetValue converts: a value of another type stops
-    // the run at its line.
-    if (row_->bindable(c)) {
-        if (row_->found)
-            bind(*article_, c, value);
-        else
-            bind(*newArticle_, c, value);
-        row_->bound = true;
-    }
+    row_->assign(c, value, false);
 }
 
 void ArticleStatements::set(const QString& field, const QVariant& value)
 {
-    const int c = column(field);
-    row_->values[c] = row_->cut(c, value);
-    row_->set[c] = true;
-    if (row_->found)
-        bind(*article_, c, row_->values[c]);
-    else
-        bind(*newArticle_, c, row_->values[c]);
+    row_->assign(column(field), value, true);
 }
 
 QVariant ArticleStatements::current(const QString& field) const
@@ -305,65 +301,25 @@ QVariant ArticleStatements::current(const QString& field) const
 
 int ArticleStatements::save(std::optional<RangeFault>* fault)
 {
-    Pending& p = *row_;
-    const int saved = saveBoundRow(p.fault(), [&] {
-        if (p.found) {
-            // A lock waited for starts the write over: the updater forgot.
-            if (!p.bound)
-                p.bindAll(*article_);
-            p.bound = false;
-            if (article_->Update(p.key) == 0)
-                throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
-        } else {
-            newArticle_->Append();
-        }
-    }, false, fault);
-    if (saved == 0)
-        p.active = false;
-    return saved;
+    return row_->save(false, fault);
 }
 
 void ArticleStatements::startPrice(bool found, int slot)
 {
-    Pending& p = *priceRow_;
-    p.clear();
-    p.found = found;
-    p.active = true;
-    p.key = {found ? storedPrice(QStringLiteral("NumPA")) : QVariant(slot), storedPrice(QStringLiteral("CodeElem"))};
+    priceRow_->start(found, {found ? storedPrice(QStringLiteral("NumPA")) : QVariant(slot),
+                             storedPrice(QStringLiteral("CodeElem"))});
     if (!found)
         setPrice(QStringLiteral("NumPA"), slot);
 }
 
 void ArticleStatements::setPrice(const QString& field, const QVariant& value)
 {
-    Pending& p = *priceRow_;
-    const int c = int(kPriceColumns.indexOf(field));
-    p.values[c] = p.cut(c, value);
-    p.set[c] = true;
-    if (p.found)
-        bind(*price_, c, p.values[c]);
-    else
-        bind(*newPrice_, c, p.values[c]);
-    p.bound = true;
+    priceRow_->assign(int(kPriceColumns.indexOf(field)), value, true);
 }
 
 bool ArticleStatements::savePrice()
 {
-    Pending& p = *priceRow_;
-    const bool saved = saveBoundRow(p.fault(), [&] {
-        if (p.found) {
-            if (!p.bound)
-                p.bindAll(*price_);
-            p.bound = false;
-            if (price_->Update(p.key) == 0)
-                throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
-        } else {
-            newPrice_->Append();
-        }
-    }) == 0;
-    if (saved)
-        p.active = false;
-    return saved;
+    return priceRow_->save(false, nullptr) == 0;
 }
 
 bool ArticleStatements::addStock(const QString& code, double pamp)
