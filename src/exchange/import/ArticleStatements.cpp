@@ -329,7 +329,9 @@ bool ArticleStatements::addStock(const QString& code, double pamp)
     bool bound = false;
     const bool saved = saveBoundRow(numbers.fault(), [&] {
         if (!bound) {
-            newStock_->SetText(0, code);
+            // Cut to its field, as the other follow-up texts.
+            const int size = stockLimits_.textSize(QStringLiteral("CodeElem"));
+            newStock_->SetText(0, size > 0 ? code.left(size) : code);
             newStock_->SetDouble(1, pamp);
             bound = true;
         }
