@@ -176,6 +176,20 @@ QVariant LitChamp(dao::Recordset* rs, const QString& champ)
     return LitValeurChamp(rs, champ);
 }
 
+namespace {
+
+void reportRefusedValue(RangeFault fault, bool silent, std::optional<RangeFault>* refusal)
+{
+    if (refusal)
+        *refusal = std::move(fault);
+    else if (!silent)
+        AfficheMessage(QStringLiteral("!#La valeur du champ '") + fault.field + QStringLiteral("' n'est pas acceptée (")
+                           + fault.why + QStringLiteral(").@L'enregistrement n'est pas effectué."),
+                       QStringLiteral("Enregistrement"));
+}
+
+} // namespace
+
 int EnregistreModif(dao::Recordset* rs, bool silencieux, std::optional<RangeFault>* refus)
 {
     return saveRecord(rs, silencieux, refus, {});
@@ -204,17 +218,22 @@ int saveRecord(dao::Recordset* rs, bool silencieux, std::optional<RangeFault>* r
             },
             silencieux);
     if (fault) {
-        if (refus)
-            *refus = std::move(fault);
-        else if (!silencieux)
-            AfficheMessage(QStringLiteral("!#La valeur du champ '") + fault->field + QStringLiteral("' n'est pas acceptée (")
-                               + fault->why + QStringLiteral(").@L'enregistrement n'est pas effectué."),
-                           QStringLiteral("Enregistrement"));
+        reportRefusedValue(std::move(*fault), silencieux, refus);
         return 1;
     }
     if (outcome.error == dao::err::DataChanged)
         reloadRecord(*rs);
     return outcome.result;
+}
+
+int saveBoundRow(const std::optional<RangeFault>& fault, const std::function<void()>& write, bool silent,
+                 std::optional<RangeFault>* refusal)
+{
+    if (fault) {
+        reportRefusedValue(*fault, silent, refusal);
+        return 1;
+    }
+    return runLockedWrite(WriteKind::RecordUpdate, write, silent).result;
 }
 
 int SupprimeEnregistrement(dao::Recordset* rs, bool silencieux)

@@ -61,14 +61,6 @@ struct BadValue {
     QString field;
 };
 
-// A row left before its save leaves no record half edited.
-void cancelEdits(const std::initializer_list<dao::Recordset*>& tables)
-{
-    for (dao::Recordset* rs : tables)
-        if (rs && rs->EditMode() != 0)
-            rs->CancelUpdate();
-}
-
 } // namespace
 
 MoteurImport::MoteurImport(dao::Database& base, DefinitionImport definition, CatalogueImport catalogue)
@@ -77,6 +69,11 @@ MoteurImport::MoteurImport(dao::Database& base, DefinitionImport definition, Cat
       source_(ouvreSource(def_.ouverture())), corresp_(chargeCorrespondances(base, def_.code)),
       t_(std::make_unique<Tables>(base, cat_))
 {
+    for (int i = 0; i < cat_.lignes.size(); ++i) {
+        const LigneImport& l = cat_.lignes[i];
+        nommeCode_.append(cat_.modele.cles.contains(i) || l.nom.startsWith(QLatin1String("Code"), Qt::CaseInsensitive));
+        ecrite_.append(!l.virtuelle && l.table.compare(cat_.modele.table, Qt::CaseInsensitive) == 0);
+    }
 }
 
 MoteurImport::~MoteurImport() = default;
@@ -113,8 +110,7 @@ std::optional<QList<QVariant>> MoteurImport::convertit()
     for (int i = 0; i < cat_.lignes.size(); ++i) {
         const auto it = corresp_.constFind(cat_.ordreStocke(i));
         c.correspondances = it == corresp_.constEnd() ? nullptr : &*it;
-        // The record's key, or the code of another record it points to.
-        c.code = cat_.modele.cles.contains(i) || cat_.lignes[i].nom.startsWith(QLatin1String("Code"), Qt::CaseInsensitive);
+        c.code = nommeCode_[i];
         std::optional<QVariant> v = ConvertitValeurImport(cat_.lignes[i], *source_, c);
         if (!v)
             return std::nullopt;
@@ -282,10 +278,10 @@ MoteurImport::Issue MoteurImport::traite()
         return Issue::NonTraite;
 
     dao::Transaction row(base_);
+    // A row left before its save leaves no record half edited.
     struct Cancel {
         Tables& t;
-        ~Cancel() { cancelEdits({t.cible.get(), t.prix.get(), t.stock.get(), t.articles.get(), t.familles.get(),
-                                 t.fournisseurs.get(), t.modes.get(), t.modesLig.get()}); }
+        ~Cancel() { t.abandonne(); }
     } cancel{t};
     try {
         for (int i = 0; i < cat_.lignes.size(); ++i) {
@@ -302,13 +298,10 @@ MoteurImport::Issue MoteurImport::traite()
                 return Issue::NonTraite;
         if (!t.complete(cat_, v))
             return Issue::NonTraite;
-        if (found)
-            t.cible->Edit();
-        else
-            t.nouveau(cat_, v);
+        t.commence(cat_, found);
         for (int i = 0; i < cat_.lignes.size(); ++i) {
             const LigneImport& l = cat_.lignes[i];
-            if (l.virtuelle || l.table.compare(cat_.modele.table, Qt::CaseInsensitive) != 0)
+            if (!ecrite_[i])
                 continue;
             try {
                 QVariant value = typed(l, v[i]);
@@ -319,7 +312,7 @@ MoteurImport::Issue MoteurImport::traite()
                 } else if (l.date()) {
                     value = QVariant();
                 }
-                t.cible->Fields(l.nom).SetValue(value);
+                t.ecritChamp(l, value);
             } catch (const runtime::RuntimeError&) {
                 throw BadValue{l.nom};
             }
@@ -329,7 +322,7 @@ MoteurImport::Issue MoteurImport::traite()
         // Held to the bounds of the field's own format too, without a
         // message at each row.
         std::optional<RangeFault> fault;
-        const int saved = EnregistreModif(t.cible.get(), false, &fault);
+        const int saved = t.enregistre(&fault);
         if (fault) {
             const int ligne = cat_.ligne(fault->field);
             refusEnCours_ = fault->why + QStringLiteral(" dans '")

@@ -75,6 +75,9 @@ private:
     std::unique_ptr<SourceImport> source_;
     Correspondances corresp_;
     std::unique_ptr<Tables> t_;
+    // Per catalogue line, worked out once: it names a record (the key, or
+    // another record's code); it is written into the target record.
+    QList<bool> nommeCode_, ecrite_;
     CompteImport compte_;
     valuecheck::FileRefusals refusees_;
     bool fichierRefuse_ = false;

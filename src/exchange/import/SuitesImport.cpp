@@ -1,5 +1,6 @@
 #include "exchange/import/SuitesImport.h"
 #include "core/format/SqlText.h"
+#include "exchange/import/ArticleStatements.h"
 
 #include "company/settings/ParametresSociete.h"
 #include "core/format/Arrondit.h"
@@ -51,9 +52,7 @@ MoteurImport::Tables::Tables(dao::Database& b, const CatalogueImport& c) : base(
     cible = openTableOnIndex(&base, c.modele.table, c.modele.index);
     switch (c.modele.code) {
     case 1:
-        prix = open(base, "ElementPrixAchat", "FourElem");
-        prixPA = open(base, "ElementPrixAchat", "ElemPA");
-        stock = open(base, "ElementStock", "CodeElem");
+        statements = std::make_unique<ArticleStatements>(base, c);
         familles = open(base, "FamilleArticle", "Code");
         fournisseurs = open(base, "Fournisseur", "Code");
         composantes = open(base, "ElementCompo", "CodeCompo");
@@ -89,6 +88,8 @@ MoteurImport::Tables::~Tables() = default;
 
 bool MoteurImport::Tables::cherche(const CatalogueImport& c, const QVariantList& key)
 {
+    if (statements)
+        return statements->article(key.value(0).toString());
     if (c.modele.code != 6)
         return ChercheCle(cible.get(), kEq, key);
     // Components: sought by (work, component); a new one takes the next line.
@@ -113,6 +114,16 @@ QVariant MoteurImport::Tables::valeurActuelle(const CatalogueImport& c, const Li
 {
     if (l.virtuelle)
         return 0.0;
+    if (statements) {
+        if (l.table.compare(c.modele.table, Qt::CaseInsensitive) == 0)
+            return valueOrTypeDefault(statements->stored(l.nom), l.type);
+        if (l.nom.compare(QLatin1String("CodeFour"), Qt::CaseInsensitive) == 0)
+            return statements->stored(QStringLiteral("CodeFour")).toString();
+        const QString four = v[Fournisseur].toString();
+        if (!four.isEmpty() && statements->price(four, v[Code].toString()))
+            return valueOrTypeDefault(statements->storedPrice(l.nom), l.type);
+        return l.nombre() ? QVariant(0.0) : QVariant(QString());
+    }
     if (l.table.compare(c.modele.table, Qt::CaseInsensitive) == 0)
         return valueOrTypeDefault(cible->Fields(l.nom).Value(), l.type);
     if (c.modele.code != 1)
@@ -143,16 +154,50 @@ bool MoteurImport::Tables::complete(const CatalogueImport& c, QList<QVariant>& v
     }
 }
 
-void MoteurImport::Tables::nouveau(const CatalogueImport& c, const QList<QVariant>&)
+void MoteurImport::Tables::commence(const CatalogueImport& c, bool found)
 {
-    cible->AddNew();
-    if (c.modele.code == 6)
-        set(cible.get(), "NumLig", numLig);
+    if (statements) {
+        statements->start(found);
+    } else if (found) {
+        cible->Edit();
+    } else {
+        cible->AddNew();
+        if (c.modele.code == 6)
+            set(cible.get(), "NumLig", numLig);
+    }
+}
+
+void MoteurImport::Tables::ecritChamp(const LigneImport& l, const QVariant& value)
+{
+    if (statements)
+        statements->setLine(l, value);
+    else
+        cible->Fields(l.nom).SetValue(value);
+}
+
+int MoteurImport::Tables::enregistre(std::optional<RangeFault>* fault)
+{
+    if (statements)
+        return statements->save(fault);
+    return EnregistreModif(cible.get(), false, fault);
+}
+
+void MoteurImport::Tables::abandonne()
+{
+    if (statements)
+        statements->cancel();
+    for (dao::Recordset* rs : {cible.get(), prix.get(), stock.get(), articles.get(), familles.get(), fournisseurs.get(),
+                               modes.get(), modesLig.get()})
+        if (rs && rs->EditMode() != 0)
+            rs->CancelUpdate();
 }
 
 void MoteurImport::Tables::marque(const QString& code, bool parentsSeuls)
 {
     if (parentsSeuls) {
+        // Most articles go into no work: looked up first.
+        if (statements && !statements->inWork(code))
+            return;
         if (MarqueOuvragesARecalculerSur(code, *ouvrages, *composantes, *file, true))
             ouvragesMarques = true;
     } else if (AjouteSiAbsent(file.get(), code)) {
@@ -199,63 +244,57 @@ bool MoteurImport::Tables::suite(const CatalogueImport& c, const QList<QVariant>
 bool MoteurImport::Tables::prixFournisseur(const QString& code, const QString& four, const QList<QVariant>& v,
                                            int& slot)
 {
-    dao::Recordset* p = prix.get();
-    if (ChercheCle(p, kEq, {four, code})) {
-        slot = field(p, "NumPA").toInt();
-        p->Edit();
+    ArticleStatements& s = *statements;
+    const bool found = s.price(four, code);
+    if (found) {
+        slot = s.storedPrice(QStringLiteral("NumPA")).toInt();
     } else {
         slot = 0;
         for (int n = 1; n <= 3 && slot == 0; ++n)
-            if (!ChercheCle(prixPA.get(), kEq, {code, n}))
+            if (!s.slotTaken(code, n))
                 slot = n;
         // Number 0 is the article's own price: a fourth supplier has no room.
         if (slot == 0)
             return false;
-        p->AddNew();
-        set(p, "NumPA", slot);
     }
-    set(p, "CodeElem", code);
-    set(p, "CodeFour", four);
-    set(p, "RefElemFour", v[Reference].toString());
-    set(p, "PAPublic", nombre(v[Brut]));
-    set(p, "RemiseFour", calcul.remiseGlobale);
-    set(p, "PaNet", nombre(v[Net]));
+    s.startPrice(found, slot);
+    s.setPrice(QStringLiteral("CodeElem"), code);
+    s.setPrice(QStringLiteral("CodeFour"), four);
+    s.setPrice(QStringLiteral("RefElemFour"), v[Reference].toString());
+    s.setPrice(QStringLiteral("PAPublic"), nombre(v[Brut]));
+    s.setPrice(QStringLiteral("RemiseFour"), calcul.remiseGlobale);
+    s.setPrice(QStringLiteral("PaNet"), nombre(v[Net]));
     return true;
 }
 
 bool MoteurImport::Tables::suiteArticle(const QList<QVariant>& v)
 {
-    dao::Recordset* a = cible.get();
+    ArticleStatements& a = *statements;
     const int dec = documentSettings().DecPU;
-    const QString code = field(a, "Code").toString();
+    const QString code = a.current(QStringLiteral("Code")).toString();
     const QString four = v[Fournisseur].toString().trimmed();
-    set(a, "NumPA", 0);
-    set(a, "CodeFour", QString());
+    a.set(QStringLiteral("NumPA"), 0);
+    a.set(QStringLiteral("CodeFour"), QString());
     const double pa = nombre(v[Net]);
-    set(a, "PA", pa);
-    if (!four.isEmpty() && field(a, "Type").toString() == QLatin1String("F")) {
+    a.set(QStringLiteral("PA"), pa);
+    if (!four.isEmpty() && a.current(QStringLiteral("Type")).toString() == QLatin1String("F")) {
         int slot = 0;
         if (!prixFournisseur(code, four, v, slot))
             return false;
-        set(a, "NumPA", slot);
-        set(a, "CodeFour", four);
-        if (!save(prix.get()))
+        a.set(QStringLiteral("NumPA"), slot);
+        a.set(QStringLiteral("CodeFour"), four);
+        if (!a.savePrice())
             return false;
-        if (!ChercheCle(stock.get(), kEq, {code})) {
-            stock->AddNew();
-            set(stock.get(), "CodeElem", code);
-            set(stock.get(), "PAMP", pa);
-            if (!save(stock.get()))
-                return false;
-        }
+        if (!a.stock(code) && !a.addStock(code, pa))
+            return false;
         fournisseur(four);
     }
-    const double fg = field(a, "Fg").toDouble();
-    set(a, "Pr", Arrondit(pa * (1 + fg / 100), dec));
-    set(a, "coef", calcul.coef);
-    set(a, "DateDernMAJ", today);
-    set(a, "MotifMAJ", QStringLiteral("Import articles"));
-    set(a, "Libelle", field(a, "libellestd").toString().left(50));
+    const double fg = a.current(QStringLiteral("Fg")).toDouble();
+    a.set(QStringLiteral("Pr"), Arrondit(pa * (1 + fg / 100), dec));
+    a.set(QStringLiteral("coef"), calcul.coef);
+    a.set(QStringLiteral("DateDernMAJ"), today);
+    a.set(QStringLiteral("MotifMAJ"), QStringLiteral("Import articles"));
+    a.set(QStringLiteral("Libelle"), a.current(QStringLiteral("libellestd")).toString().left(50));
     famille(familles.get(), "Famille");
     marque(code, true);
     return true;
@@ -293,13 +332,25 @@ bool MoteurImport::Tables::suiteTarif()
 
 void MoteurImport::Tables::famille(dao::Recordset* table, const char* name)
 {
-    const QString raw = field(cible.get(), name).toString().left(15);
+    const QString column = QString::fromLatin1(name);
+    const QString raw = (statements ? statements->current(column) : field(cible.get(), name)).toString().left(15);
     if (raw.trimmed().isEmpty())
         return;
     const QString code = NettoieCode(raw);
-    set(cible.get(), name, code);
-    if (code.isEmpty() || ChercheCle(table, kEq, {code}))
-        return;
+    if (statements) {
+        statements->set(column, code);
+        if (code.isEmpty() || statements->family(code))
+            return;
+    } else {
+        set(cible.get(), name, code);
+        if (code.isEmpty() || ChercheCle(table, kEq, {code}))
+            return;
+    }
+    creeFamille(table, code);
+}
+
+void MoteurImport::Tables::creeFamille(dao::Recordset* table, const QString& code)
+{
     if (!CreeFamillesParentes(table, code))
         return;
     table->AddNew();
@@ -311,7 +362,9 @@ void MoteurImport::Tables::famille(dao::Recordset* table, const char* name)
 
 void MoteurImport::Tables::fournisseur(const QString& code)
 {
-    if (code.trimmed().isEmpty() || !fournisseurs || ChercheCle(fournisseurs.get(), kEq, {code}))
+    if (code.trimmed().isEmpty() || !fournisseurs)
+        return;
+    if (statements ? statements->supplier(code) : ChercheCle(fournisseurs.get(), kEq, {code}))
         return;
     dao::Recordset* f = fournisseurs.get();
     f->AddNew();

@@ -4,7 +4,11 @@
 #include "exchange/import/MoteurImport.h"
 #include "platform/dao/Forward.h"
 
+#include "core/tables/RecordRanges.h"
+
 #include <QDate>
+
+class ArticleStatements;
 
 // The tables of a run and what each model does around the write of a row:
 // the seek on its key, the values an existing record keeps, its completion
@@ -17,7 +21,15 @@ struct MoteurImport::Tables {
     QVariant valeurActuelle(const CatalogueImport& c, const LigneImport& l, const QList<QVariant>& v);
     // False rejects the row.
     bool complete(const CatalogueImport& c, QList<QVariant>& v);
-    void nouveau(const CatalogueImport& c, const QList<QVariant>& v);
+    // The target record of the row: added, or the one found edited.
+    void commence(const CatalogueImport& c, bool found);
+    // A catalogue line's value into its field: RuntimeError when it cannot
+    // be converted to it.
+    void ecritChamp(const LigneImport& l, const QVariant& value);
+    // EnregistreModif of the target, a value its field refuses in `fault`.
+    int enregistre(std::optional<RangeFault>* fault);
+    // The row was left before its save.
+    void abandonne();
     // After the fields are set, before the target is saved; false rejects.
     bool suite(const CatalogueImport& c, const QList<QVariant>& v);
 
@@ -25,6 +37,9 @@ struct MoteurImport::Tables {
     std::unique_ptr<dao::Recordset> cible;
     std::unique_ptr<dao::Recordset> prix, prixPA, stock, familles, fournisseurs, composantes, file, ouvrages,
         articles, modes, modesLig;
+    // The article model reads and writes through these instead of
+    // recordsets.
+    std::unique_ptr<ArticleStatements> statements;
     completions::Calcul calcul;
     int numLig = 0;  // components: the line a new one takes
     bool ouvragesMarques = false;
@@ -35,6 +50,7 @@ private:
     bool suiteTarif();
     bool prixFournisseur(const QString& code, const QString& four, const QList<QVariant>& v, int& slot);
     void famille(dao::Recordset* table, const char* field);
+    void creeFamille(dao::Recordset* table, const QString& code);
     void fournisseur(const QString& code);
     void modeReglement();
     void marque(const QString& code, bool parentsSeuls);

@@ -11,8 +11,10 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QStringTokenizer>
 
 namespace {
 
@@ -106,6 +108,12 @@ QString withFormula(const LigneImport& l, QString value)
 // "1.234,50") would be stored as another number than the file meant.
 bool numberText(QString value)
 {
+    // Most numbers of a file are plain digits: no expression to run.
+    const bool plainDigits = !value.isEmpty() && std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (plainDigits)
+        return true;
     static const QRegularExpression spaces(QStringLiteral("[\\s\\x{00A0}\\x{202F}]"));
     value.remove(spaces);
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
@@ -128,6 +136,16 @@ QVariant readNumber(QString value, const QString& decimal)
     value = value.trimmed();
     if (value.isEmpty())
         return QVariant();
+    // Up to 15 plain digits are a whole number read exactly: no regional
+    // reading needed.
+    if (value.size() <= 15 && std::all_of(value.cbegin(), value.cend(), [](QChar ch) {
+            return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        })) {
+        double whole = 0;
+        for (const QChar ch : value)
+            whole = whole * 10 + (ch.unicode() - '0');
+        return whole;
+    }
     const QString other = decimal == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
     const qsizetype at = value.indexOf(other);
     if (at >= 0)
@@ -136,27 +154,31 @@ QVariant readNumber(QString value, const QString& decimal)
 }
 
 // A code of the list applied to the value; false rejects the row.
-bool applyCode(const QString& code, QVariant& v, const ContexteValeur& c)
+bool applyCode(QStringView code, QVariant& v, const ContexteValeur& c)
 {
     const DocumentSettings& s = documentSettings();
-    const QString text = asText(v);
+    // The value's text only for the codes that read it: a price is not
+    // written out to be rounded.
+    const auto text = [&v] { return asText(v); };
     if (code == QLatin1String("M") || code == QLatin1String("TM")) {
-        v = text.toUpper();
+        v = text().toUpper();
     } else if (code == QLatin1String("m") || code == QLatin1String("1M")) {
-        v = text.left(1).toUpper() + text.mid(1);
+        const QString t = text();
+        v = t.left(1).toUpper() + t.mid(1);
     } else if (code == QLatin1String("CPT")) {
-        if (text.isEmpty())
+        const QString t = text();
+        if (t.isEmpty())
             return true;
-        const QString account = (text + QString(9, QLatin1Char('0'))).left(9);
+        const QString account = (t + QString(9, QLatin1Char('0'))).left(9);
         if (account.size() < 2 || account[0] < QLatin1Char('1') || account[0] > QLatin1Char('9')
             || !account[1].isDigit())
             return false;
         v = account;
     } else if (code == QLatin1String("DS") || code == QLatin1String("JJMMAAAA") || code == QLatin1String("JJMMAA")) {
-        const QVariant d = v.typeId() == QMetaType::QDate ? v : NormaliseDateImport(text);
+        const QVariant d = v.typeId() == QMetaType::QDate ? v : NormaliseDateImport(text());
         v = d;
     } else if (code == QLatin1String("MMAA")) {
-        const QVariant d = v.typeId() == QMetaType::QDate ? v : NormaliseDateImport(text);
+        const QVariant d = v.typeId() == QMetaType::QDate ? v : NormaliseDateImport(text());
         v = d.isNull() ? QString() : d.toDate().toString(QStringLiteral("MM/yy"));
     } else if (code.compare(QLatin1String("q"), Qt::CaseInsensitive) == 0) {
         v = Arrondit(ConvertitNombre(v), s.DecQte);
@@ -165,7 +187,7 @@ bool applyCode(const QString& code, QVariant& v, const ContexteValeur& c)
     } else if (code.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0) {
         v = Arrondit(ConvertitNombre(v), s.DecPTot);
     } else if (code.startsWith(QLatin1Char('S'))) {
-        return VerifieExpression(text, code.mid(1), c.modele);
+        return VerifieExpression(text(), code.mid(1).toString(), c.modele);
     }
     return true;
 }
@@ -195,16 +217,17 @@ QVariant NormaliseDateImport(const QString& valeur)
 std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const SourceImport& source,
                                               const ContexteValeur& c)
 {
-    const bool mapped = !l.position.trimmed().isEmpty();
+    const QString position = l.position.trimmed();
+    const bool mapped = !position.isEmpty();
     const auto refused = [&c](const QString& why) {
         if (c.refus)
             *c.refus = why;
         return std::nullopt;
     };
     // Read as empty, the missing fields would store a price of 0.
-    if (mapped && source.champManquant(l.position.trimmed()))
+    if (mapped && source.champManquant(position))
         return refused(QStringLiteral("ligne incomplète"));
-    QString value = mapped ? asText(source.valeur(l.position.trimmed(), l.longueur)) : l.formule;
+    QString value = mapped ? asText(source.valeur(position, l.longueur)) : l.formule;
     if (c.oem && mapped)
         ConvertitOem(value);
     if (outside(l, value, l.debut, -1) || outside(l, value, l.fin, 1))
@@ -230,7 +253,9 @@ std::optional<QVariant> ConvertitValeurImport(const LigneImport& l, const Source
         v = dateValue(value.trimmed());
     else
         v = (l.type == 10 && l.taille > 0 ? value.left(l.taille) : value).trimmed();
-    for (const QString& code : l.format.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    if (l.format.isEmpty())
+        return v;
+    for (const QStringView code : qTokenize(l.format, QLatin1Char(';'), Qt::SkipEmptyParts))
         if (!applyCode(code.trimmed(), v, c))
             return std::nullopt;
     return v;

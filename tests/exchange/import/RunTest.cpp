@@ -321,3 +321,35 @@ TEST_F(ImportRun, ATenMegabyteLineOfSeparatorsEnds)
 }
 
 } // namespace
+
+namespace {
+
+// A text its format makes longer than its field ("ß" in capitals) refuses
+// its row when the article is saved, named by its line; the row adds no
+// supplier price nor stock row, and the rows after it are imported whole.
+TEST_F(ImportRun, ATextLongerThanItsFieldAfterItsFormatRefusesItsRowAlone)
+{
+    enum { MotCle = 5 };
+    const QList<QPair<int, QString>> columns = {{Code, "1"}, {Libelle, "2"}, {Type, "3"}, {Four, "4"},
+                                                {Net, "5"},  {MotCle, "6"}};
+    const QString path = writeFile(QStringLiteral("a.csv"), QStringLiteral("art1;Vis;F;four1;10;straßeabcdefghijklmn\r\n"
+                                                                           "art2;Clou;F;four1;12;\r\n"
+                                                                           "art3;Pointe;F;four1;14;pointe\r\n")
+                                                                .toUtf8());
+    auto e = engine(define(1, path, TypeFichier::Separe, ";", columns).code);
+    EXPECT_TRUE(e->lance());
+    EXPECT_EQ(e->compte().traites, 2);
+    EXPECT_EQ(e->compte().nonTraites, 1);
+    EXPECT_TRUE(e->messageRefus().contains(QStringLiteral("ligne 1 (plus de 20 caractères dans '")))
+        << e->messageRefus().toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Code IN ('ART2', 'ART3')").toInt(), 2);
+    EXPECT_EQ(count("ElementArt"), 2);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementPrixAchat WHERE CodeElem = 'ART1'").toInt(), 0);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementStock WHERE CodeElem = 'ART1'").toInt(), 0);
+    // What the refused row set is not carried to the next one.
+    EXPECT_EQ(value("SELECT MotCle FROM ElementArt WHERE Code = 'ART2'").toString(), QString());
+    EXPECT_EQ(value("SELECT MotCle FROM ElementArt WHERE Code = 'ART3'").toString(), QStringLiteral("POINTE"));
+    EXPECT_DOUBLE_EQ(number("SELECT PaNet FROM ElementPrixAchat WHERE CodeElem = 'ART2'"), 12);
+}
+
+} // namespace
