@@ -391,8 +391,6 @@ public:
                 gone_.append(false);
                 ++added_;
             }
-            if (!bof() && !eof() && !deleted())
-                return;
             return;
         }
         const int at = positionOf(rowid);
@@ -784,11 +782,14 @@ private:
     // point, are not shown, as rows reached later are.
     void reopen()
     {
-        readAhead_ = std::min(readAhead_ * 2, kMostReadAhead);
         suspended_ = false;
         stopStatement();
         fullCount_ = -1;
-        if (resumeAfterPlace() || resumeInPlace())
+        // Through the index of the sort a resumption costs the same anywhere.
+        if (resumeAfterPlace())
+            return;
+        readAhead_ = std::min(readAhead_ * 2, kMostReadAhead);
+        if (resumeInPlace())
             return;
         start();
         if (keys_.isEmpty())
