@@ -72,7 +72,8 @@ public:
     // the kind lets go of the read it holds and goes on at its next read.
     void endOfCall() noexcept
     {
-        if (holdsRead() && connection_ && connection_->isOpen() && connection_->readersBlockWriters())
+        if (holdsRead() && connection_ && connection_->isOpen() && connection_->readersBlockWriters()
+            && !connection_->holdsSnapshot())
             letGo();
     }
 

@@ -278,8 +278,12 @@ ReadSnapshot::ReadSnapshot(const Database* database)
 
 ReadSnapshot::~ReadSnapshot()
 {
-    if (connection_)
-        connection_->releaseSnapshot();
+    if (!connection_)
+        return;
+    connection_->releaseSnapshot();
+    // The readers kept their statements while it lived.
+    if (connection_->isOpen())
+        connection_->letReadersGo();
 }
 
 } // namespace dao
