@@ -351,9 +351,8 @@ public:
 
     std::shared_ptr<Cursor> clone() override
     {
-        auto copy = std::make_shared<QueryCursor>(connection(), type(), name(), QString(), parameters_, parameterNames_,
-                                                  *this);
-        return copy;
+        return std::make_shared<QueryCursor>(connection(), type(), name(), QString(), parameters_, parameterNames_,
+                                             *this);
     }
 
     // Copy for Clone: same query, same position.
@@ -413,8 +412,6 @@ public:
         }
         markDeleted();
     }
-
-    bool bookmarkable() const override { return true; }
 
 protected:
     bool holdsRead() const override { return stmt_ && !exhausted_; }
@@ -894,6 +891,7 @@ private:
     }
 
     int firstValueColumn() const { return keyed_ ? 1 : 0; }
+    bool allTyped() const { return std::ranges::all_of(columns(), [](const Column& c) { return c.type != 0; }); }
 
     void describeColumns(const std::shared_ptr<TableInfo>& table)
     {
@@ -927,9 +925,7 @@ private:
             described.append(c);
         }
         setColumns(std::move(described));
-        typesKnown_ = true;
-        for (const auto& c : columns())
-            typesKnown_ = typesKnown_ && c.type != 0;
+        typesKnown_ = allTyped();
     }
 
     // `withValues` false: the keys alone, as a search walking past the rows
@@ -974,9 +970,7 @@ private:
             for (int c = 0; c < columns().size(); ++c)
                 if (columns()[c].type == 0)
                     setColumnType(c, typeOfValue(stmt_.get(), c + firstValueColumn()));
-            typesKnown_ = true;
-            for (const auto& c : columns())
-                typesKnown_ = typesKnown_ && c.type != 0;
+            typesKnown_ = allTyped();
         }
         const qint64 key = keyed_ ? sqlite3_column_int64(stmt_.get(), 0) : qint64(keys_.size());
         if (!held_.isEmpty() && held_.contains(key))
@@ -993,6 +987,11 @@ private:
         // that a write moved further down the order comes again there.
         if (keyed_ && (added_ > 0 || skipHeld_ || wroteSinceStart()) && positionOf(key) >= 0)
             return;
+        if (keyed_ && !withValues) {   // the key alone, as a search walks on: nothing held
+            keys_.append(key);
+            gone_.append(false);
+            return;
+        }
         QVector<QVariant> row;
         if (withValues) {
             // Sized at once and filled through one pointer: no growth or
