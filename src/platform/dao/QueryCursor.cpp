@@ -167,9 +167,9 @@ public:
         if (editMode() != dbEditNone)
             return Cursor::readForward(into, from, known);
         qsizetype at = from;
+        ensureFetched(pos_ + int(into.size() - from));   // the page's rows in one run of steps
         bool passed = false;   // pos_ stands past the current record
-        // The values held at pos_ once passed: looked up once, and used
-        // before the window changes again.
+        // The values held at pos_ once passed, looked up once a row.
         const QVector<QVariant>* passedValues = nullptr;
         const auto settle = [&] {
             if (passed)
