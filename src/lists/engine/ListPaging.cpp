@@ -203,7 +203,8 @@ int ListEngine::moveTo(long long saut, int typePosit, const QByteArray& bookmark
 {
     if (!rs_)
         return -1;
-    const SharedRead read(sharedRead_, db_.get());
+    // No shared read here: a page down mostly shows rows read ahead, and
+    // would take the file's lock for nothing.
     if (typePosit == PositRelative && scrollDown(saut)) {
         notifyPosition();
         return 0;

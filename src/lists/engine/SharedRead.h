@@ -6,9 +6,10 @@
 
 namespace lists {
 
-// The reads of one action of the list (opening it, a move, a search) made
-// in one read of the file: on a rollback journal each read took the file's
-// lock and checked its header again, over the network a round trip each.
+// The reads of one action of the list (opening it, running its query
+// again, a search) made in one read of the file: on a rollback journal each
+// read took the file's lock and checked its header again, over the network
+// a round trip each.
 // The outermost scope of an action holds it; nested ones share it. It goes
 // with the action, and before anything that may wait on the user or on
 // another workstation (a message, a notice to the owner): between two

@@ -779,14 +779,11 @@ private:
     // point, are not shown, as rows reached later are.
     void reopen()
     {
+        readAhead_ = std::min(readAhead_ * 2, kMostReadAhead);
         suspended_ = false;
         stopStatement();
         fullCount_ = -1;
-        // Through the index of the sort a resumption costs the same anywhere.
-        if (resumeAfterPlace())
-            return;
-        readAhead_ = std::min(readAhead_ * 2, kMostReadAhead);
-        if (resumeInPlace())
+        if (resumeAfterPlace() || resumeInPlace())
             return;
         start();
         if (keys_.isEmpty())
