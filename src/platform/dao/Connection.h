@@ -30,8 +30,6 @@ public:
     // it was. A reader that cannot run it yet does so at its next read.
     virtual void suspend() = 0;
     virtual void resume() noexcept = 0;
-    // Lets go of the statement, to read again at the next read.
-    virtual void letGo() noexcept = 0;
 
 protected:
     ~Reader() = default;
@@ -157,18 +155,6 @@ public:
     // no write ever starts on a stale snapshot.
     void holdSnapshot();
     void releaseSnapshot();
-    // While a snapshot is held the read stays open whatever the readers do:
-    // they keep their statements between calls, and let go once it goes.
-    bool holdsSnapshot() const { return bool(snapshot_); }
-    void letReadersGo() noexcept
-    {
-        if (snapshot_ || readers_.isEmpty() || !readersBlockWriters())
-            return;
-        // Each reader leaves the list as it lets go.
-        const QVector<Reader*> open = readers_;
-        for (Reader* reader : open)
-            reader->letGo();
-    }
 
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);

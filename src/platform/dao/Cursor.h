@@ -72,8 +72,7 @@ public:
     // the kind lets go of the read it holds and goes on at its next read.
     void endOfCall() noexcept
     {
-        if (holdsRead() && connection_ && connection_->isOpen() && connection_->readersBlockWriters()
-            && !connection_->holdsSnapshot())
+        if (holdsRead() && connection_ && connection_->isOpen() && connection_->readersBlockWriters())
             letGo();
     }
 

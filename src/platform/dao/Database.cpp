@@ -278,12 +278,8 @@ ReadSnapshot::ReadSnapshot(const Database* database)
 
 ReadSnapshot::~ReadSnapshot()
 {
-    if (!connection_)
-        return;
-    connection_->releaseSnapshot();
-    // The readers kept their statements while it lived.
-    if (connection_->isOpen())
-        connection_->letReadersGo();
+    if (connection_)
+        connection_->releaseSnapshot();
 }
 
 } // namespace dao

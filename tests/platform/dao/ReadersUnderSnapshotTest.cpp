@@ -10,10 +10,10 @@
 
 using namespace dao;
 
-// A list read under a snapshot (one action of the list window) keeps its
-// statement from one call to the next, and lets go of it with the snapshot:
-// another workstation's commit, which waits for no one here, then goes
-// through at once, and the rows read next show it.
+// A list read under a snapshot (one action of the list window) holds the
+// file no longer than the snapshot: another workstation's commit, which
+// waits for no one here, then goes through at once, and the rows read next
+// show it.
 namespace {
 
 class ReadersUnderSnapshotTest : public DaoTest {
