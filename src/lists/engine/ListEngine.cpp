@@ -40,6 +40,7 @@ ListEngine::ListEngine(std::shared_ptr<dao::Database> db, const QString& typeVue
     // Without a database the window that owns the engine closes at load.
     if (!db_)
         return;
+    const SharedRead read(sharedRead_, db_.get());
     try {
         const dao::TableDefs tables = db_->TableDefs();
         const dao::TableDef definition = tables[table_];
@@ -80,6 +81,7 @@ void ListEngine::setFilter(const QString& where)
 
 bool ListEngine::applyView(qint32 id, bool forceSqlVueStd)
 {
+    const SharedRead read(sharedRead_, db_.get());
     view_ = readView(db_.get(), typeVue_, id);
     viewChanged_ = false;
     viewModified_ = false;
@@ -120,6 +122,7 @@ QString ListEngine::withJoins(const QString& sql) const
 
 bool ListEngine::setSql(const QString& sql)
 {
+    const SharedRead read(sharedRead_, db_.get());
     return openQuery(sql, true);
 }
 
@@ -132,14 +135,15 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
         q = insertDistinctRow(q);
         distinctRow_ = false;
     }
-    if (notify)
-        notify(NoticeQueryAboutToRun);
+    tell(NoticeQueryAboutToRun);
+    const SharedRead read(sharedRead_, db_.get());
     std::unique_ptr<dao::Recordset> rs;
     QElapsedTimer opening;
     opening.start();
     try {
         rs = db_->OpenRecordset(q, dao::dbOpenDynaset);
     } catch (const runtime::RuntimeError& e) {
+        sharedRead_.reset();
         AfficheMessage(QStringLiteral("!#Erreur dans la formulation de la requête :\r\rRéférence ") + QString::number(e.number())
                            + QLatin1Char('\r') + e.description(),
                        QStringLiteral("Exécution de requête"));
@@ -206,8 +210,8 @@ bool ListEngine::regenerate(const QString* newClause)
     } else {
         if (!rs_)
             return false;
-        if (notify)
-            notify(NoticeQueryAboutToRun);
+        tell(NoticeQueryAboutToRun);
+        const SharedRead read(sharedRead_, db_.get());
         rs_->Requery();
         resetRecordset();
     }

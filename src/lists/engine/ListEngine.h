@@ -3,6 +3,7 @@
 #include "lists/engine/ColourRules.h"
 #include "lists/engine/KeptQueries.h"
 #include "lists/engine/ListColumn.h"
+#include "lists/engine/SharedRead.h"
 #include "lists/sql/QueryText.h"
 #include "lists/views/SavedViews.h"
 #include "platform/dao/Forward.h"
@@ -20,6 +21,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace lists {
 
@@ -214,6 +216,8 @@ private:
     bool openQuery(const QString& sql, bool keepLayout);
     void resetRecordset();
     void notifyPosition();
+    // Tells the owner, the shared read let go first: the owner may wait.
+    void tell(int notice);
     void setupColumns(bool keepLayout);
     void findSortedColumn(const SortItem& s);
     void fillAround(int line);
@@ -284,6 +288,8 @@ private:
     // sort on a computed column.
     QString layoutBase_;
     bool computedSort_ = false;
+    // The read the reads of the current action share (SharedRead).
+    std::optional<dao::ReadSnapshot> sharedRead_;
 };
 
 } // namespace lists

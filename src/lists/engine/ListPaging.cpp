@@ -15,6 +15,7 @@ void ListEngine::setPageLines(int lines)
     pageLines_ = qMax(1, lines);
     if (!rs_)
         return;
+    const SharedRead read(sharedRead_, db_.get());
     if (hasCurrent() && goToLine(currentLine_))
         fillAround(qMin(currentLine_, pageLines_ - 1));
     else
@@ -60,6 +61,7 @@ void ListEngine::refreshPage()
     currentLine_ = 0;
     if (!rs_)
         return;
+    const SharedRead read(sharedRead_, db_.get());
     rs_->MoveFirst();
     fillAround(0);
 }
@@ -150,9 +152,16 @@ void ListEngine::notifyPosition()
     const long long pos = absolutePosition();
     if (pos != lastNotified_) {
         lastNotified_ = pos;
-        if (notify)
-            notify(NoticeCurrentChanged);
+        tell(NoticeCurrentChanged);
     }
+}
+
+void ListEngine::tell(int notice)
+{
+    if (!notify)
+        return;
+    sharedRead_.reset();
+    notify(notice);
 }
 
 // A move down by which the page scrolls less than a page: the new page starts
@@ -194,6 +203,8 @@ int ListEngine::moveTo(long long saut, int typePosit, const QByteArray& bookmark
 {
     if (!rs_)
         return -1;
+    // No shared read here: a page down mostly shows rows read ahead, and
+    // would take the file's lock for nothing.
     if (typePosit == PositRelative && scrollDown(saut)) {
         notifyPosition();
         return 0;

@@ -61,6 +61,7 @@ ListEngine::Found ListEngine::runFind(const std::function<void()>& findCall, boo
     if (!rs_ || !hasCurrent())
         return Found::No;
     long long position = -1;
+    const SharedRead read(sharedRead_, db_.get());
     try {
         goToLine(currentLine_);
         findCall();
@@ -68,11 +69,13 @@ ListEngine::Found ListEngine::runFind(const std::function<void()>& findCall, boo
             position = rs_->AbsolutePosition();
     } catch (const runtime::RuntimeError&) {
         goToLine(currentLine_);
+        sharedRead_.reset();
         AfficheMessage(QStringLiteral("!#Expression de recherche invalide."), QStringLiteral("Recherche"));
         return Found::Invalid;
     }
     goToLine(currentLine_);
     if (position < 0) {
+        sharedRead_.reset();
         if (!silent)
             AfficheMessage(QStringLiteral("i#\"") + shownText + QStringLiteral("\" non trouvé."), QStringLiteral("Recherche"));
         return Found::No;

@@ -167,9 +167,9 @@ public:
         if (editMode() != dbEditNone)
             return Cursor::readForward(into, from, known);
         qsizetype at = from;
+        ensureFetched(pos_ + int(into.size() - from));   // the page's rows in one run of steps
         bool passed = false;   // pos_ stands past the current record
-        // The values held at pos_ once passed: looked up once, and used
-        // before the window changes again.
+        // The values held at pos_ once passed, looked up once a row.
         const QVector<QVariant>* passedValues = nullptr;
         const auto settle = [&] {
             if (passed)
@@ -351,9 +351,8 @@ public:
 
     std::shared_ptr<Cursor> clone() override
     {
-        auto copy = std::make_shared<QueryCursor>(connection(), type(), name(), QString(), parameters_, parameterNames_,
-                                                  *this);
-        return copy;
+        return std::make_shared<QueryCursor>(connection(), type(), name(), QString(), parameters_, parameterNames_,
+                                             *this);
     }
 
     // Copy for Clone: same query, same position.
@@ -391,8 +390,6 @@ public:
                 gone_.append(false);
                 ++added_;
             }
-            if (!bof() && !eof() && !deleted())
-                return;
             return;
         }
         const int at = positionOf(rowid);
@@ -415,8 +412,6 @@ public:
         }
         markDeleted();
     }
-
-    bool bookmarkable() const override { return true; }
 
 protected:
     bool holdsRead() const override { return stmt_ && !exhausted_; }
@@ -893,6 +888,7 @@ private:
     }
 
     int firstValueColumn() const { return keyed_ ? 1 : 0; }
+    bool allTyped() const { return std::ranges::all_of(columns(), [](const Column& c) { return c.type != 0; }); }
 
     void describeColumns(const std::shared_ptr<TableInfo>& table)
     {
@@ -926,9 +922,7 @@ private:
             described.append(c);
         }
         setColumns(std::move(described));
-        typesKnown_ = true;
-        for (const auto& c : columns())
-            typesKnown_ = typesKnown_ && c.type != 0;
+        typesKnown_ = allTyped();
     }
 
     // `withValues` false: the keys alone, as a search walking past the rows
@@ -973,9 +967,7 @@ private:
             for (int c = 0; c < columns().size(); ++c)
                 if (columns()[c].type == 0)
                     setColumnType(c, typeOfValue(stmt_.get(), c + firstValueColumn()));
-            typesKnown_ = true;
-            for (const auto& c : columns())
-                typesKnown_ = typesKnown_ && c.type != 0;
+            typesKnown_ = allTyped();
         }
         const qint64 key = keyed_ ? sqlite3_column_int64(stmt_.get(), 0) : qint64(keys_.size());
         if (!held_.isEmpty() && held_.contains(key))
@@ -992,6 +984,11 @@ private:
         // that a write moved further down the order comes again there.
         if (keyed_ && (added_ > 0 || skipHeld_ || wroteSinceStart()) && positionOf(key) >= 0)
             return;
+        if (keyed_ && !withValues) {   // the key alone, as a search walks on: nothing held
+            keys_.append(key);
+            gone_.append(false);
+            return;
+        }
         QVector<QVariant> row;
         if (withValues) {
             // Sized at once and filled through one pointer: no growth or

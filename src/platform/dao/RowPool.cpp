@@ -29,7 +29,8 @@ QVector<QVariant> RowPool::take(qsizetype columns)
         return QVector<QVariant>(columns);
     QVector<QVariant> row = std::move(rows.back());
     rows.pop_back();
-    row.resize(columns);
+    if (row.size() != columns)
+        row.resize(columns);
     return row;
 }
 
