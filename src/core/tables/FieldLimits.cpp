@@ -38,6 +38,28 @@ int FieldLimits::textSize(const QString& field) const
     return textSizes_.value(position(field), 0);
 }
 
+FieldLimits::Field FieldLimits::field(const QString& name) const
+{
+    Field f;
+    f.position_ = position(name);
+    f.textSize_ = textSizes_.value(f.position_, 0);
+    const auto number = numbers_.constFind(f.position_);
+    if (number != numbers_.cend())
+        f.number_ = &*number;
+    return f;
+}
+
+std::optional<RangeFault> FieldLimits::Field::fault(double value) const
+{
+    if (!number_)
+        return std::nullopt;
+    const Number& n = *number_;
+    const QString why = valuecheck::numberProblem(value, n.type, n.lower, n.upper);
+    if (why.isEmpty())
+        return std::nullopt;
+    return RangeFault{n.name, why};
+}
+
 void FieldLimits::Row::number(const QString& field, double value)
 {
     const int at = limits_.position(field);

@@ -18,6 +18,8 @@
 #include "platform/dao/storage/Collation.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -72,11 +74,130 @@ bool uniqueOn(dao::Database& base, const QString& table, const QStringList& fiel
     return false;
 }
 
+} // namespace
+
+// The columns each writer names, numbered as listed: the article's one list
+// for the new articles and the changed ones.
+namespace art {
+enum : int {
+    CodeTva, Code, Type, Libellestd, Libelle, CompteVente, CompteAchat, Famille, NumPA, PA, Fg, Pr, Ben, Coef, Pv,
+    LibelleTec, MotCle, Info, SuiteInfo, CodeFour, Unite, DateDernMAJ, MotifMAJ, Biblio, Count
+};
+const QStringList kNames = {
+    QStringLiteral("CodeTva"),    QStringLiteral("Code"),        QStringLiteral("Type"),
+    QStringLiteral("libellestd"), QStringLiteral("Libelle"),     QStringLiteral("CompteVente"),
+    QStringLiteral("CompteAchat"), QStringLiteral("Famille"),    QStringLiteral("NumPA"),
+    QStringLiteral("PA"),         QStringLiteral("Fg"),          QStringLiteral("Pr"),
+    QStringLiteral("Ben"),        QStringLiteral("coef"),        QStringLiteral("Pv"),
+    QStringLiteral("LibelleTec"), QStringLiteral("MotCle"),      QStringLiteral("Info"),
+    QStringLiteral("SuiteInfo"),  QStringLiteral("CodeFour"),    QStringLiteral("Unite"),
+    QStringLiteral("DateDernMAJ"), QStringLiteral("MotifMAJ"),   QStringLiteral("Biblio")};
+} // namespace art
+
+namespace row {
+enum : int { CodeElem, NumPA, CodeFour, RefElemFour, PAPublic, RemiseFour, PaNet, Count };
+const QStringList kNames = {QStringLiteral("CodeElem"),  QStringLiteral("NumPA"),      QStringLiteral("CodeFour"),
+                            QStringLiteral("RefElemFour"), QStringLiteral("PAPublic"), QStringLiteral("RemiseFour"),
+                            QStringLiteral("PaNet")};
+} // namespace row
+
+namespace stock {
+enum : int { CodeElem, PAMP, Count };
+const QStringList kNames = {QStringLiteral("CodeElem"), QStringLiteral("PAMP")};
+} // namespace stock
+
+namespace {
+
+// The fields of a writer's columns, looked up once for the run: what cuts
+// its texts and checks its numbers.
+struct Layout {
+    Layout(dao::Database& base, const QString& table, const QStringList& names) : limits(base, table)
+    {
+        for (const QString& name : names)
+            fields.push_back(limits.field(name));
+        for (int c = 0; c < int(fields.size()); ++c)
+            if (fields[std::size_t(c)].isNumber())
+                numbers.push_back(c);
+        // A save names the first field that does not fit in the table's order.
+        std::stable_sort(numbers.begin(), numbers.end(), [this](int a, int b) {
+            return fields[std::size_t(a)].position() < fields[std::size_t(b)].position();
+        });
+    }
+    QString cut(int c, const QString& value) const { return value.left(fields[std::size_t(c)].textSize()); }
+
+    FieldLimits limits;
+    std::vector<FieldLimits::Field> fields;  // by column
+    std::vector<int> numbers;                // the number columns, in the table's order
+};
+
+// The values of one row, by column, set on its writer in the order of its
+// columns; its numbers checked before anything is written.
+template <int N>
+class Values {
+public:
+    explicit Values(const Layout& layout) : layout_(layout) {}
+    void text(int c, const QString& value)
+    {
+        kinds_[c] = Kind::Text;
+        texts_[c] = value;
+    }
+    void number(int c, double value)
+    {
+        kinds_[c] = Kind::Double;
+        numbers_[c] = value;
+    }
+    void integer(int c, int value)
+    {
+        kinds_[c] = Kind::Int;
+        numbers_[c] = value;
+    }
+    void date(int c, const QDate& value)
+    {
+        kinds_[c] = Kind::Date;
+        date_ = value;
+    }
+    void skip(int c) { kinds_[c] = Kind::Unset; }
+    std::optional<RangeFault> fault() const
+    {
+        for (const int c : layout_.numbers)
+            if (kinds_[c] == Kind::Double || kinds_[c] == Kind::Int)
+                if (std::optional<RangeFault> f = layout_.fields[std::size_t(c)].fault(numbers_[c]))
+                    return f;
+        return std::nullopt;
+    }
+    template <class Writer>
+    void setOn(Writer& w) const
+    {
+        for (int c = 0; c < N; ++c) {
+            switch (kinds_[c]) {
+            case Kind::Unset: break;
+            case Kind::Text: w.SetText(c, texts_[c]); break;
+            case Kind::Double: w.SetDouble(c, numbers_[c]); break;
+            case Kind::Int: w.SetInt(c, int(numbers_[c])); break;
+            case Kind::Date: w.SetValue(c, date_); break;
+            }
+        }
+    }
+
+private:
+    enum class Kind : char { Unset, Text, Double, Int, Date };
+    const Layout& layout_;
+    std::array<Kind, N> kinds_{};
+    std::array<QString, N> texts_;
+    std::array<double, N> numbers_{};
+    QDate date_;
+};
+
+using ArticleValues = Values<art::Count>;
+using RowValues = Values<row::Count>;
+using StockValues = Values<stock::Count>;
+
 // Checks the numbers of a row, then writes it (`write` sets its values and
 // writes), waiting for locks as the recordset saves do.
-void save(const FieldLimits::Row& numbers, const std::function<void()>& write, bool& wrote)
+template <int N>
+void save(const Values<N>& values, const std::function<void()>& write, bool& wrote)
 {
-    if (const std::optional<RangeFault> fault = numbers.fault())
+    if (const std::optional<RangeFault> fault = values.fault())
         throw ValueRefused{*fault};
     if (runLockedWrite(WriteKind::RecordUpdate, write, false).result != 0)
         throw WriteFailed();
@@ -88,12 +209,12 @@ void save(const FieldLimits::Row& numbers, const std::function<void()>& write, b
 // A text is cut to its field: the engine refuses longer texts.
 struct EcritureArticles::Tables {
     explicit Tables(dao::Database& b)
-        : base(b), articleLimits(b, QStringLiteral("ElementArt")), rowLimits(b, QStringLiteral("ElementPrixAchat")),
-          stockLimits(b, QStringLiteral("ElementStock")),
+        : base(b), article(b, QStringLiteral("ElementArt"), art::kNames),
+          row(b, QStringLiteral("ElementPrixAchat"), row::kNames), stock(b, QStringLiteral("ElementStock"), stock::kNames),
           works(openTableOnIndex(&b, QStringLiteral("ElementOuv"), QStringLiteral("Code"))),
           lines(openTableOnIndex(&b, QStringLiteral("ElementCompo"), QStringLiteral("CodeCompo"))),
           queue(openTableOnIndex(&b, QStringLiteral("OuvrageRecalcul"), QStringLiteral("Code"))),
-          work(b, kWork), existing(b, kArticle), rows(b, kRows), inWork(b, kInWork), stock(b, kStock),
+          work(b, kWork), existing(b, kArticle), rows(b, kRows), inWork(b, kInWork), stockRow(b, kStock),
           rowKeyUnique(uniqueOn(b, QStringLiteral("ElementPrixAchat"),
                                 {QStringLiteral("CodeElem"), QStringLiteral("NumPA")}))
     {
@@ -102,48 +223,23 @@ struct EcritureArticles::Tables {
     // After a failed write a writer may hold part of its row: started again.
     void open()
     {
-        newArticle = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementArt"), kNewArticle);
-        article = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementArt"), kArticleChange,
-                                                    QStringList{QStringLiteral("Code")});
-        newRow = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementPrixAchat"), kRowColumns);
+        newArticle = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementArt"), art::kNames);
+        changedArticle = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementArt"), art::kNames,
+                                                           QStringList{QStringLiteral("Code")});
+        newRow = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementPrixAchat"), row::kNames);
         // The slot first: rows of one article are not read ahead, as the
         // lines of one document are.
-        row = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementPrixAchat"), kRowColumns,
-                                                QStringList{QStringLiteral("NumPA"), QStringLiteral("CodeElem")});
-        newStock = std::make_unique<dao::RowWriter>(
-            base, QStringLiteral("ElementStock"), QStringList{QStringLiteral("CodeElem"), QStringLiteral("PAMP")});
+        changedRow = std::make_unique<dao::RowUpdater>(base, QStringLiteral("ElementPrixAchat"), row::kNames,
+                                                       QStringList{QStringLiteral("NumPA"), QStringLiteral("CodeElem")});
+        newStock = std::make_unique<dao::RowWriter>(base, QStringLiteral("ElementStock"), stock::kNames);
     }
-    QString cut(const FieldLimits& limits, const QString& field, const QString& value) const
-    {
-        return value.left(limits.textSize(field));
-    }
-
-    static inline const QStringList kNewArticle = {
-        QStringLiteral("CodeTva"),   QStringLiteral("Code"),       QStringLiteral("Type"),
-        QStringLiteral("libellestd"), QStringLiteral("Libelle"),   QStringLiteral("CompteVente"),
-        QStringLiteral("CompteAchat"), QStringLiteral("Famille"),  QStringLiteral("NumPA"),
-        QStringLiteral("PA"),        QStringLiteral("Fg"),         QStringLiteral("Pr"),
-        QStringLiteral("Ben"),       QStringLiteral("coef"),       QStringLiteral("Pv"),
-        QStringLiteral("LibelleTec"), QStringLiteral("MotCle"),    QStringLiteral("Info"),
-        QStringLiteral("SuiteInfo"), QStringLiteral("CodeFour"),   QStringLiteral("Unite"),
-        QStringLiteral("DateDernMAJ"), QStringLiteral("MotifMAJ"), QStringLiteral("Biblio")};
-    static inline const QStringList kArticleChange = {
-        QStringLiteral("NumPA"),     QStringLiteral("PA"),          QStringLiteral("Pr"),
-        QStringLiteral("Ben"),       QStringLiteral("coef"),        QStringLiteral("Pv"),
-        QStringLiteral("MotCle"),    QStringLiteral("Info"),        QStringLiteral("SuiteInfo"),
-        QStringLiteral("CodeFour"),  QStringLiteral("Unite"),       QStringLiteral("DateDernMAJ"),
-        QStringLiteral("MotifMAJ"),  QStringLiteral("Biblio"),      QStringLiteral("Famille")};
-    static inline const QStringList kRowColumns = {QStringLiteral("CodeElem"),   QStringLiteral("NumPA"),
-                                                   QStringLiteral("CodeFour"),   QStringLiteral("RefElemFour"),
-                                                   QStringLiteral("PAPublic"),   QStringLiteral("RemiseFour"),
-                                                   QStringLiteral("PaNet")};
 
     dao::Database& base;
-    FieldLimits articleLimits, rowLimits, stockLimits;
+    Layout article, row, stock;
     std::unique_ptr<dao::Recordset> works, lines, queue;
     std::unique_ptr<dao::RowWriter> newArticle, newRow, newStock;
-    std::unique_ptr<dao::RowUpdater> article, row;
-    dao::RowLookup work, existing, rows, inWork, stock;
+    std::unique_ptr<dao::RowUpdater> changedArticle, changedRow;
+    dao::RowLookup work, existing, rows, inWork, stockRow;
     bool rowKeyUnique;  // the engine refuses a second price row of a slot
 };
 
@@ -161,49 +257,8 @@ struct EcritureArticles::Row {
     int numPA = 0;
     double remise = 0;
     bool supplier = false;  // the line's supplier's
+    bool sameSupplier = false;  // holding the very code the line writes
 };
-
-namespace {
-
-// The values of an article's row, set in the order of its columns; the
-// numbers checked before anything is written.
-class ArticleValues {
-public:
-    explicit ArticleValues(const FieldLimits& limits) : numbers(limits) {}
-    void text(const QString& column, const QString& value) { texts.emplace_back(column, value); }
-    void number(const QString& column, double value)
-    {
-        numbers.number(column, value);
-        doubles.emplace_back(column, value);
-    }
-    void integer(const QString& column, int value)
-    {
-        numbers.number(column, value);
-        ints.emplace_back(column, value);
-    }
-    void value(const QString& column, const QVariant& value) { others.emplace_back(column, value); }
-    template <class Writer>
-    void setOn(Writer& w, const QStringList& columns) const
-    {
-        for (const auto& [c, v] : texts)
-            w.SetText(int(columns.indexOf(c)), v);
-        for (const auto& [c, v] : doubles)
-            w.SetDouble(int(columns.indexOf(c)), v);
-        for (const auto& [c, v] : ints)
-            w.SetInt(int(columns.indexOf(c)), v);
-        for (const auto& [c, v] : others)
-            w.SetValue(int(columns.indexOf(c)), v);
-    }
-    FieldLimits::Row numbers;
-
-private:
-    std::vector<std::pair<QString, QString>> texts;
-    std::vector<std::pair<QString, double>> doubles;
-    std::vector<std::pair<QString, int>> ints;
-    std::vector<std::pair<QString, QVariant>> others;
-};
-
-} // namespace
 
 EcritureArticles::EcritureArticles(dao::Database& base, PolitiqueArticles politique)
     : politique_(std::move(politique)), t_(std::make_unique<Tables>(base)), today_(QDate::currentDate())
@@ -288,9 +343,10 @@ QString EcritureArticles::refusal(const RangeFault& fault)
 std::optional<RangeFault> EcritureArticles::codeTooLong(const ArticleImporte& a) const
 {
     const Tables& t = *t_;
-    const std::pair<int, QString> fields[] = {{t.rowLimits.textSize(QStringLiteral("CodeElem")), QStringLiteral("CodeElem")},
-                                              {t.stockLimits.textSize(QStringLiteral("CodeElem")), QStringLiteral("CodeElem")},
-                                              {t.articleLimits.textSize(QStringLiteral("Code")), QStringLiteral("Code")}};
+    const std::pair<int, QString> fields[] = {
+        {t.row.fields[row::CodeElem].textSize(), QStringLiteral("CodeElem")},
+        {t.stock.fields[stock::CodeElem].textSize(), QStringLiteral("CodeElem")},
+        {t.article.fields[art::Code].textSize(), QStringLiteral("Code")}};
     for (const auto& [size, name] : fields)
         if (a.code.size() > size)
             return RangeFault{name, QStringLiteral("plus de ") + QString::number(size) + QStringLiteral(" caractères")};
@@ -301,14 +357,16 @@ std::vector<EcritureArticles::Row> EcritureArticles::lignes(const ArticleImporte
 {
     std::vector<Row> rows;
     const QByteArray supplier = a.codeFour.toUtf8();
+    const QByteArray written = t_->row.cut(row::CodeFour, a.codeFour).toUtf8();
     found(t_->rows, a.code, [&](const dao::RowReader& r) {
         QByteArrayView four;
+        const bool text = r.Utf8(2, four);
         // Compared as the engine compares codes.
-        const bool his = r.Utf8(2, four)
+        const bool his = text
                          && dao::collation::compare(four.data(), int(four.size()), supplier.constData(),
                                                     int(supplier.size()))
                                 == 0;
-        rows.push_back({r.Int(0), r.Double(1), his});
+        rows.push_back({r.Int(0), r.Double(1), his, his && four == QByteArrayView(written)});
     });
     return rows;
 }
@@ -316,31 +374,29 @@ std::vector<EcritureArticles::Row> EcritureArticles::lignes(const ArticleImporte
 namespace {
 
 // The fields of an article written on new and existing ones alike.
-void finit(ArticleValues& v, const FieldLimits& limits, const PolitiqueArticles& politique, const ArticleImporte& a,
+void finit(ArticleValues& v, const Layout& l, const PolitiqueArticles& politique, const ArticleImporte& a,
            const QDate& today)
 {
-    const auto cut = [&](const QString& field, const QString& value) { return value.left(limits.textSize(field)); };
     if (politique.parDefaut && !a.codeFour.trimmed().isEmpty())
-        v.text(QStringLiteral("CodeFour"), cut(QStringLiteral("CodeFour"), a.codeFour));
-    v.text(QStringLiteral("Unite"), cut(QStringLiteral("Unite"), a.unite));
-    v.value(QStringLiteral("DateDernMAJ"), a.date.isValid() ? a.date : today);
+        v.text(art::CodeFour, l.cut(art::CodeFour, a.codeFour));
+    v.text(art::Unite, l.cut(art::Unite, a.unite));
+    v.date(art::DateDernMAJ, a.date.isValid() ? a.date : today);
     if (!politique.motif.isEmpty())
-        v.text(QStringLiteral("MotifMAJ"), cut(QStringLiteral("MotifMAJ"), politique.motif));
+        v.text(art::MotifMAJ, l.cut(art::MotifMAJ, politique.motif));
     if (a.biblio)
-        v.text(QStringLiteral("Biblio"), cut(QStringLiteral("Biblio"), *a.biblio));
+        v.text(art::Biblio, l.cut(art::Biblio, *a.biblio));
     if (a.familleReecrite)
-        v.text(QStringLiteral("Famille"), cut(QStringLiteral("Famille"), a.famille));
+        v.text(art::Famille, l.cut(art::Famille, a.famille));
 }
 
-void infos(ArticleValues& v, const FieldLimits& limits, const ArticleImporte& a)
+void infos(ArticleValues& v, const Layout& l, const ArticleImporte& a)
 {
-    const auto cut = [&](const QString& field, const QString& value) { return value.left(limits.textSize(field)); };
     if (a.motCle)
-        v.text(QStringLiteral("MotCle"), cut(QStringLiteral("MotCle"), *a.motCle));
+        v.text(art::MotCle, l.cut(art::MotCle, *a.motCle));
     if (a.info)
-        v.text(QStringLiteral("Info"), cut(QStringLiteral("Info"), *a.info));
+        v.text(art::Info, l.cut(art::Info, *a.info));
     if (a.suiteInfo)
-        v.text(QStringLiteral("SuiteInfo"), cut(QStringLiteral("SuiteInfo"), *a.suiteInfo));
+        v.text(art::SuiteInfo, l.cut(art::SuiteInfo, *a.suiteInfo));
 }
 
 } // namespace
@@ -360,41 +416,41 @@ ResultatArticle EcritureArticles::nouveau(ArticleImporte& a)
         // A price library gives one price: it is the cost.
         a.N = a.P;
     }
-    const FieldLimits& limits = t.articleLimits;
-    ArticleValues v(limits);
-    v.integer(QStringLiteral("CodeTva"), a.codeTva.value_or(politique_.codeTva));
+    const Layout& l = t.article;
+    ArticleValues v(l);
+    v.integer(art::CodeTva, a.codeTva.value_or(politique_.codeTva));
     // A code is never cut: cut, it could stand for another article.
-    v.text(QStringLiteral("Code"), a.code);
-    v.text(QStringLiteral("Type"), t.cut(limits, QStringLiteral("Type"), QString(a.type)));
-    v.value(QStringLiteral("libellestd"), a.libelleLong ? *a.libelleLong : a.libelle.left(80));
-    v.text(QStringLiteral("Libelle"), t.cut(limits, QStringLiteral("Libelle"), a.libelle.left(50)));
-    v.text(QStringLiteral("CompteVente"), t.cut(limits, QStringLiteral("CompteVente"), politique_.compteVente));
-    v.text(QStringLiteral("CompteAchat"), t.cut(limits, QStringLiteral("CompteAchat"), politique_.compteAchat));
-    v.text(QStringLiteral("Famille"), t.cut(limits, QStringLiteral("Famille"), a.famille));
-    v.integer(QStringLiteral("NumPA"), supplier ? 1 : 0);
+    v.text(art::Code, a.code);
+    v.text(art::Type, l.cut(art::Type, QString(a.type)));
+    v.text(art::Libellestd, a.libelleLong ? *a.libelleLong : a.libelle.left(80));
+    v.text(art::Libelle, l.cut(art::Libelle, a.libelle.left(50)));
+    v.text(art::CompteVente, l.cut(art::CompteVente, politique_.compteVente));
+    v.text(art::CompteAchat, l.cut(art::CompteAchat, politique_.compteAchat));
+    v.text(art::Famille, l.cut(art::Famille, a.famille));
+    v.integer(art::NumPA, supplier ? 1 : 0);
     const double pr = Arrondit(a.N * (100 + politique_.Fg) / 100, dec);
-    v.number(QStringLiteral("PA"), a.N);
-    v.number(QStringLiteral("Fg"), politique_.Fg);
-    v.number(QStringLiteral("Pr"), pr);
+    v.number(art::PA, a.N);
+    v.number(art::Fg, politique_.Fg);
+    v.number(art::Pr, pr);
     if (politique_.prixPublic) {
         const double coef = a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6);
         const double pv = Arrondit(a.N * coef, dec);
-        v.number(QStringLiteral("coef"), coef);
-        v.number(QStringLiteral("Pv"), pv);
-        v.number(QStringLiteral("Ben"), pr == 0 ? 0.0 : Arrondit((pv - pr) / pr * 100, 4));
+        v.number(art::Coef, coef);
+        v.number(art::Pv, pv);
+        v.number(art::Ben, pr == 0 ? 0.0 : Arrondit((pv - pr) / pr * 100, 4));
         verifieMarge(a.code, pv, pr);
     } else {
-        v.number(QStringLiteral("Ben"), politique_.Ben);
-        v.number(QStringLiteral("coef"), politique_.coef);
-        v.number(QStringLiteral("Pv"), Arrondit(a.N * politique_.coef, dec));
+        v.number(art::Ben, politique_.Ben);
+        v.number(art::Coef, politique_.coef);
+        v.number(art::Pv, Arrondit(a.N * politique_.coef, dec));
     }
     if (a.libelleTec)
-        v.value(QStringLiteral("LibelleTec"), *a.libelleTec);
-    infos(v, limits, a);
-    finit(v, limits, politique_, a, today_);
-    save(v.numbers,
+        v.text(art::LibelleTec, *a.libelleTec);
+    infos(v, l, a);
+    finit(v, l, politique_, a, today_);
+    save(v,
          [&] {
-             v.setOn(*t.newArticle, Tables::kNewArticle);
+             v.setOn(*t.newArticle);
              t.newArticle->Append();
          },
          wrote_);
@@ -425,12 +481,13 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
     Tables& t = *t_;
     if (a.memeType && f.type.trimmed() != QString(a.type))
         return ResultatArticle::AutreType;
-    ArticleValues v(t.articleLimits);
+    const Layout& l = t.article;
+    ArticleValues v(l);
     const auto write = [&] {
-        save(v.numbers,
+        save(v,
              [&] {
-                 v.setOn(*t.article, Tables::kArticleChange);
-                 if (t.article->Update({a.code}) == 0)
+                 v.setOn(*t.changedArticle);
+                 if (t.changedArticle->Update({a.code}) == 0)
                      throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
              },
              wrote_);
@@ -438,11 +495,11 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
     if (!a.prixAchat) {
         if (a.prixExistant) {
             const double cost = a.N != 0 ? a.N : a.P;
-            v.number(QStringLiteral("PA"), cost);
-            v.number(QStringLiteral("Pr"), Arrondit(cost * (100 + f.Fg) / 100, dec));
-            v.number(QStringLiteral("Pv"), Arrondit(cost * f.coef, dec));
+            v.number(art::PA, cost);
+            v.number(art::Pr, Arrondit(cost * (100 + f.Fg) / 100, dec));
+            v.number(art::Pv, Arrondit(cost * f.coef, dec));
         }
-        finit(v, t.articleLimits, politique_, a, today_);
+        finit(v, l, politique_, a, today_);
         write();
         return ResultatArticle::MisAJour;
     }
@@ -456,24 +513,24 @@ ResultatArticle EcritureArticles::existant(ArticleImporte& a, const Found& f)
     ecritLigne(a, slot, rows, surFournisseur);
     if (politique_.parDefaut || numPA == slot) {
         const double pr = Arrondit(a.N * (100 + f.Fg) / 100, dec);
-        v.integer(QStringLiteral("NumPA"), slot);
-        v.number(QStringLiteral("PA"), a.N);
-        v.number(QStringLiteral("Pr"), pr);
+        v.integer(art::NumPA, slot);
+        v.number(art::PA, a.N);
+        v.number(art::Pr, pr);
         if (politique_.prixPublic) {
-            v.number(QStringLiteral("Pv"), a.P);
-            v.number(QStringLiteral("Ben"), pr == 0 ? 0.0 : Arrondit((a.P / pr - 1) * 100, 4));
-            v.number(QStringLiteral("coef"), a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6));
+            v.number(art::Pv, a.P);
+            v.number(art::Ben, pr == 0 ? 0.0 : Arrondit((a.P / pr - 1) * 100, 4));
+            v.number(art::Coef, a.N == 0 ? 1.0 : Arrondit(a.P / a.N, 6));
             verifieMarge(a.code, a.P, pr);
         } else {
-            v.number(QStringLiteral("Pv"), Arrondit(a.N * f.coef, dec));
+            v.number(art::Pv, Arrondit(a.N * f.coef, dec));
         }
         // Most articles go into no work: looked up first, no savepoint.
         if (found(t.inWork, a.code) && MarqueOuvragesARecalculerSur(a.code, *t.works, *t.lines, *t.queue, true))
             queued_ = true;
     }
     if (politique_.infosExistants)
-        infos(v, t.articleLimits, a);
-    finit(v, t.articleLimits, politique_, a, today_);
+        infos(v, l, a);
+    finit(v, l, politique_, a, today_);
     write();
     return ResultatArticle::MisAJour;
 }
@@ -510,34 +567,41 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector
     const bool supplier = !a.codeFour.trimmed().isEmpty();
     const auto existing = std::find_if(rows.begin(), rows.end(), [slot](const Row& r) { return r.numPA == slot; });
     const bool edit = surFournisseur || existing != rows.end();
-    ArticleValues v(t.rowLimits);
+    const Layout& l = t.row;
+    RowValues v(l);
     // A new row starts without a discount of its own.
     const double own = edit && existing != rows.end() ? existing->remise : 0;
     if (!edit) {
-        v.text(QStringLiteral("CodeElem"), a.code);
-        v.integer(QStringLiteral("NumPA"), slot);
+        v.text(row::CodeElem, a.code);
+        v.integer(row::NumPA, slot);
     }
     if (supplier) {
-        v.text(QStringLiteral("CodeFour"), t.cut(t.rowLimits, QStringLiteral("CodeFour"), a.codeFour));
-        v.text(QStringLiteral("RefElemFour"), t.cut(t.rowLimits, QStringLiteral("RefElemFour"), a.refElemFour));
+        // A supplier code rewritten as it stands would only move the row in
+        // the engine's index of suppliers.
+        const bool same = edit && existing != rows.end()
+                          && std::all_of(rows.begin(), rows.end(),
+                                         [slot](const Row& r) { return r.numPA != slot || r.sameSupplier; });
+        if (!same)
+            v.text(row::CodeFour, l.cut(row::CodeFour, a.codeFour));
+        v.text(row::RefElemFour, l.cut(row::RefElemFour, a.refElemFour));
     }
-    v.number(QStringLiteral("PAPublic"), a.P);
+    v.number(row::PAPublic, a.P);
     if (a.sansRemise) {
         if (!edit)
-            v.number(QStringLiteral("RemiseFour"), 0.0);
+            v.number(row::RemiseFour, 0.0);
         a.N = Arrondit(a.P * (1 - own / 100), politique_.decPU);
     } else {
-        v.number(QStringLiteral("RemiseFour"), a.D);
+        v.number(row::RemiseFour, a.D);
     }
-    v.number(QStringLiteral("PaNet"), a.N);
-    save(v.numbers,
+    v.number(row::PaNet, a.N);
+    save(v,
          [&] {
              if (edit) {
-                 v.setOn(*t.row, Tables::kRowColumns);
-                 if (t.row->Update({slot, a.code}) == 0)
+                 v.setOn(*t.changedRow);
+                 if (t.changedRow->Update({slot, a.code}) == 0)
                      throw runtime::RuntimeError(dao::err::RecordDeleted, QString());
              } else {
-                 v.setOn(*t.newRow, Tables::kRowColumns);
+                 v.setOn(*t.newRow);
                  try {
                      t.newRow->Append();
                  } catch (const runtime::RuntimeError& e) {
@@ -552,15 +616,15 @@ void EcritureArticles::ecritLigne(ArticleImporte& a, int slot, const std::vector
 
 void EcritureArticles::ajouteStock(const QString& code, double pamp)
 {
-    if (found(t_->stock, code))
+    if (found(t_->stockRow, code))
         return;
     Tables& t = *t_;
-    ArticleValues v(t.stockLimits);
-    v.text(QStringLiteral("CodeElem"), code);
-    v.number(QStringLiteral("PAMP"), pamp);
-    save(v.numbers,
+    StockValues v(t.stock);
+    v.text(stock::CodeElem, code);
+    v.number(stock::PAMP, pamp);
+    save(v,
          [&] {
-             v.setOn(*t.newStock, {QStringLiteral("CodeElem"), QStringLiteral("PAMP")});
+             v.setOn(*t.newStock);
              t.newStock->Append();
          },
          wrote_);

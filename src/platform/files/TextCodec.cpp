@@ -48,11 +48,13 @@ const char16_t kCp850[128] = {
 
 QString decode(const QByteArray& bytes, const char16_t* upper)
 {
-    QString out;
-    out.reserve(bytes.size());
+    // Written in place: appended a character at a time, a tariff line cost
+    // more to decode than to cut into its fields.
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out += b < 0x80 ? QChar(b) : QChar(upper[b - 0x80]);
+        *to++ = b < 0x80 ? QChar(b) : QChar(upper[b - 0x80]);
     }
     return out;
 }

@@ -205,6 +205,27 @@ TEST_F(Kernel, ExistingArticleFollowsItsDefaultSupplierOnly)
     EXPECT_EQ(article("REF001", "CodeFour").toString(), "F001");
 }
 
+// The supplier's row is found whatever the case of its code, and leaves
+// the import holding the code as the tariff's run writes it, its price new.
+TEST_F(Kernel, SupplierRowEndsWithTheCodeAsWritten)
+{
+    for (const char* stored : {"F001", "f001"}) {
+        SCOPED_TRACE(stored);
+        base->Execute("DELETE FROM ElementArt");
+        base->Execute("DELETE FROM ElementPrixAchat");
+        add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 50.0}, {"NumPA", 2}, {"Fg", 10.0}, {"coef", 1.5}});
+        add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 2}, {"CodeFour", stored}, {"RefElemFour", "X"}});
+        file("TEST.TXT", {line("REF001", "Un", "ABC", 10000)});
+        import();
+        EXPECT_EQ(priceRow("REF001", "CodeFour", 2).toString(), "F001");
+        EXPECT_EQ(priceRow("REF001", "RefElemFour", 2).toString(), "REF001");
+        EXPECT_DOUBLE_EQ(priceRow("REF001", "PaNet", 2).toDouble(), 80);
+        EXPECT_EQ(count("ElementPrixAchat"), 1);
+        EXPECT_EQ(count("ElementPrixAchat", "CodeFour = 'F001' AND CodeElem = 'REF001'"), 1);
+        EXPECT_DOUBLE_EQ(article("REF001", "PA").toDouble(), 80);
+    }
+}
+
 // The row carries 12 % negotiated with the supplier. A family discount
 // replaces it; a discount of 0 (the family's, or the default for want of a
 // family) means none is known: the row keeps its 12 % and the net price,
