@@ -1,6 +1,7 @@
 #include "company/lifecycle/OuvreSociete.h"
 
 #include "core/errors/CompanyJournal.h"
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
@@ -175,14 +176,19 @@ QString adviceFor(int numero)
     }
 }
 
+// Whatever the user is told, the journal keeps the whole report, and the
+// developer reads SQLite's words below the message.
 void reportOpeningError(const runtime::RuntimeError& e, const QString& dossier, int& etat)
 {
     const int numero = e.number();
     const QString attention = QStringLiteral("Attention");
+    errors::journalError(QStringLiteral("Ouverture du dossier (OS)"), e);
+    const QString words = errors::developerWords(e);
     if (numero == dao::err::NotValidPassword) {
         AfficheMessage(QStringLiteral("!#L'un des fichiers de données du dossier ") + dossier
                            + QStringLiteral(" ne peut@pas être ouvert car il est protégé par un mot de passe."
-                                            "@@Le logiciel ne peut accéder à ce dossier."),
+                                            "@@Le logiciel ne peut accéder à ce dossier.")
+                           + words,
                        attention);
         etat = 1;
         return;
@@ -192,7 +198,8 @@ void reportOpeningError(const runtime::RuntimeError& e, const QString& dossier, 
                            + QStringLiteral(" ne peut pas@être ouvert car il est en lecture seule ou est déjà ouvert en"
                                             "@accès exclusif par un autre poste."
                                             "@@Vérifier la propriété 'Lecture seule' des fichiers du dossier"
-                                            "@ou demander aux autres utilisateurs de fermer le dossier."),
+                                            "@ou demander aux autres utilisateurs de fermer le dossier.")
+                           + words,
                        attention);
         etat = 1;
         return;
@@ -205,7 +212,7 @@ void reportOpeningError(const runtime::RuntimeError& e, const QString& dossier, 
         const QString conseil = adviceFor(numero);
         if (!conseil.isEmpty())
             texte += QStringLiteral("@@") + conseil;
-        AfficheMessage(texte, attention);
+        AfficheMessage(texte + words, attention);
         etat = 1;
         return;
     }
@@ -214,7 +221,8 @@ void reportOpeningError(const runtime::RuntimeError& e, const QString& dossier, 
                                                     "@@Choisissez 'Poursuivre' pour réorganiser les fichiers,"
                                                     "@ou 'Abandonner' pour accéder à un autre dossier.")
                                          .arg(numero)
-                                         .arg(dossier),
+                                         .arg(dossier)
+                                         + words,
                                      attention, QStringLiteral("&Poursuivre;+-&Abandonner"));
     etat = choix == 1 ? 2 : 1;
 }

@@ -1,12 +1,10 @@
 #include "core/errors/GereErreur.h"
 
-#include "core/errors/CompanyJournal.h"
 #include "core/errors/ErrorHooks.h"
+#include "core/errors/ErrorReport.h"
 #include "core/errors/ErrorTexts.h"
-#include "core/errors/MemoryStatus.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "platform/dao/SqliteError.h"
 
 #include <exception>
 
@@ -14,51 +12,6 @@ namespace {
 
 constexpr int kInternalError = 51;
 constexpr int kMaxRollbacks = 5;
-
-const QString kIndent = QStringLiteral("       ");
-
-// Past this, a statement's text would push the journal's earlier reports
-// out of the few kilobytes it keeps.
-constexpr qsizetype kStatementChars = 1000;
-
-// What SQLite said of a database error, one line each: its code and message,
-// then the statement. None for an error of another kind.
-QStringList sqliteLines(const runtime::RuntimeError& error)
-{
-    const auto* e = dynamic_cast<const dao::SqliteError*>(&error);
-    if (!e)
-        return {};
-    QStringList lines{QStringLiteral("SQLite:") + QString::number(e->extendedCode()) + QLatin1Char('(')
-                      + e->sqliteMessage() + QLatin1Char(')')};
-    if (!e->statement().isEmpty()) {
-        QString sql = e->statement();
-        sql.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        sql.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        if (sql.size() > kStatementChars)
-            sql = sql.left(kStatementChars) + QStringLiteral("…");
-        lines << QStringLiteral("SQL:") + sql;
-    }
-    return lines;
-}
-
-void writeReport(const QString& tag, const runtime::RuntimeError& error)
-{
-    const MemoryStatus m = readMemoryStatus();
-    NomJournalSociete();
-    if (!errors::journalIsOpen())
-        return; // no company folder: the message alone
-    EcritJournalSociete(QStringLiteral("ERREUR %1(%2)").arg(error.number()).arg(error.description()));
-    EcritJournalSociete(kIndent + QStringLiteral("Txt:") + tag);
-    EcritJournalSociete(kIndent + QStringLiteral("MemPhys:%1 KO, MemDispo:%2 KO, MemUtil:%3 KO")
-                                      .arg(m.totalKb)
-                                      .arg(m.availableKb)
-                                      .arg(m.totalKb - m.availableKb));
-    EcritJournalSociete(kIndent + QStringLiteral("Rep:") + errors::companyFolder());
-    EcritJournalSociete(kIndent + QStringLiteral("Forms:") + errors::loadedCaptions().join(QLatin1Char(',')));
-    for (const QString& line : sqliteLines(error))
-        EcritJournalSociete(kIndent + line);
-    FermeJournalSociete();
-}
 
 } // namespace
 
@@ -90,11 +43,7 @@ int GereErreur(const QString& tag, const runtime::RuntimeError& error)
     const QString& description = error.description();
     if (number == 0)
         return 0;
-    try {
-        writeReport(tag, error);
-    } catch (...) {
-        // The report must never stop the message.
-    }
+    errors::journalError(tag, error);
 
     const ErrorExplanation explanation = explainError(number, description);
     int result = 0;
@@ -106,14 +55,7 @@ int GereErreur(const QString& tag, const runtime::RuntimeError& error)
         result = errors::hasDebugSwitch(errors::commandLine()) ? 0 : 1;
     }
     text += QStringLiteral("@@Référence : %1 %2").arg(number).arg(tag);
-    if (errors::hasDebugSwitch(errors::commandLine())) {
-        // For the developer, below the user's text.
-        QStringList lines = sqliteLines(error);
-        for (QString& line : lines)
-            line.replace(QLatin1Char('@'), QChar(0xFF20)); // "@" would break the line
-        if (!lines.isEmpty())
-            text += QStringLiteral("@@") + lines.join(QLatin1Char('@'));
-    }
+    text += errors::developerWords(error); // for the developer, below the user's text
     AfficheMessage(QStringLiteral("!##") + text, QStringLiteral("Erreur"));
 
     try {

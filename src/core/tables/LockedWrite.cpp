@@ -229,6 +229,7 @@ WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operati
     for (;;) {
         int number = 0;
         QString text;
+        std::exception_ptr failure; // whole, so that a database error keeps SQLite's words
         if (tables::lockBlockDepth() == 0)
             tables::releaseReadLocks();
         try {
@@ -238,6 +239,7 @@ WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operati
         } catch (const runtime::RuntimeError& e) {
             number = e.number();
             text = e.description();
+            failure = std::current_exception();
         }
         if (tables::lockBlockDepth() == 0)
             tables::releaseReadLocks();
@@ -261,10 +263,15 @@ WriteOutcome runLockedWrite(WriteKind kind, const std::function<void()>& operati
         const QString message = specialMessage(number, kind);
         if (silent)
             break;
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             AfficheMessage(message, kUpdateTitle);
-        else
-            GereErreur(tables::applicationTitle() + tagOf(kind), number, text);
+        } else if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (...) {
+                GereErreur(tables::applicationTitle() + tagOf(kind));
+            }
+        }
         break;
     }
     AfficheEtat(savedStatus);

@@ -1,6 +1,7 @@
 #include "core/tables/RglTransaction.h"
 
 #include "core/errors/ErrorHooks.h"
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/StatusPanel.h"
@@ -104,8 +105,10 @@ bool DebuteTransactionRgl()
             break;
         } catch (const runtime::RuntimeError& e) {
             const bool again = tables::isLockConflict(e.number()) && waitForLock(since, e.description(), true);
-            if (!tables::isLockConflict(e.number()))
-                AfficheMessage(QStringLiteral("!#") + e.description());
+            if (!tables::isLockConflict(e.number())) {
+                errors::journalError(QStringLiteral("Règlements (DT)"), e);
+                AfficheMessage(QStringLiteral("!#") + e.description() + errors::developerWords(e));
+            }
             if (!again) {
                 tables::releaseTransactionByte();
                 return false;

@@ -12,6 +12,7 @@
 #include "core/forms/Feuilles.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
 #include "core/tables/Tables.h"
@@ -785,7 +786,9 @@ void FrmExport::exporte()
             n = exporteTexte(def, sql);
     } catch (const runtime::RuntimeError& e) {
         FinProgress();
-        message(QStringLiteral("!#") + e.description() + QStringLiteral("@L'export n'a pu être effectué."),
+        errors::journalError(kTitre, e);
+        message(QStringLiteral("!#") + e.description() + QStringLiteral("@L'export n'a pu être effectué.")
+                    + errors::developerWords(e),
                 kTitre + QStringLiteral(" Interrompu"));
         return;
     }

@@ -2,6 +2,7 @@
 // the view does not show, from the list's table.
 #include "lists/engine/ListEngine.h"
 
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -34,8 +35,10 @@ QVariant ListEngine::getId(bool showError) const
         }
         return values.size() == 1 ? values.first() : QVariant(values);
     } catch (const runtime::RuntimeError& e) {
-        if (showError)
-            AfficheMessage(QStringLiteral("!#") + e.description(), QStringLiteral("Erreur"));
+        if (showError) {
+            errors::journalError(QStringLiteral("Liste (GI)"), e);
+            AfficheMessage(QStringLiteral("!#") + e.description() + errors::developerWords(e), QStringLiteral("Erreur"));
+        }
         return QVariant();
     }
 }

@@ -2,6 +2,7 @@
 // recordset, opened and run again.
 #include "lists/engine/ListEngine.h"
 
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheMessage.h"
 #include "lists/sql/QueryClauses.h"
 #include "lists/sql/QueryText.h"
@@ -144,8 +145,9 @@ bool ListEngine::openQuery(const QString& sql, bool keepLayout)
         rs = db_->OpenRecordset(q, dao::dbOpenDynaset);
     } catch (const runtime::RuntimeError& e) {
         sharedRead_.reset();
+        errors::journalError(QStringLiteral("Exécution de requête"), e);
         AfficheMessage(QStringLiteral("!#Erreur dans la formulation de la requête :\r\rRéférence ") + QString::number(e.number())
-                           + QLatin1Char('\r') + e.description(),
+                           + QLatin1Char('\r') + e.description() + errors::developerWords(e),
                        QStringLiteral("Exécution de requête"));
         return false;
     }

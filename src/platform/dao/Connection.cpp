@@ -53,7 +53,7 @@ void checkHeader(sqlite3* db, const QString& name)
     static const QByteArray magic("SQLite format 3\0", 16);
     const QByteArray header = fileHeader(db);
     if (header.size() < 100 || !header.startsWith(magic))
-        raise(err::DatabaseCorrupt, name);
+        throw sqliteError(err::DatabaseCorrupt, nullptr, SQLITE_NOTADB, name); // what SQLite would say of it
 }
 
 // Another program holding the file whole (a lock SQLite waited for in vain)

@@ -3,7 +3,11 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/RetoldError.h"
 #include "platform/dao/OnePassCache.h"
+#include "platform/dao/SqliteError.h"
+
+#include <sqlite3.h>
 
 #include <QFileInfo>
 #include <QMutex>
@@ -73,10 +77,13 @@ void CheckTables(Database& db, const QStringList& tables)
         if (c.table(t))
             targets << t;
     for (const QString& t : targets) {
-        detail::Statement st(c.handle(), QStringLiteral("PRAGMA quick_check(%1)").arg(detail::quoteIdentifier(t)));
-        if (!st.step() || st.columnText(0) != QLatin1String("ok")) {
+        const QString sql = QStringLiteral("PRAGMA quick_check(%1)").arg(detail::quoteIdentifier(t));
+        detail::Statement st(c.handle(), sql);
+        const bool found = st.step();
+        const QString finding = found ? st.columnText(0) : QString();
+        if (finding != QLatin1String("ok")) {
             detail::markDamaged(c.path());
-            raise(err::DatabaseCorrupt, QFileInfo(c.path()).fileName());
+            detail::raiseDamaged(c.path(), finding, sql);
         }
     }
 }
@@ -85,7 +92,8 @@ void CheckWholeFile(Database& db)
 {
     detail::Connection& c = *db.connection();
     c.ensureOpen();
-    bool sound = false;
+    const QString sql = QStringLiteral("PRAGMA quick_check(1)");
+    QString finding;
     {
         // The check reads every page once: through the connection's large
         // cache each page would take fresh memory, a page fault apiece, for
@@ -93,16 +101,19 @@ void CheckWholeFile(Database& db)
         OnePassCache cache(db, kCheckCachePages);
         try {
             // One problem is enough to refuse the file.
-            detail::Statement st(c.handle(), QStringLiteral("PRAGMA quick_check(1)"));
-            sound = st.step() && st.columnText(0) == QLatin1String("ok");
+            detail::Statement st(c.handle(), sql);
+            if (st.step())
+                finding = st.columnText(0);
         } catch (const runtime::RuntimeError& e) {
             if (e.number() != err::DatabaseCorrupt)
                 throw;
+            detail::markDamaged(c.path());
+            raiseInstead(e, err::DatabaseCorrupt, QFileInfo(c.path()).fileName());
         }
     }
-    if (!sound) {
+    if (finding != QLatin1String("ok")) {
         detail::markDamaged(c.path());
-        raise(err::DatabaseCorrupt, QFileInfo(c.path()).fileName());
+        detail::raiseDamaged(c.path(), finding, sql);
     }
 }
 
@@ -124,6 +135,14 @@ void markDamaged(const QString& file)
     }
     if (listener)
         listener(file);
+}
+
+void raiseDamaged(const QString& file, const QString& finding, const QString& statement)
+{
+    // A check that returns no row found nothing it could name.
+    throw SqliteError(err::DatabaseCorrupt, errorText(err::DatabaseCorrupt, QFileInfo(file).fileName()),
+                      SQLITE_CORRUPT, finding.isEmpty() ? QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT)) : finding,
+                      statement);
 }
 
 } // namespace detail

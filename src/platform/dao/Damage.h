@@ -31,6 +31,9 @@ void CheckWholeFile(class Database& db);
 
 namespace detail {
 void markDamaged(const QString& file);
+// 3343 on `file` found damaged by a check: its first finding and statement
+// are what SQLite said.
+[[noreturn]] void raiseDamaged(const QString& file, const QString& finding, const QString& statement);
 } // namespace detail
 
 } // namespace dao

@@ -4,6 +4,7 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/RetoldError.h"
 #include "platform/dao/LockFile.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
@@ -115,9 +116,12 @@ void CompactDatabase(const QString& source, const QString& destination)
 void RepairDatabase(const QString& file)
 {
     auto c = Connection::open(file, true, false, QString(), false);
+    const QString sql = QStringLiteral("PRAGMA integrity_check");
+    QString finding;
     auto check = [&]() {
-        Statement st(c->handle(), QStringLiteral("PRAGMA integrity_check"));
-        return st.step() && st.columnText(0) == QLatin1String("ok");
+        Statement st(c->handle(), sql);
+        finding = st.step() ? st.columnText(0) : QString();
+        return finding == QLatin1String("ok");
     };
     bool ok = false;
     try {
@@ -126,13 +130,15 @@ void RepairDatabase(const QString& file)
             execAll(c->handle(), QStringLiteral("REINDEX"));
             ok = check();
         }
-    } catch (const runtime::RuntimeError&) {
-        // A check that cannot even run finds the file damaged: 3343 below.
-        ok = false;
+    } catch (const runtime::RuntimeError& e) {
+        // A check that cannot even run finds the file damaged, in SQLite's
+        // words.
+        c->close();
+        raiseInstead(e, err::DatabaseCorrupt, QFileInfo(file).fileName());
     }
     c->close();
     if (!ok)
-        raise(err::DatabaseCorrupt, QFileInfo(file).fileName());
+        detail::raiseDamaged(file, finding, sql);
     ClearDamaged(file);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/RetoldError.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/State.h"
 #include "platform/dao/TableDef.h"
@@ -609,7 +610,7 @@ void TableDefs::Delete(const QString& name)
         } catch (const runtime::RuntimeError& e) {
             sqlite3_exec(c.handle(), "ROLLBACK TO droptable; RELEASE droptable", nullptr, nullptr, nullptr);
             if (e.number() == err::CouldNotUpdateLocked)
-                raise(err::TableInUse, info->name);
+                raiseInstead(e, err::TableInUse, info->name);
             throw;
         }
     });

@@ -1,5 +1,6 @@
 #include "printing/layouts/LayoutStore.h"
 
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
 #include "core/settings/Parametres.h"
@@ -111,7 +112,8 @@ int EnregistreParamEdition(dao::Database* db, const Layout& layout, const QRect&
             *modifiable = keep;
         return number;
     } catch (const runtime::RuntimeError& e) {
-        AfficheMessage(QStringLiteral("!#") + e.description(), kTitle);
+        errors::journalError(kTitle, e);
+        AfficheMessage(QStringLiteral("!#") + e.description() + errors::developerWords(e), kTitle);
         return 0;
     }
 }

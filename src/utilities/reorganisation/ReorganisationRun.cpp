@@ -13,6 +13,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/RetoldError.h"
 #include "platform/dao/Types.h"
 #include "platform/files/TempFiles.h"
 #include "platform/runtime/RuntimeError.h"
@@ -464,9 +465,14 @@ private:
                            kReorgTitle);
             return RunEnd::Context;
         }
-        GereErreur(kReorgTitle, e.number(),
-                   e.description() + QStringLiteral(" (Base de données endommagée)@@Veuillez sortir du logiciel puis tenter"
-                                                    "@une nouvelle réorganisation."));
+        try {
+            dao::raiseRetold(e, e.number(),
+                             e.description()
+                                 + QStringLiteral(" (Base de données endommagée)@@Veuillez sortir du logiciel puis tenter"
+                                                  "@une nouvelle réorganisation."));
+        } catch (const runtime::RuntimeError& retold) {
+            GereErreur(kReorgTitle, retold);
+        }
         return RunEnd::Stopped;
     }
 

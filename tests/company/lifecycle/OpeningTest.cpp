@@ -1,6 +1,7 @@
 #include "company/lifecycle/OuvreSociete.h"
 
 #include "core/errors/CompanyJournal.h"
+#include "core/errors/ErrorHooks.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"
@@ -14,6 +15,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/support/CompanyFixture.h"
+#include "support/ErrorJournal.h"
 #include "support/SmallDisk.h"
 
 #include "platform/dao/Damage.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -307,7 +310,7 @@ TEST_F(OpeningTest, OnlyDamageOffersTheReorganisation)
 }
 
 // An empty company database is refused as damaged, and left as it was:
-// nothing written into it, no file made beside it.
+// nothing written into it, no file made beside it but the error journal.
 TEST_F(OpeningTest, AnEmptyDatabaseIsRefusedUntouched)
 {
     const QString dossier = createCompany("Vide");
@@ -321,7 +324,9 @@ TEST_F(OpeningTest, AnEmptyDatabaseIsRefusedUntouched)
     ASSERT_EQ(m.texts.size(), 1);
     EXPECT_TRUE(m.texts[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
     EXPECT_EQ(QFileInfo(db).size(), 0);
-    EXPECT_EQ(QDir(folder(dossier)).entryList(QDir::Files | QDir::Hidden), before);
+    QStringList after = QDir(folder(dossier)).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(after.removeOne(QStringLiteral("STE.JNL")));
+    EXPECT_EQ(after, before);
 }
 
 namespace {
@@ -444,6 +449,83 @@ TEST_F(OpeningTest, DamageAnywhereIsFoundAtTheOpeningBeforeAnyWrite)
         EXPECT_FALSE(company::isMarkedDamaged(dossier));
         dao::ClearDamaged(file);
     }
+}
+
+// Whatever refuses the opening, the company's journal keeps SQLite's code,
+// message and statement under the report, and the developer ("/DEBUG")
+// reads them below the message; the user reads the message alone. In
+// either journal: the file is opened another way in each.
+TEST_F(OpeningTest, AnOpeningErrorKeepsSqlitesWordsInTheJournalAndForTheDeveloper)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> spoil;
+        const char* sqlite; // the start of the journal's SQLite line
+        const char* sql;    // the start of its SQL line; none when no statement ran
+    };
+    const Case cases[] = {
+        {"the header overwritten",
+         [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(QByteArray(100, char(0x5A)));
+         },
+         "SQLite:26(file is not a database)", nullptr},
+        {"a table's page found by the check", [](const QString& file) { spoilTable(file, "Client"); }, "SQLite:11(",
+         "SQL:PRAGMA quick_check(1)"},
+    };
+    const QByteArray rollbackBefore = qgetenv("VELMAROT_ROLLBACK_JOURNAL");
+    int n = 0;
+    for (const char* rollback : {"0", "1"}) {
+        qputenv("VELMAROT_ROLLBACK_JOURNAL", rollback);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (rollback[0] == '1' ? ", rollback journal" : ", WAL"));
+            const QString dossier = createCompany(QStringLiteral("Copie %1").arg(++n));
+            const QString file = folder(dossier) + "Pradel.mdb";
+            c.spoil(file);
+
+            errors::setCommandLine({QStringLiteral("/DEBUG")});
+            Messages m(2);
+            EXPECT_EQ(open(dossier), 1);
+            errors::setCommandLine({});
+            ASSERT_EQ(m.texts.size(), 1);
+            const QStringList shown = m.texts[0].split('\n');
+            EXPECT_TRUE(shown[0].startsWith("Une erreur (réf. 3343)")) << m.texts[0].toStdString();
+            const qsizetype sqliteAt = shown.indexOf(QRegularExpression("^SQLite:.*"));
+            ASSERT_GT(sqliteAt, 0) << m.texts[0].toStdString();
+            EXPECT_TRUE(shown[sqliteAt].startsWith(c.sqlite)) << shown[sqliteAt].toStdString();
+            if (c.sql)
+                EXPECT_TRUE(shown.value(sqliteAt + 1).startsWith(c.sql)) << m.texts[0].toStdString();
+            else
+                EXPECT_EQ(shown.size(), sqliteAt + 1) << m.texts[0].toStdString();
+            expectNothingOpen();
+
+            const QStringList journal = errorJournalLines(folder(dossier));
+            ASSERT_EQ(journal.size(), c.sql ? 7 : 6) << journal.join('\n').toStdString();
+            EXPECT_TRUE(journal[0].contains(" ERREUR 3343(Format de base de données 'Pradel.mdb' non reconnu.)"))
+                << journal[0].toStdString();
+            EXPECT_TRUE(journal[1].endsWith("       Txt:Ouverture du dossier (OS)")) << journal[1].toStdString();
+            QStringList words; // the report's last lines, their stamp and indent taken off
+            for (const QString& line : journal.mid(5))
+                words << line.section(' ', 1).trimmed();
+            EXPECT_EQ(words, shown.mid(sqliteAt)) << journal.join('\n').toStdString();
+
+            // The user is told the same without SQLite's words.
+            company::clearDamageMark(dossier);
+            dao::ClearDamaged(file);
+            Messages plain(2);
+            EXPECT_EQ(open(dossier), 1);
+            ASSERT_EQ(plain.texts.size(), 1);
+            EXPECT_EQ(plain.texts[0], shown.mid(0, sqliteAt - 1).join('\n'));
+            EXPECT_EQ(errorJournalLines(folder(dossier)).size(), 2 * journal.size());
+            company::clearDamageMark(dossier);
+            dao::ClearDamaged(file);
+        }
+    }
+    if (rollbackBefore.isEmpty())
+        qunsetenv("VELMAROT_ROLLBACK_JOURNAL");
+    else
+        qputenv("VELMAROT_ROLLBACK_JOURNAL", rollbackBefore);
 }
 
 // The data directory on a small disk of its own.

@@ -2,6 +2,11 @@
 #include "core/tables/RecordChange.h"
 #include "platform/dao/Errors.h"
 #include "platform/runtime/RuntimeError.h"
+#include "core/errors/CompanyJournal.h"
+#include "core/errors/ErrorHooks.h"
+#include "support/ErrorJournal.h"
+
+#include <sqlite3.h>
 
 
 namespace {
@@ -185,6 +190,47 @@ TEST_F(TablesTest, DuplicateKeyIsReportedOnceOrSilently)
         }
         rs->CancelUpdate();
     }
+    EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
+}
+
+// A write the database refuses for a reason of its own reaches the error
+// handler whole: the journal keeps SQLite's code, message and statement,
+// and "/DEBUG" shows them below the message. The wrapper kept the number
+// and text alone, and the handler had nothing more to tell.
+TEST_F(TablesTest, AWriteTheDatabaseRefusesKeepsSqlitesWordsInTheJournalAndForTheDeveloper)
+{
+    addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_busy_timeout(raw, 5000);
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER Refus BEFORE UPDATE ON Client BEGIN SELECT RAISE(ABORT, 'Client figé'); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    errors::setCompanyFolder(dir.path() + QLatin1Char('/'));
+    errors::setCommandLine({QStringLiteral("/DEBUG")});
+    MessageRecorder recorder;
+    auto rs = seek(mine.get(), QStringLiteral("C1"));
+    rs->Edit();
+    rs->Fields("Nom").SetValue(QStringLiteral("Dupont"));
+    EXPECT_EQ(EnregistreModif(rs.get()), 1);
+    rs->CancelUpdate();
+    errors::setCommandLine({});
+    errors::setCompanyFolder(QString());
+
+    const QString sqlite = QStringLiteral("SQLite:1811(Client figé)");
+    ASSERT_EQ(recorder.shown.size(), 1);
+    const QStringList shown = recorder.shown[0].lines;
+    const qsizetype at = shown.indexOf(sqlite);
+    ASSERT_GT(at, 0) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.value(at + 1).startsWith(QStringLiteral("SQL:UPDATE "))) << shown.join('\n').toStdString();
+    const QStringList journal = errorJournalLines(dir.path());
+    ASSERT_EQ(journal.size(), 7) << journal.join('\n').toStdString();
+    EXPECT_TRUE(journal[5].endsWith(QStringLiteral("       ") + sqlite)) << journal[5].toStdString();
+    EXPECT_TRUE(journal[6].endsWith(QStringLiteral("       ") + shown[at + 1])) << journal[6].toStdString();
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
 }
 
