@@ -23,6 +23,11 @@ namespace {
 //   is a code name when it holds a lowercase letter: each of its "::" pieces
 //   must occur as a word in the sources. All capitals (SQL keywords, make and
 //   environment variables) and placeholders ("Xxx") are not names.
+// - "Suite.Name", two identifiers, the second beginning with a capital and
+//   longer than three characters (so that "TacheRes.Dat" stays a file of the
+//   program), is a test name: the nearest test file ("tests/....cpp") named
+//   before it in the text must declare it. "Suite.Name" itself is the
+//   placeholder.
 // - anything else (quoted texts, commands with spaces, flags, assignments,
 //   file names the program reads or writes) is skipped.
 const QRegularExpression kPath(QStringLiteral(R"(^[A-Za-z0-9_.*+-]+(/[A-Za-z0-9_.*+-]+)*/?$)"));
@@ -30,6 +35,10 @@ const QRegularExpression kFileName(QStringLiteral(R"(^[A-Za-z0-9_*+-]+\.(h|cpp)$
 const QRegularExpression kCall(QStringLiteral(R"(^([^()\s]+)\(.*\)$)"));
 const QRegularExpression kIdentifier(QStringLiteral(R"(^[A-Za-z_]\w*(::[A-Za-z_]\w*)*$)"));
 const QRegularExpression kLowercase(QStringLiteral("[a-z]"));
+const QRegularExpression kTestName(QStringLiteral(R"(^[A-Za-z_]\w*\.[A-Z]\w{3,}$)"));
+const QRegularExpression kTestFile(QStringLiteral(R"(^tests/.+\.cpp$)"));
+const QRegularExpression kTestDeclaration(
+    QStringLiteral(R"(\b(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\s*\(\s*(\w+)\s*,\s*(\w+)\s*\))"));
 
 std::optional<Reference> classify(QString span, int line)
 {
@@ -43,6 +52,9 @@ std::optional<Reference> classify(QString span, int line)
     }
     if (kFileName.match(span).hasMatch())
         return Reference{ReferenceKind::FileName, span, line};
+    if (kTestName.match(span).hasMatch() && kLowercase.match(span.section(QLatin1Char('.'), 1)).hasMatch()
+        && span != QLatin1String("Suite.Name"))
+        return Reference{ReferenceKind::TestName, span, line};
     const QRegularExpressionMatch call = kCall.match(span);
     const QString name = call.hasMatch() ? call.captured(1) : span;
     if (!kIdentifier.match(name).hasMatch() || !kLowercase.match(name).hasMatch()
@@ -74,6 +86,7 @@ QList<Reference> referencesIn(const QString& markdown)
     QString span;
     int spanLine = 0;
     bool inSpan = false;
+    QString testFile;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& text = lines.at(i);
         if (!inSpan && text.trimmed().startsWith(QLatin1String("```"))) {
@@ -85,8 +98,13 @@ QList<Reference> referencesIn(const QString& markdown)
         for (const QChar c : text) {
             if (c == QLatin1Char('`')) {
                 if (inSpan)
-                    if (const auto reference = classify(span, spanLine))
+                    if (auto reference = classify(span, spanLine)) {
+                        if (reference->kind == ReferenceKind::Path && kTestFile.match(reference->text).hasMatch())
+                            testFile = reference->text;
+                        if (reference->kind == ReferenceKind::TestName)
+                            reference->testFile = testFile;
                         found.append(*reference);
+                    }
                 inSpan = !inSpan;
                 span.clear();
                 spanLine = i + 1;
@@ -99,6 +117,16 @@ QList<Reference> referencesIn(const QString& markdown)
             span.append(QLatin1Char(' '));
     }
     return found;
+}
+
+QStringList testsDeclaredIn(const QString& source)
+{
+    QStringList tests;
+    for (auto it = kTestDeclaration.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        tests << m.captured(1) + QLatin1Char('.') + m.captured(2);
+    }
+    return tests;
 }
 
 SourceTree::SourceTree(const QString& root, const QString& skipped) : root_(root)
@@ -145,8 +173,24 @@ bool SourceTree::holds(const Reference& reference) const
     case ReferenceKind::Path: return holdsPath(reference.text);
     case ReferenceKind::FileName: return holdsFileName(reference.text);
     case ReferenceKind::CodeName: return holdsCodeName(reference.text);
+    case ReferenceKind::TestName: return holdsTest(reference.text, reference.testFile);
     }
     return false;
+}
+
+QStringList SourceTree::staleIn(const QString& guide, const QString& markdown) const
+{
+    QStringList stale;
+    for (const Reference& r : referencesIn(markdown)) {
+        if (holds(r))
+            continue;
+        QString text = r.text;
+        if (r.kind == ReferenceKind::TestName)
+            text += r.testFile.isEmpty() ? QStringLiteral(" (no test file named before it)")
+                                         : QStringLiteral(" (not declared in %1)").arg(r.testFile);
+        stale << QStringLiteral("%1:%2: %3").arg(guide).arg(r.line).arg(text);
+    }
+    return stale;
 }
 
 bool SourceTree::holdsPath(const QString& path) const
@@ -177,6 +221,16 @@ bool SourceTree::holdsCodeName(const QString& name) const
         if (!words_.contains(piece))
             return false;
     return true;
+}
+
+bool SourceTree::holdsTest(const QString& name, const QString& testFile) const
+{
+    if (testFile.isEmpty())
+        return false;
+    QFile file(QDir(root_).filePath(testFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return testsDeclaredIn(QString::fromUtf8(file.readAll())).contains(name);
 }
 
 } // namespace guide

@@ -13,8 +13,10 @@ namespace guide {
 
 void PrintTo(const Reference& r, std::ostream* out)
 {
-    static const char* const kinds[] = {"path", "file", "name"};
+    static const char* const kinds[] = {"path", "file", "name", "test"};
     *out << kinds[int(r.kind)] << " " << r.text.toStdString() << " @" << r.line;
+    if (!r.testFile.isEmpty())
+        *out << " in " << r.testFile.toStdString();
 }
 
 } // namespace guide
@@ -45,6 +47,10 @@ void writeFile(const QString& root, const QString& path, const QByteArray& text)
 Reference path(const char* text, int line = 1) { return {ReferenceKind::Path, QString::fromUtf8(text), line}; }
 Reference file(const char* text, int line = 1) { return {ReferenceKind::FileName, QString::fromUtf8(text), line}; }
 Reference name(const char* text, int line = 1) { return {ReferenceKind::CodeName, QString::fromUtf8(text), line}; }
+Reference test(const char* text, const char* testFile, int line = 1)
+{
+    return {ReferenceKind::TestName, QString::fromUtf8(text), line, QString::fromUtf8(testFile)};
+}
 
 struct ParseCase {
     const char* markdown;
@@ -69,6 +75,15 @@ TEST(GuideReferences, SortsEachSpanIntoPathFileNameOrCodeName)
         {"`Pradel.mdb` `TYPE-number.txt` `make test` `-g1` `JOBS=N` `DELETE` `SCHEMA_TABLE(Name)`", {}},
         {"`frmXxx` `<binary>_rollback_journal` `\"!#texte@suite\"` `window.action(\"QuotFac\", 0)->trigger()`", {}},
         {"`ctest --test-dir build -R documents_header_tests`", {}},
+        // A test is looked for in the nearest test file named before it;
+        // the program's files with a capital extension, a member and the
+        // placeholder are no tests.
+        {"`FooterAndVat.NoFooterLine` `tests/a/ATest.cpp`: `ATest.First`, `frmDicoTest.Second`; `src/b/B.cpp` "
+         "`tests/c/CTest.cpp` `C.Third`",
+         {test("FooterAndVat.NoFooterLine", ""), path("tests/a/ATest.cpp"), test("ATest.First", "tests/a/ATest.cpp"),
+          test("frmDicoTest.Second", "tests/a/ATest.cpp"), path("src/b/B.cpp"), path("tests/c/CTest.cpp"),
+          test("C.Third", "tests/c/CTest.cpp")}},
+        {"`TacheRes.Dat` `ParamDef.Mdb` `Cedex.MDB` `b.window` `Suite.Name` `Suite.*`", {}},
     };
     for (const ParseCase& c : cases)
         EXPECT_EQ(guide::referencesIn(QString::fromUtf8(c.markdown)), c.expected) << c.markdown;
@@ -129,6 +144,42 @@ TEST(GuideReferences, FindsWhatTheTreeHoldsAndNothingElse)
         EXPECT_EQ(tree.holds(c.reference), c.held) << c.reference.text.toStdString();
 }
 
+TEST(GuideReferences, ReadsTheTestsASourceDeclares)
+{
+    const QString source = QStringLiteral("TEST(Plain, One) {}\n"
+                                          "TEST_F( Fixture ,\n    Two ) {}\n"
+                                          "TEST_P(Param, Three) {}\n"
+                                          "TYPED_TEST(Typed, Four) {}\n"
+                                          "MY_TEST(Other, Five) {}\n"
+                                          "// TESTS(Not, Six)\n");
+    EXPECT_EQ(guide::testsDeclaredIn(source),
+              (QStringList{"Plain.One", "Fixture.Two", "Param.Three", "Typed.Four"}));
+}
+
+// A test renamed leaves its guide naming it, and the line that does.
+TEST(GuideReferences, ATestNameTheFileNoLongerDeclaresIsStaleWithItsLine)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeFile(root.path(), QStringLiteral("tests/documents/engine/TotalsTest.cpp"),
+              "TEST(FooterAndVat, ForcedTotalIsKeptWithinFiveCents) {}\n"
+              "TEST_F(StoredTotals, CreditNoteLowersTheCustomer) {}\n");
+    writeFile(root.path(), QStringLiteral("tests/other/OtherTest.cpp"), "TEST(FooterAndVat, RoundsPerCode) {}\n");
+    const SourceTree tree(root.path(), QStringLiteral("tests/guide"));
+    const QString markdown = QStringLiteral(
+        "| **Rule.** | kept | `tests/documents/engine/TotalsTest.cpp`: `FooterAndVat.ForcedTotalIsKeptWithinFiveCents`,\n"
+        "`StoredTotals.CreditNoteLowersTheCustomer`, `FooterAndVat.RoundsPerCode` |\n"
+        "`StoredTotals.CreditNoteLowersTheCustomerAndGetsOneDueDate`\n"
+        "`tests/other/OtherTest.cpp`: `FooterAndVat.RoundsPerCode`\n");
+    EXPECT_EQ(tree.staleIn(QStringLiteral("docs/money.md"), markdown),
+              (QStringList{"docs/money.md:2: FooterAndVat.RoundsPerCode (not declared in "
+                           "tests/documents/engine/TotalsTest.cpp)",
+                           "docs/money.md:3: StoredTotals.CreditNoteLowersTheCustomerAndGetsOneDueDate (not declared in "
+                           "tests/documents/engine/TotalsTest.cpp)"}));
+    EXPECT_EQ(tree.staleIn(QStringLiteral("guide.md"), QStringLiteral("\n`FooterAndVat.RoundsPerCode`")),
+              QStringList{"guide.md:2: FooterAndVat.RoundsPerCode (no test file named before it)"});
+}
+
 // The guides name the tree as it is: a path moved or a name changed fails
 // here, naming each, until the guide follows.
 TEST(Guide, EveryPathAndCodeNameItGivesExists)
@@ -136,22 +187,21 @@ TEST(Guide, EveryPathAndCodeNameItGivesExists)
     const QString root = QStringLiteral(SOURCE_ROOT);
     const SourceTree tree(root, QStringLiteral("tests/guide"));
     bool architectureRead = false;
+    bool testNamesRead = false;
     for (const QString& guidePath : {QStringLiteral("docs/architecture.md"), QStringLiteral("docs/money.md")}) {
         const QString text = readText(QDir(root).filePath(guidePath));
         if (text.isEmpty())
             continue;
         architectureRead = architectureRead || guidePath.endsWith(QLatin1String("architecture.md"));
-        const QList<Reference> references = guide::referencesIn(text);
-        QStringList stale;
-        for (const Reference& r : references)
-            if (!tree.holds(r))
-                stale.append(QStringLiteral("%1:%2: %3").arg(guidePath).arg(r.line).arg(r.text));
+        const QStringList stale = tree.staleIn(guidePath, text);
         EXPECT_TRUE(stale.isEmpty()) << "no longer in the tree:\n" << stale.join(QLatin1Char('\n')).toStdString();
         // A parser that found nothing would pass whatever the guide says.
-        bool kinds[3] = {};
-        for (const Reference& r : references)
+        bool kinds[4] = {};
+        for (const Reference& r : guide::referencesIn(text))
             kinds[int(r.kind)] = true;
         EXPECT_TRUE(kinds[int(ReferenceKind::Path)] && kinds[int(ReferenceKind::CodeName)]) << guidePath.toStdString();
+        testNamesRead = testNamesRead || kinds[int(ReferenceKind::TestName)];
     }
     EXPECT_TRUE(architectureRead) << "docs/architecture.md not read under " << root.toStdString();
+    EXPECT_TRUE(testNamesRead) << "no test name found in the guides";
 }
