@@ -8,8 +8,10 @@ MemoryStatus readMemoryStatus()
     QFile f(QStringLiteral("/proc/meminfo"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return m;
-    while (!f.atEnd()) {
-        const QList<QByteArray> parts = f.readLine().simplified().split(' ');
+    // A file of /proc says it is empty: read until it gives no more, never
+    // by its size.
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
         if (parts.size() < 2)
             continue;
         if (parts[0] == "MemTotal:")

@@ -13,6 +13,7 @@
 #include "core/forms/FieldRows.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/OpenFileRequest.h"
 #include "core/messages/ModalSeam.h"
@@ -711,7 +712,8 @@ void frmImport::lanceImport()
         refus = moteur.messageRefus();
     } catch (const runtime::RuntimeError& e) {
         AfficheEtat(QString());
-        AfficheMessage(e.description(), kTitreMessages);
+        errors::journalError(kTitreMessages, e);
+        AfficheMessage(e.description() + errors::developerWords(e), kTitreMessages);
         retourDefinition();
         return;
     }

@@ -1,5 +1,6 @@
 #include "lists/export/ExporteListe.h"
 
+#include "core/errors/ErrorReport.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"
@@ -270,8 +271,10 @@ void ExporteListe(frmZUVListe* liste, int kind)
                                kTitle);
         }
     } catch (const runtime::RuntimeError& e) {
-        AfficheMessage(failure.isEmpty() ? QStringLiteral("!#") + e.description() + QLatin1Char('\r') + QString::number(e.number())
-                                         : failure,
+        errors::journalError(kTitle, e);
+        AfficheMessage((failure.isEmpty() ? QStringLiteral("!#") + e.description() + QLatin1Char('\r') + QString::number(e.number())
+                                          : failure)
+                           + errors::developerWords(e),
                        kTitle);
     }
     if (target.base)

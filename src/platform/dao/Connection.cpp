@@ -6,6 +6,7 @@
 #include "platform/dao/Damage.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/RetoldError.h"
 #include "platform/dao/Journal.h"
 #include "platform/dao/LockWaitClock.h"
 #include "platform/dao/LockWaitOn.h"
@@ -223,7 +224,7 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
             if (!locked || clock.nowMs() - since >= kLockWaitMs) {
                 c->close();
                 if (e.number() == err::CouldNotUpdateLocked)
-                    raise(err::FileInUse, info.fileName());
+                    raiseInstead(e, err::FileInUse, info.fileName());
                 throw;
             }
         } catch (...) {

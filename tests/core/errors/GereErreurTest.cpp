@@ -98,8 +98,9 @@ TEST_F(GereErreurTest, ReportsTheExceptionInFlight)
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" ERREUR 3021(Aucun enregistrement en cours.)")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("        Txt: (FL)")));
-    EXPECT_TRUE(lines[2].contains(QStringLiteral("        MemPhys:")));
-    EXPECT_TRUE(lines[2].contains(QStringLiteral(" KO, MemDispo:")));
+    // The machine's memory, read: a report of none was all it ever gave.
+    const QRegularExpression memory(QStringLiteral("        MemPhys:[1-9]\\d* KO, MemDispo:[1-9]\\d* KO, MemUtil:\\d+ KO$"));
+    EXPECT_TRUE(memory.match(lines[2]).hasMatch()) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral("        Rep:") + dir.path() + QLatin1Char('/')));
     EXPECT_TRUE(lines[4].contains(QStringLiteral("        Forms:")));
     const QRegularExpression stamp(QStringLiteral("^\\d{6}:\\d{4} "));

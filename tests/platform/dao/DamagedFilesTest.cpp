@@ -2,12 +2,15 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Damage.h"
+#include "platform/dao/SqliteError.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace dao;
 
@@ -161,6 +164,53 @@ TEST_F(DaoTest, TheOpeningCheckFindsDamageInTheTablesItReads)
     EXPECT_TRUE(IsDamaged(path));
     damaged->Close();
     ClearDamaged(path);
+}
+
+// Damage found by a check, or left by a repair that cannot mend it, keeps
+// what SQLite said of it: the journal and the developer read the check's
+// first finding and its statement, not the engine's number alone.
+TEST_F(DaoTest, DamageFoundByACheckOrARepairKeepsSqlitesWords)
+{
+    addArticles({{"A1", "Un", nullptr, 1}});
+    const int article = rootPage(*db, QStringLiteral("Article"));
+    db->Close();
+    spoilPage(path, article);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"the tables' check",
+         [&] {
+             auto damaged = OpenDatabase(path);
+             CheckTables(*damaged, {QStringLiteral("Article")});
+         },
+         "PRAGMA quick_check("},
+        {"the whole file's check",
+         [&] {
+             auto damaged = OpenDatabase(path);
+             CheckWholeFile(*damaged);
+         },
+         "PRAGMA quick_check(1)"},
+        // The check finds the damage, and the index rebuilt to mend it meets it.
+        {"the repair", [&] { RepairDatabase(path); }, "REINDEX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.run();
+            ADD_FAILURE() << "no error";
+        } catch (const SqliteError& e) {
+            EXPECT_EQ(e.number(), err::DatabaseCorrupt);
+            EXPECT_EQ(e.extendedCode() & 0xFF, SQLITE_CORRUPT) << e.extendedCode();
+            EXPECT_FALSE(e.sqliteMessage().isEmpty());
+            EXPECT_TRUE(e.statement().startsWith(QLatin1String(c.statement))) << e.statement().toStdString();
+        } catch (const runtime::RuntimeError& e) {
+            ADD_FAILURE() << "SQLite's words lost: " << e.number() << " " << e.description().toStdString();
+        }
+        ClearDamaged(path);
+    }
 }
 
 // The whole-file check reads through a small cache, then gives the
