@@ -3,8 +3,8 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"
-#include "platform/dao/RetoldError.h"
 #include "platform/dao/OnePassCache.h"
+#include "platform/dao/RetoldError.h"
 #include "platform/dao/SqliteError.h"
 
 #include <sqlite3.h>

@@ -4,8 +4,8 @@
 #include "platform/dao/Connection.h"
 #include "platform/dao/Damage.h"
 #include "platform/dao/Errors.h"
-#include "platform/dao/RetoldError.h"
 #include "platform/dao/LockFile.h"
+#include "platform/dao/RetoldError.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/WorkspaceCommit.h"
 
