@@ -1,6 +1,7 @@
 #include "utilities/backup/CompanySnapshot.h"
 
 #include "company/files/DataDirectory.h"
+#include "core/errors/ErrorReport.h"
 #include "platform/dao/Damage.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
@@ -86,7 +87,8 @@ QString takeSnapshot(const QString& societe, const QString& vers)
             } catch (const runtime::RuntimeError& e) {
                 if (!QFileInfo::exists(info.filePath()))
                     continue;
-                return echec(nom, raisonEchec(e));
+                errors::journalError(QStringLiteral("Sauvegarde"), e);
+                return echec(nom, raisonEchec(e)) + errors::developerWords(e);
             }
         } else if (!QFile::copy(info.filePath(), cible)) {
             // Deleted or renamed elsewhere since the folder was listed: the

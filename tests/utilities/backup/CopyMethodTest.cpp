@@ -1,5 +1,7 @@
 #include "BackupFixture.h"
 
+#include "core/errors/CompanyJournal.h"
+#include "support/ErrorJournal.h"
 #include "support/SmallDisk.h"
 #include "utilities/backup/BackupCopy.h"
 #include "utilities/backup/BackupIndex.h"
@@ -135,6 +137,25 @@ TEST_F(BackupTest, AWriteFailureKeepsThePreviousArchiveAndTheRecordAndReopens)
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Soc1.zip"});
     EXPECT_FALSE(QFile::exists(societe + QStringLiteral("svg.dat")));
     EXPECT_EQ(openings, 1);
+    EXPECT_TRUE(companyOpen());
+}
+
+// A database of the company that cannot be read stops the backup, told in
+// the user's words; the company's journal keeps SQLite's.
+TEST_F(BackupTest, ADatabaseThatCannotBeReadStopsTheBackupAndItsWordsGoToTheJournal)
+{
+    writeFile(societe + QStringLiteral("Ancien.mdb"), noise(8192));
+    errors::setCompanyFolder(societe);
+    Answers a;
+    EXPECT_FALSE(SauveDossier(dir.filePath(QStringLiteral("SAUVE")) + QStringLiteral("/$Dossier"), false));
+    errors::setCompanyFolder(QString());
+    EXPECT_TRUE(a.texts.contains(QStringLiteral("Le fichier Ancien.mdb n'a pu être sauvegardé :\n la base de données est "
+                                                "endommagée.\n La sauvegarde est annulée. ")))
+        << a.texts.join(QLatin1Char('|')).toStdString();
+    const QStringList journal = errorJournalLines(societe);
+    ASSERT_EQ(journal.size(), 6) << journal.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(journal[1].endsWith(QStringLiteral("       Txt:Sauvegarde"))) << journal[1].toStdString();
+    EXPECT_TRUE(journal[5].endsWith(QStringLiteral("       SQLite:26(file is not a database)"))) << journal[5].toStdString();
     EXPECT_TRUE(companyOpen());
 }
 
