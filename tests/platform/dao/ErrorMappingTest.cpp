@@ -300,18 +300,13 @@ TEST_F(DaoTest, ADuplicateKeyKeepsSqlitesWords)
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        try {
-            w.write();
-            ADD_FAILURE() << "the duplicate was written";
-        } catch (const SqliteError& e) {
-            EXPECT_EQ(e.number(), err::DuplicateKey);
-            EXPECT_EQ(e.description(), errorText(err::DuplicateKey));
-            EXPECT_EQ(e.extendedCode(), SQLITE_CONSTRAINT_UNIQUE);
-            EXPECT_EQ(e.sqliteMessage(), QStringLiteral("UNIQUE constraint failed: Article.Code"));
-            EXPECT_TRUE(e.statement().startsWith(QLatin1String(w.statementStart))) << e.statement().toStdString();
-            EXPECT_TRUE(e.statement().contains(QLatin1String("Article"))) << e.statement().toStdString();
-        } catch (const runtime::RuntimeError& e) {
-            ADD_FAILURE() << "SQLite's words lost: " << e.number() << ' ' << e.description().toStdString();
+        if (const auto e = sqliteErrorOf(w.write)) {
+            EXPECT_EQ(e->number(), err::DuplicateKey);
+            EXPECT_EQ(e->description(), errorText(err::DuplicateKey));
+            EXPECT_EQ(e->extendedCode(), SQLITE_CONSTRAINT_UNIQUE);
+            EXPECT_EQ(e->sqliteMessage(), QStringLiteral("UNIQUE constraint failed: Article.Code"));
+            EXPECT_TRUE(e->statement().startsWith(QLatin1String(w.statementStart))) << e->statement().toStdString();
+            EXPECT_TRUE(e->statement().contains(QLatin1String("Article"))) << e->statement().toStdString();
         }
     }
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Code FROM Article ORDER BY Code"), dbOpenSnapshot);

@@ -2,10 +2,13 @@
 
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/SqliteError.h"
 #include "platform/dao/storage/Types.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // Expects the engine error `number` from a statement.
 template <class Statement>
@@ -19,6 +22,22 @@ void expectDaoError(Statement statement, int number, const char* text, int line)
     }
 }
 #define EXPECT_DAO_ERROR(statement, number) expectDaoError([&] { statement; }, (number), #statement, __LINE__)
+
+// The SQLite error `run` raises; a failure when it raises none, or one that
+// lost SQLite's words on the way.
+template <class Run>
+std::optional<dao::SqliteError> sqliteErrorOf(Run run)
+{
+    try {
+        run();
+        ADD_FAILURE() << "no error";
+    } catch (const dao::SqliteError& e) {
+        return e;
+    } catch (const runtime::RuntimeError& e) {
+        ADD_FAILURE() << "SQLite's words lost: " << e.number() << ' ' << e.description().toStdString();
+    }
+    return std::nullopt;
+}
 
 // A fresh database with an article-like table:
 // Article(Id counter, Code text 10 required, Libelle text 40, Famille text 10,
