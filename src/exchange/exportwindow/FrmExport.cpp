@@ -680,13 +680,13 @@ bool FrmExport::controle(DefinitionExport& def)
         return false;
     }
     const bool acces = def.type == QLatin1Char('A');
-    const QString nomCible = controleNomCible(def.fichier, acces);
+    const QString nomCible = checkTargetName(def.fichier, acces);
     if (!nomCible.isEmpty()) {
         message(nomCible);
         return false;
     }
     if (!acces) {
-        const QString dossier = repertoireManquant(def.fichier);
+        const QString dossier = missingFolder(def.fichier);
         if (!dossier.isEmpty()) {
             if (AfficheMessage(QStringLiteral("?#Le repertoire saisi n'existe pas.")
                                    + QStringLiteral("@Voulez-vous le créer ?"),
@@ -719,7 +719,7 @@ bool FrmExport::controle(DefinitionExport& def)
             message(QStringLiteral("!#Vous devez saisir le nom de la base réceptrice."));
             return false;
         }
-        def.nomAccess = avecExtension(def.nomAccess, QStringLiteral(".MDB"));
+        def.nomAccess = withExtension(def.nomAccess, QStringLiteral(".MDB"));
         const QString chemin = files::nativePath(def.nomAccess);
         if (!QFileInfo::exists(chemin)) {
             if (AfficheMessage(QStringLiteral("?#La base ") + def.nomAccess
@@ -737,7 +737,7 @@ bool FrmExport::controle(DefinitionExport& def)
         return true;
     }
     if (def.type == QLatin1Char('E'))
-        def.fichier = avecExtension(def.fichier, QStringLiteral(".XLSX"));
+        def.fichier = withExtension(def.fichier, QStringLiteral(".XLSX"));
     const QFileInfo existant(files::nativePath(def.fichier));
     if (existant.exists() && existant.size() > 0
         && AfficheMessage(QStringLiteral("?#") + def.fichier
@@ -792,7 +792,7 @@ void FrmExport::exporte()
     FinProgress();
     if (n < 0)
         return;
-    message(messageFinExportBase(n, refuses), kTitre + QStringLiteral(" Terminé"));
+    message(databaseExportEndMessage(n, refuses), kTitre + QStringLiteral(" Terminé"));
 }
 
 qint64 FrmExport::exporteTexte(const DefinitionExport& def, const QString& sql)

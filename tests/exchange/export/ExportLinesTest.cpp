@@ -148,14 +148,14 @@ TEST(ExportChecks, TargetNamesAndTheLastWord)
         {"TARIFS", true, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(controleNomCible(QString::fromLatin1(c.name), c.access), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(checkTargetName(QString::fromLatin1(c.name), c.access), QString::fromUtf8(c.message)) << c.name;
 
-    EXPECT_EQ(avecExtension(QStringLiteral("C:\\EXPORT.DIR\\CIBLE"), QStringLiteral(".MDB")),
+    EXPECT_EQ(withExtension(QStringLiteral("C:\\EXPORT.DIR\\CIBLE"), QStringLiteral(".MDB")),
               QStringLiteral("C:\\EXPORT.DIR\\CIBLE.MDB"));
-    EXPECT_EQ(avecExtension(QStringLiteral("CIBLE.DB"), QStringLiteral(".MDB")), QStringLiteral("CIBLE.DB"));
-    EXPECT_EQ(messageFinExport(0), QStringLiteral("!#Aucune donnée trouvée pour ces critères !"));
-    EXPECT_EQ(messageFinExport(1), QStringLiteral("i#1 enregistrement généré."));
-    EXPECT_EQ(messageFinExport(3), QStringLiteral("i#3 enregistrements générés."));
+    EXPECT_EQ(withExtension(QStringLiteral("CIBLE.DB"), QStringLiteral(".MDB")), QStringLiteral("CIBLE.DB"));
+    EXPECT_EQ(exportEndMessage(0), QStringLiteral("!#Aucune donnée trouvée pour ces critères !"));
+    EXPECT_EQ(exportEndMessage(1), QStringLiteral("i#1 enregistrement généré."));
+    EXPECT_EQ(exportEndMessage(3), QStringLiteral("i#3 enregistrements générés."));
 }
 
 } // namespace

@@ -111,20 +111,20 @@ TEST_F(ExportSource, RefusedRowsOfADatabaseTargetAreCountedAndTold)
     EXPECT_EQ(vus, 2);
     target->Close();
 
-    EXPECT_EQ(messageFinExportBase(1, 1),
+    EXPECT_EQ(databaseExportEndMessage(1, 1),
               QStringLiteral("!#1 enregistrement généré.@1 enregistrement refusé par la base réceptrice."));
-    EXPECT_EQ(messageFinExportBase(0, 3),
+    EXPECT_EQ(databaseExportEndMessage(0, 3),
               QStringLiteral("!#0 enregistrement généré.@3 enregistrements refusés par la base réceptrice."));
-    EXPECT_EQ(messageFinExportBase(2, 0), QStringLiteral("i#2 enregistrements générés."));
+    EXPECT_EQ(databaseExportEndMessage(2, 0), QStringLiteral("i#2 enregistrements générés."));
 }
 
 TEST_F(ExportSource, AMissingFolderIsFoundAndMadeLevelByLevel)
 {
     const QString fichier = dir.filePath(QStringLiteral("a/b/EXPORT.TXT"));
-    EXPECT_EQ(repertoireManquant(fichier), dir.filePath(QStringLiteral("a/b")));
-    ASSERT_TRUE(CreeRepertoire(repertoireManquant(fichier)));
+    EXPECT_EQ(missingFolder(fichier), dir.filePath(QStringLiteral("a/b")));
+    ASSERT_TRUE(CreeRepertoire(missingFolder(fichier)));
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("a/b"))).exists());
-    EXPECT_EQ(repertoireManquant(fichier), QString());
+    EXPECT_EQ(missingFolder(fichier), QString());
 }
 
 } // namespace
