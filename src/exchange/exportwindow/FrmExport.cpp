@@ -256,7 +256,7 @@ QList<ExportFieldColumn> FrmExport::colonnes() const
 {
     QList<ExportFieldColumn> selection;
     for (int i = 0; i < ListTarget->count(); ++i)
-        selection << lisSelection(ListTarget->item(i)->text());
+        selection << readSelection(ListTarget->item(i)->text());
     return colonnesCompletes(champs_, selection);
 }
 
@@ -330,7 +330,7 @@ void FrmExport::nomQuitte()
                 return;
             DefinitionExport courante = litEcran();
             courante.nom = avant;
-            enregistreExport(*base_, courante);
+            saveExport(*base_, courante);
         }
         afficheDefinition(def);
     });
@@ -392,7 +392,7 @@ void FrmExport::remplitSource()
 {
     QStringList pris;
     for (int i = 0; i < ListTarget->count(); ++i)
-        pris << lisSelection(ListTarget->item(i)->text()).libelle;
+        pris << readSelection(ListTarget->item(i)->text()).libelle;
     ListSource->clear();
     for (const ExportFieldColumn& c : champs_)
         if (!pris.contains(c.libelle))
@@ -438,7 +438,7 @@ void FrmExport::cibleChoisie()
 {
     const QScopedValueRollback<bool> chargement(chargement_, true);
     const QListWidgetItem* item = ListTarget->currentItem();
-    const ExportFieldColumn c = item ? lisSelection(item->text()) : ExportFieldColumn();
+    const ExportFieldColumn c = item ? readSelection(item->text()) : ExportFieldColumn();
     Saisie[Longueur]->SetText(item ? QString::number(c.longueur) : QString());
     Saisie[Format]->SetText(c.format);
 }
@@ -455,7 +455,7 @@ bool FrmExport::enregistreColonne()
         Saisie[Longueur]->setFocus();
         return false;
     }
-    ExportFieldColumn c = lisSelection(item->text());
+    ExportFieldColumn c = readSelection(item->text());
     c.longueur = longueur;
     c.format = Saisie[Format]->Text().trimmed();
     item->setText(texteSelection(c));
@@ -578,7 +578,7 @@ bool FrmExport::enregistre()
         Saisie[Nom]->setFocus();
         return false;
     }
-    enregistreExport(*base_, def);
+    saveExport(*base_, def);
     modifie_ = false;
     return true;
 }
@@ -759,7 +759,7 @@ void FrmExport::exporte()
         return;
     const QString filtre = criteres_.FormeFiltre ? criteres_.FormeFiltre->SqlWhere() : QString();
     const QString tri = criteres_.FormeFiltre ? criteres_.FormeFiltre->SqlOrder() : QString();
-    const QString sql = requeteJointe(*base_, def.table, def.colonnes, filtre, tri);
+    const QString sql = joinedQuery(*base_, def.table, def.colonnes, filtre, tri);
     qint64 total = 0;
     try {
         // Counting the rows also tries the filter and sort.
@@ -778,11 +778,11 @@ void FrmExport::exporte()
     qint64 refuses = 0;
     try {
         if (def.type == QLatin1Char('A'))
-            n = exporteBase(def, sql, refuses);
+            n = exportToDatabase(def, sql, refuses);
         else if (def.type == QLatin1Char('E'))
-            n = exporteClasseur(def, sql);
+            n = exportToWorkbook(def, sql);
         else
-            n = exporteTexte(def, sql);
+            n = exportToText(def, sql);
     } catch (const runtime::RuntimeError& e) {
         FinProgress();
         message(QStringLiteral("!#") + e.description() + QStringLiteral("@L'export n'a pu être effectué."),
@@ -795,7 +795,7 @@ void FrmExport::exporte()
     message(databaseExportEndMessage(n, refuses), kTitre + QStringLiteral(" Terminé"));
 }
 
-qint64 FrmExport::exporteTexte(const DefinitionExport& def, const QString& sql)
+qint64 FrmExport::exportToText(const DefinitionExport& def, const QString& sql)
 {
     QFile out(files::nativePath(def.fichier));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -806,14 +806,14 @@ qint64 FrmExport::exporteTexte(const DefinitionExport& def, const QString& sql)
     options.disposition = disposition(def.type);
     options.separateur = def.separateur;
     options.suppression = def.suppression;
-    return ::exporteTexte(*base_, sql, options, def.enEntete, def.colonnes, out, [this](qint64 n) { DoProgress(n); });
+    return ::exportToText(*base_, sql, options, def.enEntete, def.colonnes, out, [this](qint64 n) { DoProgress(n); });
 }
 
-qint64 FrmExport::exporteClasseur(const DefinitionExport& def, const QString& sql)
+qint64 FrmExport::exportToWorkbook(const DefinitionExport& def, const QString& sql)
 {
     excel::Application excel;
     excel::Workbook& classeur = excel.AddWorkbook();
-    const qint64 n = ::exporteClasseur(*base_, sql, def.colonnes, classeur, [this](qint64 i) { DoProgress(i); });
+    const qint64 n = ::exportToWorkbook(*base_, sql, def.colonnes, classeur, [this](qint64 i) { DoProgress(i); });
     const QString chemin = files::nativePath(def.fichier);
     try {
         if (QFileInfo::exists(chemin))
@@ -830,7 +830,7 @@ qint64 FrmExport::exporteClasseur(const DefinitionExport& def, const QString& sq
     return n;
 }
 
-qint64 FrmExport::exporteBase(const DefinitionExport& def, const QString& sql, qint64& refuses)
+qint64 FrmExport::exportToDatabase(const DefinitionExport& def, const QString& sql, qint64& refuses)
 {
     std::unique_ptr<dao::Database> cible;
     try {
@@ -846,7 +846,7 @@ qint64 FrmExport::exporteBase(const DefinitionExport& def, const QString& sql, q
             != 1)
             return -1;
         try {
-            creeTableCible(*base_, def.table, *cible, def.fichier, def.colonnes);
+            createTargetTable(*base_, def.table, *cible, def.fichier, def.colonnes);
         } catch (const runtime::RuntimeError& e) {
             message(e.number() == 3125 ? QStringLiteral("!#Le nom de la table est incorrect.")
                                        : QStringLiteral("!#La structure de la nouvelle table est incorrecte.")
@@ -855,14 +855,14 @@ qint64 FrmExport::exporteBase(const DefinitionExport& def, const QString& sql, q
             return -1;
         }
     } else {
-        const QString refus = controleTableCible(*cible, def.fichier, def.colonnes);
+        const QString refus = checkTargetTable(*cible, def.fichier, def.colonnes);
         if (!refus.isEmpty()) {
             message(refus);
             return -1;
         }
     }
     const CompteExportBase compte =
-        ::exporteBase(*base_, sql, *cible, def.fichier, [this](qint64 n) { DoProgress(n); });
+        ::exportToDatabase(*base_, sql, *cible, def.fichier, [this](qint64 n) { DoProgress(n); });
     cible->Close();
     refuses = compte.ignores;
     return compte.ecrits;

@@ -76,9 +76,9 @@ TEST_F(ExportSource, AFilterOnAnotherTableJoinsItThroughItsRelation)
     const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 20, ""}};
 
     // Nothing to join: the plain query.
-    EXPECT_EQ(requeteJointe(*base, QStringLiteral("ElementArt"), columns, QString(), QString()),
+    EXPECT_EQ(joinedQuery(*base, QStringLiteral("ElementArt"), columns, QString(), QString()),
               requeteExport(QStringLiteral("ElementArt"), columns, QString(), QString()));
-    const QString sql = requeteJointe(*base, QStringLiteral("ElementArt"), columns,
+    const QString sql = joinedQuery(*base, QStringLiteral("ElementArt"), columns,
                                       QStringLiteral("FamilleArticle.Libelle LIKE \"Vis*\""),
                                       QStringLiteral("ElementArt.Code DESC"));
     EXPECT_TRUE(sql.contains(QStringLiteral("LEFT JOIN"))) << sql.toStdString();
@@ -104,7 +104,7 @@ TEST_F(ExportSource, RefusedRowsOfADatabaseTargetAreCountedAndTold)
     const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 20, ""}, {"Pv", "Pv", 7, 15, ""}};
     qint64 vus = 0;
     const CompteExportBase n =
-        exporteBase(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QStringLiteral("[ElementArt].[Code]")),
+        exportToDatabase(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QStringLiteral("[ElementArt].[Code]")),
                     *target, QStringLiteral("Tarifs"), [&](qint64 k) { vus = k; });
     EXPECT_EQ(n.ecrits, 1);
     EXPECT_EQ(n.ignores, 1);
