@@ -30,7 +30,7 @@ Cotes cotes(dao::Database& donneur, dao::Database& receveur, int sens)
 
 bool confirme(int sens, const QStringList& demandes, QStringList& codes, dao::Database& donneur)
 {
-    codes = demandes.isEmpty() ? tousLesDevis(donneur) : demandes;
+    codes = demandes.isEmpty() ? allEstimates(donneur) : demandes;
     return AfficheMessage(texteConfirmation(sens, codes, demandes.isEmpty()), QVariant(),
                           QStringLiteral("+&Oui;-&Non"))
         == 1;
@@ -158,7 +158,7 @@ Bilan importe(dao::Database& societe, const QString& dossier, const QStringList&
             const QString liste = source.dossier + QLatin1Char('/') + kListFileName;
             if (QFile::exists(liste))
                 for (const QString& code : bilan.resultat.transferes)
-                    retireDeLaListe(liste, code);
+                    removeFromList(liste, code);
         }
         AfficheEtat(QStringLiteral("Copie en cours ..."));
         AfficheMessage(texteResultat(Import, int(bilan.resultat.transferes.size()), bilan.resultat.demandes));

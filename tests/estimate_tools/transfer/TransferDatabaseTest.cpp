@@ -63,9 +63,9 @@ TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExch
                            QStringLiteral("Salle de bains\r\nCarrelage")};
     EXPECT_EQ(ligneListe(first),
               QStringLiteral("1,\"02/03/2026 09:05:07\",\"D1\",\"01/02/2026\",\"SARL \"\"LE TOIT\"\"\",\"Toiture, zinc\""));
-    ASSERT_TRUE(ajouteALaListe(file, first));
-    ASSERT_TRUE(ajouteALaListe(file, second));
-    ASSERT_TRUE(ajouteALaListe(file, third));
+    ASSERT_TRUE(addToList(file, first));
+    ASSERT_TRUE(addToList(file, second));
+    ASSERT_TRUE(addToList(file, third));
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().contains("\"\xC9" "coles\",\"\"\r\n")) << "written in Windows-1252 with CRLF";
@@ -78,7 +78,7 @@ TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExch
     EXPECT_EQ(read.at(0).export_, when);
     EXPECT_EQ(read.at(1).nom, QStringLiteral("Écoles"));
 
-    ASSERT_TRUE(retireDeLaListe(file, QStringLiteral("D1")));
+    ASSERT_TRUE(removeFromList(file, QStringLiteral("D1")));
     read = litListe(file);
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read.at(0).code, QStringLiteral("D2"));
