@@ -78,6 +78,7 @@ protected:
                   "save\nsource\ncount\nempty\ncustomer\nselection\ntake\nline\nlines\nrun\nbody\nvalue\nfolder\n"
                   "export\nstate\nshow\nparties\ntitle\nlater\n");
         writeTreeFile(r, QStringLiteral("src/parties/CustomerSelection.h"), header);
+        writeTreeFile(r, QStringLiteral("src/parties/ControlesExport.h"), "#pragma once\n");
         english = QDir(r).filePath(QStringLiteral("english.txt"));
     }
 
@@ -162,6 +163,8 @@ TEST_F(NamingRuleFixture, ReportsTheFrenchWordsOfDeclaredNamesOnly)
         file + QStringLiteral(":18: Plein (Plein)"),
         file + QStringLiteral(":23: compteur_ (compteur)"),
         file + QStringLiteral(":25: countVide (Vide)"),
+        // a header's file name is one of its names
+        QStringLiteral("src/parties/ControlesExport.h:1: ControlesExport (Controles)"),
     };
     expected.sort();
     EXPECT_EQ(findings.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
