@@ -53,7 +53,7 @@ public:
                       [&](const dao::RowReader& row) {
                           const double q = row.Double(1);
                           const double p = row.Double(2);
-                          const double unit = Arrondit(p * (1 + row.Double(3) / 100), r_.decimalesPU);
+                          const double unit = Arrondit(p * (1 + row.Double(3) / 100), r_.unitPriceDecimals);
                           const double d = round(p * q);
                           const double c = round(unit * q);
                           a.deb += d;
