@@ -189,7 +189,7 @@ def strip_code(text):
 
 TOKEN = re.compile(r"[A-Za-z_]\w*|::|->|[0-9][\w.']*|\S")
 SCOPES = ("namespace", "class", "struct", "union", "enum")
-# Qt's macros, and any other all-capitals macro, taken out of a declaration.
+# A word in capitals: a macro (Q_OBJECT, an export mark), never a name of ours.
 MACRO = re.compile(r"^[A-Z][A-Z0-9_]*$")
 
 
@@ -281,6 +281,7 @@ def declared_names(text):
 
 
 def strip_attributes(statement):
+    """The statement without its [[attributes]]."""
     out, depth = [], 0
     for k, t in enumerate(statement):
         if t[0] == "[" and (depth or (k + 1 < len(statement) and statement[k + 1][0] == "[")):
@@ -295,6 +296,8 @@ def strip_attributes(statement):
 
 
 def scope_kind(head):
+    """What a "{" after `head` opens: "namespace", "class", "enum", or None
+    for a body or an initialiser."""
     if "template" in head and head[:1] == ["template"]:
         # template <...> class X: the template's own brackets hold no scope.
         depth = 0
@@ -355,7 +358,7 @@ def declaration_name(statement, scope, body_follows):
                 cut.append(t)
     # The last plain identifier before the cut is the declared one.
     for t in reversed(cut):
-        if t[0] in ("::",):
+        if t[0] == "::":
             return None  # a member defined out of its class: declared there
         if re.match(r"^[A-Za-z_]\w*$", t[0]):
             if t[0] in KEYWORDS:
