@@ -29,6 +29,8 @@ packages=(
   breeze-icon-theme libqt6svg6
   # spelling: the engine and its French dictionary
   libhunspell-dev hunspell-fr
+  # the English words scripts/check_names.py tells our names' words by
+  wamerican wbritish
   # barcodes drawn by the print engine; tests decode them and read PDF pages
   libzint-dev zbar-tools poppler-utils
   # raw jobs of the text-mode printer sent to a CUPS queue

@@ -73,8 +73,8 @@ void BM_TableauDeBord(benchmark::State& state)
     std::shared_ptr<dao::Database> db = OuvreBase({company().path});
     for (auto _ : state) {
         const analyses::DashboardFigures f =
-            analyses::tableauDeBord(*db, QDate(2026, 1, 1), QDate(2026, 12, 31), analyses::DashboardCurrency());
-        state.counters["invoices"] = f.factures[0].nombre + f.factures[1].nombre;
+            analyses::dashboardFigures(*db, QDate(2026, 1, 1), QDate(2026, 12, 31), analyses::DashboardCurrency());
+        state.counters["invoices"] = f.factures[0].count + f.factures[1].count;
     }
     FermeBase(db);
 }

@@ -49,7 +49,7 @@ void BM_ExportDelimited(benchmark::State& state)
     for (auto _ : state) {
         QFile f(library().out);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        const qint64 n = exporteTexte(*db, requeteExport(QStringLiteral("ElementArt"), kColumns, QString(), QString()),
+        const qint64 n = exportToText(*db, requeteExport(QStringLiteral("ElementArt"), kColumns, QString(), QString()),
                                       options, false, kColumns, f);
         state.counters["rows"] = double(n);
     }

@@ -162,7 +162,7 @@ void copieClient(const Cotes& cotes, const QString& codeDonneur, const QString& 
     copieParNom(*from, *to, valeurs);
 }
 
-QString transfereClient(const Cotes& cotes, const ClientDevis& client, Dialogue& dialogue, QChar mode)
+QString transferCustomer(const Cotes& cotes, const ClientDevis& client, Dialogue& dialogue, QChar mode)
 {
     const QString code = choisit(cotes, client, dialogue, mode);
     cotes.receveur.Execute(QStringLiteral("UPDATE Devis SET CodeClient = %1 WHERE Code = %2")

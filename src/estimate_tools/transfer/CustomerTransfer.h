@@ -18,7 +18,7 @@ struct ClientDevis {
 
 // Links the estimate of the receiving side to its customer there; gives the
 // customer's code, empty when the estimate is left without one.
-QString transfereClient(const Cotes& cotes, const ClientDevis& client, Dialogue& dialogue, QChar mode);
+QString transferCustomer(const Cotes& cotes, const ClientDevis& client, Dialogue& dialogue, QChar mode);
 
 // Adds the giving side's customer to the receiving side under `code`,
 // amounts converted between currencies and its balance cleared.

@@ -69,7 +69,7 @@ QString EstimateTransfer::codeRecu(const QString& code)
     return nouveau;
 }
 
-bool EstimateTransfer::transfereUn(const QString& code, Resultat& resultat)
+bool EstimateTransfer::transferOne(const QString& code, Resultat& resultat)
 {
     auto devis = cotes_.donneur.OpenRecordset(selection(QStringLiteral("Devis"), code), dao::dbOpenSnapshot);
     if (devis->Eof()) {
@@ -108,7 +108,7 @@ bool EstimateTransfer::transfereUn(const QString& code, Resultat& resultat)
             }
         }
         if (options_.client)
-            transfereClient(cotes_,
+            transferCustomer(cotes_,
                             {recu, devis->Fields(QStringLiteral("CodeClient")).Value().toString(),
                              devis->Fields(QStringLiteral("Nom")).Value().toString(),
                              devis->Fields(QStringLiteral("CP")).Value().toString()},
@@ -116,7 +116,7 @@ bool EstimateTransfer::transfereUn(const QString& code, Resultat& resultat)
         if (options_.elements) {
             AfficheEtat((cotes_.sens == Import ? QStringLiteral("Import") : QStringLiteral("Export"))
                         + QStringLiteral(" des articles/ouvrages..."));
-            ouvrages = transfereElements(cotes_, code);
+            ouvrages = transferElements(cotes_, code);
         }
         copie.Commit();
     }
@@ -125,7 +125,7 @@ bool EstimateTransfer::transfereUn(const QString& code, Resultat& resultat)
         recalculeOuvrages(ouvrages);
     }
     if (!liste_.isEmpty())
-        ajouteALaListe(liste_, {++numeroListe_, QDateTime::currentDateTime(), recu,
+        addToList(liste_, {++numeroListe_, QDateTime::currentDateTime(), recu,
                                 devis->Fields(QStringLiteral("Date")).Value().toDate(),
                                 devis->Fields(QStringLiteral("Nom")).Value().toString(),
                                 devis->Fields(QStringLiteral("Sujet")).Value().toString()});
@@ -149,7 +149,7 @@ Resultat EstimateTransfer::execute(const QStringList& codes)
         }
         bool suite = false;
         try {
-            suite = transfereUn(code, resultat);
+            suite = transferOne(code, resultat);
         } catch (...) {
             security::SupprimeTravail(kDroit, code);
             throw;
@@ -161,7 +161,7 @@ Resultat EstimateTransfer::execute(const QStringList& codes)
     return resultat;
 }
 
-QStringList tousLesDevis(dao::Database& base)
+QStringList allEstimates(dao::Database& base)
 {
     QStringList codes;
     auto rs = base.OpenRecordset(QStringLiteral("SELECT Code FROM Devis ORDER BY Code"), dao::dbOpenSnapshot);

@@ -33,7 +33,7 @@ public:
     QString codeRecu(const QString& code);
 
 private:
-    bool transfereUn(const QString& code, Resultat& resultat);
+    bool transferOne(const QString& code, Resultat& resultat);
     QString codeSuivant(const QString& code);
 
     Cotes cotes_;
@@ -44,7 +44,7 @@ private:
 };
 
 // Every estimate of the database in code order.
-QStringList tousLesDevis(dao::Database& base);
+QStringList allEstimates(dao::Database& base);
 
 // The question asked before the transfer: all estimates (no code), one, or
 // a selection of several.

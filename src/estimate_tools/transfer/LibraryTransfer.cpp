@@ -118,7 +118,7 @@ private:
 
 } // namespace
 
-OuvragesCopies transfereElements(const Cotes& cotes, const QString& code)
+OuvragesCopies transferElements(const Cotes& cotes, const QString& code)
 {
     Copie copie(cotes);
     auto lignes = cotes.donneur.OpenRecordset(

@@ -17,7 +17,7 @@ struct OuvragesCopies {
 // Copies what the lines of the estimate `code` (on the giving side) use:
 // articles with their purchase prices, works with their components and
 // the articles and works those use. Gives the works copied.
-OuvragesCopies transfereElements(const Cotes& cotes, const QString& code);
+OuvragesCopies transferElements(const Cotes& cotes, const QString& code);
 
 // Queues the works in the open company's recalculation queue, prices them
 // (sub-works first) and takes them off the queue.

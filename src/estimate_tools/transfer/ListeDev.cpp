@@ -83,7 +83,7 @@ LigneListe litLigneListe(const QString& texte)
     return l;
 }
 
-bool ajouteALaListe(const QString& fichier, const LigneListe& ligne)
+bool addToList(const QString& fichier, const LigneListe& ligne)
 {
     QFile f(files::nativePath(fichier));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
@@ -105,12 +105,12 @@ QList<LigneListe> litListe(const QString& fichier)
     return out;
 }
 
-bool retireDeLaListe(const QString& fichier, const QString& code)
+bool removeFromList(const QString& fichier, const QString& code)
 {
     const QString temporaire = QFileInfo(fichier).absolutePath() + QStringLiteral("/ListeDev.TMP");
     QFile::remove(temporaire);
     for (const LigneListe& l : litListe(fichier))
-        if (l.code != code && !ajouteALaListe(temporaire, l)) {
+        if (l.code != code && !addToList(temporaire, l)) {
             QFile::remove(temporaire);
             return false;
         }

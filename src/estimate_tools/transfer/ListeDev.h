@@ -24,10 +24,10 @@ QString ligneListe(const LigneListe& ligne);
 LigneListe litLigneListe(const QString& texte);
 
 // Appends one line; false when the file cannot be written.
-bool ajouteALaListe(const QString& fichier, const LigneListe& ligne);
+bool addToList(const QString& fichier, const LigneListe& ligne);
 QList<LigneListe> litListe(const QString& fichier);
 // Rewrites the list without the estimate's line, through "ListeDev.TMP"
 // beside it; false when it cannot be written (the list is then unchanged).
-bool retireDeLaListe(const QString& fichier, const QString& code);
+bool removeFromList(const QString& fichier, const QString& code);
 
 } // namespace transfer

@@ -88,7 +88,7 @@ void supprime(const QString& fichier)
 
 } // namespace
 
-const QStringList& tablesTransfert()
+const QStringList& transferTables()
 {
     static const QStringList tables = {
         QStringLiteral("DefSte"),        QStringLiteral("Devis"),       QStringLiteral("DevisLigne"),
@@ -97,7 +97,7 @@ const QStringList& tablesTransfert()
     return tables;
 }
 
-QString creeBaseTransfert(dao::Database& societe, const QString& dossierTemp)
+QString createTransferDatabase(dao::Database& societe, const QString& dossierTemp)
 {
     const QString brouillon = files::temporaryFileName(QStringLiteral("zuv"), dossierTemp);
     const QString compacte = files::temporaryFileName(QStringLiteral("zuv"), dossierTemp);
@@ -108,7 +108,7 @@ QString creeBaseTransfert(dao::Database& societe, const QString& dossierTemp)
     QFile::remove(compacte);
     try {
         auto cible = dao::CreateDatabase(brouillon);
-        for (const QString& table : tablesTransfert())
+        for (const QString& table : transferTables())
             copieTable(societe, *cible, table);
         {
             dao::Transaction rows(*cible);
@@ -126,7 +126,7 @@ QString creeBaseTransfert(dao::Database& societe, const QString& dossierTemp)
     return compacte;
 }
 
-void videBaseTransfert(dao::Database& base)
+void emptyTransferDatabase(dao::Database& base)
 {
     dao::Transaction vidage(base);
     const dao::TableDefs tables = base.TableDefs();
@@ -136,7 +136,7 @@ void videBaseTransfert(dao::Database& base)
     vidage.Commit();
 }
 
-bool dossierEuro(dao::Database& base)
+bool keepsEuros(dao::Database& base)
 {
     auto rs = base.OpenRecordset(QStringLiteral("SELECT DossierEuro FROM DefSte"), dao::dbOpenSnapshot);
     return !rs->Eof() && rs->Fields(0).Value().toBool();

@@ -80,8 +80,8 @@ Destination choisitDestination(const QString& saisie)
         return {};
     }
     Destination d{Destination::NouvelleBase, natif, QString()};
-    if (present(natif, kNomBase)) {
-        d = {Destination::BaseExistante, natif, dansDossier(natif, kNomBase)};
+    if (present(natif, kDatabaseFileName)) {
+        d = {Destination::BaseExistante, natif, dansDossier(natif, kDatabaseFileName)};
     } else if (present(natif, kSocieteBase)) {
         if (present(natif, kSocieteExe)) {
             if (AfficheMessage(QStringLiteral("?#La destination spécifiée correspond au@répertoire d'installation de "
@@ -113,20 +113,20 @@ Source choisitSource(const QString& saisie, const QString& dossierTemp)
 {
     const QString dossier = sansSeparateur(saisie);
     if (estLecteurDisquette(dossier)) {
-        diskarchive::InitialiseArchiveDisquettes(true, false, kNomBase);
+        diskarchive::InitialiseArchiveDisquettes(true, false, kDatabaseFileName);
         const bool restauree = diskarchive::RestaureDisquettes(dossier, dossierTemp);
         diskarchive::LibereArchiveDisquettes();
         if (!restauree)
             return {};
         // The list travels beside the set, on its last diskette.
-        const QString liste = dansDossier(diskarchive::dossierDuLecteur(dossier), kNomListe);
+        const QString liste = dansDossier(diskarchive::dossierDuLecteur(dossier), kListFileName);
         if (QFileInfo::exists(liste))
-            copie(liste, dansDossier(dossierTemp, kNomListe));
-        return {true, true, dossierTemp, dansDossier(dossierTemp, kNomBase)};
+            copie(liste, dansDossier(dossierTemp, kListFileName));
+        return {true, true, dossierTemp, dansDossier(dossierTemp, kDatabaseFileName)};
     }
     const QString natif = files::nativePath(dossier);
-    if (!dossier.isEmpty() && present(natif, kNomBase))
-        return {true, false, natif, dansDossier(natif, kNomBase)};
+    if (!dossier.isEmpty() && present(natif, kDatabaseFileName))
+        return {true, false, natif, dansDossier(natif, kDatabaseFileName)};
     if (!dossier.isEmpty() && present(natif, kSocieteBase)) {
         if (present(natif, kSocieteExe)) {
             AfficheMessage(QStringLiteral("i#La destination spécifiée correspond au@répertoire d'installation de "
@@ -150,17 +150,17 @@ bool deplaceVersDestination(const QString& base, const QString& liste, const QSt
                             const QString& dossierTemp)
 {
     if (!estLecteurDisquette(dossier))
-        return copie(base, dansDossier(dossier, kNomBase))
-            && (!QFileInfo::exists(liste) || copie(liste, dansDossier(dossier, kNomListe)));
+        return copie(base, dansDossier(dossier, kDatabaseFileName))
+            && (!QFileInfo::exists(liste) || copie(liste, dansDossier(dossier, kListFileName)));
 
     // The archive carries the file under its own name.
     const QString sousDossier = dansDossier(dossierTemp, QStringLiteral("zuvdisk"));
     QDir(sousDossier).removeRecursively();
     QDir().mkpath(sousDossier);
-    const QString nomme = dansDossier(sousDossier, kNomBase);
+    const QString nomme = dansDossier(sousDossier, kDatabaseFileName);
     bool ok = copie(base, nomme);
     if (ok) {
-        diskarchive::InitialiseArchiveDisquettes(false, false, kNomBase);
+        diskarchive::InitialiseArchiveDisquettes(false, false, kDatabaseFileName);
         const int n = diskarchive::NombreDisquettes(sousDossier);
         AfficheMessage(QStringLiteral("i#L'archivage sur disquettes prendra :") + QStringLiteral("@")
                            + (n > 1 ? QString::number(n) + QStringLiteral(" disquettes.") : QStringLiteral("1 disquette.")),
@@ -170,7 +170,7 @@ bool deplaceVersDestination(const QString& base, const QString& liste, const QSt
         diskarchive::LibereArchiveDisquettes();
     }
     if (ok && QFileInfo::exists(liste))
-        ok = copie(liste, dansDossier(diskarchive::dossierDuLecteur(dossier), kNomListe));
+        ok = copie(liste, dansDossier(diskarchive::dossierDuLecteur(dossier), kListFileName));
     QDir(sousDossier).removeRecursively();
     return ok;
 }

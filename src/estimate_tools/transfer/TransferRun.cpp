@@ -24,13 +24,13 @@ namespace {
 
 Cotes cotes(dao::Database& donneur, dao::Database& receveur, int sens)
 {
-    return Cotes{donneur, receveur, sens, dossierEuro(donneur), dossierEuro(receveur), currentEuroRate(),
+    return Cotes{donneur, receveur, sens, keepsEuros(donneur), keepsEuros(receveur), currentEuroRate(),
                  documentSettings().DecPU};
 }
 
 bool confirme(int sens, const QStringList& demandes, QStringList& codes, dao::Database& donneur)
 {
-    codes = demandes.isEmpty() ? tousLesDevis(donneur) : demandes;
+    codes = demandes.isEmpty() ? allEstimates(donneur) : demandes;
     return AfficheMessage(texteConfirmation(sens, codes, demandes.isEmpty()), QVariant(),
                           QStringLiteral("+&Oui;-&Non"))
         == 1;
@@ -73,11 +73,11 @@ Bilan exporte(dao::Database& societe, const QString& dossier, const QStringList&
     if (nouvelle) {
         if (session.base.isEmpty() || !QFile::exists(session.base)) {
             AfficheEtat(QStringLiteral("Création du fichier d'export en cours, veuillez patienter ..."));
-            session.base = creeBaseTransfert(societe, session.dossierTemp());
+            session.base = createTransferDatabase(societe, session.dossierTemp());
             autre.base = dao::OpenDatabase(session.base);
         } else {
             autre.base = dao::OpenDatabase(session.base);
-            videBaseTransfert(*autre.base);
+            emptyTransferDatabase(*autre.base);
         }
         if (session.liste.isEmpty())
             session.liste = files::temporaryFileName(QStringLiteral("zuv"), session.dossierTemp());
@@ -86,7 +86,7 @@ Bilan exporte(dao::Database& societe, const QString& dossier, const QStringList&
         autre.base = dao::OpenDatabase(destination.fichier);
     }
 
-    if (dossierEuro(*autre.base) != dossierEuro(societe)) {
+    if (keepsEuros(*autre.base) != keepsEuros(societe)) {
         AfficheMessage(QStringLiteral("!#Le fichier d'export sélectionné possède une monnaie@de référence différente "
                                       "de la monnaie du dossier !@@Veuillez sélectionner une autre destination."),
                        QStringLiteral("Export impossible"));
@@ -155,10 +155,10 @@ Bilan importe(dao::Database& societe, const QString& dossier, const QStringList&
         bilan.lance = true;
         if (options.suppression && !bilan.resultat.transferes.isEmpty()) {
             supprimeDevis(*autre.base, bilan.resultat.transferes);
-            const QString liste = source.dossier + QLatin1Char('/') + kNomListe;
+            const QString liste = source.dossier + QLatin1Char('/') + kListFileName;
             if (QFile::exists(liste))
                 for (const QString& code : bilan.resultat.transferes)
-                    retireDeLaListe(liste, code);
+                    removeFromList(liste, code);
         }
         AfficheEtat(QStringLiteral("Copie en cours ..."));
         AfficheMessage(texteResultat(Import, int(bilan.resultat.transferes.size()), bilan.resultat.demandes));

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString controleNomCible(const QString& nom, bool acces)
+QString checkTargetName(const QString& nom, bool acces)
 {
     const QString quoi = acces ? QStringLiteral("de la table") : QStringLiteral("du fichier");
     if (nom.trimmed().isEmpty())
@@ -26,13 +26,13 @@ QString controleNomCible(const QString& nom, bool acces)
     return QString();
 }
 
-QString avecExtension(const QString& nom, const QString& extension)
+QString withExtension(const QString& nom, const QString& extension)
 {
     const QString fichier = QFileInfo(QString(nom).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     return fichier.contains(QLatin1Char('.')) ? nom : nom + extension;
 }
 
-QString messageFinExport(qint64 n)
+QString exportEndMessage(qint64 n)
 {
     if (n == 0)
         return QStringLiteral("!#Aucune donnée trouvée pour ces critères !");
@@ -41,10 +41,10 @@ QString messageFinExport(qint64 n)
     return QStringLiteral("i#") + QString::number(n) + QStringLiteral(" enregistrements générés.");
 }
 
-QString messageFinExportBase(qint64 ecrits, qint64 refuses)
+QString databaseExportEndMessage(qint64 ecrits, qint64 refuses)
 {
     if (refuses == 0)
-        return messageFinExport(ecrits);
+        return exportEndMessage(ecrits);
     const auto compte = [](qint64 n, const char* un, const char* plusieurs) {
         return QString::number(n) + QString::fromUtf8(n > 1 ? plusieurs : un);
     };
@@ -54,7 +54,7 @@ QString messageFinExportBase(qint64 ecrits, qint64 refuses)
                     " enregistrements refusés par la base réceptrice.");
 }
 
-QString repertoireManquant(const QString& fichier)
+QString missingFolder(const QString& fichier)
 {
     const QString natif = files::nativePath(fichier);
     const QString dossier = QFileInfo(natif).path();

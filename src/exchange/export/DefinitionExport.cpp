@@ -85,7 +85,7 @@ bool chargeExport(dao::Database& base, const QString& nom, DefinitionExport& def
     return true;
 }
 
-void enregistreExport(dao::Database& base, const DefinitionExport& def)
+void saveExport(dao::Database& base, const DefinitionExport& def)
 {
     dao::Transaction tx(base);
     auto rs = openTableOnIndex(&base, kTable, QStringLiteral("Nom"));
@@ -118,7 +118,7 @@ void supprimeExport(dao::Database& base, const QString& nom)
         rs->Delete();
 }
 
-QStringList tablesExportables(dao::Database& base)
+QStringList exportableTables(dao::Database& base)
 {
     QStringList noms;
     const dao::TableDefs tables = base.TableDefs();

@@ -27,9 +27,9 @@ void assureTableExport(dao::Database& base);
 // False when no export has that name.
 bool chargeExport(dao::Database& base, const QString& nom, DefinitionExport& def);
 // Adds or replaces the export of that name (upper case).
-void enregistreExport(dao::Database& base, const DefinitionExport& def);
+void saveExport(dao::Database& base, const DefinitionExport& def);
 void supprimeExport(dao::Database& base, const QString& nom);
 
 // The tables an export may read: those with a non-empty `NomClair`, and
 // no system table nor any whose name starts with "SYS".
-QStringList tablesExportables(dao::Database& base);
+QStringList exportableTables(dao::Database& base);

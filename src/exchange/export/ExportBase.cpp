@@ -8,7 +8,7 @@
 #include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
-QString controleTableCible(dao::Database& cible, const QString& table, const QList<ExportFieldColumn>& colonnes)
+QString checkTargetTable(dao::Database& cible, const QString& table, const QList<ExportFieldColumn>& colonnes)
 {
     const dao::TableDef t = cible.TableDefs()[table];
     const dao::Fields champs = t.Fields();
@@ -23,7 +23,7 @@ QString controleTableCible(dao::Database& cible, const QString& table, const QLi
     return QString();
 }
 
-void creeTableCible(dao::Database& source, const QString& tableSource, dao::Database& cible, const QString& table,
+void createTargetTable(dao::Database& source, const QString& tableSource, dao::Database& cible, const QString& table,
                     const QList<ExportFieldColumn>& colonnes)
 {
     const dao::Fields champsSource = source.TableDefs()[tableSource].Fields();
@@ -35,7 +35,7 @@ void creeTableCible(dao::Database& source, const QString& tableSource, dao::Data
     cible.TableDefs().Append(t);
 }
 
-CompteExportBase exporteBase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table,
+CompteExportBase exportToDatabase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table,
                              const std::function<void(qint64)>& progres)
 {
     CompteExportBase compte;

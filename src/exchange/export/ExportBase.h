@@ -9,10 +9,10 @@
 // exists, made from the source's fields when it does not.
 // The message ("!#...") of an existing table that does not take the
 // columns (another number of fields, or other names), empty when it does.
-QString controleTableCible(dao::Database& cible, const QString& table, const QList<ExportFieldColumn>& colonnes);
+QString checkTargetTable(dao::Database& cible, const QString& table, const QList<ExportFieldColumn>& colonnes);
 // Makes `table` in `cible` with one field per column, of the source
 // field's name, type and size.
-void creeTableCible(dao::Database& source, const QString& tableSource, dao::Database& cible, const QString& table,
+void createTargetTable(dao::Database& source, const QString& tableSource, dao::Database& cible, const QString& table,
                     const QList<ExportFieldColumn>& colonnes);
 
 struct CompteExportBase {
@@ -22,5 +22,5 @@ struct CompteExportBase {
 // Adds the rows of `sql` to the target table, column i into its field i; a
 // row the target refuses is skipped and counted. `progres` hears the rows
 // read so far.
-CompteExportBase exporteBase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table,
+CompteExportBase exportToDatabase(dao::Database& source, const QString& sql, dao::Database& cible, const QString& table,
                              const std::function<void(qint64)>& progres = {});

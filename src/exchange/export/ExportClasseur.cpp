@@ -14,7 +14,7 @@ constexpr int kBinaire = 9;
 
 } // namespace
 
-qint64 exporteClasseur(dao::Database& base, const QString& sql, const QList<ExportFieldColumn>& colonnes,
+qint64 exportToWorkbook(dao::Database& base, const QString& sql, const QList<ExportFieldColumn>& colonnes,
                        excel::Workbook& classeur, const std::function<void(qint64)>& progres)
 {
     auto rs = base.OpenRecordset(sql, dao::dbOpenSnapshot);

@@ -12,5 +12,5 @@ class Workbook;
 // Row 1 the field names, then each row of `sql` from row 2: numbers as
 // numbers, texts as texts (a leading "0" kept), memos cut to the column's
 // length without carriage returns, binary data named. The number of rows.
-qint64 exporteClasseur(dao::Database& base, const QString& sql, const QList<ExportFieldColumn>& colonnes,
+qint64 exportToWorkbook(dao::Database& base, const QString& sql, const QList<ExportFieldColumn>& colonnes,
                        excel::Workbook& classeur, const std::function<void(qint64)>& progres = {});

@@ -44,7 +44,7 @@ QString texteSelection(const ExportFieldColumn& c)
     return ligne;
 }
 
-ExportFieldColumn lisSelection(const QString& ligne)
+ExportFieldColumn readSelection(const QString& ligne)
 {
     ExportFieldColumn c;
     const QStringList parties = ligne.split(QLatin1Char('\t'));
@@ -73,6 +73,6 @@ QList<ExportFieldColumn> lisListeChamps(const QString& texte)
     if (texte.isEmpty())
         return colonnes;
     for (const QString& ligne : texte.split(kJointure))
-        colonnes << lisSelection(ligne);
+        colonnes << readSelection(ligne);
     return colonnes;
 }

@@ -22,7 +22,7 @@ QString formatParDefaut(int type);
 // length in parentheses, tab, format in square brackets when it has one.
 QString texteSelection(const ExportFieldColumn& c);
 // Caption, length and format read back from such a line.
-ExportFieldColumn lisSelection(const QString& ligne);
+ExportFieldColumn readSelection(const QString& ligne);
 // The selected columns joined by "}{", and read back.
 QString listeChamps(const QList<ExportFieldColumn>& colonnes);
 QList<ExportFieldColumn> lisListeChamps(const QString& texte);

@@ -18,14 +18,14 @@ void ecrit(QIODevice& out, const QByteArray& octets)
 
 } // namespace
 
-qint64 exporteTexte(dao::Database& base, const QString& sql, const OptionsTexte& options, bool enEntete,
+qint64 exportToText(dao::Database& base, const QString& sql, const OptionsTexte& options, bool enEntete,
                     const QList<ExportFieldColumn>& colonnes, QIODevice& out, const std::function<void(qint64)>& progres)
 {
     // Read forward once and written by pieces: a million rows are never
     // held at once.
     QByteArray morceau;
     if (enEntete && options.disposition == DispositionExport::Delimitee)
-        morceau = enteteDelimitee(options, colonnes);
+        morceau = delimitedHeading(options, colonnes);
     qint64 n = 0;
     QVector<QVariant> valeurs(colonnes.size());
     dao::ReadRows(base, sql, [&](const dao::RowReader& ligne) {

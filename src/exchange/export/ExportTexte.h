@@ -11,6 +11,6 @@ class QIODevice;
 // heading line first when asked (delimited only); `progres` hears the
 // count after each row. The number of rows written; errors are thrown,
 // the rows written before them staying in `out` (up to the last piece).
-qint64 exporteTexte(dao::Database& base, const QString& sql, const OptionsTexte& options, bool enEntete,
+qint64 exportToText(dao::Database& base, const QString& sql, const OptionsTexte& options, bool enEntete,
                     const QList<ExportFieldColumn>& colonnes, QIODevice& out,
                     const std::function<void(qint64)>& progres = {});

@@ -47,7 +47,7 @@ QDate dateDe(const QVariant& v)
 
 } // namespace
 
-QString valeurFormatee(const QVariant& valeur, const ExportFieldColumn& c)
+QString formattedValue(const QVariant& valeur, const ExportFieldColumn& c)
 {
     if (valeur.isNull())
         return QString();
@@ -72,7 +72,7 @@ QString valeurFormatee(const QVariant& valeur, const ExportFieldColumn& c)
     return runtime::Format(valeur, motif);
 }
 
-QString valeurFiscale(const QVariant& valeur, const ExportFieldColumn& c, qint64 rang)
+QString fiscalValue(const QVariant& valeur, const ExportFieldColumn& c, qint64 rang)
 {
     if (estNombre(c.type)) {
         const double d = c.type == 1 ? (valeur.toBool() ? -1.0 : 0.0) : valeur.toDouble();
@@ -105,13 +105,13 @@ QByteArray ligneExport(const OptionsTexte& o, const QVector<QVariant>& valeurs, 
         const ExportFieldColumn& c = colonnes[i];
         switch (o.disposition) {
         case DispositionExport::Fiscale:
-            parts << valeurFiscale(v, c, rang) + QChar(14);
+            parts << fiscalValue(v, c, rang) + QChar(14);
             break;
         case DispositionExport::Pure:
-            parts << ajuste(valeurFormatee(v, c), c.longueur);
+            parts << ajuste(formattedValue(v, c), c.longueur);
             break;
         case DispositionExport::Delimitee: {
-            const QString texte = valeurFormatee(v, c);
+            const QString texte = formattedValue(v, c);
             // Trimmed, padding to the length would only be taken off again.
             parts << (o.suppression ? texte.left(c.longueur).trimmed() : ajuste(texte, c.longueur));
             break;
@@ -130,7 +130,7 @@ QByteArray ligneExport(const OptionsTexte& o, const QVector<QVariant>& valeurs, 
     return files::toWindows1252(ligne);
 }
 
-QByteArray enteteDelimitee(const OptionsTexte& o, const QList<ExportFieldColumn>& colonnes)
+QByteArray delimitedHeading(const OptionsTexte& o, const QList<ExportFieldColumn>& colonnes)
 {
     QStringList noms;
     for (const ExportFieldColumn& c : colonnes)

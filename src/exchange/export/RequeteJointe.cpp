@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-QString requeteJointe(dao::Database& base, const QString& table, const QList<ExportFieldColumn>& colonnes,
+QString joinedQuery(dao::Database& base, const QString& table, const QList<ExportFieldColumn>& colonnes,
                       const QString& filtre, const QString& tri)
 {
     if (filtre.trimmed().isEmpty() && tri.trimmed().isEmpty())

@@ -257,7 +257,7 @@ QList<ExportFieldColumn> FrmExport::colonnes() const
 {
     QList<ExportFieldColumn> selection;
     for (int i = 0; i < ListTarget->count(); ++i)
-        selection << lisSelection(ListTarget->item(i)->text());
+        selection << readSelection(ListTarget->item(i)->text());
     return colonnesCompletes(champs_, selection);
 }
 
@@ -331,7 +331,7 @@ void FrmExport::nomQuitte()
                 return;
             DefinitionExport courante = litEcran();
             courante.nom = avant;
-            enregistreExport(*base_, courante);
+            saveExport(*base_, courante);
         }
         afficheDefinition(def);
     });
@@ -393,7 +393,7 @@ void FrmExport::remplitSource()
 {
     QStringList pris;
     for (int i = 0; i < ListTarget->count(); ++i)
-        pris << lisSelection(ListTarget->item(i)->text()).libelle;
+        pris << readSelection(ListTarget->item(i)->text()).libelle;
     ListSource->clear();
     for (const ExportFieldColumn& c : champs_)
         if (!pris.contains(c.libelle))
@@ -439,7 +439,7 @@ void FrmExport::cibleChoisie()
 {
     const QScopedValueRollback<bool> chargement(chargement_, true);
     const QListWidgetItem* item = ListTarget->currentItem();
-    const ExportFieldColumn c = item ? lisSelection(item->text()) : ExportFieldColumn();
+    const ExportFieldColumn c = item ? readSelection(item->text()) : ExportFieldColumn();
     Saisie[Longueur]->SetText(item ? QString::number(c.longueur) : QString());
     Saisie[Format]->SetText(c.format);
 }
@@ -456,7 +456,7 @@ bool FrmExport::enregistreColonne()
         Saisie[Longueur]->setFocus();
         return false;
     }
-    ExportFieldColumn c = lisSelection(item->text());
+    ExportFieldColumn c = readSelection(item->text());
     c.longueur = longueur;
     c.format = Saisie[Format]->Text().trimmed();
     item->setText(texteSelection(c));
@@ -579,7 +579,7 @@ bool FrmExport::enregistre()
         Saisie[Nom]->setFocus();
         return false;
     }
-    enregistreExport(*base_, def);
+    saveExport(*base_, def);
     modifie_ = false;
     return true;
 }
@@ -681,13 +681,13 @@ bool FrmExport::controle(DefinitionExport& def)
         return false;
     }
     const bool acces = def.type == QLatin1Char('A');
-    const QString nomCible = controleNomCible(def.fichier, acces);
+    const QString nomCible = checkTargetName(def.fichier, acces);
     if (!nomCible.isEmpty()) {
         message(nomCible);
         return false;
     }
     if (!acces) {
-        const QString dossier = repertoireManquant(def.fichier);
+        const QString dossier = missingFolder(def.fichier);
         if (!dossier.isEmpty()) {
             if (AfficheMessage(QStringLiteral("?#Le repertoire saisi n'existe pas.")
                                    + QStringLiteral("@Voulez-vous le créer ?"),
@@ -720,7 +720,7 @@ bool FrmExport::controle(DefinitionExport& def)
             message(QStringLiteral("!#Vous devez saisir le nom de la base réceptrice."));
             return false;
         }
-        def.nomAccess = avecExtension(def.nomAccess, QStringLiteral(".MDB"));
+        def.nomAccess = withExtension(def.nomAccess, QStringLiteral(".MDB"));
         const QString chemin = files::nativePath(def.nomAccess);
         if (!QFileInfo::exists(chemin)) {
             if (AfficheMessage(QStringLiteral("?#La base ") + def.nomAccess
@@ -738,7 +738,7 @@ bool FrmExport::controle(DefinitionExport& def)
         return true;
     }
     if (def.type == QLatin1Char('E'))
-        def.fichier = avecExtension(def.fichier, QStringLiteral(".XLSX"));
+        def.fichier = withExtension(def.fichier, QStringLiteral(".XLSX"));
     const QFileInfo existant(files::nativePath(def.fichier));
     if (existant.exists() && existant.size() > 0
         && AfficheMessage(QStringLiteral("?#") + def.fichier
@@ -760,7 +760,7 @@ void FrmExport::exporte()
         return;
     const QString filtre = criteres_.FormeFiltre ? criteres_.FormeFiltre->SqlWhere() : QString();
     const QString tri = criteres_.FormeFiltre ? criteres_.FormeFiltre->SqlOrder() : QString();
-    const QString sql = requeteJointe(*base_, def.table, def.colonnes, filtre, tri);
+    const QString sql = joinedQuery(*base_, def.table, def.colonnes, filtre, tri);
     qint64 total = 0;
     try {
         // Counting the rows also tries the filter and sort.
@@ -779,11 +779,11 @@ void FrmExport::exporte()
     qint64 refuses = 0;
     try {
         if (def.type == QLatin1Char('A'))
-            n = exporteBase(def, sql, refuses);
+            n = exportToDatabase(def, sql, refuses);
         else if (def.type == QLatin1Char('E'))
-            n = exporteClasseur(def, sql);
+            n = exportToWorkbook(def, sql);
         else
-            n = exporteTexte(def, sql);
+            n = exportToText(def, sql);
     } catch (const runtime::RuntimeError& e) {
         FinProgress();
         errors::journalError(kTitre, e);
@@ -795,10 +795,10 @@ void FrmExport::exporte()
     FinProgress();
     if (n < 0)
         return;
-    message(messageFinExportBase(n, refuses), kTitre + QStringLiteral(" Terminé"));
+    message(databaseExportEndMessage(n, refuses), kTitre + QStringLiteral(" Terminé"));
 }
 
-qint64 FrmExport::exporteTexte(const DefinitionExport& def, const QString& sql)
+qint64 FrmExport::exportToText(const DefinitionExport& def, const QString& sql)
 {
     QFile out(files::nativePath(def.fichier));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -809,14 +809,14 @@ qint64 FrmExport::exporteTexte(const DefinitionExport& def, const QString& sql)
     options.disposition = disposition(def.type);
     options.separateur = def.separateur;
     options.suppression = def.suppression;
-    return ::exporteTexte(*base_, sql, options, def.enEntete, def.colonnes, out, [this](qint64 n) { DoProgress(n); });
+    return ::exportToText(*base_, sql, options, def.enEntete, def.colonnes, out, [this](qint64 n) { DoProgress(n); });
 }
 
-qint64 FrmExport::exporteClasseur(const DefinitionExport& def, const QString& sql)
+qint64 FrmExport::exportToWorkbook(const DefinitionExport& def, const QString& sql)
 {
     excel::Application excel;
     excel::Workbook& classeur = excel.AddWorkbook();
-    const qint64 n = ::exporteClasseur(*base_, sql, def.colonnes, classeur, [this](qint64 i) { DoProgress(i); });
+    const qint64 n = ::exportToWorkbook(*base_, sql, def.colonnes, classeur, [this](qint64 i) { DoProgress(i); });
     const QString chemin = files::nativePath(def.fichier);
     try {
         if (QFileInfo::exists(chemin))
@@ -833,7 +833,7 @@ qint64 FrmExport::exporteClasseur(const DefinitionExport& def, const QString& sq
     return n;
 }
 
-qint64 FrmExport::exporteBase(const DefinitionExport& def, const QString& sql, qint64& refuses)
+qint64 FrmExport::exportToDatabase(const DefinitionExport& def, const QString& sql, qint64& refuses)
 {
     std::unique_ptr<dao::Database> cible;
     try {
@@ -849,7 +849,7 @@ qint64 FrmExport::exporteBase(const DefinitionExport& def, const QString& sql, q
             != 1)
             return -1;
         try {
-            creeTableCible(*base_, def.table, *cible, def.fichier, def.colonnes);
+            createTargetTable(*base_, def.table, *cible, def.fichier, def.colonnes);
         } catch (const runtime::RuntimeError& e) {
             message(e.number() == 3125 ? QStringLiteral("!#Le nom de la table est incorrect.")
                                        : QStringLiteral("!#La structure de la nouvelle table est incorrecte.")
@@ -858,14 +858,14 @@ qint64 FrmExport::exporteBase(const DefinitionExport& def, const QString& sql, q
             return -1;
         }
     } else {
-        const QString refus = controleTableCible(*cible, def.fichier, def.colonnes);
+        const QString refus = checkTargetTable(*cible, def.fichier, def.colonnes);
         if (!refus.isEmpty()) {
             message(refus);
             return -1;
         }
     }
     const CompteExportBase compte =
-        ::exporteBase(*base_, sql, *cible, def.fichier, [this](qint64 n) { DoProgress(n); });
+        ::exportToDatabase(*base_, sql, *cible, def.fichier, [this](qint64 n) { DoProgress(n); });
     cible->Close();
     refuses = compte.ignores;
     return compte.ecrits;

@@ -85,9 +85,9 @@ private:
 
     bool controle(DefinitionExport& def);
     void exporte();
-    qint64 exporteTexte(const DefinitionExport& def, const QString& sql);
-    qint64 exporteClasseur(const DefinitionExport& def, const QString& sql);
-    qint64 exporteBase(const DefinitionExport& def, const QString& sql, qint64& refuses);
+    qint64 exportToText(const DefinitionExport& def, const QString& sql);
+    qint64 exportToWorkbook(const DefinitionExport& def, const QString& sql);
+    qint64 exportToDatabase(const DefinitionExport& def, const QString& sql, qint64& refuses);
     void message(const QString& texte, const QString& titre = QString()) const;
 
     std::shared_ptr<dao::Database> base_;

@@ -25,7 +25,7 @@ FrmTables* FrmTables::Recherche(dao::Database& base, QWidget* appelant, const QS
 void FrmTables::LitTables(dao::Database& base)
 {
     Liste->clear();
-    QStringList tables = tablesExportables(base);
+    QStringList tables = exportableTables(base);
     tables.sort(Qt::CaseInsensitive);
     Liste->addItems(tables);
 }

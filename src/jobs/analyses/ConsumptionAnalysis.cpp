@@ -305,7 +305,7 @@ void writeRows(dao::Database& db, const QString& table, bool history, const QMap
 
 } // namespace
 
-int analyseConsommations(dao::Database& db, const QString& table, ConsumptionCriteria criteria)
+int analyseConsumption(dao::Database& db, const QString& table, ConsumptionCriteria criteria)
 {
     if (criteria.debut > criteria.fin)
         std::swap(criteria.debut, criteria.fin);
@@ -322,7 +322,7 @@ int analyseConsommations(dao::Database& db, const QString& table, ConsumptionCri
     return elements;
 }
 
-QString libelleDecale(const QString& texte, int niveau)
+QString indentedLabel(const QString& texte, int niveau)
 {
     return QString(std::max(0, (niveau + 1) * 2), u' ') + texte;
 }

@@ -26,10 +26,10 @@ struct ConsumptionCriteria {
 
 // Fills `table` (emptied before, a copy of SysAnaConso for 'G' or of
 // SysAnaConsoHisto for 'H'); gives the number of element rows written.
-int analyseConsommations(dao::Database& db, const QString& table, ConsumptionCriteria criteria);
+int analyseConsumption(dao::Database& db, const QString& table, ConsumptionCriteria criteria);
 
 // The text after (niveau + 1) × 2 blanks: a label indented by its level.
-QString libelleDecale(const QString& texte, int niveau);
+QString indentedLabel(const QString& texte, int niveau);
 
 // The first and last day a history reads: whole weeks ('S') or months ('M')
 // around the dates, the dates themselves ('J').

@@ -11,7 +11,7 @@ namespace analyses {
 
 void DashboardSums::add(const DashboardSums& o, double sign)
 {
-    nombre += o.nombre;
+    count += o.count;
     deb += sign * o.deb;
     pr += sign * o.pr;
     pv += sign * o.pv;
@@ -27,7 +27,7 @@ std::array<double, 3> DashboardSums::margins() const
     return {percent(ht, deb), percent(ht, pr), percent(htNet, pr)};
 }
 
-DashboardFigures tableauDeBord(dao::Database& db, QDate debut, QDate fin, const DashboardCurrency& monnaie)
+DashboardFigures dashboardFigures(dao::Database& db, QDate debut, QDate fin, const DashboardCurrency& monnaie)
 {
     if (debut > fin)
         std::swap(debut, fin);
@@ -53,18 +53,18 @@ DashboardFigures tableauDeBord(dao::Database& db, QDate debut, QDate fin, const 
     dao::ReadRows(db, sql,
                   [&](const dao::RowReader& r) {
                       DashboardEstimates e;
-                      e.etat = r.Text(1);
+                      e.state = r.Text(1);
                       e.sums = {r.Int(0),    r.Double(2), r.Double(3), r.Double(4),
                                 r.Double(5), r.Double(6), r.Double(7), r.Double(8)};
                       figures.devis << e;
                   },
-                  QVariantList{monnaie.taux} + period);
+                  QVariantList{monnaie.rate} + period);
 
-    const int dec = monnaie.decimales;
+    const int dec = monnaie.decimals;
     const auto factor = [&](bool documentEuro) {
         if (documentEuro == monnaie.euro)
             return 1.0;
-        return monnaie.euro ? 1 / monnaie.taux : monnaie.taux;
+        return monnaie.euro ? 1 / monnaie.rate : monnaie.rate;
     };
     struct Invoice {
         QString facPrec;

@@ -14,7 +14,7 @@
 namespace analyses {
 
 struct DashboardSums {
-    int nombre = 0;
+    int count = 0;
     double deb = 0;
     double pr = 0;
     double pv = 0;
@@ -30,14 +30,14 @@ struct DashboardSums {
 };
 
 struct DashboardEstimates {
-    QString etat;
+    QString state;
     DashboardSums sums;
 };
 
 struct DashboardCurrency {
     bool euro = true; // the company keeps its amounts in euros
-    double taux = 6.55957;
-    int decimales = 2;
+    double rate = 6.55957;
+    int decimals = 2;
 };
 
 struct DashboardFigures {
@@ -48,6 +48,6 @@ struct DashboardFigures {
 // Both dates count. A progress invoice counts the increase of its HT over
 // the previous one for its costs, sale price and HT; net HT, VAT and TTC
 // count in full.
-DashboardFigures tableauDeBord(dao::Database& db, QDate debut, QDate fin, const DashboardCurrency& monnaie);
+DashboardFigures dashboardFigures(dao::Database& db, QDate debut, QDate fin, const DashboardCurrency& monnaie);
 
 } // namespace analyses

@@ -296,7 +296,7 @@ private:
                 continue;
             double percent = 100;
             if (c_.avancement == u'S')
-                percent = c_.pourcentage;
+                percent = c_.percentage;
             else if (c_.avancement == u'F') {
                 percent = invoicedPercent(t);
             }

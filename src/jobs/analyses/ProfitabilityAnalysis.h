@@ -20,7 +20,7 @@ struct ProfitabilityCriteria {
     QChar type = u'G';       // 'G' global, 'T' tranche, 'S' sub-tranche, 'O' work
     QList<int> tranches;     // chosen tranches; empty: every one down to the type's level
     QChar avancement = u'C'; // 'C' complete, 'F' invoiced, 'S' the percentage below
-    double pourcentage = 0;
+    double percentage = 0;
 };
 
 // Fills `table` (emptied before); gives the number of rows written. Codes

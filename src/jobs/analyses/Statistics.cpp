@@ -37,9 +37,9 @@ public:
     {
         if (documentEuro == r_.monnaie.euro)
             return 1.0;
-        return r_.monnaie.euro ? 1 / r_.monnaie.taux : r_.monnaie.taux;
+        return r_.monnaie.euro ? 1 / r_.monnaie.rate : r_.monnaie.rate;
     }
-    double round(double v) const { return Arrondit(v, r_.monnaie.decimales); }
+    double round(double v) const { return Arrondit(v, r_.monnaie.decimals); }
 
     // Every history row of the site in the period counts once, whatever
     // the depth of the tranche it was booked on: the consumption follow-up
@@ -53,7 +53,7 @@ public:
                       [&](const dao::RowReader& row) {
                           const double q = row.Double(1);
                           const double p = row.Double(2);
-                          const double unit = Arrondit(p * (1 + row.Double(3) / 100), r_.decimalesPU);
+                          const double unit = Arrondit(p * (1 + row.Double(3) / 100), r_.unitPriceDecimals);
                           const double d = round(p * q);
                           const double c = round(unit * q);
                           a.deb += d;

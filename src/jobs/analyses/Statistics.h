@@ -17,7 +17,7 @@ struct StatisticsRequest {
     QDate debut;
     QDate fin;
     DashboardCurrency monnaie;
-    int decimalesPU = 2;
+    int unitPriceDecimals = 2;
 };
 
 // Fills the emptied `table`; gives the number of rows written.

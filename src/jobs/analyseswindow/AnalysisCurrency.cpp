@@ -8,7 +8,7 @@ analyses::DashboardCurrency companyCurrency()
     const CompanyParameters& p = companyParameters();
     analyses::DashboardCurrency monnaie;
     monnaie.euro = p.DossierEuro;
-    monnaie.taux = p.TauxEuro > 0 ? p.TauxEuro : 1;
-    monnaie.decimales = decimalSettings().total;
+    monnaie.rate = p.TauxEuro > 0 ? p.TauxEuro : 1;
+    monnaie.decimals = decimalSettings().total;
     return monnaie;
 }

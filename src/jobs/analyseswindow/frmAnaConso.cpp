@@ -232,7 +232,7 @@ void frmAnaConso::run(QChar output)
         if (Saisie[kTranches]->isEnabled() && !tranche.isEmpty())
             c.tranches << tranche.toInt();
         c.info = Saisie[kInfo]->Text();
-        if (analyses::analyseConsommations(*companyDatabase(), table_, c) == 0) {
+        if (analyses::analyseConsumption(*companyDatabase(), table_, c) == 0) {
             AfficheEtat(QString());
             AfficheMessage(QStringLiteral("i#Aucune donnée ne correpond aux critères spécifiés."), windowTitle());
             return;
@@ -263,7 +263,7 @@ QVariant frmAnaConso::FROMZUVIMPR(int Msg, const QVariantList& ARG)
         if (question == QLatin1String("NOMTABLE"))
             return table_;
         if (question == QLatin1String("LIBELLEDECALE"))
-            return analyses::libelleDecale(ARG.value(1).toString(), ARG.value(2).toInt());
+            return analyses::indentedLabel(ARG.value(1).toString(), ARG.value(2).toInt());
     }
     return QVariant();
 }

@@ -232,7 +232,7 @@ bool frmAnaRentabilite::Lance(QChar sortie)
         if (Saisie[kTranches]->isEnabled() && tranche > 0)
             c.tranches << tranche;
         c.avancement = letterOf(Saisie[kAvancement], u'C');
-        c.pourcentage = Saisie[kPourcentage]->valeur();
+        c.percentage = Saisie[kPourcentage]->valeur();
         if (analyses::analyseRentabilite(*companyDatabase(), table_, c) == 0) {
             AfficheEtat(QString());
             AfficheMessage(QStringLiteral("i#Aucune donnée ne correpond aux critères spécifiés."), kTitreRenta);

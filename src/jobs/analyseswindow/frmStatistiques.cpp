@@ -259,7 +259,7 @@ bool frmStatistiques::Lance(QChar sortie)
         request.debut = Saisie[kDebut]->dateValue();
         request.fin = Saisie[kFin]->dateValue();
         request.monnaie = companyCurrency();
-        request.decimalesPU = decimalSettings().unitPriceDecimals;
+        request.unitPriceDecimals = decimalSettings().unitPriceDecimals;
         analyses::statistiques(*companyDatabase(), table_, request);
         printEdition(this->edition(), windowTitle(), Saisie[kSortie], sortie);
         printed = true;

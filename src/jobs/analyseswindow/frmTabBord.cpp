@@ -105,9 +105,9 @@ bool frmTabBord::Lance(QChar sortie)
         VerifiePeriode(Saisie[kDebut], Saisie[kFin]);
         const printing::EditionBusy busy;
         AfficheEtat(QStringLiteral("Préparation de l'édition en cours ..."));
-        figures_ = analyses::tableauDeBord(*companyDatabase(), Saisie[kDebut]->dateValue(),
+        figures_ = analyses::dashboardFigures(*companyDatabase(), Saisie[kDebut]->dateValue(),
                                            Saisie[kFin]->dateValue(), companyCurrency());
-        if (figures_.devis.isEmpty() && figures_.factures[0].nombre == 0 && figures_.factures[1].nombre == 0) {
+        if (figures_.devis.isEmpty() && figures_.factures[0].count == 0 && figures_.factures[1].count == 0) {
             AfficheMessage(QStringLiteral("i#Aucun enregistrement ne correspond@à l'intervalle de dates spécifié."),
                            QStringLiteral("Information"));
             return;
@@ -139,15 +139,15 @@ QVariant frmTabBord::value(int numero) const
     analyses::DashboardSums net = figures_.factures[0];
     net.add(figures_.factures[1], -1);
     if (numero == 1 && line)
-        return line->nombre;
+        return line->count;
     if (numero == 2 && line)
-        return FormateValeurEdition(figures_.devis[estimatesRead_ - 1].etat, QStringLiteral("{ETATDEVIS}"));
+        return FormateValeurEdition(figures_.devis[estimatesRead_ - 1].state, QStringLiteral("{ETATDEVIS}"));
     if (numero >= 3 && numero <= 9 && line)
         return sumsValue(*line, numero - 3);
     if (numero >= 10 && numero <= 12 && line)
         return line->margins()[size_t(numero - 10)];
     if (numero == 13 && kind)
-        return kind->nombre;
+        return kind->count;
     if (numero == 14 && kind)
         return kind_ == 0 ? QStringLiteral("Facture") : QStringLiteral("Avoir");
     if (numero >= 15 && numero <= 21 && kind)
@@ -159,13 +159,13 @@ QVariant frmTabBord::value(int numero) const
     if (numero == 26)
         return Saisie[kFin]->dateValue();
     if (numero == 100)
-        return running_.nombre;
+        return running_.count;
     if (numero >= 101 && numero <= 107)
         return sumsValue(running_, numero - 101);
     if (numero >= 108 && numero <= 110)
         return running_.margins()[size_t(numero - 108)];
     if (numero == 111)
-        return net.nombre;
+        return net.count;
     if (numero >= 112 && numero <= 118)
         return sumsValue(net, numero - 112);
     if (numero >= 119 && numero <= 121)
@@ -192,7 +192,7 @@ QVariant frmTabBord::FROMZUVIMPR(int Msg, const QVariantList& ARG)
                 answer = true;
             } else if (question == QLatin1String("FACTURE")) {
                 ++kind_;
-                answer = kind_ <= 1 && figures_.factures[size_t(kind_)].nombre > 0;
+                answer = kind_ <= 1 && figures_.factures[size_t(kind_)].count > 0;
             }
         } else if (Msg == printing::kCallHeading) {
             answer = value(ARG.value(0).toInt());

@@ -24,26 +24,26 @@ Mailing::~Mailing()
     FermeRecordset(clients_);
 }
 
-bool Mailing::clientsVides()
+bool Mailing::noCustomers()
 {
     return VerifieTableVide(clients_.get());
 }
 
-bool Mailing::premier()
+bool Mailing::findFirst()
 {
     if (!code.isEmpty())
         return ChercheCle(clients_.get(), QStringLiteral("="), {code});
     if (selection.isEmpty()) {
-        if (clientsVides())
+        if (noCustomers())
             return false;
         clients_->MoveFirst();
         return !clients_->Eof();
     }
     positionSelection_ = -1;
-    return prendSelection();
+    return nextSelected();
 }
 
-bool Mailing::suivant()
+bool Mailing::findNext()
 {
     if (!code.isEmpty())
         return false;
@@ -51,10 +51,10 @@ bool Mailing::suivant()
         clients_->MoveNext();
         return !clients_->Eof();
     }
-    return prendSelection();
+    return nextSelected();
 }
 
-bool Mailing::prendSelection()
+bool Mailing::nextSelected()
 {
     // A marked customer deleted since it was marked is passed over: the
     // others still get their letter.
@@ -68,7 +68,7 @@ bool Mailing::prendSelection()
 
 bool Mailing::ChercheClient(int mode, QString& trouve)
 {
-    for (bool encore = mode == kPremier ? premier() : suivant(); encore; encore = suivant()) {
+    for (bool encore = mode == kPremier ? findFirst() : findNext(); encore; encore = findNext()) {
         const QString courant = LitValeurChamp(clients_.get(), kCode).toString();
         const QString cp = LitValeurChamp(clients_.get(), QStringLiteral("CP")).toString();
         if (ClientAccepte(base_, courant, cp, criteres)) {
@@ -86,18 +86,18 @@ QVariant Mailing::FROMZUVIMPR(int msg, const QVariantList& arg)
         return 0;
     switch (msg) {
     case 1:
-        premierAppel_ = true;
+        firstCall_ = true;
         break;
     case 2:
         if (arg.value(0).toString().trimmed().compare(QStringLiteral("CODECOURANT"), Qt::CaseInsensitive) == 0) {
             QString trouve;
-            const bool ok = ChercheClient(premierAppel_ ? kPremier : kSuivant, trouve);
-            premierAppel_ = false;
+            const bool ok = ChercheClient(firstCall_ ? kPremier : kSuivant, trouve);
+            firstCall_ = false;
             return ok ? QVariant(trouve) : QVariant(QStringLiteral("_VIDE"));
         }
         break;
     case 4:
-        premierAppel_ = false;
+        firstCall_ = false;
         break;
     default:
         break;

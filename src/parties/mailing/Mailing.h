@@ -29,7 +29,7 @@ public:
     CriteresMailing criteres;
     std::function<void(QChar sortie)> reimprime;
 
-    bool clientsVides();
+    bool noCustomers();
     // The first (kPremier) or next (kSuivant) customer meeting the criteria.
     bool ChercheClient(int mode, QString& trouve);
 
@@ -40,14 +40,14 @@ public:
     dao::Recordset* clients() const { return clients_.get(); }
 
 private:
-    bool premier();
-    bool suivant();
-    bool prendSelection();
+    bool findFirst();
+    bool findNext();
+    bool nextSelected();
 
     dao::Database& base_;
     std::unique_ptr<dao::Recordset> clients_;
     int positionSelection_ = -1;
-    bool premierAppel_ = true;
+    bool firstCall_ = true;
 };
 
 } // namespace mailing

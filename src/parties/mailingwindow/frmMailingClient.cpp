@@ -206,7 +206,7 @@ bool frmMailingClient::Charge()
         ChercheParamEdition(kType, numero, Label[kParametrage]);
         Saisie[kSortie]->SetText(startup::printEngine().destination.left(1));
         mailing_ = std::make_unique<mailing::Mailing>(*companyDatabase());
-        if (mailing_->clientsVides()) {
+        if (mailing_->noCustomers()) {
             AfficheMessage(QStringLiteral("!#Edition impossible : la liste des clients est vide."), windowTitle());
             return false;
         }

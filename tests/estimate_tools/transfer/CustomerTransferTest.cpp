@@ -19,7 +19,7 @@ protected:
     {
         add(*office, "Devis", {{"Code", "D1"}, {"CodeClient", code}});
         const Cotes cotes{sens == Import ? *site : *office, sens == Import ? *office : *site, sens};
-        return transfereClient(cotes, {QStringLiteral("D1"), code, name, cp}, dialogue, mode);
+        return transferCustomer(cotes, {QStringLiteral("D1"), code, name, cp}, dialogue, mode);
     }
     QString linked() { return value(*office, QStringLiteral("SELECT CodeClient FROM Devis WHERE Code = 'D1'")).toString(); }
     static void customer(dao::Database& db, const QString& code, const QString& name, const QString& cp,

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         TransferTest::SetUp();
-        base = dao::OpenDatabase(creeBaseTransfert(*office, path(QStringLiteral("tmp"))));
+        base = dao::OpenDatabase(createTransferDatabase(*office, path(QStringLiteral("tmp"))));
     }
     void TearDown() override
     {
@@ -71,7 +71,7 @@ TEST_F(EstimateCopyTest, RenumberingFollowsTheChoiceAndTheMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        videBaseTransfert(*base);
+        emptyTransferDatabase(*base);
         if (!value(*office, QStringLiteral("SELECT Count(*) FROM Devis")).toInt())
             estimate(*office, QStringLiteral("D00010"));
         if (c.taken)

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(LibraryCopyTest, AWorkArrivesWithItsComponentsAndIsPricedThere)
 {
-    const OuvragesCopies copies = transfereElements(Cotes{*site, *office, Import}, QStringLiteral("D1"));
+    const OuvragesCopies copies = transferElements(Cotes{*site, *office, Import}, QStringLiteral("D1"));
     EXPECT_EQ(copies.ouvrages, QStringList{"FAITAGE"});
     recalculeOuvrages(copies);
     EXPECT_EQ(column(*office, QStringLiteral("SELECT Code FROM ElementArt ORDER BY Code")), QStringList({"MO", "TUILE"}));
@@ -43,7 +43,7 @@ TEST_F(LibraryCopyTest, ElementsAlreadyThereAreKeptAndPricesConvertedBetweenCurr
 {
     add(*office, "ElementArt", {{"Code", "MO"}, {"Type", "M"}, {"PA", 3.0}});
     const Cotes cotes{*site, *office, Import, false, true, 6.55957, 2};
-    transfereElements(cotes, QStringLiteral("D1"));
+    transferElements(cotes, QStringLiteral("D1"));
     EXPECT_DOUBLE_EQ(value(*office, QStringLiteral("SELECT PA FROM ElementArt WHERE Code = 'MO'")).toDouble(), 3.0);
     EXPECT_DOUBLE_EQ(value(*office, QStringLiteral("SELECT PA FROM ElementArt WHERE Code = 'TUILE'")).toDouble(), 1.0);
     EXPECT_DOUBLE_EQ(value(*office, QStringLiteral("SELECT Pr FROM ElementArt WHERE Code = 'TUILE'")).toDouble(), 1.1);

@@ -15,7 +15,7 @@ namespace {
 
 TEST_F(TransferTest, ANewTransferDatabaseHoldsTheNineTablesAsTheCompanyDefinesThem)
 {
-    const QString file = creeBaseTransfert(*office, path(QStringLiteral("tmp")));
+    const QString file = createTransferDatabase(*office, path(QStringLiteral("tmp")));
     // The intermediate file is gone: only the compacted one is left.
     EXPECT_EQ(QDir(path(QStringLiteral("tmp"))).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
     EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("zuv")));
@@ -23,7 +23,7 @@ TEST_F(TransferTest, ANewTransferDatabaseHoldsTheNineTablesAsTheCompanyDefinesTh
     auto base = dao::OpenDatabase(file);
     const dao::TableDefs tables = base->TableDefs();
     EXPECT_EQ(tables.Count(), 9);
-    for (const QString& name : tablesTransfert()) {
+    for (const QString& name : transferTables()) {
         ASSERT_TRUE(tables.Contains(name)) << name.toStdString();
         const dao::TableDef from = office->TableDefs()[name];
         const dao::TableDef to = tables[name];
@@ -41,11 +41,11 @@ TEST_F(TransferTest, ANewTransferDatabaseHoldsTheNineTablesAsTheCompanyDefinesTh
                   .toString(),
               QStringLiteral("Déboursé sec"));
     EXPECT_EQ(value(*base, QStringLiteral("SELECT RS FROM DefSte")).toString(), QStringLiteral("Bâtiments Moreau"));
-    EXPECT_TRUE(dossierEuro(*base));
+    EXPECT_TRUE(keepsEuros(*base));
 
     // Reuse empties the tables but keeps the settings row the other side reads.
     estimate(*base, QStringLiteral("D1"));
-    videBaseTransfert(*base);
+    emptyTransferDatabase(*base);
     EXPECT_EQ(value(*base, QStringLiteral("SELECT Count(*) FROM DevisLigne")).toInt(), 0);
     EXPECT_EQ(value(*base, QStringLiteral("SELECT Count(*) FROM Devis")).toInt(), 0);
     EXPECT_EQ(value(*base, QStringLiteral("SELECT Count(*) FROM DefSte")).toInt(), 1);
@@ -63,9 +63,9 @@ TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExch
                            QStringLiteral("Salle de bains\r\nCarrelage")};
     EXPECT_EQ(ligneListe(first),
               QStringLiteral("1,\"02/03/2026 09:05:07\",\"D1\",\"01/02/2026\",\"SARL \"\"LE TOIT\"\"\",\"Toiture, zinc\""));
-    ASSERT_TRUE(ajouteALaListe(file, first));
-    ASSERT_TRUE(ajouteALaListe(file, second));
-    ASSERT_TRUE(ajouteALaListe(file, third));
+    ASSERT_TRUE(addToList(file, first));
+    ASSERT_TRUE(addToList(file, second));
+    ASSERT_TRUE(addToList(file, third));
     QFile raw(file);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(raw.readAll().contains("\"\xC9" "coles\",\"\"\r\n")) << "written in Windows-1252 with CRLF";
@@ -78,7 +78,7 @@ TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExch
     EXPECT_EQ(read.at(0).export_, when);
     EXPECT_EQ(read.at(1).nom, QStringLiteral("Écoles"));
 
-    ASSERT_TRUE(retireDeLaListe(file, QStringLiteral("D1")));
+    ASSERT_TRUE(removeFromList(file, QStringLiteral("D1")));
     read = litListe(file);
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read.at(0).code, QStringLiteral("D2"));

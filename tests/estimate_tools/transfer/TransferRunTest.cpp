@@ -161,7 +161,7 @@ TEST_F(RunTest, ATransferDatabaseOfTheOtherCurrencyIsRefusedBeforeAnyQuestion)
 {
     estimate(*office, QStringLiteral("D1"));
     site->Execute(QStringLiteral("UPDATE DefSte SET DossierEuro = False"));
-    QFile::copy(creeBaseTransfert(*site, path(QStringLiteral("tmp"))), path(QStringLiteral("out/VelmaDev.MDB")));
+    QFile::copy(createTransferDatabase(*site, path(QStringLiteral("tmp"))), path(QStringLiteral("out/VelmaDev.MDB")));
     Session session(path(QStringLiteral("tmp")));
     auto u = user();
     const Bilan b = exporte(*office, path(QStringLiteral("out")), {}, options(), dialogue, session);
@@ -200,7 +200,7 @@ TEST_F(RunTest, ThreeDiskettesAreAnnouncedAndGiveTheEstimatesBack)
         estimate(*office, QStringLiteral("D%1").arg(i));
     Session session(path(QStringLiteral("tmp")));
     // The medium is sized so that the transfer database takes three pieces.
-    const QString probe = creeBaseTransfert(*office, path(QStringLiteral("tmp")));
+    const QString probe = createTransferDatabase(*office, path(QStringLiteral("tmp")));
     const qint64 size = QFileInfo(probe).size();
     QFile::remove(probe);
     files::setMediumCapacity(size * 4 / 10);

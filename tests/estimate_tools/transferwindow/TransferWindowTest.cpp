@@ -333,7 +333,7 @@ TEST_F(TransferWindowTest, TheRecodingWindowRefusesATakenCodeAndOffersTheFirstFr
     auto u = user();
     // The transfer database already holds the estimate's code.
     {
-        auto out = dao::OpenDatabase(transfer::creeBaseTransfert(*office, path(QStringLiteral("tmp"))));
+        auto out = dao::OpenDatabase(transfer::createTransferDatabase(*office, path(QStringLiteral("tmp"))));
         add(*out, "Devis", {{"Code", "D00001"}});
         add(*out, "Devis", {{"Code", "D00002"}});
         const QString file = out->Name();

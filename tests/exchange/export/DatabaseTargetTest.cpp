@@ -33,10 +33,10 @@ protected:
 
 TEST_F(ExportDatabase, AMissingTableIsMadeFromTheSourceFieldsAndFilled)
 {
-    creeTableCible(*base, QStringLiteral("ElementArt"), *target, QStringLiteral("Tarifs"), columns);
-    EXPECT_EQ(controleTableCible(*target, QStringLiteral("Tarifs"), columns), QString());
+    createTargetTable(*base, QStringLiteral("ElementArt"), *target, QStringLiteral("Tarifs"), columns);
+    EXPECT_EQ(checkTargetTable(*target, QStringLiteral("Tarifs"), columns), QString());
     const QString sql = requeteExport(QStringLiteral("ElementArt"), columns, QString(), QStringLiteral("[ElementArt].[Code]"));
-    const CompteExportBase n = exporteBase(*base, sql, *target, QStringLiteral("Tarifs"));
+    const CompteExportBase n = exportToDatabase(*base, sql, *target, QStringLiteral("Tarifs"));
     EXPECT_EQ(n.ecrits, 2);
     EXPECT_EQ(n.ignores, 0);
     auto rs = target->OpenRecordset(QStringLiteral("SELECT Code, Pv FROM Tarifs ORDER BY Code"), dao::dbOpenSnapshot);
@@ -60,10 +60,10 @@ TEST_F(ExportDatabase, AMissingTableIsMadeFromTheSourceFieldsAndFilled)
 TEST_F(ExportDatabase, AnExistingTableOfAnotherShapeIsRefused)
 {
     target->Execute(QStringLiteral("CREATE TABLE Tarifs (Code TEXT(15), Pv DOUBLE, Remise DOUBLE)"));
-    EXPECT_EQ(controleTableCible(*target, QStringLiteral("Tarifs"), columns),
+    EXPECT_EQ(checkTargetTable(*target, QStringLiteral("Tarifs"), columns),
               QStringLiteral("!#La table Tarifs contient 3 champs .@ Vous essayez d'en exporter 2"));
     target->Execute(QStringLiteral("CREATE TABLE Autre (Ref TEXT(15), Pv DOUBLE)"));
-    EXPECT_TRUE(controleTableCible(*target, QStringLiteral("Autre"), columns)
+    EXPECT_TRUE(checkTargetTable(*target, QStringLiteral("Autre"), columns)
                     .startsWith(QStringLiteral("!#La structure de la table Autre est différente")));
 }
 

@@ -27,10 +27,10 @@ TEST_F(ExportDefinition, ASavedExportReloadsWithItsColumnsFilterAndSort)
     def.colonnes = {{"", "Code", 10, 15, ""}, {"", "Date", 8, 6, "JJMMAA"}};
     def.filtre = QStringLiteral("filter texts");
     def.tris = QStringLiteral("sort texts");
-    enregistreExport(*base, def);
+    saveExport(*base, def);
     // Saved again under the same name: replaced, not added.
     def.separateur = QStringLiteral(";");
-    enregistreExport(*base, def);
+    saveExport(*base, def);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Export")).toInt(), 1);
 
     DefinitionExport back;
@@ -56,7 +56,7 @@ TEST_F(ExportDefinition, TheOlderLayoutIsReplacedAndTheCurrentOneKept)
     assureTableExport(*base);
     DefinitionExport def;
     def.nom = QStringLiteral("A");
-    enregistreExport(*base, def);
+    saveExport(*base, def);
     assureTableExport(*base);
     DefinitionExport back;
     EXPECT_TRUE(chargeExport(*base, QStringLiteral("A"), back));
@@ -78,7 +78,7 @@ TEST_F(ExportDefinition, OnlyCaptionedTablesThatAreNotSystemOnesAreOffered)
     for (const schema::TableDecl& t : {captioned, system})
         schema::createTable(*base, t);
     base->Execute(QStringLiteral("CREATE TABLE Brouillon (Code TEXT(8))"));
-    EXPECT_EQ(tablesExportables(*base), QStringList{QStringLiteral("Chantier")});
+    EXPECT_EQ(exportableTables(*base), QStringList{QStringLiteral("Chantier")});
 }
 
 } // namespace

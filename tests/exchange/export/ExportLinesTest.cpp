@@ -38,14 +38,14 @@ TEST(ExportLines, FiscalValues)
         {QStringLiteral("ABCDEF"), colonne("Code", kTexte, 4), "ABCD"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(valeurFiscale(c.value, c.column, 1), QString::fromUtf8(c.written)) << c.written;
+        EXPECT_EQ(fiscalValue(c.value, c.column, 1), QString::fromUtf8(c.written)) << c.written;
 }
 
 TEST(ExportLines, AFiscalNumberLongerThanItsColumnIsRefusedWithItsRowAndColumn)
 {
     for (double value : {123456.5, -12345.5}) {
         try {
-            valeurFiscale(value, colonne("Pv", kDouble, 8), 7);
+            fiscalValue(value, colonne("Pv", kDouble, 8), 7);
             ADD_FAILURE() << value;
         } catch (const runtime::RuntimeError& e) {
             EXPECT_TRUE(e.description().contains(QStringLiteral("Pv"))) << e.description().toStdString();
@@ -71,15 +71,15 @@ TEST(ExportLines, TheThreeLayoutsOfOneRecord)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ligneExport(c.options, values, columns, 1), c.line) << c.line.toStdString();
-    EXPECT_EQ(enteteDelimitee({DispositionExport::Delimitee, {}, false}, columns), QByteArray("Code','Pv'\r\n"));
+    EXPECT_EQ(delimitedHeading({DispositionExport::Delimitee, {}, false}, columns), QByteArray("Code','Pv'\r\n"));
 }
 
 TEST(ExportLines, ColumnFormats)
 {
-    EXPECT_EQ(valeurFormatee(10.5, colonne("Pv", kDouble, 8, "*2")), QStringLiteral("21"));
-    EXPECT_EQ(valeurFormatee(QDate(2024, 3, 9), colonne("Date", kDate, 6, "JJMMAA")), QStringLiteral("090324"));
-    EXPECT_EQ(valeurFormatee(QStringLiteral("123"), colonne("Code", kTexte, 8, "FR")), QStringLiteral("FR123"));
-    EXPECT_EQ(valeurFormatee(QVariant(), colonne("Code", kTexte, 8, "FR")), QString());
+    EXPECT_EQ(formattedValue(10.5, colonne("Pv", kDouble, 8, "*2")), QStringLiteral("21"));
+    EXPECT_EQ(formattedValue(QDate(2024, 3, 9), colonne("Date", kDate, 6, "JJMMAA")), QStringLiteral("090324"));
+    EXPECT_EQ(formattedValue(QStringLiteral("123"), colonne("Code", kTexte, 8, "FR")), QStringLiteral("FR123"));
+    EXPECT_EQ(formattedValue(QVariant(), colonne("Code", kTexte, 8, "FR")), QString());
 }
 
 TEST(ExportLines, SelectedColumnsAreStoredAndReadBack)
@@ -113,7 +113,7 @@ TEST_F(ExportRun, RowsOfTheQueryInTheLayoutAndNoneWhenTheFilterKeepsNone)
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     qint64 seen = 0;
-    const qint64 n = exporteTexte(*base, sql, {DispositionExport::Fiscale, {}, false}, false, columns, out,
+    const qint64 n = exportToText(*base, sql, {DispositionExport::Fiscale, {}, false}, false, columns, out,
                                   [&](qint64 k) { seen = k; });
     EXPECT_EQ(n, 2);
     EXPECT_EQ(seen, 2);
@@ -122,7 +122,7 @@ TEST_F(ExportRun, RowsOfTheQueryInTheLayoutAndNoneWhenTheFilterKeepsNone)
     QBuffer none;
     none.open(QIODevice::WriteOnly);
     const QString filtered = requeteExport(QStringLiteral("ElementArt"), columns, QStringLiteral("[ElementArt].[Pv] > 100"), QString());
-    EXPECT_EQ(exporteTexte(*base, filtered, {DispositionExport::Delimitee, {}, false}, true, columns, none), 0);
+    EXPECT_EQ(exportToText(*base, filtered, {DispositionExport::Delimitee, {}, false}, true, columns, none), 0);
     EXPECT_EQ(none.data(), QByteArray("Code','Pv'\r\n"));
 }
 
@@ -148,14 +148,14 @@ TEST(ExportChecks, TargetNamesAndTheLastWord)
         {"TARIFS", true, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(controleNomCible(QString::fromLatin1(c.name), c.access), QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(checkTargetName(QString::fromLatin1(c.name), c.access), QString::fromUtf8(c.message)) << c.name;
 
-    EXPECT_EQ(avecExtension(QStringLiteral("C:\\EXPORT.DIR\\CIBLE"), QStringLiteral(".MDB")),
+    EXPECT_EQ(withExtension(QStringLiteral("C:\\EXPORT.DIR\\CIBLE"), QStringLiteral(".MDB")),
               QStringLiteral("C:\\EXPORT.DIR\\CIBLE.MDB"));
-    EXPECT_EQ(avecExtension(QStringLiteral("CIBLE.DB"), QStringLiteral(".MDB")), QStringLiteral("CIBLE.DB"));
-    EXPECT_EQ(messageFinExport(0), QStringLiteral("!#Aucune donnée trouvée pour ces critères !"));
-    EXPECT_EQ(messageFinExport(1), QStringLiteral("i#1 enregistrement généré."));
-    EXPECT_EQ(messageFinExport(3), QStringLiteral("i#3 enregistrements générés."));
+    EXPECT_EQ(withExtension(QStringLiteral("CIBLE.DB"), QStringLiteral(".MDB")), QStringLiteral("CIBLE.DB"));
+    EXPECT_EQ(exportEndMessage(0), QStringLiteral("!#Aucune donnée trouvée pour ces critères !"));
+    EXPECT_EQ(exportEndMessage(1), QStringLiteral("i#1 enregistrement généré."));
+    EXPECT_EQ(exportEndMessage(3), QStringLiteral("i#3 enregistrements générés."));
 }
 
 } // namespace

@@ -76,9 +76,9 @@ TEST_F(ExportSource, AFilterOnAnotherTableJoinsItThroughItsRelation)
     const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 20, ""}};
 
     // Nothing to join: the plain query.
-    EXPECT_EQ(requeteJointe(*base, QStringLiteral("ElementArt"), columns, QString(), QString()),
+    EXPECT_EQ(joinedQuery(*base, QStringLiteral("ElementArt"), columns, QString(), QString()),
               requeteExport(QStringLiteral("ElementArt"), columns, QString(), QString()));
-    const QString sql = requeteJointe(*base, QStringLiteral("ElementArt"), columns,
+    const QString sql = joinedQuery(*base, QStringLiteral("ElementArt"), columns,
                                       QStringLiteral("FamilleArticle.Libelle LIKE \"Vis*\""),
                                       QStringLiteral("ElementArt.Code DESC"));
     EXPECT_TRUE(sql.contains(QStringLiteral("LEFT JOIN"))) << sql.toStdString();
@@ -104,27 +104,27 @@ TEST_F(ExportSource, RefusedRowsOfADatabaseTargetAreCountedAndTold)
     const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 20, ""}, {"Pv", "Pv", 7, 15, ""}};
     qint64 vus = 0;
     const CompteExportBase n =
-        exporteBase(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QStringLiteral("[ElementArt].[Code]")),
+        exportToDatabase(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QStringLiteral("[ElementArt].[Code]")),
                     *target, QStringLiteral("Tarifs"), [&](qint64 k) { vus = k; });
     EXPECT_EQ(n.ecrits, 1);
     EXPECT_EQ(n.ignores, 1);
     EXPECT_EQ(vus, 2);
     target->Close();
 
-    EXPECT_EQ(messageFinExportBase(1, 1),
+    EXPECT_EQ(databaseExportEndMessage(1, 1),
               QStringLiteral("!#1 enregistrement généré.@1 enregistrement refusé par la base réceptrice."));
-    EXPECT_EQ(messageFinExportBase(0, 3),
+    EXPECT_EQ(databaseExportEndMessage(0, 3),
               QStringLiteral("!#0 enregistrement généré.@3 enregistrements refusés par la base réceptrice."));
-    EXPECT_EQ(messageFinExportBase(2, 0), QStringLiteral("i#2 enregistrements générés."));
+    EXPECT_EQ(databaseExportEndMessage(2, 0), QStringLiteral("i#2 enregistrements générés."));
 }
 
 TEST_F(ExportSource, AMissingFolderIsFoundAndMadeLevelByLevel)
 {
     const QString fichier = dir.filePath(QStringLiteral("a/b/EXPORT.TXT"));
-    EXPECT_EQ(repertoireManquant(fichier), dir.filePath(QStringLiteral("a/b")));
-    ASSERT_TRUE(CreeRepertoire(repertoireManquant(fichier)));
+    EXPECT_EQ(missingFolder(fichier), dir.filePath(QStringLiteral("a/b")));
+    ASSERT_TRUE(CreeRepertoire(missingFolder(fichier)));
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("a/b"))).exists());
-    EXPECT_EQ(repertoireManquant(fichier), QString());
+    EXPECT_EQ(missingFolder(fichier), QString());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
     const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 15, ""}, {"Pv", "Pv", 7, 15, ""}};
     excel::Workbook book;
     const qint64 n =
-        exporteClasseur(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QString()), columns, book);
+        exportToWorkbook(*base, requeteExport(QStringLiteral("ElementArt"), columns, QString(), QString()), columns, book);
     EXPECT_EQ(n, 1);
     const QString file = dir.filePath(QStringLiteral("TARIFS.xlsx"));
     book.SaveAs(file);

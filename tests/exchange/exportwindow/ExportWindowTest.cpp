@@ -253,12 +253,12 @@ TEST_F(ExportWindow, ChangesAreSavedUnderTheirOwnNameBeforeAnotherExportLoads)
     autre.table = QStringLiteral("ElementArt");
     autre.fichier = QStringLiteral("AUTRE.TXT");
     autre.colonnes = {{QStringLiteral("Pv"), kPrix, 7, 8, QString()}};
-    enregistreExport(*base, autre);
+    saveExport(*base, autre);
     DefinitionExport familles = autre;
     familles.nom = QStringLiteral("FAMILLES");
     familles.table = QStringLiteral("FamilleArticle");
     familles.colonnes = {{QStringLiteral("Code"), QStringLiteral("Code"), 10, 16, QString()}};
-    enregistreExport(*base, familles);
+    saveExport(*base, familles);
 
     ASSERT_TRUE(open());
     type(FrmExport::Nom, QStringLiteral("FAMILLES"));
@@ -288,7 +288,7 @@ TEST_F(ExportWindow, F4ListsTheSavedExportsAndF10DeletesTheOneShown)
     tarif.table = QStringLiteral("ElementArt");
     tarif.fichier = QStringLiteral("TARIF.TXT");
     tarif.colonnes = {{QStringLiteral("Code"), QStringLiteral("Code"), 10, 5, QString()}};
-    enregistreExport(*base, tarif);
+    saveExport(*base, tarif);
 
     ASSERT_TRUE(open());
     form->Saisie[FrmExport::Nom]->setFocus();

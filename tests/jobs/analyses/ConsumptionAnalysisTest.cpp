@@ -36,7 +36,7 @@ protected:
         EXPECT_TRUE(CreeTableTemporaire(*base, c.type == u'H' ? QStringLiteral("SysAnaConsoHisto")
                                                                : QStringLiteral("SysAnaConso"),
                                         table));
-        analyses::analyseConsommations(*base, table, c);
+        analyses::analyseConsumption(*base, table, c);
         QStringList out;
         const QString order = c.type == u'H' ? QStringLiteral(" ORDER BY CodeSuivi, Date, CodeTranche, CodeElem")
                                              : QStringLiteral(" ORDER BY CodeSuivi, CodeTranche, CodeElem");
@@ -145,8 +145,8 @@ TEST_F(ConsumptionAnalysisTest, InformationFilterIgnoresCaseAndTheEnteredTrailin
 
 TEST(ConsumptionAnalysisLabel, IndentsByLevel)
 {
-    EXPECT_EQ(analyses::libelleDecale(QStringLiteral("Mur"), 1), QStringLiteral("    Mur"));
-    EXPECT_EQ(analyses::libelleDecale(QStringLiteral("Mur"), 0), QStringLiteral("  Mur"));
+    EXPECT_EQ(analyses::indentedLabel(QStringLiteral("Mur"), 1), QStringLiteral("    Mur"));
+    EXPECT_EQ(analyses::indentedLabel(QStringLiteral("Mur"), 0), QStringLiteral("  Mur"));
 }
 
 } // namespace

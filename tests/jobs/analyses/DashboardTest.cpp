@@ -31,7 +31,7 @@ protected:
     {
         DashboardCurrency c;
         c.euro = euro;
-        return analyses::tableauDeBord(*base, QDate(2026, 3, 31), QDate(2026, 3, 1), c);
+        return analyses::dashboardFigures(*base, QDate(2026, 3, 31), QDate(2026, 3, 1), c);
     }
 };
 
@@ -43,11 +43,11 @@ TEST_F(DashboardTest, EstimatesGroupByStateWithBothBoundsAndConvertedCurrency)
     estimate("D4", QDate(2026, 4, 1), "0", 1000);          // after the period
     const DashboardFigures f = run();
     ASSERT_EQ(f.devis.size(), 2);
-    EXPECT_EQ(f.devis[0].etat, QStringLiteral("0"));
-    EXPECT_EQ(f.devis[0].sums.nombre, 2);
+    EXPECT_EQ(f.devis[0].state, QStringLiteral("0"));
+    EXPECT_EQ(f.devis[0].sums.count, 2);
     EXPECT_DOUBLE_EQ(f.devis[0].sums.ht, 400);
     EXPECT_DOUBLE_EQ(f.devis[0].sums.deb, 200);
-    EXPECT_EQ(f.devis[1].etat, QStringLiteral("2"));
+    EXPECT_EQ(f.devis[1].state, QStringLiteral("2"));
     EXPECT_NEAR(f.devis[1].sums.ht, 100, 1e-9);
     EXPECT_NEAR(f.devis[1].sums.pr, 60, 1e-9);
     // A company in francs multiplies the euro estimates.
@@ -62,14 +62,14 @@ TEST_F(DashboardTest, ProgressInvoiceCountsItsIncreaseAndCreditNotesTheirOwnLine
              {"TotalPv", 1500}, {"TotalHTNet", 1400}, {"TotalTVA", 280}, {"TotalTTC", 1680}});
     DashboardFigures f = run();
     const analyses::DashboardSums& i = f.factures[0];
-    EXPECT_EQ(i.nombre, 1);
+    EXPECT_EQ(i.count, 1);
     EXPECT_DOUBLE_EQ(i.deb, 300);
     EXPECT_DOUBLE_EQ(i.pr, 400);
     EXPECT_DOUBLE_EQ(i.ht, 500);
     EXPECT_DOUBLE_EQ(i.htNet, 1400);
     EXPECT_DOUBLE_EQ(i.tva, 280);
     EXPECT_DOUBLE_EQ(i.ttc, 1680);
-    EXPECT_EQ(f.factures[1].nombre, 0);
+    EXPECT_EQ(f.factures[1].count, 0);
     EXPECT_DOUBLE_EQ(i.margins()[0], 40);
 
     // A franc invoice in a euro company is divided by the rate.
@@ -77,13 +77,13 @@ TEST_F(DashboardTest, ProgressInvoiceCountsItsIncreaseAndCreditNotesTheirOwnLine
              {"CalculEuro", false}});
     invoice({{"Code", "A1"}, {"Avoir", true}, {"TotalHT", 50}, {"TotalHTNet", 50}});
     f = run();
-    EXPECT_EQ(f.factures[0].nombre, 2);
+    EXPECT_EQ(f.factures[0].count, 2);
     EXPECT_DOUBLE_EQ(f.factures[0].ht, 600);
-    EXPECT_EQ(f.factures[1].nombre, 1);
+    EXPECT_EQ(f.factures[1].count, 1);
     EXPECT_DOUBLE_EQ(f.factures[1].ht, 50);
     analyses::DashboardSums net = f.factures[0];
     net.add(f.factures[1], -1);
-    EXPECT_EQ(net.nombre, 3);
+    EXPECT_EQ(net.count, 3);
     EXPECT_DOUBLE_EQ(net.htNet, 1450);
     EXPECT_DOUBLE_EQ(analyses::DashboardSums().margins()[2], 0) << "a zero base gives 0";
 }

@@ -96,7 +96,7 @@ protected:
         ProfitabilityCriteria c;
         c.type = type;
         c.avancement = avancement;
-        c.pourcentage = pourcentage;
+        c.percentage = pourcentage;
         return c;
     }
 

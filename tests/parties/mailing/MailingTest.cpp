@@ -155,7 +155,7 @@ TEST_F(MailingTest, NoCustomerAtAll)
 {
     base->Execute(QStringLiteral("DELETE * FROM Client"));
     Mailing m(*base);
-    EXPECT_TRUE(m.clientsVides());
+    EXPECT_TRUE(m.noCustomers());
     EXPECT_EQ(run(m), QStringList({"_VIDE"}));
 }
 
