@@ -30,7 +30,9 @@ struct TextField : address::EntryField {
 
 using PostcodeTest = AddressTest;
 
-TEST_F(PostcodeTest, LeavingAChangedPostcodeBringsItsTownOrEmptiesIt)
+using AddressPostcodeTest = PostcodeTest;
+
+TEST_F(AddressPostcodeTest, LeavingAChangedPostcodeBringsItsTownOrEmptiesIt)
 {
     struct Case {
         const char* what;
@@ -56,7 +58,7 @@ TEST_F(PostcodeTest, LeavingAChangedPostcodeBringsItsTownOrEmptiesIt)
     }
 }
 
-TEST_F(PostcodeTest, LeavingTheTownAddsAnUnknownPairOnlyWhenAccepted)
+TEST_F(AddressPostcodeTest, LeavingTheTownAddsAnUnknownPairOnlyWhenAccepted)
 {
     struct Case {
         const char* what;
@@ -102,7 +104,7 @@ TEST_F(PostcodeTest, LeavingTheTownAddsAnUnknownPairOnlyWhenAccepted)
     }
 }
 
-TEST_F(PostcodeTest, ATownWithoutPostcodeBringsItsPostcode)
+TEST_F(AddressPostcodeTest, ATownWithoutPostcodeBringsItsPostcode)
 {
     MessageRecorder messages;
     Adresse adresse;
@@ -115,7 +117,7 @@ TEST_F(PostcodeTest, ATownWithoutPostcodeBringsItsPostcode)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(PostcodeTest, EveryInstanceSharesOneConnectionUntilItIsClosed)
+TEST_F(AddressPostcodeTest, EveryInstanceSharesOneConnectionUntilItIsClosed)
 {
     Adresse premier;
     const auto connection = address::postcodeDatabase();
@@ -135,7 +137,7 @@ TEST_F(PostcodeTest, EveryInstanceSharesOneConnectionUntilItIsClosed)
     EXPECT_EQ(ville.value, "Saint-Malo");
 }
 
-TEST_F(PostcodeTest, WithoutAPostcodeDatabaseTheFieldsStayAsTyped)
+TEST_F(AddressPostcodeTest, WithoutAPostcodeDatabaseTheFieldsStayAsTyped)
 {
     FermeDonnees();
     ASSERT_TRUE(QFile::remove(cedexPath()));
@@ -152,7 +154,7 @@ TEST_F(PostcodeTest, WithoutAPostcodeDatabaseTheFieldsStayAsTyped)
     EXPECT_FALSE(QFile::exists(cedexPath()));
 }
 
-class TitleTest : public AddressTest {
+class AddressTitleTest : public AddressTest {
 protected:
     void SetUp() override
     {
@@ -165,7 +167,7 @@ protected:
     }
 };
 
-TEST_F(TitleTest, ATitleCompletesOnlyInItsOwnLetterCase)
+TEST_F(AddressTitleTest, ATitleCompletesOnlyInItsOwnLetterCase)
 {
     struct Case {
         const char* typed;
@@ -196,7 +198,7 @@ TEST_F(TitleTest, ATitleCompletesOnlyInItsOwnLetterCase)
     }
 }
 
-TEST_F(TitleTest, AnUnknownTitleIsAddedOnlyWhenAccepted)
+TEST_F(AddressTitleTest, AnUnknownTitleIsAddedOnlyWhenAccepted)
 {
     ClsCivilite civilite;
     {
@@ -228,7 +230,7 @@ TEST_F(TitleTest, AnUnknownTitleIsAddedOnlyWhenAccepted)
     EXPECT_TRUE(none.shown.isEmpty());
 }
 
-TEST_F(TitleTest, AnEmptyListCompletesNothing)
+TEST_F(AddressTitleTest, AnEmptyListCompletesNothing)
 {
     EcritParametre(QStringLiteral("Général"), QStringLiteral("Civilité"), QStringLiteral("NON"));
     InitialiseMenuGeneral();
