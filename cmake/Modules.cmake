@@ -233,9 +233,12 @@ endfunction()
 # midway, run a second time with the rollback journal that a company on a
 # network folder gets (VELMAROT_ROLLBACK_JOURNAL=1), labelled
 # rollback_journal: the groups of the files that start workstations, found
-# by the helpers they include or by their names.
+# by the helpers they include or by their names, and the groups of every
+# file of the binary that uses a fixture they share from a header (its
+# suite is an alias, "using FooTest = SharedFixture;").
 function(rollback_journal_tests target srcs)
   set(groups "")
+  set(fixtures "")
   foreach(src ${srcs})
     get_filename_component(name ${src} NAME)
     file(STRINGS ${src} plays REGEX "StartTogether\\.h|WriterWorkstation\\.h|WorkstationReports\\.h|OtherWorkstation\\.h|HoldingWorkstation\\.h" LIMIT_COUNT 1)
@@ -246,6 +249,22 @@ function(rollback_journal_tests target srcs)
     foreach(line ${tests})
       string(REGEX REPLACE "^TEST(_F)?\\( *([A-Za-z0-9_]+).*" "\\2.*" group "${line}")
       list(APPEND groups ${group})
+    endforeach()
+    # The fixtures it uses, by their own name or through an alias.
+    file(STRINGS ${src} uses REGEX "^using +[A-Za-z0-9_]+ *= *[A-Za-z0-9_]+;|^TEST_F\\( *[A-Za-z0-9_]+ *,")
+    foreach(line ${uses})
+      string(REGEX REPLACE "^(using +[A-Za-z0-9_]+ *= *|TEST_F\\( *)([A-Za-z0-9_]+).*" "\\2" fixture "${line}")
+      list(APPEND fixtures ${fixture})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES fixtures)
+  foreach(fixture ${fixtures})
+    foreach(src ${srcs})
+      file(STRINGS ${src} users REGEX "^using +[A-Za-z0-9_]+ *= *${fixture};|^TEST_F\\( *${fixture} *,")
+      foreach(line ${users})
+        string(REGEX REPLACE "^(using +|TEST_F\\( *)([A-Za-z0-9_]+).*" "\\2.*" group "${line}")
+        list(APPEND groups ${group})
+      endforeach()
     endforeach()
   endforeach()
   if(NOT groups)

@@ -28,9 +28,7 @@ struct TextField : address::EntryField {
     void selectAllLater() override { wholeLater = true; }
 };
 
-using PostcodeTest = AddressTest;
-
-using AddressPostcodeTest = PostcodeTest;
+using AddressPostcodeTest = AddressTest;
 
 TEST_F(AddressPostcodeTest, LeavingAChangedPostcodeBringsItsTownOrEmptiesIt)
 {
