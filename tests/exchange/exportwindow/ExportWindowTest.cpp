@@ -15,7 +15,7 @@ namespace {
 
 const QString kPrix = QStringLiteral("Prix de vente H.T.");
 
-class ExportWindowTest : public ExportWindowTest {
+class ExportWindowTest : public ExportWindowFixture {
 protected:
     // Articles' code (5) and price (8) to `file`, of `kind`.
     void prepare(const QString& kind, const QString& file)

@@ -18,7 +18,7 @@ QByteArray labourArticles()
     return bytes;
 }
 
-class ImportWindowTest : public ImportWindowTest {
+class ImportWindowTest : public ImportWindowFixture {
 protected:
     // A new definition of articles over `path`, its grid left empty.
     void createOn(const QString& path)

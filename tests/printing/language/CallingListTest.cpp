@@ -25,11 +25,11 @@ public:
     QString NomTable() const override { return QStringLiteral("Client"); }
 };
 
-class CallingListTest : public PrintingTest {
+class CallingListTest : public PrintingFixture {
 protected:
     void SetUp() override
     {
-        PrintingTest::SetUp();
+        PrintingFixture::SetUp();
         addCustomer(QStringLiteral("C1"), QStringLiteral("Martin"), QStringLiteral("Lyon"));
         addCustomer(QStringLiteral("C2"), QStringLiteral("Bernard"), QStringLiteral("Nantes"));
         addCustomer(QStringLiteral("C3"), QStringLiteral("Durand"), QStringLiteral("Paris"));

@@ -11,11 +11,11 @@ namespace {
 
 using Request = EditionParameterRequest;
 
-class ParametersTest : public PrintingTest {
+class ParametersTest : public PrintingFixture {
 protected:
     void SetUp() override
     {
-        PrintingTest::SetUp();
+        PrintingFixture::SetUp();
         addBlock(QStringLiteral("Recap"), QStringLiteral("_ Recap (Mini × 2) Ville Depuis"));
     }
     const QString script = QStringLiteral("FORM\r"

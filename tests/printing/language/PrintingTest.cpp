@@ -9,11 +9,11 @@ using namespace languagetest;
 
 namespace {
 
-class PrintingTest : public PrintingTest {
+class PrintingTest : public PrintingFixture {
 protected:
     void SetUp() override
     {
-        PrintingTest::SetUp();
+        PrintingFixture::SetUp();
         addCustomer(QStringLiteral("C1"), QStringLiteral("Martin"), QStringLiteral("Lyon"));
         addCustomer(QStringLiteral("C2"), QStringLiteral("Bernard"), QStringLiteral("Lyon"));
         addCustomer(QStringLiteral("C3"), QStringLiteral("Blanc"), QStringLiteral("Nantes"));
