@@ -229,23 +229,46 @@ function(app_tests target)
   endforeach()
 endfunction()
 
+# rewritten_lines(<out> <file> <regex> <replacement>): the lines of the file
+# that match the regex, each rewritten by it.
+function(rewritten_lines out file regex replacement)
+  file(STRINGS ${file} lines REGEX "${regex}")
+  set(result "")
+  foreach(line ${lines})
+    string(REGEX REPLACE "${regex}.*" "${replacement}" line "${line}")
+    list(APPEND result ${line})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # The tests that play several workstations with processes, or kill one
 # midway, run a second time with the rollback journal that a company on a
 # network folder gets (VELMAROT_ROLLBACK_JOURNAL=1), labelled
 # rollback_journal: the groups of the files that start workstations, found
-# by the helpers they include or by their names.
+# by the helpers they include or by their names, and the groups of every
+# file of the binary that uses a fixture they use (its suite an alias,
+# "using FooTest = SharedFixture;").
 function(rollback_journal_tests target srcs)
   set(groups "")
+  set(fixtures "")
   foreach(src ${srcs})
     get_filename_component(name ${src} NAME)
     file(STRINGS ${src} plays REGEX "StartTogether\\.h|WriterWorkstation\\.h|WorkstationReports\\.h|OtherWorkstation\\.h|HoldingWorkstation\\.h" LIMIT_COUNT 1)
     if(NOT plays AND NOT name MATCHES "Workstation|UnderWriter|Kill|WorkspaceCommit")
       continue()
     endif()
-    file(STRINGS ${src} tests REGEX "^TEST(_F)?\\( *[A-Za-z0-9_]+ *,")
-    foreach(line ${tests})
-      string(REGEX REPLACE "^TEST(_F)?\\( *([A-Za-z0-9_]+).*" "\\2.*" group "${line}")
-      list(APPEND groups ${group})
+    rewritten_lines(own ${src} "^TEST(_F)?\\( *([A-Za-z0-9_]+) *," "\\2.*")
+    # The fixtures it uses, by their own name or through an alias.
+    rewritten_lines(used ${src} "^(using +[A-Za-z0-9_]+ *= *|TEST_F\\( *)([A-Za-z0-9_]+)( *;| *,)" "\\2")
+    list(APPEND groups ${own})
+    list(APPEND fixtures ${used})
+  endforeach()
+  list(REMOVE_DUPLICATES fixtures)
+  foreach(fixture ${fixtures})
+    foreach(src ${srcs})
+      rewritten_lines(aliases ${src} "^using +([A-Za-z0-9_]+) *= *${fixture};" "\\1.*")
+      rewritten_lines(direct ${src} "^TEST_F\\( *(${fixture}) *," "\\1.*")
+      list(APPEND groups ${aliases} ${direct})
     endforeach()
   endforeach()
   if(NOT groups)

@@ -10,7 +10,7 @@ LOG=$(mktemp)
 trap 'rm -f "$LOG"' EXIT
 # The folder of the test's files must be on a disk, not in memory.
 DAO_FSYNC_COMMITS=$COMMITS TMPDIR=${TMPDIR:-/var/tmp} strace -f -qq -e trace=fsync,fdatasync -o "$LOG" \
-    "$BINARY" --gtest_filter='DaoTest.CommitsCountedByTheFsyncScript' >/dev/null
+    "$BINARY" --gtest_filter='DurableCommitsTest.CommitsCountedByTheFsyncScript' >/dev/null
 SYNCS=$(grep -cE 'fsync|fdatasync' "$LOG" || true)
 echo "commits: $COMMITS  fsync+fdatasync: $SYNCS"
 if [ "$SYNCS" -lt "$COMMITS" ]; then

@@ -42,7 +42,7 @@ CHAIN_WORKSTATIONS_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
     | grep -E 'workstation numbers|OK|FAILED' || status=1
 SUPPLIER_INVOICE_SOAK_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
     "$BUILD/tests/purchasing/invoicewindow/purchasing_invoicewindow_tests" \
-    --gtest_filter='InvoiceSoakTest.FourWorkstationsInvoicingTheirOrdersLoseNoInvoice' \
+    --gtest_filter='InvoiceWorkstationsSoakTest.FourWorkstationsInvoicingTheirOrdersLoseNoInvoice' \
     | grep -E 'invoices told saved|OK|FAILED' || status=1
 done
 exit $status

@@ -34,4 +34,4 @@ for _ in $(seq 100); do
 done
 
 QT_QPA_PLATFORM=xcb TEST_DATA_DIR="$PWD/tests/data" "$walk" \
-  --gtest_filter='WalkTest.EveryMenuEntryOpensAndClosesOnTheDemonstrationData:WalkTest.AProgressInvoiceShowsItsFiguresWhole:*UnderAWindowManager*'
+  --gtest_filter='WalkTest.EveryMenuEntryOpensAndClosesOnTheDemonstrationData:ProgressColumnWalkTest.AProgressInvoiceShowsItsFiguresWhole:*UnderAWindowManager*'

@@ -1,7 +1,7 @@
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
-TEST(BuildSmoke, WidgetsRunOffscreen)
+TEST(BuildSmokeTest, WidgetsRunOffscreen)
 {
     QMainWindow w;
     w.show();

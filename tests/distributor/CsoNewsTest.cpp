@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST(CsoNewsFields, QuotedFieldsAreReadOneAfterAnother)
+TEST(CsoNewsFieldsTest, QuotedFieldsAreReadOneAfterAnother)
 {
     int at = 0;
     const QString line = QStringLiteral("\"A\";\" cat \";\"un \"\"mot\"\" ici\";");
@@ -84,7 +84,7 @@ TEST_F(CsoNewsTest, AMissingFileOrACancelledDownloadLeavesNoFile)
 }
 
 // Only a leading "www." goes, with its scheme: one further in is part of the path.
-TEST(CsoNewsAddress, OnlyALeadingPartIsRemoved)
+TEST(CsoNewsAddressTest, OnlyALeadingPartIsRemoved)
 {
     const struct {
         const char* address;

@@ -53,7 +53,7 @@ protected:
 
 } // namespace
 
-TEST(CsoOrderText, QuantitiesAreRoundedBeforeGoingUp)
+TEST(CsoOrderTextTest, QuantitiesAreRoundedBeforeGoingUp)
 {
     const struct {
         double quantity;

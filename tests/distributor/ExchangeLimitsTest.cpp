@@ -81,7 +81,7 @@ protected:
 
 // Every way a reply can fail ends the exchange with its own code and leaves
 // the file that was there untouched; only a whole reply replaces it.
-TEST(HttpGetLimits, AStalledCutOrOversizedReplyNeverPassesForAWholeOne)
+TEST(ExchangeLimitsHttpGetLimitsTest, AStalledCutOrOversizedReplyNeverPassesForAWholeOne)
 {
     const QByteArray body = newsOf(2000);
     const struct {
@@ -123,7 +123,7 @@ TEST(HttpGetLimits, AStalledCutOrOversizedReplyNeverPassesForAWholeOne)
 // Annuler works while nothing arrives: the caller is asked between bytes too.
 // However the close falls after the first chunk, the body is known cut: only
 // the last, empty chunk ends it.
-TEST(HttpGetLimits, AChunkedBodyCutBetweenTwoChunksIsNeverTakenWhole)
+TEST(ExchangeLimitsHttpGetLimitsTest, AChunkedBodyCutBetweenTwoChunksIsNeverTakenWhole)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("InfoCSO.dat"));
@@ -141,7 +141,7 @@ TEST(HttpGetLimits, AChunkedBodyCutBetweenTwoChunksIsNeverTakenWhole)
 }
 
 // A file moved elsewhere on the server is fetched from there.
-TEST(HttpGetLimits, ARedirectionIsFollowed)
+TEST(ExchangeLimitsHttpGetLimitsTest, ARedirectionIsFollowed)
 {
     LoopbackServer target{QStringLiteral(DISTRIBUTOR_FIXTURES)};
     FaultyServer moved(Fault::Redirects, "http://" + target.host().toLatin1() + "/ftpcso/InfoCSO.dat");
@@ -156,7 +156,7 @@ TEST(HttpGetLimits, ARedirectionIsFollowed)
     EXPECT_EQ(fileContent(file), fileContent(QStringLiteral(DISTRIBUTOR_FIXTURES "/InfoCSO.dat")));
 }
 
-TEST(HttpGetLimits, ACancelIsHeardWhileTheServerIsSilent)
+TEST(ExchangeLimitsHttpGetLimitsTest, ACancelIsHeardWhileTheServerIsSilent)
 {
     FaultyServer server(Fault::Silent, QByteArray());
     QTemporaryDir dir;

@@ -80,7 +80,7 @@ TEST_F(EmetFaxTest, ACancelDuringTheDialEndsWithEmissionAnnulee)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
-TEST(TexteErreurFax, CodesSharingATextAndUnknownCodes)
+TEST(EmetFaxTexteErreurFaxTest, CodesSharingATextAndUnknownCodes)
 {
     EXPECT_EQ(TexteErreurFax(32003), TexteErreurFax(32008));
     EXPECT_EQ(TexteErreurFax(32004), QStringLiteral("Emission annulée"));

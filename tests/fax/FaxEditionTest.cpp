@@ -41,7 +41,7 @@ struct QueueRow {
 };
 
 // A framed page a block, so that every page has ink.
-class FaxEdition : public ::testing::Test {
+class FaxEditionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -118,7 +118,7 @@ protected:
 
 } // namespace
 
-TEST_F(FaxEdition, TwelvePagesMakeImagesOfTenAndTwoPagesEachQueued)
+TEST_F(FaxEditionTest, TwelvePagesMakeImagesOfTenAndTwoPagesEachQueued)
 {
     print(12);
     const QList<QueueRow> rows = queue();
@@ -145,7 +145,7 @@ TEST_F(FaxEdition, TwelvePagesMakeImagesOfTenAndTwoPagesEachQueued)
     EXPECT_EQ(heights, (QList<int>{10 * pageHeight, 2 * pageHeight}));
 }
 
-TEST_F(FaxEdition, ASendDateOfYesterdayIsQueuedForNow)
+TEST_F(FaxEditionTest, ASendDateOfYesterdayIsQueuedForNow)
 {
     edition.DateEnv = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
     edition.HeureEnv = QStringLiteral("08:30");
@@ -165,7 +165,7 @@ TEST_F(FaxEdition, ASendDateOfYesterdayIsQueuedForNow)
     EXPECT_EQ(queue()[1].sendAt, QDateTime(tomorrow, QTime(8, 30)));
 }
 
-TEST_F(FaxEdition, ADiskCheckAnsweredQuitStopsTheEditionAndQueuesNothing)
+TEST_F(FaxEditionTest, ADiskCheckAnsweredQuitStopsTheEditionAndQueuesNothing)
 {
     // The first image is saved when the 12th page's block ends the 11th
     // page: the edition stops there instead of going on to the 20th.
@@ -180,7 +180,7 @@ TEST_F(FaxEdition, ADiskCheckAnsweredQuitStopsTheEditionAndQueuesNothing)
     EXPECT_TRUE(faxFiles().isEmpty()) << faxFiles().join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(FaxEdition, AFaxCutShortLeavesNeitherItsFirstImageNorItsRow)
+TEST_F(FaxEditionTest, AFaxCutShortLeavesNeitherItsFirstImageNorItsRow)
 {
     fullAfter = 1;
     MessageRecorder quit(1);
@@ -195,7 +195,7 @@ TEST_F(FaxEdition, AFaxCutShortLeavesNeitherItsFirstImageNorItsRow)
     EXPECT_EQ(queue().size(), 2);
 }
 
-TEST_F(FaxEdition, TheFaxIsOfferedOnceItsOutputIsInstalled)
+TEST_F(FaxEditionTest, TheFaxIsOfferedOnceItsOutputIsInstalled)
 {
     EXPECT_TRUE(TelecopieDisponible());
     EXPECT_TRUE(ListeSorties().contains(QStringLiteral("&Télécopie;")));
@@ -204,7 +204,7 @@ TEST_F(FaxEdition, TheFaxIsOfferedOnceItsOutputIsInstalled)
     EXPECT_FALSE(ListeSorties().contains(QStringLiteral("&Télécopie;")));
 }
 
-TEST_F(FaxEdition, ASingleFaxNeedsItsAddresseeWindow)
+TEST_F(FaxEditionTest, ASingleFaxNeedsItsAddresseeWindow)
 {
     DesactiveSortieFax();
     bool asked = false;

@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST(FaxMailingCodes, CodesAreKeptWithinTheFieldLength)
+TEST(FaxMailingCodesTest, CodesAreKeptWithinTheFieldLength)
 {
     QStringList codes;
     for (int i = 0; i < 30; ++i)
@@ -93,7 +93,7 @@ TEST(FaxMailingCodes, CodesAreKeptWithinTheFieldLength)
     }
 }
 
-TEST(FaxMailingMoment, EmptyFieldsMeanNowAndTheMinuteCounts)
+TEST(FaxMailingMomentTest, EmptyFieldsMeanNowAndTheMinuteCounts)
 {
     const QDateTime now(kDay, QTime(14, 37, 20));
     EXPECT_TRUE(fax::isDue(fax::plannedMoment(QString(), QString(), now), now));

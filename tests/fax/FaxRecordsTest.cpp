@@ -61,7 +61,7 @@ TEST_F(FaxRecordsTest, PremierCodeLibreOfANumberField)
     EXPECT_EQ(PremierCodeLibre(*one, QStringLiteral("Page"), 2, 99).toInt(), 0);
 }
 
-TEST(ExtraitChamp, TakesThePartBeforeTheSeparator)
+TEST(FaxRecordsExtraitChampTest, TakesThePartBeforeTheSeparator)
 {
     QString text = QStringLiteral("12;0102;;fin");
     EXPECT_EQ(ExtraitChamp(text, QStringLiteral(";")), QStringLiteral("12"));
@@ -73,7 +73,7 @@ TEST(ExtraitChamp, TakesThePartBeforeTheSeparator)
     EXPECT_EQ(ExtraitChamp(text, QStringLiteral(";")), QString());
 }
 
-TEST(FormateNumeroFax, TheNumberKeepsItsDigitsOnly)
+TEST(FaxRecordsFormateNumeroFaxTest, TheNumberKeepsItsDigitsOnly)
 {
     for (const char* typed : {"01 23-45.67.89", "0123456789", " 01.23.45.67.89 "}) {
         FormateNumeroFax(QString::fromLatin1(typed), QString(), QString(), QString(), QString());

@@ -59,7 +59,7 @@ struct ParseCase {
 
 } // namespace
 
-TEST(GuideReferences, SortsEachSpanIntoPathFileNameOrCodeName)
+TEST(GuideReferencesTest, SortsEachSpanIntoPathFileNameOrCodeName)
 {
     const ParseCase cases[] = {
         {"in `documents/engine/Totaux.h` and `printing/engine/`", {path("documents/engine/Totaux.h"), path("printing/engine/")}},
@@ -89,7 +89,7 @@ TEST(GuideReferences, SortsEachSpanIntoPathFileNameOrCodeName)
         EXPECT_EQ(guide::referencesIn(QString::fromUtf8(c.markdown)), c.expected) << c.markdown;
 }
 
-TEST(GuideReferences, SkipsFencedBlocksAndKeepsLineNumbersAcrossWrappedSpans)
+TEST(GuideReferencesTest, SkipsFencedBlocksAndKeepsLineNumbersAcrossWrappedSpans)
 {
     const QString markdown = QStringLiteral("first `core/`\n"
                                             "```mermaid\n"
@@ -101,7 +101,7 @@ TEST(GuideReferences, SkipsFencedBlocksAndKeepsLineNumbersAcrossWrappedSpans)
               (QList<Reference>{path("core/", 1), name("tables::installLockWaitNotice", 5), path("schema/Table.h", 6)}));
 }
 
-TEST(GuideReferences, FindsWhatTheTreeHoldsAndNothingElse)
+TEST(GuideReferencesTest, FindsWhatTheTreeHoldsAndNothingElse)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -182,7 +182,7 @@ TEST(GuideReferences, ATestNameTheFileNoLongerDeclaresIsStaleWithItsLine)
 
 // The guides name the tree as it is: a path moved or a name changed fails
 // here, naming each, until the guide follows.
-TEST(Guide, EveryPathAndCodeNameItGivesExists)
+TEST(GuideTest, EveryPathAndCodeNameItGivesExists)
 {
     const QString root = QStringLiteral(SOURCE_ROOT);
     const SourceTree tree(root, QStringLiteral("tests/guide"));

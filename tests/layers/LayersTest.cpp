@@ -53,7 +53,7 @@ std::string joined(const std::vector<std::string>& lines)
 
 } // namespace
 
-TEST(Layers, TheSourceTreeKeepsItsLayers)
+TEST(LayersTest, TheSourceTreeKeepsItsLayers)
 {
     ASSERT_THAT(layers::logicFolders(), ::testing::Contains("platform/dao"));
     const auto faults = layers::checkTree(layers::scanTree(SOURCE_TREE), layers::projectRules(QT_HEADERS));
@@ -66,7 +66,7 @@ struct PlantedFault {
     const char* fault;
 };
 
-TEST(Layers, EachPlantedFaultFails)
+TEST(LayersTest, EachPlantedFaultFails)
 {
     const PlantedFault cases[] = {
         {"an include that climbs",
@@ -110,7 +110,7 @@ TEST(Layers, EachPlantedFaultFails)
         EXPECT_THAT(PlantedTree(c.files).faults(), ElementsAre(c.fault)) << c.name;
 }
 
-TEST(Layers, IncludesThatKeepTheRulesPass)
+TEST(LayersTest, IncludesThatKeepTheRulesPass)
 {
     const PlantedTree tree{
         // Downwards, beside the includer, between sub-folders of one top

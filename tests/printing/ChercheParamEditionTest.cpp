@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(ChercheParamEdition, NamesTheLayoutFound)
+TEST(ChercheParamEditionTest, NamesTheLayoutFound)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("PrmEdt.mdb"));

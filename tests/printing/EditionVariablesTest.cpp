@@ -16,7 +16,7 @@ public:
     void setVariable(const QString& name, const QVariant& value) override { set.insert(name, value); }
 };
 
-TEST(EditionVariables, TheListWindowsAssignmentsReachTheLanguageOfTheEngine)
+TEST(EditionVariablesTest, TheListWindowsAssignmentsReachTheLanguageOfTheEngine)
 {
     RecordingLanguage language;
     engineServices().language = &language;

@@ -83,7 +83,7 @@ QStringList textsOf(const PrintedPage& page, int kind)
     return texts;
 }
 
-TEST(ListPages, RecordsFillThePagesUnderTheTopBandAndItsFrameRunsDownOverThem)
+TEST(PrintingListPagesTest, RecordsFillThePagesUnderTheTopBandAndItsFrameRunsDownOverThem)
 {
     Numbers records(25);
     // 70 + 10 lines of 20 + 50 of foot.
@@ -103,7 +103,7 @@ TEST(ListPages, RecordsFillThePagesUnderTheTopBandAndItsFrameRunsDownOverThem)
     }
 }
 
-TEST(ListPages, AListWithoutRecordsStillPrintsItsTopBand)
+TEST(PrintingListPagesTest, AListWithoutRecordsStillPrintsItsTopBand)
 {
     Numbers none(0);
     const QList<PrintedPage> pages = paginate(listLayout(), none);
@@ -112,7 +112,7 @@ TEST(ListPages, AListWithoutRecordsStillPrintsItsTopBand)
     EXPECT_TRUE(textsOf(pages[0], kItemText).contains(QStringLiteral("Liste des articles")));
 }
 
-class LayoutStoreTest : public ::testing::Test {
+class PrintingLayoutStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -129,7 +129,7 @@ protected:
     std::shared_ptr<dao::Database> db;
 };
 
-TEST_F(LayoutStoreTest, LayoutsAreSavedUnderTheNextFreeNumberReadBackAndDeleted)
+TEST_F(PrintingLayoutStoreTest, LayoutsAreSavedUnderTheNextFreeNumberReadBackAndDeleted)
 {
     Layout l = listLayout();
     l.number = 0;
@@ -151,7 +151,7 @@ TEST_F(LayoutStoreTest, LayoutsAreSavedUnderTheNextFreeNumberReadBackAndDeleted)
     EXPECT_TRUE(readLayout(db.get(), QStringLiteral("LISTE"), 1).has_value());
 }
 
-TEST_F(LayoutStoreTest, TheNextFreeNumberIsTakenInsideTheWriteThatUsesIt)
+TEST_F(PrintingLayoutStoreTest, TheNextFreeNumberIsTakenInsideTheWriteThatUsesIt)
 {
     Layout l = listLayout();
     l.number = 0;
@@ -190,7 +190,7 @@ public:
     QList<int> messages;
 };
 
-TEST_F(LayoutStoreTest, EditionSendsEachCopyToTheOutputAndTellsTheForm)
+TEST_F(PrintingLayoutStoreTest, EditionSendsEachCopyToTheOutputAndTellsTheForm)
 {
     Layout l = listLayout();
     l.number = 3;
@@ -238,7 +238,7 @@ void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text)
 
 // Without a printer to print on, the edition says so in French and draws
 // nothing on a device that did not open.
-TEST_F(LayoutStoreTest, APrintThatCannotStartSaysSoAndDrawsNothing)
+TEST_F(PrintingLayoutStoreTest, APrintThatCannotStartSaysSoAndDrawsNothing)
 {
     platformprint::PrintSupport* support = platformprint::printSupport();
     ASSERT_NE(support, nullptr) << platformprint::printSupportError().toStdString();

@@ -6,7 +6,7 @@
 
 using namespace schema;
 
-TEST(Templates, EveryDeclaredDatabaseIsSound)
+TEST(DeclarationsTest, EveryDeclaredDatabaseIsSound)
 {
     ASSERT_FALSE(templateDatabases().isEmpty());
     for (const DatabaseDecl& db : templateDatabases()) {
@@ -15,7 +15,7 @@ TEST(Templates, EveryDeclaredDatabaseIsSound)
     }
 }
 
-TEST(Templates, FileNamesAreDistinct)
+TEST(DeclarationsTest, FileNamesAreDistinct)
 {
     QSet<QString> names;
     for (const DatabaseDecl& db : templateDatabases())
@@ -23,7 +23,7 @@ TEST(Templates, FileNamesAreDistinct)
     EXPECT_EQ(names.size(), templateDatabases().size());
 }
 
-TEST(Templates, LookupIgnoresCase)
+TEST(DeclarationsTest, LookupIgnoresCase)
 {
     const DatabaseDecl* company = findTemplate(QStringLiteral("pradel.MDB"));
     ASSERT_NE(company, nullptr);
@@ -38,7 +38,7 @@ TEST(Templates, LookupIgnoresCase)
     EXPECT_EQ(vues->findIndex(QStringLiteral("primaire")), vues->primaryIndex());
 }
 
-TEST(Templates, LookupOfUnknownNamesFindsNothing)
+TEST(DeclarationsTest, LookupOfUnknownNamesFindsNothing)
 {
     EXPECT_EQ(findTemplate(QStringLiteral("Nowhere.mdb")), nullptr);
     EXPECT_EQ(findTemplateTable(QStringLiteral("Nowhere.mdb"), QStringLiteral("SysVues")), nullptr);
@@ -46,7 +46,7 @@ TEST(Templates, LookupOfUnknownNamesFindsNothing)
     EXPECT_EQ(findTemplateTable(QStringLiteral("Pradel.mdb"), QString()), nullptr);
 }
 
-TEST(Templates, EachTemplateHoldsItsOwnTables)
+TEST(DeclarationsTest, EachTemplateHoldsItsOwnTables)
 {
     EXPECT_NE(findTemplateTable(QStringLiteral("Date.mdb"), QStringLiteral("JoursAlarmes")), nullptr);
     EXPECT_NE(findTemplateTable(QStringLiteral("PrmEdt.mdb"), QStringLiteral("Param")), nullptr);
@@ -54,7 +54,7 @@ TEST(Templates, EachTemplateHoldsItsOwnTables)
     EXPECT_EQ(findTemplateTable(QStringLiteral("Pradel.mdb"), QStringLiteral("Param")), nullptr);
 }
 
-TEST(Templates, RightsCatalogueHoldsEveryRightOnce)
+TEST(DeclarationsTest, RightsCatalogueHoldsEveryRightOnce)
 {
     const TableDecl* rights = findTemplateTable(QStringLiteral("Pradel.mdb"), QStringLiteral("SysDroits"));
     ASSERT_NE(rights, nullptr);

@@ -4,7 +4,7 @@
 
 using namespace schema;
 
-TEST(IndexFields, ReadTheEngineNotation)
+TEST(IndexFieldsTest, ReadTheEngineNotation)
 {
     const QList<IndexField> fields = IndexDecl::parseFields(QStringLiteral("Code; -Date;+Nom;;"));
     ASSERT_EQ(fields.size(), 3);
@@ -16,7 +16,7 @@ TEST(IndexFields, ReadTheEngineNotation)
     EXPECT_FALSE(fields[2].descending);
 }
 
-TEST(TableDecl, SizesFollowTheType)
+TEST(IndexFieldsTableDeclTest, SizesFollowTheType)
 {
     TableDecl t(QStringLiteral("T"));
     EXPECT_EQ(t.text("A", 8).size, 8);
@@ -28,7 +28,7 @@ TEST(TableDecl, SizesFollowTheType)
     EXPECT_EQ(id.type, FieldType::Long);
 }
 
-TEST(TableDecl, PrimaryKeyIsUniqueAndRequired)
+TEST(IndexFieldsTableDeclTest, PrimaryKeyIsUniqueAndRequired)
 {
     TableDecl t(QStringLiteral("T"));
     t.text("Code", 8);

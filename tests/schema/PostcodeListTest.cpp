@@ -30,7 +30,7 @@ QByteArray list(std::initializer_list<QByteArray> entries)
     return '[' + all.join(',') + ']';
 }
 
-TEST(PostcodeList, ArrondissementsAreAddressedToTheirTown)
+TEST(PostcodeListTest, ArrondissementsAreAddressedToTheirTown)
 {
     const QList<schema::Row> rows = postcodeRows(list({entry("75001", "Paris 1er Arrondissement"),
                                                       entry("69002", "Lyon 2e Arrondissement"),
@@ -42,7 +42,7 @@ TEST(PostcodeList, ArrondissementsAreAddressedToTheirTown)
         << "one row per pair, in postcode order";
 }
 
-TEST(PostcodeList, LongNamesAreCutToTheTownField)
+TEST(PostcodeListTest, LongNamesAreCutToTheTownField)
 {
     const QList<schema::Row> rows =
         postcodeRows(list({entry("51300", "Saint-Remy-en-Bouzemont-Saint-Genest-et-Isson"),
@@ -55,7 +55,7 @@ TEST(PostcodeList, LongNamesAreCutToTheTownField)
         << "cut as a field of 25 characters cuts a typed name; two names alike once cut make one row";
 }
 
-TEST(PostcodeList, DuplicatesComeOnceAndTownsOfOnePostcodeInOrder)
+TEST(PostcodeListTest, DuplicatesComeOnceAndTownsOfOnePostcodeInOrder)
 {
     const QList<schema::Row> rows = postcodeRows(list({entry("49300", "Cholet"), entry("01000", "Saint-Denis-lès-Bourg"),
                                                       entry("01000", "Bourg-en-Bresse"), entry("49300", "Cholet")}),
@@ -63,7 +63,7 @@ TEST(PostcodeList, DuplicatesComeOnceAndTownsOfOnePostcodeInOrder)
     EXPECT_EQ(pairsOf(rows), QStringList({"01000 Bourg-en-Bresse", "01000 Saint-Denis-lès-Bourg", "49300 Cholet"}));
 }
 
-TEST(PostcodeList, AnythingButSuchAListIsRefused)
+TEST(PostcodeListTest, AnythingButSuchAListIsRefused)
 {
     const struct {
         const char* why;
@@ -89,7 +89,7 @@ TEST(PostcodeList, AnythingButSuchAListIsRefused)
     }
 }
 
-TEST(PostcodeList, AFileIsReadWhole)
+TEST(PostcodeListTest, AFileIsReadWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("codes-postaux.json");

@@ -46,16 +46,16 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
 
-class Faults : public ::testing::TestWithParam<FaultCase> {};
+class ValidationFaultsTest : public ::testing::TestWithParam<FaultCase> {};
 
 } // namespace
 
-TEST(Validation, SoundDeclarationHasNoFault)
+TEST(ValidationTest, SoundDeclarationHasNoFault)
 {
     EXPECT_EQ(problems(soundDatabase()), QStringList());
 }
 
-TEST_P(Faults, AreReported)
+TEST_P(ValidationFaultsTest, AreReported)
 {
     DatabaseDecl db = soundDatabase();
     GetParam().spoil(db);
@@ -64,7 +64,7 @@ TEST_P(Faults, AreReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Declarations, Faults,
+    Declarations, ValidationFaultsTest,
     ::testing::Values(
         FaultCase{"field_twice_other_case", [](DatabaseDecl& db) { tableOf(db, "Head").text("CODE", 8); },
                   "field CODE twice"},
@@ -113,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "table HEAD twice"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.label); });
 
-TEST(Validation, UnenforcedRelationNeedsNoUniqueSide)
+TEST(ValidationTest, UnenforcedRelationNeedsNoUniqueSide)
 {
     DatabaseDecl db = soundDatabase();
     tableOf(db, "Line").relation("Y", "Head", {{"Date", "Code"}}).enforced = false;
     EXPECT_EQ(problems(db), QStringList());
 }
 
-TEST(Validation, RequiredFieldWithDefaultOrCounterMayBeLeftOutOfRows)
+TEST(ValidationTest, RequiredFieldWithDefaultOrCounterMayBeLeftOutOfRows)
 {
     TableDecl t(QStringLiteral("T"));
     t.counter("ID").isRequired();

@@ -30,7 +30,7 @@ public:
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         process_.setProcessEnvironment(env);
         process_.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=HoldingWorkstation.Holds")});
+                       {QStringLiteral("--gtest_filter=HoldingWorkstationTest.Holds")});
     }
     ~HoldingWorkstation()
     {
@@ -71,7 +71,7 @@ private:
 };
 
 #define HOLDING_WORKSTATION_TEST()                                                                \
-    TEST(HoldingWorkstation, Holds)                                                               \
+    TEST(HoldingWorkstationTest, Holds)                                                           \
     {                                                                                             \
         const QStringList job = qEnvironmentVariable(kHoldingWorkstationVariable).split('\n');    \
         if (job.size() < 2)                                                                       \

@@ -30,7 +30,7 @@ inline std::string readAsAnotherWorkstation(const QString& database, const QStri
     env.insert(QString::fromLatin1(kReaderWorkstationVariable), (QStringList{database} + statements).join('\n'));
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReaderWorkstation.Reads")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReaderWorkstationTest.Reads")});
     if (!p.waitForFinished(60000))
         return "no answer";
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
@@ -40,7 +40,7 @@ inline std::string readAsAnotherWorkstation(const QString& database, const QStri
 }
 
 #define READER_WORKSTATION_TEST()                                                                 \
-    TEST(ReaderWorkstation, Reads)                                                                \
+    TEST(ReaderWorkstationTest, Reads)                                                            \
     {                                                                                             \
         const QStringList job = qEnvironmentVariable(kReaderWorkstationVariable).split('\n');     \
         if (job.size() < 2)                                                                       \

@@ -25,12 +25,12 @@ inline bool writeAsAnotherWorkstation(const QString& database, const QStringList
     env.insert(QString::fromLatin1(kWriterWorkstationVariable), (QStringList{database} + statements).join('\n'));
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WriterWorkstation.Writes")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=WriterWorkstationTest.Writes")});
     return p.waitForFinished(60000) && p.readAllStandardOutput().contains("@@written");
 }
 
 #define WRITER_WORKSTATION_TEST()                                                                 \
-    TEST(WriterWorkstation, Writes)                                                               \
+    TEST(WriterWorkstationTest, Writes)                                                           \
     {                                                                                             \
         const QStringList job = qEnvironmentVariable(kWriterWorkstationVariable).split('\n');     \
         if (job.size() < 2)                                                                       \

@@ -34,7 +34,7 @@ ScanResult scan(const QList<std::pair<QString, QByteArray>>& files)
 
 } // namespace
 
-TEST(QtTestMacros, EachOneIsRefusedWithItsPlace)
+TEST(QtTestMacrosTest, EachOneIsRefusedWithItsPlace)
 {
     const ScanResult r = scan({
         {"window/WindowTest.cpp", "TEST(A, B)\n{\n    Q" "TRY_VERIFY(w.isNull());\n    EXPECT_TRUE(x);\n}\n"},
@@ -47,7 +47,7 @@ TEST(QtTestMacros, EachOneIsRefusedWithItsPlace)
         EXPECT_TRUE(r.output.contains(QLatin1String(place))) << place << "\n" << qPrintable(r.output);
 }
 
-TEST(QtTestMacros, GoogleTestChecksAndQtTestFunctionsPass)
+TEST(QtTestMacrosTest, GoogleTestChecksAndQtTestFunctionsPass)
 {
     const ScanResult r = scan({
         {"window/WindowTest.cpp",

@@ -5,19 +5,19 @@
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 
-TEST(WaitUntil, AConditionThatNeverComesFailsTheTest)
+TEST(WaitUntilTest, AConditionThatNeverComesFailsTheTest)
 {
     EXPECT_FATAL_FAILURE(ASSERT_TRUE(waitUntil([] { return false; }, 10)), "still not so after 10 ms");
     EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(waitUntil([] { return false; }, 10)), "still not so after 10 ms");
 }
 
 // The one the suite runs on purpose, alone, and expects to fail.
-TEST(WaitUntil, DISABLED_AConditionThatNeverComesFailsTheRun)
+TEST(WaitUntilTest, DISABLED_AConditionThatNeverComesFailsTheRun)
 {
     ASSERT_TRUE(waitUntil([] { return false; }, 10));
 }
 
-TEST(WaitUntil, EventsRunWhileItWaits)
+TEST(WaitUntilTest, EventsRunWhileItWaits)
 {
     bool fired = false;
     QTimer::singleShot(20, [&] { fired = true; });
@@ -25,7 +25,7 @@ TEST(WaitUntil, EventsRunWhileItWaits)
 }
 
 // A window closed with deleteLater, as most of ours are.
-TEST(WaitUntil, ADeferredDeletionIsDelivered)
+TEST(WaitUntilTest, ADeferredDeletionIsDelivered)
 {
     QPointer<QObject> object = new QObject;
     object->deleteLater();

@@ -63,7 +63,7 @@ struct Cd {
 
 } // namespace
 
-TEST(ConstructeursCle, TheCdInformationIsCopiedAndManufacturersWithDiscountsAreUsual)
+TEST(ConstructeursCleTest, TheCdInformationIsCopiedAndManufacturersWithDiscountsAreUsual)
 {
     Cd cd;
     ASSERT_TRUE(cd.dir.isValid());
@@ -85,7 +85,7 @@ TEST(ConstructeursCle, TheCdInformationIsCopiedAndManufacturersWithDiscountsAreU
         << "rebuilt: the old row goes, a family of an unknown manufacturer is skipped";
 }
 
-TEST(ConstructeursCle, RemovingAUsualManufacturerAskedNonKeepsItAndItsDiscounts)
+TEST(ConstructeursCleTest, RemovingAUsualManufacturerAskedNonKeepsItAndItsDiscounts)
 {
     Cd cd;
     ASSERT_TRUE(cd.dir.isValid());

@@ -44,7 +44,7 @@ QStringList fournisseurs(dao::Database& db)
 
 } // namespace
 
-TEST(FournisseurCle, ASupplierCodeStandsAndAnUnknownCodeStopsTheImport)
+TEST(FournisseurCleTest, ASupplierCodeStandsAndAnUnknownCodeStopsTheImport)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -57,7 +57,7 @@ TEST(FournisseurCle, ASupplierCodeStandsAndAnUnknownCodeStopsTheImport)
     EXPECT_EQ(messages.titles[0], "ERREUR");
 }
 
-TEST(FournisseurCle, AnAgencyTakesTheSupplierOfItsNameOrBecomesANewOne)
+TEST(FournisseurCleTest, AnAgencyTakesTheSupplierOfItsNameOrBecomesANewOne)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -101,7 +101,7 @@ ReglagesImport reglages()
 
 } // namespace
 
-TEST(ImportCle, TheTextFilesAndTheCdDatabaseWriteTheSameArticles)
+TEST(ImportCleTest, TheTextFilesAndTheCdDatabaseWriteTheSameArticles)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -152,7 +152,7 @@ TEST(ImportCle, TheTextFilesAndTheCdDatabaseWriteTheSameArticles)
     EXPECT_EQ(lignesImport(*parCd, "SELECT Famille FROM ElementArt WHERE Code = '12-DX16A'"), QStringList{"0012."});
 }
 
-TEST(ImportCle, AStopKeepsWhatWasWrittenAndTheClosingMessageCountsEachKind)
+TEST(ImportCleTest, AStopKeepsWhatWasWrittenAndTheClosingMessageCountsEachKind)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -183,7 +183,7 @@ TEST(ImportCle, AStopKeepsWhatWasWrittenAndTheClosingMessageCountsEachKind)
     EXPECT_TRUE(messageFin(0, fin).contains("@@3 ligne(s) au prix illisible"));
 }
 
-TEST(ImportCle, AManufacturerThatIsNotUsualLosesTheDiscountAnEarlierRunLeft)
+TEST(ImportCleTest, AManufacturerThatIsNotUsualLosesTheDiscountAnEarlierRunLeft)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -58,7 +58,7 @@ QStringList remisesCle(dao::Database& db, const QString& codeFam)
 
 } // namespace
 
-TEST(RemisesConstructeur, DiscountFamiliesComeFirstThenABlankLineThenProductFamilies)
+TEST(RemisesConstructeurTest, DiscountFamiliesComeFirstThenABlankLineThenProductFamilies)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -77,7 +77,7 @@ TEST(RemisesConstructeur, DiscountFamiliesComeFirstThenABlankLineThenProductFami
     EXPECT_TRUE(ligneSaisissable("A"));
 }
 
-TEST(RemisesConstructeur, ALineAtZeroLosesItsRowAndTheGlobalRowIsAlwaysWritten)
+TEST(RemisesConstructeurTest, ALineAtZeroLosesItsRowAndTheGlobalRowIsAlwaysWritten)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -69,7 +69,7 @@ QStringList lus(SourceProduits& source)
 
 } // namespace
 
-TEST(TarifCle, CascadedDiscountsGiveOneEquivalentDiscountAndTheNetPrice)
+TEST(TarifCleTest, CascadedDiscountsGiveOneEquivalentDiscountAndTheNetPrice)
 {
     struct Case {
         double P, R1, R2, D, N;
@@ -87,7 +87,7 @@ TEST(TarifCle, CascadedDiscountsGiveOneEquivalentDiscountAndTheNetPrice)
     }
 }
 
-TEST(TarifCle, ManufacturerFamiliesKeepFourCharactersButArticleCodesKeepTheIdentifier)
+TEST(TarifCleTest, ManufacturerFamiliesKeepFourCharactersButArticleCodesKeepTheIdentifier)
 {
     EXPECT_EQ(FormateCodeConstructeur("12"), "0012.");
     EXPECT_EQ(FormateCodeConstructeur("12345"), "2345.");
@@ -97,7 +97,7 @@ TEST(TarifCle, ManufacturerFamiliesKeepFourCharactersButArticleCodesKeepTheIdent
     EXPECT_EQ(codeArticle("123", "ABCDEFGHIJKLMNOP"), "123-ABCDEFGHIJKLMNOP");
 }
 
-TEST(TarifCle, TheCdPriceIsReadAsADecimalValueAndANonNumberIsRefused)
+TEST(TarifCleTest, TheCdPriceIsReadAsADecimalValueAndANonNumberIsRefused)
 {
     const std::pair<const char*, std::optional<double>> cases[] = {
         {"12.5", 12.5}, {"12,50", 12.5}, {"1.250,00", 1250.0}, {"1250", 1250.0},
@@ -107,7 +107,7 @@ TEST(TarifCle, TheCdPriceIsReadAsADecimalValueAndANonNumberIsRefused)
         EXPECT_EQ(prixCd(QString::fromLatin1(texte)), attendu) << texte;
 }
 
-TEST(TarifCle, AFileWhoseFirstLineIsNeither69Nor73LongIsRefusedAndTheNextIsRead)
+TEST(TarifCleTest, AFileWhoseFirstLineIsNeither69Nor73LongIsRefusedAndTheNextIsRead)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -131,7 +131,7 @@ TEST(TarifCle, AFileWhoseFirstLineIsNeither69Nor73LongIsRefusedAndTheNextIsRead)
     EXPECT_EQ(messages.titles[0], "Fichier non traité");
 }
 
-TEST(TarifCle, TheTextFilesAndTheDatabaseOfTheCdGiveTheSameProducts)
+TEST(TarifCleTest, TheTextFilesAndTheDatabaseOfTheCdGiveTheSameProducts)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -159,7 +159,7 @@ TEST(TarifCle, TheTextFilesAndTheDatabaseOfTheCdGiveTheSameProducts)
     EXPECT_EQ(attendus[0], "12|DX16A|DISJONCTEUR 16A|12.5|U|1|A|B01");
 }
 
-TEST(TarifCle, OnlyUsualManufacturersGetTheirProductFamilyDiscountFamilyOrGlobalDiscount)
+TEST(TarifCleTest, OnlyUsualManufacturersGetTheirProductFamilyDiscountFamilyOrGlobalDiscount)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -197,7 +197,7 @@ TEST(TarifCle, OnlyUsualManufacturersGetTheirProductFamilyDiscountFamilyOrGlobal
     }
 }
 
-TEST(TarifCle, TheTariffPriceIsTheCostOrTheSalePriceOnlyWhenItsRateWasLeftEmpty)
+TEST(TarifCleTest, TheTariffPriceIsTheCostOrTheSalePriceOnlyWhenItsRateWasLeftEmpty)
 {
     // P 100, N 80 (a discount of 20), 2 decimals.
     TauxImport cout;
@@ -230,7 +230,7 @@ TEST(TarifCle, TheTariffPriceIsTheCostOrTheSalePriceOnlyWhenItsRateWasLeftEmpty)
     EXPECT_DOUBLE_EQ(d.Pv, 120);
 }
 
-TEST(TarifCle, RatesAndCurrency)
+TEST(TarifCleTest, RatesAndCurrency)
 {
     EXPECT_DOUBLE_EQ(wholesalers::coefficientDe(10, 20), 1.32);
     EXPECT_DOUBLE_EQ(wholesalers::beneficeDe(1.32, 10), 20);
@@ -239,7 +239,7 @@ TEST(TarifCle, RatesAndCurrency)
     EXPECT_DOUBLE_EQ(enMonnaieSociete(12.345, true, true, 6.55957, 2), 12.345) << "same currency: unchanged";
 }
 
-TEST(TarifCle, EachManufacturerToImportGetsItsFamilyOnce)
+TEST(TarifCleTest, EachManufacturerToImportGetsItsFamilyOnce)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

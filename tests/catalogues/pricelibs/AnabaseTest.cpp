@@ -5,7 +5,7 @@
 
 namespace {
 
-class Anabase : public LibraryTest {
+class AnabaseTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(Anabase, SuppliesEquipmentWorksAndTheLabourLine)
+TEST_F(AnabaseTest, SuppliesEquipmentWorksAndTheLabourLine)
 {
     ASSERT_TRUE(import());
     EXPECT_EQ(messages.texts.last(), QStringLiteral("La conversion est terminée.\n2 articles et 3 ouvrages ont été mis à jour."));
@@ -65,7 +65,7 @@ TEST_F(Anabase, SuppliesEquipmentWorksAndTheLabourLine)
     EXPECT_DOUBLE_EQ(article("SUP01", "PA").toDouble(), 7);
 }
 
-TEST_F(Anabase, AnExistingEquipmentTakesTheNewPriceWithItsOwnRates)
+TEST_F(AnabaseTest, AnExistingEquipmentTakesTheNewPriceWithItsOwnRates)
 {
     add("ElementArt", {{"Code", "BET01"}, {"Type", "A"}, {"Libelle", "Bétonnière"}, {"Fg", 10}, {"coef", 2}});
     ASSERT_TRUE(import(QString()));
@@ -77,7 +77,7 @@ TEST_F(Anabase, AnExistingEquipmentTakesTheNewPriceWithItsOwnRates)
 
 // A price cut short, or holding other characters than a number's,
 // refuses its line alone, in the supplies and the equipment alike.
-TEST_F(Anabase, ABadPriceRefusesItsLineAlone)
+TEST_F(AnabaseTest, ABadPriceRefusesItsLineAlone)
 {
     file(QStringLiteral("ARTICLE.TXT"),
          {TariffLine().put(1, "ART1").put(14, "Parpaing").put(83, "U").put(103, "000001234").put(165, "2"),

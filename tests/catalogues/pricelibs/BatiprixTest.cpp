@@ -9,7 +9,7 @@ using pricelibs::ChoixBatiprix;
 
 namespace {
 
-class Batiprix : public LibraryTest {
+class BatiprixTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(Batiprix, ALotBecomesItsLabourItsWorksTheArticlesTheyUseAndItsFamilies)
+TEST_F(BatiprixTest, ALotBecomesItsLabourItsWorksTheArticlesTheyUseAndItsFamilies)
 {
     batiprixLot03();
     saisie.reglages.fournisseur = QStringLiteral("F001");
@@ -56,7 +56,7 @@ TEST_F(Batiprix, ALotBecomesItsLabourItsWorksTheArticlesTheyUseAndItsFamilies)
               QStringLiteral("La conversion des lots 03 à 03 est terminée.\n2 articles et 2 ouvrages ont été mis à jour."));
 }
 
-TEST_F(Batiprix, FromADisketteTheFilesAreCopiedThenDeleted)
+TEST_F(BatiprixTest, FromADisketteTheFilesAreCopiedThenDeleted)
 {
     batiprixLot03();
     QDir(dir.path()).mkpath(QStringLiteral("data/DOSSIER1"));
@@ -78,7 +78,7 @@ TEST_F(Batiprix, FromADisketteTheFilesAreCopiedThenDeleted)
     EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("01OUV03.ASC"))) << "the diskette is left as it was";
 }
 
-TEST_F(Batiprix, RatesEnteredReplaceTheLibrarysAndAPrefixLeadsEveryCode)
+TEST_F(BatiprixTest, RatesEnteredReplaceTheLibrarysAndAPrefixLeadsEveryCode)
 {
     batiprixLot03();
     saisie.reglages.prefixe = QStringLiteral("BP");
@@ -92,7 +92,7 @@ TEST_F(Batiprix, RatesEnteredReplaceTheLibrarysAndAPrefixLeadsEveryCode)
     EXPECT_EQ(work("BPW1", "Famille").toString(), QStringLiteral("03.01."));
 }
 
-TEST_F(Batiprix, ReversedLotsRunUpwards)
+TEST_F(BatiprixTest, ReversedLotsRunUpwards)
 {
     for (const char* lot : {"10", "12"})
         file(QStringLiteral("01OUV%1.ASC").arg(QLatin1String(lot)),
@@ -108,7 +108,7 @@ TEST_F(Batiprix, ReversedLotsRunUpwards)
     EXPECT_TRUE(messages.texts.first().startsWith(QStringLiteral("La conversion des lots 10 à 12 est terminée.")));
 }
 
-TEST_F(Batiprix, DeliveriesThatCannotBeReadWriteNothingAndSayWhy)
+TEST_F(BatiprixTest, DeliveriesThatCannotBeReadWriteNothingAndSayWhy)
 {
     struct Case {
         const char* name;
@@ -137,7 +137,7 @@ TEST_F(Batiprix, DeliveriesThatCannotBeReadWriteNothingAndSayWhy)
     }
 }
 
-TEST_F(Batiprix, InterruptingEndsTheLotsWithTheCancellationMessage)
+TEST_F(BatiprixTest, InterruptingEndsTheLotsWithTheCancellationMessage)
 {
     QStringList lines{"\"03\",\"Lot\",\"0\",\"1\",\"1\""};
     for (int i = 1; i <= 40; ++i)
@@ -159,7 +159,7 @@ TEST_F(Batiprix, InterruptingEndsTheLotsWithTheCancellationMessage)
 
 // An article used by a work whose line stops before its price, or inside
 // it, is refused alone; the lot's other articles are kept.
-TEST_F(Batiprix, AnArticleLineCutShortIsRefusedAlone)
+TEST_F(BatiprixTest, AnArticleLineCutShortIsRefusedAlone)
 {
     batiprixLot03();
     file(QStringLiteral("01MATER.ASC"), {"\"A1\",\"Parpaing creux\",\"U\",\"20.00\"", "\"A2\",\"Enduit ciment\",\"KG\",\"3.0",

@@ -6,7 +6,7 @@
 
 namespace {
 
-class Batitheque : public LibraryTest {
+class BatithequeTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -29,13 +29,13 @@ protected:
     }
 };
 
-TEST(BatithequeFamilies, RegroupedThreeThreeFour)
+TEST(BatithequeFamiliesTest, RegroupedThreeThreeFour)
 {
     EXPECT_EQ(pricelibs::FamilleBatitheque(QStringLiteral("001002 3  ")), QStringLiteral("001.002.3."));
     EXPECT_EQ(pricelibs::FamilleBatitheque(QStringLiteral("001")), QStringLiteral("001."));
 }
 
-TEST_F(Batitheque, ArticlesWorksAndFamilies)
+TEST_F(BatithequeTest, ArticlesWorksAndFamilies)
 {
     file(QStringLiteral("FFAMC0.TXT"), {TariffLine().put(1, "001002 3").put(11, "Parpaings")});
     file(QStringLiteral("FFAMO0.TXT"), {TariffLine().put(1, "OUV01").put(11, "Gros oeuvre")});
@@ -54,7 +54,7 @@ TEST_F(Batitheque, ArticlesWorksAndFamilies)
     EXPECT_EQ(count("ElementCompo", "CodeOuv = 'ART9'"), 0);
 }
 
-TEST_F(Batitheque, WithoutFamilyFilesTheElementsStillHaveTheirFamilies)
+TEST_F(BatithequeTest, WithoutFamilyFilesTheElementsStillHaveTheirFamilies)
 {
     saisie.reglages.fournisseur = QStringLiteral("F001");
     ASSERT_TRUE(import());
@@ -69,7 +69,7 @@ TEST_F(Batitheque, WithoutFamilyFilesTheElementsStillHaveTheirFamilies)
 // A price of 1E+308 once overflowed the rounding and put infinity into the
 // article and the works using it: its line is refused, named in the closing
 // message, and the other lines are kept.
-TEST_F(Batitheque, APriceBeyondItsFieldRefusesItsLineAlone)
+TEST_F(BatithequeTest, APriceBeyondItsFieldRefusesItsLineAlone)
 {
     file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U")
                                              .put(76, "1E+308").put(86, "FO").put(90, "FAM001"),
@@ -93,7 +93,7 @@ TEST_F(Batitheque, APriceBeyondItsFieldRefusesItsLineAlone)
 // An article whose line stops inside its price is refused, not stored at
 // the digits left; a work taking a component back out (a negative
 // quantity) is refused, never priced below its parts.
-TEST_F(Batitheque, APriceCutShortAndANegativeQuantityAreRefused)
+TEST_F(BatithequeTest, APriceCutShortAndANegativeQuantityAreRefused)
 {
     file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U").put(76, "12"),
                                          TariffLine().put(1, "ART2").put(14, "Mortier").put(74, "KG")
@@ -115,7 +115,7 @@ TEST_F(Batitheque, APriceCutShortAndANegativeQuantityAreRefused)
 
 // A file of articles good at first and cut short after the first batches
 // was committed: nothing of it is kept.
-TEST_F(Batitheque, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
+TEST_F(BatithequeTest, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
 {
     const ShortBatches shortBatches;
     file(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U")
@@ -132,7 +132,7 @@ TEST_F(Batitheque, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
 // A code is never cut: the prefix and a reference together longer than the
 // article's field refuse the file in the trial reading, before the family
 // files read ahead of it are written.
-TEST_F(Batitheque, ACodeLongerThanItsFieldIsRefusedBeforeAnythingIsWritten)
+TEST_F(BatithequeTest, ACodeLongerThanItsFieldIsRefusedBeforeAnythingIsWritten)
 {
     saisie.reglages.prefixe = QStringLiteral("BATITHEQUE-");
     file(QStringLiteral("FFAMC0.TXT"), {TariffLine().put(1, "001002 3").put(11, "Parpaings")});
@@ -160,9 +160,9 @@ struct RefusedFile {
     std::function<QString()> line;
 };
 
-class BatithequeRefusedFile : public Batitheque, public ::testing::WithParamInterface<RefusedFile> {};
+class BatithequeRefusedFileTest : public BatithequeTest, public ::testing::WithParamInterface<RefusedFile> {};
 
-TEST_P(BatithequeRefusedFile, WritesNothingOfTheLibrary)
+TEST_P(BatithequeRefusedFileTest, WritesNothingOfTheLibrary)
 {
     const RefusedFile& c = GetParam();
     file(QStringLiteral("FFAMC0.TXT"), {TariffLine().put(1, "001002 3").put(11, "Parpaings")});
@@ -179,7 +179,7 @@ TEST_P(BatithequeRefusedFile, WritesNothingOfTheLibrary)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, BatithequeRefusedFile,
+    Files, BatithequeRefusedFileTest,
     ::testing::Values(
         RefusedFile{"FCOMPO0.TXT", "caractère de contrôle",
                     [] {

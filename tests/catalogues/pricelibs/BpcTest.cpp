@@ -5,7 +5,7 @@
 
 namespace {
 
-class Bpc : public LibraryTest {
+class BpcTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST(BpcProducts, TypeFromTheCode)
+TEST(BpcProductsTest, TypeFromTheCode)
 {
     const std::pair<const char*, char> cases[] = {
         {"641.45", 'F'}, {"641.41", 'F'}, {"641.49", 'F'}, {"641.52", 'M'}, {"641.60", 'A'}, {"642.10", 'A'}, {"120.10", 'F'},
@@ -49,7 +49,7 @@ TEST(BpcProducts, TypeFromTheCode)
         EXPECT_EQ(pricelibs::TypeProduitBpc(QString::fromLatin1(code)), QChar::fromLatin1(type)) << code;
 }
 
-TEST_F(Bpc, HeadingsWorksProductsAndTexts)
+TEST_F(BpcTest, HeadingsWorksProductsAndTexts)
 {
     file(QStringLiteral("BPC07.TXT"), olderLines());
     ASSERT_TRUE(import());
@@ -77,7 +77,7 @@ TEST_F(Bpc, HeadingsWorksProductsAndTexts)
     EXPECT_EQ(count("ElementOuv", "Code = '13-001'"), 0);
 }
 
-TEST_F(Bpc, TheYear2000LayoutIsReadAsWindowsText)
+TEST_F(BpcTest, TheYear2000LayoutIsReadAsWindowsText)
 {
     fileAnsi(QStringLiteral("BPC2000.TXT"), {});
     fileAnsi(QStringLiteral("BPC07.TXT"),
@@ -97,7 +97,7 @@ TEST_F(Bpc, TheYear2000LayoutIsReadAsWindowsText)
 
 // A product whose line stops inside its price is refused, never priced at
 // the digits left.
-TEST_F(Bpc, APriceCutShortRefusesItsLine)
+TEST_F(BpcTest, APriceCutShortRefusesItsLine)
 {
     file(QStringLiteral("BPC07.TXT"),
          olderLines() << TariffLine().put(1, "P9").put(3, "120.11").put(16, "Gravier").put(46, "1").put(56, "12.5"));

@@ -5,7 +5,7 @@
 
 namespace {
 
-class Gible : public LibraryTest {
+class GibleTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST(GibleCodes, SectionsAndFamilies)
+TEST(GibleCodesTest, SectionsAndFamilies)
 {
     EXPECT_EQ(pricelibs::CodeCorpsEtat(QStringLiteral("7")), QStringLiteral("07"));
     EXPECT_EQ(pricelibs::CodeCorpsEtat(QStringLiteral(" AB ")), QStringLiteral("AB"));
@@ -51,7 +51,7 @@ TEST(GibleCodes, SectionsAndFamilies)
     EXPECT_EQ(pricelibs::FamilleGible("07", "000", "000"), QStringLiteral("07."));
 }
 
-TEST_F(Gible, OneSectionsWorksEverySectionsFamiliesAndTheArticles)
+TEST_F(GibleTest, OneSectionsWorksEverySectionsFamiliesAndTheArticles)
 {
     ASSERT_TRUE(import(QStringLiteral("7")));
     EXPECT_EQ(messages.texts.last(),
@@ -78,7 +78,7 @@ TEST_F(Gible, OneSectionsWorksEverySectionsFamiliesAndTheArticles)
     EXPECT_EQ(value("SELECT Nom FROM Fournisseur WHERE Code = 'SUP1'").toString(), QStringLiteral("Briqueterie du Nord"));
 }
 
-TEST_F(Gible, ASectionNotDeliveredStopsTheRun)
+TEST_F(GibleTest, ASectionNotDeliveredStopsTheRun)
 {
     EXPECT_FALSE(import(QStringLiteral("5")));
     ASSERT_EQ(messages.texts.size(), 1);
@@ -88,7 +88,7 @@ TEST_F(Gible, ASectionNotDeliveredStopsTheRun)
 
 // An article whose line stops inside its price is refused, never stored at
 // the digits left.
-TEST_F(Gible, APriceCutShortRefusesItsLine)
+TEST_F(GibleTest, APriceCutShortRefusesItsLine)
 {
     fileAnsi(QStringLiteral("FCOMPO0.TXT"),
              {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U").put(77, "12.50").put(86, "FO")
@@ -105,7 +105,7 @@ TEST_F(Gible, APriceCutShortRefusesItsLine)
 
 // Articles refused whole: the section's works are not written either, nor
 // any family, and the closing message says which file refused the library.
-TEST_F(Gible, ASectionWhoseArticlesAreRefusedIsNotImported)
+TEST_F(GibleTest, ASectionWhoseArticlesAreRefusedIsNotImported)
 {
     fileAnsi(QStringLiteral("FCOMPO0.TXT"), {TariffLine().put(1, "ART1").put(14, "Parpaing").put(74, "U").put(77, "12"),
                                              TariffLine().put(1, "ART3").put(14, "Plaque").put(74, "M2").put(77, "4")});
@@ -120,7 +120,7 @@ TEST_F(Gible, ASectionWhoseArticlesAreRefusedIsNotImported)
 
 // A family line cut inside its codes would name another family, or give
 // its label to the wrong one: it is refused, and the other lines are kept.
-TEST_F(Gible, AFamilyLineCutInsideItsCodesIsRefused)
+TEST_F(GibleTest, AFamilyLineCutInsideItsCodesIsRefused)
 {
     fileAnsi(QStringLiteral("FCORP0.TXT"), {"07 Gros oeuvre", "08 Second oeuvre", "0"});
     fileAnsi(QStringLiteral("FFAM0.TXT"), {"07001Murs", "08001Cloisons", "0700"});

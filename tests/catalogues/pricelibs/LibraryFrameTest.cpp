@@ -10,7 +10,7 @@ using pricelibs::ResultatOuvrage;
 
 namespace {
 
-class LibraryFrame : public LibraryTest {
+class LibraryFrameTest : public LibraryTest {
 protected:
     void supply(const QString& code, double pa)
     {
@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(LibraryFrame, AWorkKeepsFiftyLinesIsQueuedThenPriced)
+TEST_F(LibraryFrameTest, AWorkKeepsFiftyLinesIsQueuedThenPriced)
 {
     supply("SABLE", 2);
     auto r = run();
@@ -49,7 +49,7 @@ TEST_F(LibraryFrame, AWorkKeepsFiftyLinesIsQueuedThenPriced)
     EXPECT_EQ(messages.titles.first(), QStringLiteral("Interface Essai"));
 }
 
-TEST_F(LibraryFrame, CurrencyOfTheLibraryAgainstTheCompany)
+TEST_F(LibraryFrameTest, CurrencyOfTheLibraryAgainstTheCompany)
 {
     struct Case {
         bool libraryEuro, companyEuro;
@@ -69,7 +69,7 @@ TEST_F(LibraryFrame, CurrencyOfTheLibraryAgainstTheCompany)
     }
 }
 
-TEST_F(LibraryFrame, ArticlesAndWorksNeverShareACode)
+TEST_F(LibraryFrameTest, ArticlesAndWorksNeverShareACode)
 {
     supply("A1", 5);
     add("ElementOuv", {{"Code", "W1"}, {"Libelle", "Ouvrage"}});
@@ -89,7 +89,7 @@ TEST_F(LibraryFrame, ArticlesAndWorksNeverShareACode)
     EXPECT_EQ(r->articles() + r->ouvrages(), 0);
 }
 
-TEST_F(LibraryFrame, RatesAccountsAndPriceRowsFollowTheType)
+TEST_F(LibraryFrameTest, RatesAccountsAndPriceRowsFollowTheType)
 {
     saisie.reglages.fournisseur = QStringLiteral("F001");
     auto r = run();
@@ -130,7 +130,7 @@ TEST_F(LibraryFrame, RatesAccountsAndPriceRowsFollowTheType)
     EXPECT_EQ(r->articles(), 4);
 }
 
-TEST_F(LibraryFrame, AFourthSupplierIsCountedNotWrittenAndAStockRowIsNeverDoubled)
+TEST_F(LibraryFrameTest, AFourthSupplierIsCountedNotWrittenAndAStockRowIsNeverDoubled)
 {
     saisie.reglages.fournisseur = QStringLiteral("F001");
     supply("PLEIN", 5);
@@ -159,7 +159,7 @@ TEST_F(LibraryFrame, AFourthSupplierIsCountedNotWrittenAndAStockRowIsNeverDouble
     EXPECT_TRUE(messages.texts.first().contains(QStringLiteral("1 articles et 0 ouvrages")));
 }
 
-TEST_F(LibraryFrame, FamiliesAreCleanedAddedOnceAndLabelled)
+TEST_F(LibraryFrameTest, FamiliesAreCleanedAddedOnceAndLabelled)
 {
     add("FamilleOuvrage", {{"Code", "01."}, {"Niveau", 1}, {"Libelle", "Déjà là"}});
     auto r = run();
@@ -175,7 +175,7 @@ TEST_F(LibraryFrame, FamiliesAreCleanedAddedOnceAndLabelled)
     EXPECT_EQ(count("FamilleArticle"), 1);
 }
 
-TEST_F(LibraryFrame, InterruptingStopsBeforeTheNextLineAndCopiesAreDeleted)
+TEST_F(LibraryFrameTest, InterruptingStopsBeforeTheNextLineAndCopiesAreDeleted)
 {
     QStringList lines;
     for (int i = 1; i <= 30; ++i)
@@ -198,7 +198,7 @@ TEST_F(LibraryFrame, InterruptingStopsBeforeTheNextLineAndCopiesAreDeleted)
     EXPECT_EQ(progress.closed, 1);
 }
 
-TEST_F(LibraryFrame, SettingsOfTheLibrary)
+TEST_F(LibraryFrameTest, SettingsOfTheLibrary)
 {
     EcritParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Essai"), QStringLiteral("DISPARU"));
     EcritParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Prefixe Essai"), QStringLiteral("BP"));
@@ -218,7 +218,7 @@ TEST_F(LibraryFrame, SettingsOfTheLibrary)
     EXPECT_TRUE(r.biblioEuro);
 }
 
-TEST(LibraryLines, QuotedCommaSeparatedFieldsLotsAndFamilies)
+TEST(LibraryFrameLinesTest, QuotedCommaSeparatedFieldsLotsAndFamilies)
 {
     EXPECT_EQ(pricelibs::DecoupeLigneAsc(QStringLiteral("\"A\",\"B, c\",\"\",\"4.5\"")),
               (QStringList{"A", "B, c", "", "4.5"}));

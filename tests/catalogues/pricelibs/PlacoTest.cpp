@@ -4,7 +4,7 @@
 
 namespace {
 
-class Placo : public LibraryTest {
+class PlacoTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     pricelibs::ChoixPlaco choix;
 };
 
-TEST(PlacoFields, QuoteSemicolonFields)
+TEST(PlacoFieldsTest, QuoteSemicolonFields)
 {
     QString line = QStringLiteral("\"a\";\"b\";\"c\";\"d\";\"e\";\"f\";\"g\";\"h\";\"i\";\" j \";");
     QStringList fields;
@@ -54,7 +54,7 @@ TEST(PlacoFields, QuoteSemicolonFields)
     }
 }
 
-TEST_F(Placo, ComponentsWorksFamiliesAndTheRejected)
+TEST_F(PlacoTest, ComponentsWorksFamiliesAndTheRejected)
 {
     messages.answer = 2;
     const pricelibs::BilanPlaco b = import();
@@ -88,7 +88,7 @@ TEST_F(Placo, ComponentsWorksFamiliesAndTheRejected)
                                                     "doublon :\n - 1 ouvrages"));
 }
 
-TEST_F(Placo, TheFormsRatesWhenCoefficientsAreNotKept)
+TEST_F(PlacoTest, TheFormsRatesWhenCoefficientsAreNotKept)
 {
     choix.garderCoefficients = false;
     choix.convertirTypes = false;
@@ -103,7 +103,7 @@ TEST_F(Placo, TheFormsRatesWhenCoefficientsAreNotKept)
 
 // Cut inside its price, a component would cost 5,00 for 5,20 and go into
 // its work with no quantity; a work cut in its coefficients would take 0.
-TEST_F(Placo, ALineCutShortRefusesItsLine)
+TEST_F(PlacoTest, ALineCutShortRefusesItsLine)
 {
     fileAnsi(QStringLiteral("Compos.Plb"),
              {"\"CLO\";\"72\";\"\";\"W\";\"1\";\"BA13\";\"Plaque BA13\";\"M2\";\"5,20\";\"2,1\";",
@@ -118,7 +118,7 @@ TEST_F(Placo, ALineCutShortRefusesItsLine)
         << messages.texts.last().toStdString();
 }
 
-TEST_F(Placo, AMissingExportStopsBeforeAnything)
+TEST_F(PlacoTest, AMissingExportStopsBeforeAnything)
 {
     QFile::remove(folder() + QStringLiteral("Ouvrag.Plb"));
     EXPECT_FALSE(import().termine);
@@ -131,7 +131,7 @@ TEST_F(Placo, AMissingExportStopsBeforeAnything)
 // holding a control character, or one without its label, is refused rather
 // than give a family a wrong code or label, and the families after it keep
 // their numbers.
-TEST_F(Placo, BadLinesOfTheFamilyFilesAreRefused)
+TEST_F(PlacoTest, BadLinesOfTheFamilyFilesAreRefused)
 {
     choix.convertirTypes = true;
     fileAnsi(QStringLiteral("LST/Ouvrages.txt"), {"Plafonds¶suite", QStringLiteral("Clo\x01isons¶"), "Doublages¶"});

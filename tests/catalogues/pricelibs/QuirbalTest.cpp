@@ -4,7 +4,7 @@
 
 namespace {
 
-class Quirbal : public LibraryTest {
+class QuirbalTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST(QuirbalVersion, VersionTexts)
+TEST(QuirbalVersionTest, VersionTexts)
 {
     const std::pair<const char*, int> cases[] = {
         {" : 1.3.3", 13003}, {"1.3.2", 13002}, {"1.4.0", 14000}, {"12", 12}, {"VERSION:2.0.1", 20001},
@@ -38,7 +38,7 @@ TEST(QuirbalVersion, VersionTexts)
         EXPECT_EQ(pricelibs::VersionDe(QString::fromLatin1(text)), version) << text;
 }
 
-TEST_F(Quirbal, TheVersionOfTheFolder)
+TEST_F(QuirbalTest, TheVersionOfTheFolder)
 {
     current();
     EXPECT_EQ(pricelibs::LitVersionFichier(folder()), 13003);
@@ -48,7 +48,7 @@ TEST_F(Quirbal, TheVersionOfTheFolder)
     EXPECT_EQ(pricelibs::LitVersionFichier(folder()), 0) << "the older format has no version";
 }
 
-TEST_F(Quirbal, ANewerVersionIsRefused)
+TEST_F(QuirbalTest, ANewerVersionIsRefused)
 {
     current(QStringLiteral("1.4.0"));
     EXPECT_FALSE(import());
@@ -57,7 +57,7 @@ TEST_F(Quirbal, ANewerVersionIsRefused)
     EXPECT_EQ(count("FamilleOuvrage") + count("ElementOuv") + count("ElementArt"), 0);
 }
 
-TEST_F(Quirbal, ChaptersAndWorksOfTheCurrentFormat)
+TEST_F(QuirbalTest, ChaptersAndWorksOfTheCurrentFormat)
 {
     current();
     ASSERT_TRUE(import());
@@ -82,7 +82,7 @@ TEST_F(Quirbal, ChaptersAndWorksOfTheCurrentFormat)
     EXPECT_EQ(work("05.001", "Biblio").toString(), QStringLiteral("Tessavore"));
 }
 
-TEST_F(Quirbal, OneChapterAndTheOlderTechniquesNouvellesFiles)
+TEST_F(QuirbalTest, OneChapterAndTheOlderTechniquesNouvellesFiles)
 {
     fileAnsi(QStringLiteral("Chapitre.Tn"),
              {"\"05.\"\t\"Maçonnerie\"\t\"\"\t30", "\"06.\"\t\"Peinture\"\t\"\"\t25", "\"07.\"\t\"Sols\"\t\"\"\t20"});
@@ -96,7 +96,7 @@ TEST_F(Quirbal, OneChapterAndTheOlderTechniquesNouvellesFiles)
     EXPECT_EQ(components("06.001").last(), QStringLiteral("MO06=1"));
 }
 
-TEST_F(Quirbal, AFolderWithoutBothFilesIsRefused)
+TEST_F(QuirbalTest, AFolderWithoutBothFilesIsRefused)
 {
     fileAnsi(QStringLiteral("Ouvrages.Tn"), {"\"05.001\"\t\"Mur\"\t\"05.\"\t\"M2\"\t1\t30\t50"});
     EXPECT_FALSE(import());
@@ -106,7 +106,7 @@ TEST_F(Quirbal, AFolderWithoutBothFilesIsRefused)
 
 // A work line that stops before its price, or holds a control character,
 // is refused alone: neither is priced from what is left of it.
-TEST_F(Quirbal, AWorkLineCutShortOrHoldingAControlCharacterIsRefused)
+TEST_F(QuirbalTest, AWorkLineCutShortOrHoldingAControlCharacterIsRefused)
 {
     current();
     fileAnsi(QStringLiteral("Ouvrages.Bta"),

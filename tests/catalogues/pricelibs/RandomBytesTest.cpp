@@ -16,7 +16,7 @@
 
 namespace {
 
-class RandomBytes : public LibraryTest {
+class RandomBytesTest : public LibraryTest {
 protected:
     // A megabyte of bytes drawn from a fixed seed under `name`.
     void noise(const QString& name, quint32 seed)
@@ -40,7 +40,7 @@ protected:
 
 // Random bytes offered in place of each library's files store nothing, and
 // the run says in French that the files are not of their format.
-TEST_F(RandomBytes, NoLibraryStoresAnythingFromRandomBytes)
+TEST_F(RandomBytesTest, NoLibraryStoresAnythingFromRandomBytes)
 {
     struct Case {
         const char* library;

@@ -5,7 +5,7 @@
 
 namespace {
 
-class WeberBroutin : public LibraryTest {
+class WeberBroutinTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(WeberBroutin, FilesInAnyCaseAndOnlyMissingRecordsAdded)
+TEST_F(WeberBroutinTest, FilesInAnyCaseAndOnlyMissingRecordsAdded)
 {
     everything();
     ASSERT_TRUE(import());
@@ -62,7 +62,7 @@ TEST_F(WeberBroutin, FilesInAnyCaseAndOnlyMissingRecordsAdded)
     EXPECT_EQ(count("ElementCompo"), 2);
 }
 
-TEST_F(WeberBroutin, AFolderWithOnlyTheArticlesListsTheMissingParts)
+TEST_F(WeberBroutinTest, AFolderWithOnlyTheArticlesListsTheMissingParts)
 {
     articles(QStringLiteral("ARTICLES.DAT"));
     ASSERT_TRUE(import());

@@ -14,7 +14,7 @@
 
 namespace {
 
-class BatiprixWindow : public LibraryTest {
+class BatiprixWindowTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -56,7 +56,7 @@ protected:
     security::ScopedSuspend rights;
 };
 
-TEST_F(BatiprixWindow, ValiderRunsTheLotsTypedAndKeepsTheSettings)
+TEST_F(BatiprixWindowTest, ValiderRunsTheLotsTypedAndKeepsTheSettings)
 {
     batiprixLot03();
     ASSERT_TRUE(open());
@@ -82,7 +82,7 @@ TEST_F(BatiprixWindow, ValiderRunsTheLotsTypedAndKeepsTheSettings)
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(BatiprixWindow, RefusalsAndTheRatesQuestion)
+TEST_F(BatiprixWindowTest, RefusalsAndTheRatesQuestion)
 {
     batiprixLot03();
     ASSERT_TRUE(open());
@@ -112,7 +112,7 @@ TEST_F(BatiprixWindow, RefusalsAndTheRatesQuestion)
     EXPECT_EQ(work("W1", "FgF").toDouble(), 12);
 }
 
-TEST_F(BatiprixWindow, TextsFitAtEveryScale)
+TEST_F(BatiprixWindowTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterBatiprix"),
                                                            [] { return frmInterBatiprix::Ouvre(nullptr); });

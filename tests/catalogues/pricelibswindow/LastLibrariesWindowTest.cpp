@@ -15,7 +15,7 @@
 
 namespace {
 
-class LastLibrariesWindow : public LibraryTest {
+class LastLibrariesWindowTest : public LibraryTest {
 protected:
     void TearDown() override
     {
@@ -29,7 +29,7 @@ protected:
     security::ScopedSuspend rights;
 };
 
-TEST_F(LastLibrariesWindow, AnabaseAsksForItsLabourCode)
+TEST_F(LastLibrariesWindowTest, AnabaseAsksForItsLabourCode)
 {
     for (const char* name : {"PRODUIT1.TXT", "PRODUIT2.TXT", "ARTICLE.TXT", "MATERIEL.TXT"})
         file(QString::fromLatin1(name), {});
@@ -46,7 +46,7 @@ TEST_F(LastLibrariesWindow, AnabaseAsksForItsLabourCode)
     EXPECT_EQ(components("W1"), QStringList{"MO=1"});
 }
 
-TEST_F(LastLibrariesWindow, WeberEtBroutinKeepsNoSupplier)
+TEST_F(LastLibrariesWindowTest, WeberEtBroutinKeepsNoSupplier)
 {
     fileAnsi(QStringLiteral("ARTICLES.DAT"), {TariffLine().put(1, "FWB1").put(22, "Mortier").put(277, "SAC")});
     EcritParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Répertoire Weber et Broutin"), folder());
@@ -59,7 +59,7 @@ TEST_F(LastLibrariesWindow, WeberEtBroutinKeepsNoSupplier)
     EXPECT_TRUE(LitParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Weber et Broutin")).isEmpty());
 }
 
-TEST_F(LastLibrariesWindow, TextsFitAtEveryScale)
+TEST_F(LastLibrariesWindowTest, TextsFitAtEveryScale)
 {
     QStringList problems =
         formtexts::renderAndCheck(QStringLiteral("frmInterAnabase"), [] { return frmInterAnabase::Ouvre(nullptr); });

@@ -15,7 +15,7 @@
 
 namespace {
 
-class LibraryWindows : public LibraryTest {
+class LibraryWindowsTest : public LibraryTest {
 protected:
     void TearDown() override
     {
@@ -36,7 +36,7 @@ protected:
     security::ScopedSuspend rights;
 };
 
-TEST_F(LibraryWindows, TessavoreRunsTheFolderAndRefusesABlankOne)
+TEST_F(LibraryWindowsTest, TessavoreRunsTheFolderAndRefusesABlankOne)
 {
     fileAnsi(QStringLiteral("Chapitre.Bta"), {"\"05.\"\t\"Maçonnerie\"\t\"\"\t30"});
     fileAnsi(QStringLiteral("Ouvrages.Bta"), {"\"05.001\"\t\"Mur\"\t\"05.\"\t\"M2\"\t1\t30\t50"});
@@ -57,7 +57,7 @@ TEST_F(LibraryWindows, TessavoreRunsTheFolderAndRefusesABlankOne)
     EXPECT_EQ(LitParametreDossier(QStringLiteral("Biblio"), QStringLiteral("Répertoire Tessavore")), folder());
 }
 
-TEST_F(LibraryWindows, PlacoplatreAsksForItsLabourAndListsTheRejected)
+TEST_F(LibraryWindowsTest, PlacoplatreAsksForItsLabourAndListsTheRejected)
 {
     fileAnsi(QStringLiteral("Compos.Plb"), {"\"REJ\";\"\";\"\";\"\";\"1\";\"BA13\";\"Plaque\";\"M2\";\"5\";\"1\";"});
     fileAnsi(QStringLiteral("Ouvrag.Plb"), {"\"REJ\";\"\";\"\";\"\";\"1\";\"Doublon\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";"
@@ -85,7 +85,7 @@ TEST_F(LibraryWindows, PlacoplatreAsksForItsLabourAndListsTheRejected)
     EXPECT_EQ(count("ElementOuv"), 0);
 }
 
-TEST_F(LibraryWindows, TextsFitAtEveryScale)
+TEST_F(LibraryWindowsTest, TextsFitAtEveryScale)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterQuirbal700"),
                                                      [] { return frmInterQuirbal700::Ouvre(nullptr); });

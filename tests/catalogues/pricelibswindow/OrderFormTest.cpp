@@ -20,7 +20,7 @@ namespace {
 
 const QString kCross = QString(QChar(215));
 
-class OrderForm : public LibraryTest {
+class OrderFormTest : public LibraryTest {
 protected:
     void TearDown() override
     {
@@ -38,7 +38,7 @@ protected:
     security::ScopedSuspend rights;
 };
 
-TEST(OrderFormValues, CrossesCountAndFormat)
+TEST(OrderFormValuesTest, CrossesCountAndFormat)
 {
     pricelibs::BonCommandeBatiprix b;
     b.disquettes[1] = b.disquettes[4] = true;
@@ -54,7 +54,7 @@ TEST(OrderFormValues, CrossesCountAndFormat)
     EXPECT_EQ(b.valeur(1).toString(), QStringLiteral("5' ¼"));
 }
 
-TEST_F(OrderForm, TicksAnswerThePrintEngineAndNoTickIsRefused)
+TEST_F(OrderFormTest, TicksAnswerThePrintEngineAndNoTickIsRefused)
 {
     layout(1);
     form = frmCmdeBatiprix::Ouvre(nullptr);
@@ -72,7 +72,7 @@ TEST_F(OrderForm, TicksAnswerThePrintEngineAndNoTickIsRefused)
 
 // The delivered layout: the diskettes ticked are crossed, then their number
 // and format.
-TEST_F(OrderForm, TheDeliveredLayoutPrintsTheDiskettesTicked)
+TEST_F(OrderFormTest, TheDeliveredLayoutPrintsTheDiskettesTicked)
 {
     StandardLayoutPrinting printing(QDir(dir.path()), QStringLiteral("CDEBTP98"));
     form = frmCmdeBatiprix::Ouvre(nullptr);
@@ -92,7 +92,7 @@ TEST_F(OrderForm, TheDeliveredLayoutPrintsTheDiskettesTicked)
     EXPECT_TRUE(text.contains(QStringLiteral("3' ½"))) << qPrintable(text);
 }
 
-TEST_F(OrderForm, WithoutALayoutTheWindowDoesNotOpen)
+TEST_F(OrderFormTest, WithoutALayoutTheWindowDoesNotOpen)
 {
     layout(0);
     EXPECT_EQ(frmCmdeBatiprix::Ouvre(nullptr), nullptr);
@@ -101,7 +101,7 @@ TEST_F(OrderForm, WithoutALayoutTheWindowDoesNotOpen)
     EXPECT_EQ(messages.titles.first(), QStringLiteral("Bon de commande Batiprix"));
 }
 
-TEST_F(OrderForm, TextsFitAtEveryScale)
+TEST_F(OrderFormTest, TextsFitAtEveryScale)
 {
     layout(1);
     const QStringList problems =

@@ -14,7 +14,7 @@
 
 namespace {
 
-class SectionWindows : public LibraryTest {
+class SectionWindowsTest : public LibraryTest {
 protected:
     void TearDown() override
     {
@@ -35,7 +35,7 @@ protected:
     security::ScopedSuspend rights;
 };
 
-TEST_F(SectionWindows, GibleRefusesABlankSectionThenRuns)
+TEST_F(SectionWindowsTest, GibleRefusesABlankSectionThenRuns)
 {
     for (const char* name : {"FCORP0.TXT", "FFAM0.TXT", "FSFAM0.TXT", "FDETAI0.TXT"})
         fileAnsi(QString::fromLatin1(name), {"07 Maçonnerie"});
@@ -56,7 +56,7 @@ TEST_F(SectionWindows, GibleRefusesABlankSectionThenRuns)
               QStringLiteral("OUI"));
 }
 
-TEST_F(SectionWindows, BpcAnswersOnceASectionIsTyped)
+TEST_F(SectionWindowsTest, BpcAnswersOnceASectionIsTyped)
 {
     file(QStringLiteral("BPC07.TXT"), {TariffLine().put(1, "D9").put(3, "12.001").put(14, "Mur"),
                                        TariffLine().put(1, "F9").put(3, "12.001").put(49, "m2")});
@@ -72,7 +72,7 @@ TEST_F(SectionWindows, BpcAnswersOnceASectionIsTyped)
               QStringLiteral("La conversion du corps d'état 07 est terminée.\n1 ouvrages ont été mis à jour."));
 }
 
-TEST_F(SectionWindows, TextsFitAtEveryScale)
+TEST_F(SectionWindowsTest, TextsFitAtEveryScale)
 {
     QStringList problems =
         formtexts::renderAndCheck(QStringLiteral("frmInterGIBLE"), [] { return frmInterGIBLE::Ouvre(nullptr); });

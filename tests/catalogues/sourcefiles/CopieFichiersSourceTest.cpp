@@ -15,7 +15,7 @@
 
 namespace {
 
-class SourceCopyTest : public ::testing::Test {
+class CopieFichiersSourceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,7 +54,7 @@ protected:
     ProgressionCopie progression;
 };
 
-TEST_F(SourceCopyTest, AFolderNeedsOneFileOfAnAnyListAndEveryFileOfAnAllList)
+TEST_F(CopieFichiersSourceTest, AFolderNeedsOneFileOfAnAnyListAndEveryFileOfAnAllList)
 {
     put(QStringLiteral("tarifs"), QStringLiteral("B.TXT"));
     const QString tarifs = dir.filePath(QStringLiteral("tarifs"));
@@ -79,7 +79,7 @@ TEST_F(SourceCopyTest, AFolderNeedsOneFileOfAnAnyListAndEveryFileOfAnAllList)
     EXPECT_FALSE(QFile::exists(company(QStringLiteral("B.TXT"))));
 }
 
-TEST_F(SourceCopyTest, AnAllListIsGatheredFromSeveralDiskettes)
+TEST_F(CopieFichiersSourceTest, AnAllListIsGatheredFromSeveralDiskettes)
 {
     put(QStringLiteral("disquette"), QStringLiteral("T1.DAT"), "un");
     // The second diskette goes in when the question comes.
@@ -104,7 +104,7 @@ TEST_F(SourceCopyTest, AnAllListIsGatheredFromSeveralDiskettes)
     EXPECT_EQ(t1.readAll() + t2.readAll(), QByteArray("undeux"));
 }
 
-TEST_F(SourceCopyTest, SilentlyAnIncompleteDisketteEndsFalseAndKeepsWhatWasCopied)
+TEST_F(CopieFichiersSourceTest, SilentlyAnIncompleteDisketteEndsFalseAndKeepsWhatWasCopied)
 {
     put(QStringLiteral("disquette"), QStringLiteral("T1.DAT"));
     QString source = QStringLiteral("A:\\");
@@ -116,7 +116,7 @@ TEST_F(SourceCopyTest, SilentlyAnIncompleteDisketteEndsFalseAndKeepsWhatWasCopie
     EXPECT_EQ(source, QStringLiteral("A:\\")) << "the source stays the diskette";
 }
 
-TEST_F(SourceCopyTest, AMissingDisketteIsAskedForAndStoppingIsFalse)
+TEST_F(CopieFichiersSourceTest, AMissingDisketteIsAskedForAndStoppingIsFalse)
 {
     files::setDriveFolder(QLatin1Char('A'), dir.filePath(QStringLiteral("absente")), 2);
     onMessage = [](const QString&) { return 2; };

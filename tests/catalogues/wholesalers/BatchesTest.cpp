@@ -61,7 +61,7 @@ private:
     int at_;
 };
 
-class Batches : public TariffTest {
+class BatchesTest : public TariffTest {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ private:
 // only once the file is sure to be kept (at the fifth good line of ten: the
 // rest could no longer refuse it); never when the number is larger than
 // the file.
-TEST_F(Batches, ABatchEndsAfterItsNumberOfLinesOnceTheFileIsSureToBeKept)
+TEST_F(BatchesTest, ABatchEndsAfterItsNumberOfLinesOnceTheFileIsSureToBeKept)
 {
     struct Case {
         int lines;

@@ -156,7 +156,7 @@ TEST_F(CatalogueCdromTest, AWorkgroupFileGoneIsLookedForThroughTheSoftwaresFolde
     EXPECT_EQ(titles, QStringList({"Tarif SONEPAR Sud-Est", "Tarif SONEPAR Sud-Est", "Abandon"}));
 }
 
-TEST(AccessReader, AFileThatIsMissingOrNotAnAccessFileIsRefused)
+TEST(CatalogueCdromAccessReaderTest, AFileThatIsMissingOrNotAnAccessFileIsRefused)
 {
     QTemporaryDir dir;
     QFile f(dir.filePath(QStringLiteral("faux.mdb")));

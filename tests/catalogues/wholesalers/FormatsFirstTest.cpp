@@ -5,7 +5,7 @@ using namespace wholesalers;
 
 namespace {
 
-class FirstFormats : public TariffTest {};
+class FormatsFirstTest : public TariffTest {};
 
 // A Catelec tariff line of layout 1 (95 characters).
 QString catelecLine(const QString& ref, const QString& remise, double euros, const QString& status = " ")
@@ -25,7 +25,7 @@ QString catelecLine(const QString& ref, const QString& remise, double euros, con
 
 } // namespace
 
-TEST_F(FirstFormats, CatelecManufacturerDiscounts)
+TEST_F(FormatsFirstTest, CatelecManufacturerDiscounts)
 {
     struct Case {
         const char* c1;
@@ -47,7 +47,7 @@ TEST_F(FirstFormats, CatelecManufacturerDiscounts)
     EXPECT_EQ(article("LEG4001", "Famille").toString(), "LEG.R01.");
 }
 
-TEST_F(FirstFormats, CatelecLineTakesTheCompanysCurrencyAndItsStatusDeletes)
+TEST_F(FormatsFirstTest, CatelecLineTakesTheCompanysCurrencyAndItsStatusDeletes)
 {
     reglages.famillesCatelec = "ARTICLE";
     discount("CATELEC.", "LEG.R01", 10);
@@ -77,7 +77,7 @@ TEST_F(FirstFormats, CatelecLineTakesTheCompanysCurrencyAndItsStatusDeletes)
                        "LEG4001.");
 }
 
-TEST_F(FirstFormats, ArticleOnADocumentIsNotDeleted)
+TEST_F(FormatsFirstTest, ArticleOnADocumentIsNotDeleted)
 {
     reglages.famillesCatelec = "ARTICLE";
     file("CATELEC.TXT", {catelecLine("LEG4003", "R01", 10)});
@@ -89,7 +89,7 @@ TEST_F(FirstFormats, ArticleOnADocumentIsNotDeleted)
     EXPECT_EQ(count("ElementPrixAchat", "CodeElem = 'LEG4003'"), 1);
 }
 
-TEST_F(FirstFormats, MabilleFamilyHasOneLevelPerCharacter)
+TEST_F(FormatsFirstTest, MabilleFamilyHasOneLevelPerCharacter)
 {
     file("FAMILLE", {TariffLine().put(2, "A").put(6, "Electricité"), TariffLine().put(2, "ABCD").put(6, "Prises")});
     file("ARTICLE", {TariffLine(80).put(2, "ABCD0001").put(10, "Prise double").put(42, "MAB-0001").num(52, 10, 1250).put(72, "PC")});
@@ -105,7 +105,7 @@ TEST_F(FirstFormats, MabilleFamilyHasOneLevelPerCharacter)
     EXPECT_DOUBLE_EQ(priceRow("ABCD0001", "PAPublic").toDouble(), 1250);
 }
 
-TEST_F(FirstFormats, CeimShortFirstLineStopsBeforeAnyArticle)
+TEST_F(FormatsFirstTest, CeimShortFirstLineStopsBeforeAnyArticle)
 {
     file("ARTCEIM.TXT", {"LEG123456  Prise", TariffLine(90).put(1, "LEG").put(4, "REF1").put(19, "Prise")});
     run(Ceim);
@@ -116,7 +116,7 @@ TEST_F(FirstFormats, CeimShortFirstLineStopsBeforeAnyArticle)
                        "@@L'intégration est annulée.");
 }
 
-TEST_F(FirstFormats, CeimFamiliesAndNetPrices)
+TEST_F(FormatsFirstTest, CeimFamiliesAndNetPrices)
 {
     discount("C.E.I.M.", "LEG", 0);
     file("FAMART.TXT", {"01Appareillage"});
@@ -134,7 +134,7 @@ TEST_F(FirstFormats, CeimFamiliesAndNetPrices)
     EXPECT_EQ(article("HAGREF2", "CodeTva").toInt(), 0);
 }
 
-TEST_F(FirstFormats, AnconettiWithoutArticleFilesReadsTheSingleTariff)
+TEST_F(FormatsFirstTest, AnconettiWithoutArticleFilesReadsTheSingleTariff)
 {
     file("ancotarif.prn", {TariffLine().put(1, "1234567").put(8, "Tube cuivre 12").num(43, 9, 2500)});
     run(Anconetti);
@@ -153,7 +153,7 @@ TEST_F(FirstFormats, AnconettiWithoutArticleFilesReadsTheSingleTariff)
     EXPECT_EQ(count("ElementArt"), 2);
 }
 
-TEST_F(FirstFormats, CsoSkipsBlankFamiliesAndCascadesItsDiscounts)
+TEST_F(FormatsFirstTest, CsoSkipsBlankFamiliesAndCascadesItsDiscounts)
 {
     discount("C.S.O.", "ABC*", 30);
     file("tarif1.txt", {TariffLine().put(1, "000000001").put(11, "Robinet").num(45, 8, 1000).put(53, "____"),
@@ -166,14 +166,14 @@ TEST_F(FirstFormats, CsoSkipsBlankFamiliesAndCascadesItsDiscounts)
     EXPECT_EQ(article("000000003", "Famille").toString(), "CSO.AB.");
 }
 
-TEST_F(FirstFormats, CsoFolderWithoutTariffIsRefused)
+TEST_F(FormatsFirstTest, CsoFolderWithoutTariffIsRefused)
 {
     run(Cso);
     EXPECT_EQ(coded(), "!#Le répertoire spécifié ne contient pas de fichier 'CSO'.");
     EXPECT_EQ(messages.titles.last(), "Erreur");
 }
 
-TEST_F(FirstFormats, BrossetteAsksWhenItsSalePriceIsNotTaken)
+TEST_F(FormatsFirstTest, BrossetteAsksWhenItsSalePriceIsNotTaken)
 {
     discount("B.T.I.", "BTI.", 20);
     file("extarif.dat", {TariffLine(76).put(1, "123456").put(7, "Raccord").put(49, "100").put(68, "70")});
@@ -195,7 +195,7 @@ TEST_F(FirstFormats, BrossetteAsksWhenItsSalePriceIsNotTaken)
     EXPECT_DOUBLE_EQ(article("123456", "PA").toDouble(), 70);
 }
 
-TEST_F(FirstFormats, CedeoFamiliesDiscountsAndStatus)
+TEST_F(FormatsFirstTest, CedeoFamiliesDiscountsAndStatus)
 {
     discount("CEDEO PRO.", "1234567", 40);
     const auto cedeo = [](const QString& ref, const QString& fam, int pub, int net, const QString& status) {
@@ -230,7 +230,7 @@ TEST_F(FirstFormats, CedeoFamiliesDiscountsAndStatus)
                        "bibliothèque.");
 }
 
-TEST_F(FirstFormats, DupontCustomerConditions)
+TEST_F(FormatsFirstTest, DupontCustomerConditions)
 {
     const auto dupont = [](const QString& ref, int pub, int net) {
         return TariffLine(148).put(1, ref).put(7, "Tube").put(83, "12345").num(54, 7, pub).num(130, 7, net);

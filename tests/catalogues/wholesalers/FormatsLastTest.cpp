@@ -5,7 +5,7 @@ using namespace wholesalers;
 
 namespace {
 
-class LastFormats : public TariffTest {};
+class FormatsLastTest : public TariffTest {};
 
 // What a layout's fixture gives: one value of one article, or of a table row.
 struct Expected {
@@ -177,7 +177,7 @@ const QList<Layout>& layouts()
 
 } // namespace
 
-TEST_F(LastFormats, EachLayoutGivesItsArticlesPricesAndFamilies)
+TEST_F(FormatsLastTest, EachLayoutGivesItsArticlesPricesAndFamilies)
 {
     for (const Layout& l : layouts()) {
         SCOPED_TRACE(l.name);
@@ -206,7 +206,7 @@ TEST_F(LastFormats, EachLayoutGivesItsArticlesPricesAndFamilies)
 
 // A SISCA labour article of 35,50 public, its family 10 % off: it costs
 // 31,95 and, with the public-price option, sells at its public price.
-TEST_F(LastFormats, SiscaLabourKeepsItsPublicPrice)
+TEST_F(FormatsLastTest, SiscaLabourKeepsItsPublicPrice)
 {
     reglages.prixPublic = true;
     file("FCOMPO0.TXT", {TariffLine(115).put(1, "SIS-001").put(14, "Pose de carrelage").put(74, "M2").put(76, "35,5")
@@ -220,7 +220,7 @@ TEST_F(LastFormats, SiscaLabourKeepsItsPublicPrice)
     EXPECT_NEAR(article("SIS-001", "PA").toDouble(), 31.95, 1e-9);
 }
 
-TEST_F(LastFormats, ComptoirDesFersLayoutFollowsTheLineLength)
+TEST_F(FormatsLastTest, ComptoirDesFersLayoutFollowsTheLineLength)
 {
     discount("CPT_FERS", "R1", 20);
     discount("CPT_FERS", "R2", 40);
@@ -237,7 +237,7 @@ TEST_F(LastFormats, ComptoirDesFersLayoutFollowsTheLineLength)
     EXPECT_DOUBLE_EQ(article("000142", "PA").toDouble(), 12);
 }
 
-TEST_F(LastFormats, LbaUnreadableSubFamilyCodesAreCounted)
+TEST_F(FormatsLastTest, LbaUnreadableSubFamilyCodesAreCounted)
 {
     file("Tarext05.TXT", {});
     file("Tassfam.TXT", {TariffLine().put(1, "123").put(7, "Colliers"), TariffLine().put(1, "12").put(7, "Deux"),
@@ -249,7 +249,7 @@ TEST_F(LastFormats, LbaUnreadableSubFamilyCodesAreCounted)
                        "@- 2 sous-familles au code illisible n'ont pas été intégrées.");
 }
 
-TEST_F(LastFormats, LbaReferencesLongerThanACodeAreNamedNotMerged)
+TEST_F(FormatsLastTest, LbaReferencesLongerThanACodeAreNamedNotMerged)
 {
     // Two 21-character references alike in their first 20: cut, they would
     // be one article with the second's price.

@@ -5,9 +5,9 @@ using namespace wholesalers;
 
 namespace {
 
-class LateFormats : public TariffTest {};
+class FormatsLateTest : public TariffTest {};
 
-TEST_F(LateFormats, MalrieuReferenceConditionWinsOverTheFamilyOne)
+TEST_F(FormatsLateTest, MalrieuReferenceConditionWinsOverTheFamilyOne)
 {
     EcritParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("Condit Malrieu"), QStringLiteral("Oui"));
     EcritParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("Client Malrieu"), QStringLiteral("C1"));
@@ -41,7 +41,7 @@ TEST_F(LateFormats, MalrieuReferenceConditionWinsOverTheFamilyOne)
     EXPECT_DOUBLE_EQ(article("M2", "PA").toDouble(), 75);
 }
 
-TEST_F(LateFormats, BarbotFamilyAtTheFirstLevelAndLeGoffPriceOfTheCompanyCurrency)
+TEST_F(FormatsLateTest, BarbotFamilyAtTheFirstLevelAndLeGoffPriceOfTheCompanyCurrency)
 {
     discount(QStringLiteral("BARBOT."), QStringLiteral("CU"), 20);
     file(QStringLiteral("ZUV_BARB.TXT"),

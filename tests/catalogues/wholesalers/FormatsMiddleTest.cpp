@@ -5,9 +5,9 @@ using namespace wholesalers;
 
 namespace {
 
-class MiddleFormats : public TariffTest {};
+class FormatsMiddleTest : public TariffTest {};
 
-TEST_F(MiddleFormats, RouthiauFileBearsTheAccountNumberAndItsNetPrice)
+TEST_F(FormatsMiddleTest, RouthiauFileBearsTheAccountNumberAndItsNetPrice)
 {
     EcritParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("Compte Routhiau"), QStringLiteral("ab123"));
     const QString line = TariffLine().put(20, "R1").put(33, "Robinet").put(73, "PC").num(75, 7, 1250).num(82, 7, 1000)
@@ -31,7 +31,7 @@ TEST_F(MiddleFormats, RouthiauFileBearsTheAccountNumberAndItsNetPrice)
     EXPECT_EQ(value("SELECT Libelle FROM FamilleArticle WHERE Code = '" + famille + "'").toString(), "Robinetterie");
 }
 
-TEST_F(MiddleFormats, OrvifTakesItsNetPriceWhenNoDiscount)
+TEST_F(FormatsMiddleTest, OrvifTakesItsNetPriceWhenNoDiscount)
 {
     file(QStringLiteral("TARORVIF.TXT"),
          {TariffLine(129).put(31, "OV1").put(46, "Siphon").put(96, "PCE").put(99, "12.50").put(121, "10.00")});
@@ -50,7 +50,7 @@ TEST_F(MiddleFormats, OrvifTakesItsNetPriceWhenNoDiscount)
     EXPECT_DOUBLE_EQ(article("OV1", "PA").toDouble(), 11.25);
 }
 
-TEST_F(MiddleFormats, ToutElectricQuotedFieldsGiveTheSameValues)
+TEST_F(FormatsMiddleTest, ToutElectricQuotedFieldsGiveTheSameValues)
 {
     discount(QStringLiteral("TOUTELEC"), QStringLiteral("CAB LE"), 10);
     for (const QString& line : {QStringLiteral("SCT1;12.50;CAB LE;x;Câble;REF;9"),
@@ -70,7 +70,7 @@ TEST_F(MiddleFormats, ToutElectricQuotedFieldsGiveTheSameValues)
     }
 }
 
-TEST_F(MiddleFormats, BellionDiscountFromItsFamilyOrItsCoefficient)
+TEST_F(FormatsMiddleTest, BellionDiscountFromItsFamilyOrItsCoefficient)
 {
     discount(QStringLiteral("BELLION."), QStringLiteral("123"), 25);
     file(QStringLiteral("tarif.txt"),

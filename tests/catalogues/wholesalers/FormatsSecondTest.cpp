@@ -8,7 +8,7 @@ using namespace wholesalers;
 
 namespace {
 
-class SecondFormats : public TariffTest {
+class FormatsSecondTest : public TariffTest {
 protected:
     void SetUp() override
     {
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(SecondFormats, LegallaisLooksItsDiscountUpUnderLB)
+TEST_F(FormatsSecondTest, LegallaisLooksItsDiscountUpUnderLB)
 {
     discount("LEGALLAIS.", "LB", 10);
     discount("LEGALLAIS.", "LB.", 50);
@@ -43,7 +43,7 @@ TEST_F(SecondFormats, LegallaisLooksItsDiscountUpUnderLB)
     EXPECT_EQ(count("ElementArt"), 1);
 }
 
-TEST_F(SecondFormats, MorinLongLayoutIsInTenThousandths)
+TEST_F(FormatsSecondTest, MorinLongLayoutIsInTenThousandths)
 {
     discount("MORIN.", "07", 10);
     file("ARTMORIN", {TariffLine(100).put(4, "MOR-1").put(19, "Serrure").put(71, "1234500").put(85, "07"),
@@ -57,7 +57,7 @@ TEST_F(SecondFormats, MorinLongLayoutIsInTenThousandths)
     EXPECT_EQ(article("MOR-2", "Libelle").toString(), "<Libellé à définir>");
 }
 
-TEST_F(SecondFormats, RevimexManufacturerReferencesAndSuppliers)
+TEST_F(FormatsSecondTest, RevimexManufacturerReferencesAndSuppliers)
 {
     EcritParametre("Grossistes", "REVIMEX.Référence Fabricant", "OUI");
     reglages.fournisseur.clear();
@@ -84,7 +84,7 @@ TEST_F(SecondFormats, RevimexManufacturerReferencesAndSuppliers)
     EXPECT_EQ(longueurPrefixe(grossiste(Revimex)), 7);
 }
 
-TEST_F(SecondFormats, FacenBuildsItsFamiliesWhileReading)
+TEST_F(FormatsSecondTest, FacenBuildsItsFamiliesWhileReading)
 {
     QDir(folder()).mkdir("Catalogue");
     const auto line = [](const QString& maker, const QString& label, const QString& name, const QString& ref) {
@@ -105,7 +105,7 @@ TEST_F(SecondFormats, FacenBuildsItsFamiliesWhileReading)
     EXPECT_EQ(count("FamilleArticle", "Code LIKE 'FAC.00*'"), 3);
 }
 
-TEST_F(SecondFormats, TaburCascade)
+TEST_F(FormatsSecondTest, TaburCascade)
 {
     struct Case {
         std::vector<std::pair<const char*, double>> rows;
@@ -129,7 +129,7 @@ TEST_F(SecondFormats, TaburCascade)
     EXPECT_EQ(article("ABC123456", "Famille").toString(), "TABUR.ABC.");
 }
 
-TEST_F(SecondFormats, HammelOesoAndTelemecaniqueFamilies)
+TEST_F(FormatsSecondTest, HammelOesoAndTelemecaniqueFamilies)
 {
     file("HARTASCI.DAT", {TariffLine(63).put(1, "HAM-1").put(16, "Câble").put(56, "12.5")});
     file("Tarif.jpm", {TariffLine().put(1, "OE").put(5, "1234").put(15, "Gaine").put(45, "1 2").num(48, 8, 990)});
@@ -147,7 +147,7 @@ TEST_F(SecondFormats, HammelOesoAndTelemecaniqueFamilies)
 
 // A code longer than its field is not written: the end report names its line
 // and the field that refused it, no message stops the run on the way.
-TEST_F(SecondFormats, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
+TEST_F(FormatsSecondTest, ACodeTooLongIsNotWrittenUnderAnyWholesaler)
 {
     struct Case {
         int numero;

@@ -38,7 +38,7 @@ QString line(const QString& ref, const QString& lib, const QString& fam, int cen
         + QString::number(cents).rightJustified(9, QLatin1Char('0'));
 }
 
-class Kernel : public TariffTest {
+class ImportKernelTest : public TariffTest {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(Kernel, NewArticleGetsItsPricesRowAndStock)
+TEST_F(ImportKernelTest, NewArticleGetsItsPricesRowAndStock)
 {
     struct Case {
         bool prixPublic;
@@ -87,7 +87,7 @@ TEST_F(Kernel, NewArticleGetsItsPricesRowAndStock)
     }
 }
 
-TEST_F(Kernel, FrancTariffIntoEuroCompanyIsDividedByTheRate)
+TEST_F(ImportKernelTest, FrancTariffIntoEuroCompanyIsDividedByTheRate)
 {
     reglages.tarifEuro = false;
     file("TEST.TXT", {line("REF001", "Vanne", "ZZZ", 10000)});
@@ -96,7 +96,7 @@ TEST_F(Kernel, FrancTariffIntoEuroCompanyIsDividedByTheRate)
     EXPECT_DOUBLE_EQ(article("REF001", "PA").toDouble(), 15.24);
 }
 
-TEST_F(Kernel, WorksAndDiscountFamiliesDecideWhatIsImported)
+TEST_F(ImportKernelTest, WorksAndDiscountFamiliesDecideWhatIsImported)
 {
     add("ElementOuv", {{"Code", "MUR001"}});
     file("TEST.TXT", {line("MUR001", "Mur", "ABC", 5000), line("REF002", "Sans famille", "ZZZ", 10000),
@@ -115,7 +115,7 @@ TEST_F(Kernel, WorksAndDiscountFamiliesDecideWhatIsImported)
     EXPECT_DOUBLE_EQ(article("REF003", "PA").toDouble(), 80);
 }
 
-TEST_F(Kernel, CancellingStopsBeforeTheNextLineAndKeepsTheFiles)
+TEST_F(ImportKernelTest, CancellingStopsBeforeTheNextLineAndKeepsTheFiles)
 {
     file("TEST.TXT", {line("REF001", "Un", "ABC", 100), line("REF002", "Deux", "ABC", 100)});
     progress.stopAt = 1;
@@ -128,7 +128,7 @@ TEST_F(Kernel, CancellingStopsBeforeTheNextLineAndKeepsTheFiles)
     EXPECT_EQ(progress.closed, 1);
 }
 
-TEST_F(Kernel, FinishedRunReportsItsCountAndKeepsItsSettings)
+TEST_F(ImportKernelTest, FinishedRunReportsItsCountAndKeepsItsSettings)
 {
     reglages.prefixe = QStringLiteral("H");
     file("TEST.TXT", {line("REF001", "Un", "ABC", 100), line("REF002", "Deux", "ABC", 100)});
@@ -143,7 +143,7 @@ TEST_F(Kernel, FinishedRunReportsItsCountAndKeepsItsSettings)
     EXPECT_EQ(progress.headings.last(), "Intégration des Articles");
 }
 
-TEST_F(Kernel, SecondImportChangesNothingAndAddsNoStockRow)
+TEST_F(ImportKernelTest, SecondImportChangesNothingAndAddsNoStockRow)
 {
     file("TEST.TXT", {line("REF001", "Un", "ABC", 10000)});
     import();
@@ -163,7 +163,7 @@ TEST_F(Kernel, SecondImportChangesNothingAndAddsNoStockRow)
     EXPECT_EQ(count("ElementStock"), 1);
 }
 
-TEST_F(Kernel, FourthSupplierIsSkippedAndNamed)
+TEST_F(ImportKernelTest, FourthSupplierIsSkippedAndNamed)
 {
     add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 50.0}, {"NumPA", 1}, {"Fg", 10.0}, {"coef", 1.5}});
     for (int slot = 1; slot <= 3; ++slot)
@@ -183,7 +183,7 @@ TEST_F(Kernel, FourthSupplierIsSkippedAndNamed)
               "@- 1 articles ont déjà trois autres fournisseurs : leur prix n'a pas été enregistré.");
 }
 
-TEST_F(Kernel, ExistingArticleFollowsItsDefaultSupplierOnly)
+TEST_F(ImportKernelTest, ExistingArticleFollowsItsDefaultSupplierOnly)
 {
     // Slot 2 is F001's; the article's default is slot 1 of another supplier.
     add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 50.0}, {"NumPA", 1}, {"Fg", 10.0}, {"coef", 1.5},
@@ -207,7 +207,7 @@ TEST_F(Kernel, ExistingArticleFollowsItsDefaultSupplierOnly)
 
 // The supplier's row is found whatever the case of its code, and leaves
 // the import holding the code as the tariff's run writes it, its price new.
-TEST_F(Kernel, SupplierRowEndsWithTheCodeAsWritten)
+TEST_F(ImportKernelTest, SupplierRowEndsWithTheCodeAsWritten)
 {
     for (const char* stored : {"F001", "f001"}) {
         SCOPED_TRACE(stored);
@@ -230,7 +230,7 @@ TEST_F(Kernel, SupplierRowEndsWithTheCodeAsWritten)
 // replaces it; a discount of 0 (the family's, or the default for want of a
 // family) means none is known: the row keeps its 12 % and the net price,
 // 100 x 0,88 = 88, follows it. A new row has no discount of its own.
-TEST_F(Kernel, ReimportKeepsTheRowsDiscountWhenNoneIsKnown)
+TEST_F(ImportKernelTest, ReimportKeepsTheRowsDiscountWhenNoneIsKnown)
 {
     struct Case {
         const char* famille;
@@ -266,7 +266,7 @@ TEST_F(Kernel, ReimportKeepsTheRowsDiscountWhenNoneIsKnown)
 // (its supplier replaced, its 12 % kept when the tariff knows no discount:
 // 100 x 0,88 = 88) rather than fail on a second row of the slot, and the
 // next article gets a row of its own with the family's 20 %: 100 x 0,8 = 80.
-TEST_F(Kernel, ANewArticleTakesThePriceRowItsDeletedNamesakeLeft)
+TEST_F(ImportKernelTest, ANewArticleTakesThePriceRowItsDeletedNamesakeLeft)
 {
     add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 1}, {"CodeFour", "F009"}, {"RefElemFour", "ANCIEN"},
                              {"PAPublic", 90.0}, {"RemiseFour", 12.0}, {"PaNet", 79.2}});
@@ -293,7 +293,7 @@ TEST_F(Kernel, ANewArticleTakesThePriceRowItsDeletedNamesakeLeft)
     EXPECT_EQ(coded(), "i#L'intégration est terminée.@2 articles ont été mis à jour.");
 }
 
-TEST_F(Kernel, WorksUsingAChangedArticleArePricedAgain)
+TEST_F(ImportKernelTest, WorksUsingAChangedArticleArePricedAgain)
 {
     add("ElementArt", {{"Code", "REF001"}, {"Type", "F"}, {"PA", 50.0}, {"NumPA", 1}, {"Fg", 10.0}, {"coef", 1.5}});
     add("ElementPrixAchat", {{"CodeElem", "REF001"}, {"NumPA", 1}, {"CodeFour", "F001"}});
@@ -305,7 +305,7 @@ TEST_F(Kernel, WorksUsingAChangedArticleArePricedAgain)
     EXPECT_EQ(count("OuvrageRecalcul"), 0);
 }
 
-TEST(TariffLines, FieldsCountFromOneAndAreTrimmed)
+TEST(ImportKernelTariffLinesTest, FieldsCountFromOneAndAreTrimmed)
 {
     const QString l = QStringLiteral("AB  CD 0001250");
     EXPECT_EQ(champ(l, 1, 4), "AB");
@@ -330,7 +330,7 @@ TEST(TariffLines, FieldsCountFromOneAndAreTrimmed)
 
 // A part of a date beyond any number of days or years is no date (under the
 // sanitizers, "1e99" as a year stopped the import).
-TEST(TariffLines, ADatePartBeyondAnyDateGivesNoDate)
+TEST(ImportKernelTariffLinesTest, ADatePartBeyondAnyDateGivesNoDate)
 {
     EXPECT_EQ(dateLigne("15", "03", "2001"), QDate(2001, 3, 15));
     EXPECT_EQ(dateLigne("15", "03", "01"), QDate(2001, 3, 15));
@@ -339,7 +339,7 @@ TEST(TariffLines, ADatePartBeyondAnyDateGivesNoDate)
         EXPECT_FALSE(dateLigne(day, month, year).isValid()) << day << " " << month << " " << year;
 }
 
-TEST(TariffFamilies, FormateCodeFamille)
+TEST(ImportKernelTariffFamiliesTest, FormateCodeFamille)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"", ""}, {"   ", ""}, {"1 2", "102"}, {"AB", "AB "}, {"12 4 6", "120406"}, {"ABC   DE", "ABC   DE "}, {"ABC 1 DE", "ABC010DE "},
@@ -348,7 +348,7 @@ TEST(TariffFamilies, FormateCodeFamille)
         EXPECT_EQ(FormateCodeFamille(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
-TEST_F(Kernel, DiscountsByKeyCascadeAndPrefix)
+TEST_F(ImportKernelTest, DiscountsByKeyCascadeAndPrefix)
 {
     discount("HAMMEL.", "AB", 10);
     discount("HAMMEL.", "ABD1", 12);
@@ -366,7 +366,7 @@ TEST_F(Kernel, DiscountsByKeyCascadeAndPrefix)
     EXPECT_FALSE(r.prefixe("B"));
 }
 
-TEST_F(Kernel, SettingsTakeTheirDefaults)
+TEST_F(ImportKernelTest, SettingsTakeTheirDefaults)
 {
     EcritParametreDossier("Grossistes", "HAMMEL.", "DISPARU");
     EcritParametreDossier("Grossistes", "Conversion ANSI HAMMEL.", "oui");
@@ -392,7 +392,7 @@ TEST_F(Kernel, SettingsTakeTheirDefaults)
     EXPECT_EQ(longueurReference(grossiste(Revimex)), 13);
 }
 
-TEST_F(Kernel, FilesAreFoundWhateverTheirCase)
+TEST_F(ImportKernelTest, FilesAreFoundWhateverTheirCase)
 {
     file("tarifte.exe", {});
     file("Tarifte.001", {});
@@ -404,7 +404,7 @@ TEST_F(Kernel, FilesAreFoundWhateverTheirCase)
     EXPECT_EQ(r.trouve("PRIX*"), "");
 }
 
-TEST_F(Kernel, DisketteCopiesGoOnlyAfterAFinishedRun)
+TEST_F(ImportKernelTest, DisketteCopiesGoOnlyAfterAFinishedRun)
 {
     QDir(dir.path()).mkpath("data/DOSSIER1");
     QDir(dir.path()).mkpath("disquette");

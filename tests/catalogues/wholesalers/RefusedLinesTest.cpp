@@ -8,7 +8,7 @@ using namespace wholesalers;
 
 namespace {
 
-class RefusedLines : public TariffTest {
+class RefusedLinesTest : public TariffTest {
 protected:
     void SetUp() override
     {
@@ -27,7 +27,7 @@ QString catelecLine(const QString& ref, const QString& label, const QString& eur
 
 // A price that cannot be stored or a control character refuses its line
 // alone; the closing message names the first lines refused.
-TEST_F(RefusedLines, ALineThatCannotBeStoredIsRefusedTheOthersAreKept)
+TEST_F(RefusedLinesTest, ALineThatCannotBeStoredIsRefusedTheOthersAreKept)
 {
     file("CATELEC.TXT", {catelecLine("LEG4001", "Disjoncteur", "0000001000"),
                          catelecLine("LEG4002", "Disjoncteur", "1E+308    "),
@@ -45,7 +45,7 @@ TEST_F(RefusedLines, ALineThatCannotBeStoredIsRefusedTheOthersAreKept)
 
 // Random bytes offered as a tariff: every line is refused, nothing is
 // written, and the run says the file is not of the format.
-TEST_F(RefusedLines, AFileOfNoLineOfTheFormatIsRefusedWhole)
+TEST_F(RefusedLinesTest, AFileOfNoLineOfTheFormatIsRefusedWhole)
 {
     QByteArray bytes(256 * 1024, Qt::Uninitialized);
     QRandomGenerator random(195);
@@ -67,7 +67,7 @@ TEST_F(RefusedLines, AFileOfNoLineOfTheFormatIsRefusedWhole)
 
 // Damaged records of a fixed layout are refused, each named with its line
 // number; the article the cut line names keeps the price it had.
-TEST_F(RefusedLines, RecordsCutLengthenedOrHoldingANulAreRefused)
+TEST_F(RefusedLinesTest, RecordsCutLengthenedOrHoldingANulAreRefused)
 {
     const QString good = catelecLine("LEG4001", "Disjoncteur", "0000001000");
     file("CATELEC.TXT", {good,
@@ -89,7 +89,7 @@ TEST_F(RefusedLines, RecordsCutLengthenedOrHoldingANulAreRefused)
 
 // A line far longer than any record is refused before it is read, however
 // it starts.
-TEST_F(RefusedLines, ATenMegabyteLineIsNoArticle)
+TEST_F(RefusedLinesTest, ATenMegabyteLineIsNoArticle)
 {
     file("CATELEC.TXT", {QString(10 * 1024 * 1024, QLatin1Char('A')),
                          catelecLine("LEG4001", "Disjoncteur", "0000001000"),
@@ -102,7 +102,7 @@ TEST_F(RefusedLines, ATenMegabyteLineIsNoArticle)
 
 // A file most of whose lines are refused is not of the format: the lines it
 // had right are not written either.
-TEST_F(RefusedLines, AFileMostlyRefusedIsRefusedWhole)
+TEST_F(RefusedLinesTest, AFileMostlyRefusedIsRefusedWhole)
 {
     file("CATELEC.TXT", {catelecLine("LEG4001", "Disjoncteur", "0000001000"),
                          catelecLine("LEG4002", "Disjoncteur", "0000002000").left(70),
@@ -118,7 +118,7 @@ TEST_F(RefusedLines, AFileMostlyRefusedIsRefusedWhole)
 // Good lines first and damaged ones after: what the first batches wrote is
 // not kept, nor the article a status "A" line deleted, once most lines turn
 // out refused. The same file with its damage a minority is kept.
-TEST_F(RefusedLines, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
+TEST_F(RefusedLinesTest, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
 {
     const ShortBatches shortBatches;
     add("ElementArt", {{"Code", "LEG9"}, {"Type", "F"}, {"Libelle", "Ancien"}});
@@ -146,7 +146,7 @@ TEST_F(RefusedLines, AFileGoodAtFirstAndMostlyRefusedLaterKeepsNothing)
 // Each fixed layout: a line may end after its last non-blank field, but not
 // inside its price (the digits left would be another price), nor go on past
 // the layout with anything but blanks.
-TEST_F(RefusedLines, EveryFixedLayoutRefusesAPriceCutShortAndALineLongerThanItself)
+TEST_F(RefusedLinesTest, EveryFixedLayoutRefusesAPriceCutShortAndALineLongerThanItself)
 {
     struct Case {
         int numero;
@@ -181,7 +181,7 @@ TEST_F(RefusedLines, EveryFixedLayoutRefusesAPriceCutShortAndALineLongerThanItse
 // A code too long for its field among good lines: its line alone is refused
 // and named, nothing of it is written, the lines around it are kept, and no
 // message stops the run on the way.
-TEST_F(RefusedLines, ACodeTooLongRefusesItsLineAloneWithoutAMessageOnTheWay)
+TEST_F(RefusedLinesTest, ACodeTooLongRefusesItsLineAloneWithoutAMessageOnTheWay)
 {
     reglages.prefixe = QStringLiteral("PREFIXE-");
     const auto line = [](const char* ref) { return QString(TariffLine(63).put(1, ref).put(16, "Câble").num(56, 8, 12)); };
@@ -199,7 +199,7 @@ TEST_F(RefusedLines, ACodeTooLongRefusesItsLineAloneWithoutAMessageOnTheWay)
 
 // Formats that read their prices in their own code: a line cut inside its
 // price is refused there too.
-TEST_F(RefusedLines, AFormatOfItsOwnRefusesAPriceCutShort)
+TEST_F(RefusedLinesTest, AFormatOfItsOwnRefusesAPriceCutShort)
 {
     struct Case {
         int numero;

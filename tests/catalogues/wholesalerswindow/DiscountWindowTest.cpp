@@ -22,7 +22,7 @@ using namespace wholesalers;
 
 namespace {
 
-class DiscountWindow : public TariffTest {
+class DiscountWindowTest : public TariffTest {
 protected:
     void TearDown() override
     {
@@ -56,7 +56,7 @@ protected:
     security::ScopedSuspend rights;
 };
 
-TEST_F(DiscountWindow, FamiliesAreSavedCutAndShown)
+TEST_F(DiscountWindowTest, FamiliesAreSavedCutAndShown)
 {
     open();
     EXPECT_EQ(remises->windowTitle(), QStringLiteral("Remises Hammel"));
@@ -77,7 +77,7 @@ TEST_F(DiscountWindow, FamiliesAreSavedCutAndShown)
     EXPECT_DOUBLE_EQ(remises->Saisie[1]->valeur(), 12.5);
 }
 
-TEST_F(DiscountWindow, OnlyFamiliesNeedsAFamily)
+TEST_F(DiscountWindowTest, OnlyFamiliesNeedsAFamily)
 {
     open();
     QTest::mouseClick(remises->Coche[1], Qt::LeftButton, {}, QPoint(4, remises->Coche[1]->height() / 2));
@@ -101,7 +101,7 @@ TEST_F(DiscountWindow, OnlyFamiliesNeedsAFamily)
     EXPECT_EQ(LitParametre(QStringLiteral("Grossistes"), QStringLiteral("HAMMEL.IntegFam")), QStringLiteral("1"));
 }
 
-TEST_F(DiscountWindow, DeletionOfOneFamilyOrAll)
+TEST_F(DiscountWindowTest, DeletionOfOneFamilyOrAll)
 {
     discount(QStringLiteral("HAMMEL."), QStringLiteral("1"), 3);
     discount(QStringLiteral("HAMMEL."), QStringLiteral("2"), 4);
@@ -122,7 +122,7 @@ TEST_F(DiscountWindow, DeletionOfOneFamilyOrAll)
     EXPECT_EQ(count("Grossiste"), 1);
 }
 
-TEST_F(DiscountWindow, TextsFitAtEveryScale)
+TEST_F(DiscountWindowTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmRemGrossistes"), [] {
         return frmRemGrossistes::Charge(nullptr, QStringLiteral("HAMMEL."), QStringLiteral("Hammel"));
@@ -142,7 +142,7 @@ lists::frmZUVListe* shownList(const QString& type)
     return nullptr;
 }
 
-TEST_F(DiscountWindow, F4ListsTheWholesalersRowsAndShiftF4TheFamilies)
+TEST_F(DiscountWindowTest, F4ListsTheWholesalersRowsAndShiftF4TheFamilies)
 {
     lists::CreeTablesVues(base.get());
     discount(QStringLiteral("HAMMEL."), QStringLiteral("123"), 12.5);

@@ -24,7 +24,7 @@ using namespace wholesalers;
 
 namespace {
 
-class ImportWindow : public TariffTest {
+class ImportWindowTest : public TariffTest {
 protected:
     void TearDown() override
     {
@@ -69,7 +69,7 @@ protected:
     security::ScopedSuspend rights;
 };
 
-TEST_F(ImportWindow, RatesFollowEachOther)
+TEST_F(ImportWindowTest, RatesFollowEachOther)
 {
     ASSERT_TRUE(open(QStringLiteral("Hammel")));
     // The public price taken as sale price hides the profit and coefficient.
@@ -86,7 +86,7 @@ TEST_F(ImportWindow, RatesFollowEachOther)
     EXPECT_DOUBLE_EQ(beneficeDe(1.1, 10), 0);
 }
 
-TEST_F(ImportWindow, HammelRunImportsAndKeepsItsSettings)
+TEST_F(ImportWindowTest, HammelRunImportsAndKeepsItsSettings)
 {
     hammelTariff();
     ASSERT_TRUE(open(QStringLiteral("Hammel"), folder()));
@@ -115,7 +115,7 @@ TEST_F(ImportWindow, HammelRunImportsAndKeepsItsSettings)
 // "Appliquer le prix Public au prix de vente" with 10 % of overheads and no
 // discount: each article sells at its public price, 12,50 and 3,00, below
 // its cost of 13,75 and 3,30. The import says so and names them.
-TEST_F(ImportWindow, PublicPricesBelowTheCostAreToldWithTheirCount)
+TEST_F(ImportWindowTest, PublicPricesBelowTheCostAreToldWithTheirCount)
 {
     hammelTariff();
     ASSERT_TRUE(open(QStringLiteral("Hammel"), folder()));
@@ -134,7 +134,7 @@ TEST_F(ImportWindow, PublicPricesBelowTheCostAreToldWithTheirCount)
     EXPECT_DOUBLE_EQ(article(QStringLiteral("HAH200"), QStringLiteral("Pr")).toDouble(), 3.3);
 }
 
-TEST_F(ImportWindow, RefusalsBeforeTheRun)
+TEST_F(ImportWindowTest, RefusalsBeforeTheRun)
 {
     ASSERT_TRUE(open(QStringLiteral("Hammel"), dir.filePath(QStringLiteral("absent"))));
     QTest::mouseClick(window->Bouton[1], Qt::LeftButton);
@@ -162,7 +162,7 @@ TEST_F(ImportWindow, RefusalsBeforeTheRun)
     EXPECT_EQ(count("ElementArt", "1 = 1"), 0);
 }
 
-TEST_F(ImportWindow, WindowStaysOpenDuringTheRun)
+TEST_F(ImportWindowTest, WindowStaysOpenDuringTheRun)
 {
     hammelTariff();
     ASSERT_TRUE(open(QStringLiteral("Hammel"), folder()));
@@ -185,7 +185,7 @@ TEST_F(ImportWindow, WindowStaysOpenDuringTheRun)
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
-TEST_F(ImportWindow, ListPageChoosesWithEnter)
+TEST_F(ImportWindowTest, ListPageChoosesWithEnter)
 {
     window = frmInterGrossistes::Ouvre(nullptr);
     ASSERT_TRUE(window && QTest::qWaitForWindowActive(window));
@@ -206,7 +206,7 @@ TEST_F(ImportWindow, ListPageChoosesWithEnter)
     EXPECT_EQ(LitParametreDossier(QStringLiteral("Grossistes"), QStringLiteral("Pv HAMMEL.")), QStringLiteral("Oui"));
 }
 
-TEST_F(ImportWindow, OpenedForTheStartSwitch)
+TEST_F(ImportWindowTest, OpenedForTheStartSwitch)
 {
     ASSERT_TRUE(open(QStringLiteral("CEIM"), folder()));
     EXPECT_EQ(window->courant().numero, Ceim);
@@ -219,7 +219,7 @@ TEST_F(ImportWindow, OpenedForTheStartSwitch)
     EXPECT_FALSE(window->Saisie[0]->isVisible());
 }
 
-TEST_F(ImportWindow, ImportInternetRunsTheDownloadedTariff)
+TEST_F(ImportWindowTest, ImportInternetRunsTheDownloadedTariff)
 {
     // The download stands in a folder of its own.
     const QString telechargement = dir.filePath(QStringLiteral("telechargement")) + QLatin1Char('/');
@@ -250,7 +250,7 @@ TEST_F(ImportWindow, ImportInternetRunsTheDownloadedTariff)
     EXPECT_EQ(count("ElementArt", "Code = '000000002'"), 1);
 }
 
-TEST_F(ImportWindow, TextsFitAtEveryScale)
+TEST_F(ImportWindowTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInterGrossistes"), [this] {
         frmInterGrossistes* f = frmInterGrossistes::ActiveGrossiste(nullptr, QStringLiteral("Routhiau"), folder());

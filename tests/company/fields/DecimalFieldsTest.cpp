@@ -8,13 +8,13 @@
 
 namespace {
 
-class FormatsTest : public ::testing::Test {
+class DecimalFieldsTest : public ::testing::Test {
 protected:
     void SetUp() override { setDecimalSettings(3, 2, 1); }
     void TearDown() override { resetCompanyParameters(); }
 };
 
-TEST_F(FormatsTest, NumericFieldsOfAFormTakeTheDecimals)
+TEST_F(DecimalFieldsTest, NumericFieldsOfAFormTakeTheDecimals)
 {
     QWidget form;
     auto* quantity = new ctl::StdSais(&form);

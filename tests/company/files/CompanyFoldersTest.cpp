@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-TEST(CompanyFolders, NamesNeverExceedEightCharacters)
+TEST(CompanyFoldersNamesTest, NamesNeverExceedEightCharacters)
 {
     EXPECT_EQ(company::numberedFolderName(1), "Soc01");
     EXPECT_EQ(company::numberedFolderName(99), "Soc99");
@@ -13,7 +13,7 @@ TEST(CompanyFolders, NamesNeverExceedEightCharacters)
     EXPECT_EQ(company::numberedFolderName(99999), "Soc99999");
 }
 
-TEST(CompanyFolders, DerSocGivesCharactersTwoToNine)
+TEST(CompanyFoldersNamesTest, DerSocGivesCharactersTwoToNine)
 {
     EXPECT_EQ(company::lastCompanyFolder("-Soc01"), "Soc01");
     EXPECT_EQ(company::lastCompanyFolder("#Soc01   "), "Soc01");

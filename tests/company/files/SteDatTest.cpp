@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-TEST(versionNumber, ReadsVersionTexts)
+TEST(SteDatVersionNumberTest, ReadsVersionTexts)
 {
     const struct {
         const char* text;

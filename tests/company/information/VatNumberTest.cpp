@@ -8,7 +8,7 @@ namespace {
 // - 404833048 = 97 × 4173536 + 56: (12 + 168) mod 97 = 180 − 97 = 83;
 // - 418523679 = 97 × 4314677 + 10: (12 + 30) mod 97 = 42;
 // - 100000045 = 97 × 1030928 + 29: (12 + 87) mod 97 = 99 − 97 = 2, written "02".
-TEST(VatNumber, FollowsFromTheSirenOrIsNotPrinted)
+TEST(VatNumberTest, FollowsFromTheSirenOrIsNotPrinted)
 {
     const struct {
         const char* siret;

@@ -529,7 +529,7 @@ TEST_F(OpeningTest, AnOpeningErrorKeepsSqlitesWordsInTheJournalAndForTheDevelope
 }
 
 // The data directory on a small disk of its own.
-class FullDiskOpeningTest : public OpeningTest {
+class OpeningFullDiskOpeningTest : public OpeningTest {
 protected:
     void SetUp() override
     {
@@ -543,7 +543,7 @@ protected:
 // Opening a company on a full disk keeps the shared settings of every
 // workstation whole, and says the disk is full: the settings in our words,
 // the database in the engine's.
-TEST_F(FullDiskOpeningTest, KeepsTheSharedSettingsAndSaysTheDiskIsFull)
+TEST_F(OpeningFullDiskOpeningTest, KeepsTheSharedSettingsAndSaysTheDiskIsFull)
 {
     const QString dossier = createCompany("Pleine");
     for (int poste = 2; poste < 40; ++poste)

@@ -91,7 +91,7 @@ TEST(SheetTest, AnItemMarkedToBeTestedRefusesEveryChange)
     EXPECT_TRUE(PreferenceSheet::changeAccepted(sheet.lines()[1]));
 }
 
-TEST(OutlineTest, SectionsBecomeATreeIndentedFromTheFirstLine)
+TEST(SheetOutlineTest, SectionsBecomeATreeIndentedFromTheFirstLine)
 {
     const auto all = preferences::buildOutline(catalogue(), "");
     ASSERT_EQ(all.size(), 8);

@@ -84,7 +84,7 @@ TEST_F(FormatsTest, FormatCodes)
     company::setVatListProvider(nullptr);
 }
 
-TEST(EstimateStates, ListsStopAtTheFirstEmptyLabel)
+TEST(FormatsEstimateStatesTest, ListsStopAtTheFirstEmptyLabel)
 {
     QString choice, translation;
     company::buildStateLists({"A", "B", "C", "", "E"}, choice, translation);

@@ -16,7 +16,7 @@ QByteArray filled(qint64 size)
     return b;
 }
 
-TEST(JournalFile, CutsToLastFiveThousandBytesOnlyPastTenThousand)
+TEST(JournalFileTest, CutsToLastFiveThousandBytesOnlyPastTenThousand)
 {
     const QDateTime when(QDate(2024, 3, 7), QTime(9, 5));
     const QByteArray line = "070324:0905 Sauvegarde\r\n";
@@ -44,7 +44,7 @@ TEST(JournalFile, CutsToLastFiveThousandBytesOnlyPastTenThousand)
     }
 }
 
-TEST(JournalFile, CutNeverSplitsACharacter)
+TEST(JournalFileTest, CutNeverSplitsACharacter)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("STE.JNL"));
@@ -66,7 +66,7 @@ TEST(JournalFile, CutNeverSplitsACharacter)
     EXPECT_TRUE(QString::fromUtf8(after).toUtf8() == after);
 }
 
-TEST(CompanyJournal, WritingWithoutOpenJournalWarnsAndWritesNothing)
+TEST(JournalCompanyJournalTest, WritingWithoutOpenJournalWarnsAndWritesNothing)
 {
     QTemporaryDir dir;
     errors::setCompanyFolder(dir.path() + QLatin1Char('/'));

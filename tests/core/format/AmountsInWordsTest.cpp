@@ -13,7 +13,7 @@ QString words(const char* digits)
 
 } // namespace
 
-TEST(NombreEnLettres, TraditionalSpelling)
+TEST(AmountsInWordsNombreEnLettresTest, TraditionalSpelling)
 {
     const struct {
         const char* digits;
@@ -60,14 +60,14 @@ TEST(NombreEnLettres, TraditionalSpelling)
         EXPECT_EQ(words(c.digits), QString::fromLatin1(c.words)) << c.digits;
 }
 
-TEST(NombreEnLettres, AppendsToTheWordsSoFar)
+TEST(AmountsInWordsNombreEnLettresTest, AppendsToTheWordsSoFar)
 {
     QString out = QStringLiteral("moins");
     NombreEnLettres(QStringLiteral("21"), out);
     EXPECT_EQ(out, QStringLiteral("moins vingt et un"));
 }
 
-TEST(MontantEnLettres, FrancsAndEuros)
+TEST(AmountsInWordsMontantEnLettresTest, FrancsAndEuros)
 {
     const struct {
         QVariant amount;

@@ -9,9 +9,9 @@ struct DateCase {
     QDate expected;
 };
 
-class ValideDateCase : public ::testing::TestWithParam<DateCase> {};
+class DatesValideDateCaseTest : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(ValideDateCase, Table)
+TEST_P(DatesValideDateCaseTest, Table)
 {
     const QVariant v = ValideDate(QString::fromUtf8(GetParam().saisie));
     if (!GetParam().expected.isValid())
@@ -20,7 +20,7 @@ TEST_P(ValideDateCase, Table)
         EXPECT_EQ(v.toDate(), GetParam().expected) << GetParam().saisie;
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, ValideDateCase, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Exemples, DatesValideDateCaseTest, ::testing::Values(
     DateCase{"15/03/25", QDate(2025, 3, 15)},
     DateCase{"15/03/29", QDate(2029, 3, 15)},
     DateCase{"15/03/30", QDate(2030, 3, 15)},  // a planned end of works, not 1930
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Exemples, ValideDateCase, ::testing::Values(
     DateCase{"", QDate()},
     DateCase{"demain", QDate()}));
 
-TEST(ValideDate, DatesAndDayNumbers)
+TEST(DatesValideDateTest, DatesAndDayNumbers)
 {
     EXPECT_EQ(ValideDate(QDate(1925, 3, 15)).toDate(), QDate(1925, 3, 15));
     EXPECT_EQ(ValideDate(36585).toDate(), QDate(2000, 2, 29)); // its dd/mm/yy text is 29/02/00
@@ -43,7 +43,7 @@ TEST(ValideDate, DatesAndDayNumbers)
     EXPECT_TRUE(ValideDate(QVariant()).isNull());
 }
 
-TEST(FormateDateCourte, Cases)
+TEST(DatesFormateDateCourteTest, Cases)
 {
     EXPECT_EQ(FormateDateCourte(QDate(2026, 3, 5)), "05/03/26");
     EXPECT_EQ(FormateDateCourte(QVariant()), "");

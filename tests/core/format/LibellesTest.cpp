@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Libelles, TextsCleanedUp)
+TEST(LibellesTest, TextsCleanedUp)
 {
     EXPECT_EQ(SupprimeRetourLigne("Ciment gris\r\nsac de 35 kg"), "Ciment gris sac de 35 kg");
     EXPECT_EQ(SupprimeRetourLigne("une\nligne\rpar mot"), "une ligne par mot") << "a lone break loses no letter";
@@ -16,7 +16,7 @@ TEST(Libelles, TextsCleanedUp)
     EXPECT_EQ(NettoieLibelle(vide, 10), "");
 }
 
-TEST(Libelles, OccurrencesRemoved)
+TEST(LibellesTest, OccurrencesRemoved)
 {
     struct Case {
         const char* texte;
@@ -34,7 +34,7 @@ TEST(Libelles, OccurrencesRemoved)
     }
 }
 
-TEST(Libelles, FilePathsSplit)
+TEST(LibellesTest, FilePathsSplit)
 {
     struct Case {
         const char* chemin;

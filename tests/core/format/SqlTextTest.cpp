@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SqlText, DelimiterDoubledInside)
+TEST(SqlTextTest, DelimiterDoubledInside)
 {
     struct Case {
         const char* texte;

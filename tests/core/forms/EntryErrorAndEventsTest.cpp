@@ -32,7 +32,7 @@ struct Form {
     }
 };
 
-TEST(AfficheErreurSaisie, ShowsTheFieldsOwnErrorAndGivesItTheFocusBack)
+TEST(EntryErrorAndEventsAfficheErreurSaisieTest, ShowsTheFieldsOwnErrorAndGivesItTheFocusBack)
 {
     Form f;
     std::vector<MessageRequest> seen;
@@ -61,7 +61,7 @@ TEST(AfficheErreurSaisie, ShowsTheFieldsOwnErrorAndGivesItTheFocusBack)
     EXPECT_EQ(seen.back().lines, QStringList({"Ce code n'existe pas !"}));
 }
 
-TEST(ValideSaisie, FromTheFieldsFormatOnlyForEditFields)
+TEST(EntryErrorAndEventsValideSaisieTest, FromTheFieldsFormatOnlyForEditFields)
 {
     Form f;
     EXPECT_EQ(ValideSaisie(f.amount), "!#Vous devez saisir une valeur@comprise entre 0,00 et 99,99");
@@ -71,7 +71,7 @@ TEST(ValideSaisie, FromTheFieldsFormatOnlyForEditFields)
     EXPECT_EQ(ValideSaisie(&b), "");
 }
 
-TEST(EnvoieMessageFenetre, ClicksTheControlThroughTheEventLoop)
+TEST(EntryErrorAndEventsEnvoieMessageFenetreTest, ClicksTheControlThroughTheEventLoop)
 {
     QPushButton b("Ok");
     b.show();
@@ -90,7 +90,7 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++keys; }
 };
 
-TEST(TraiteMessagesAttente, DropsPendingInputAndReportsEscOrAClick)
+TEST(EntryErrorAndEventsTraiteMessagesAttenteTest, DropsPendingInputAndReportsEscOrAClick)
 {
     KeyCounter w;
     w.show();

@@ -11,7 +11,7 @@ namespace {
 
 // A cell field left with Tab after typing, checked against the text it had
 // when the user came in.
-TEST(EntryState, SameChangedOrRefusedWithTheFieldsErrorShown)
+TEST(EntryStateTest, SameChangedOrRefusedWithTheFieldsErrorShown)
 {
     struct Case {
         const char* entered; // null: the text the field shows once left

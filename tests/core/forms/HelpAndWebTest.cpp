@@ -21,13 +21,13 @@ QTextBrowser* helpWindow()
 
 } // namespace
 
-TEST(AfficheAide, ArgumentsWithAndWithoutATopic)
+TEST(HelpAndWebAfficheAideTest, ArgumentsWithAndWithoutATopic)
 {
     EXPECT_EQ(systemhelpers::helpArguments("/data/", 6051), (QStringList{"/D:/data/Pradel", "/P:6051"}));
     EXPECT_EQ(systemhelpers::helpArguments("/data/", 0), QStringList{"/D:/data/Pradel"});
 }
 
-TEST(AfficheAide, TheHelpTextOpensAtTheFormsTopic)
+TEST(HelpAndWebAfficheAideTest, TheHelpTextOpensAtTheFormsTopic)
 {
     QTemporaryDir dir;
     {
@@ -50,7 +50,7 @@ TEST(AfficheAide, TheHelpTextOpensAtTheFormsTopic)
     systemhelpers::setDataDirectoryProvider(nullptr);
 }
 
-TEST(AfficheAide, NoHelpAtAllIsSaid)
+TEST(HelpAndWebAfficheAideTest, NoHelpAtAllIsSaid)
 {
     QTemporaryDir dir;
     systemhelpers::setDataDirectoryProvider([&] { return dir.path(); });
@@ -64,7 +64,7 @@ TEST(AfficheAide, NoHelpAtAllIsSaid)
     systemhelpers::setDataDirectoryProvider(nullptr);
 }
 
-TEST(OuvreSiteWeb, SiteNamesBecomeWebAddresses)
+TEST(HelpAndWebOuvreSiteWebTest, SiteNamesBecomeWebAddresses)
 {
     QStringList opened;
     systemhelpers::setUrlOpener([&](const QString& url) {

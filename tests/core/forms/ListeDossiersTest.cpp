@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(ListeDossiers, FillsTheListWithTheCompanyFolders)
+TEST(ListeDossiersTest, FillsTheListWithTheCompanyFolders)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');

@@ -6,7 +6,7 @@
 
 // A window tied to its owner is not its child, yet goes with it, after
 // dropping what pointed into it; a window without an owner stays.
-TEST(OwnerTie, TheWindowGoesWithItsOwnerAfterForgettingIt)
+TEST(OwnerTieTest, TheWindowGoesWithItsOwnerAfterForgettingIt)
 {
     auto* owner = new QWidget;
     QPointer<QWidget> window = new QWidget(nullptr, Qt::Dialog);

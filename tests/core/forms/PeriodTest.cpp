@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(VerifiePeriode, SwapsOnlyWhenReversed)
+TEST(PeriodTest, SwapsOnlyWhenReversed)
 {
     ctl::StdSais debut, fin;
     debut.setEntryFormat("D");

@@ -14,7 +14,7 @@ namespace {
 
 using Responder = modal::ScopedResponder<MessageRequest>;
 
-TEST(AfficheMessage, ResponderSeesDecodedMessageAndItsAnswerIsReturned)
+TEST(AfficheMessageTest, ResponderSeesDecodedMessageAndItsAnswerIsReturned)
 {
     std::vector<MessageRequest> seen;
     Responder r([&](const MessageRequest& m) {
@@ -30,7 +30,7 @@ TEST(AfficheMessage, ResponderSeesDecodedMessageAndItsAnswerIsReturned)
     EXPECT_EQ(seen[0].buttons.size(), 2);
 }
 
-TEST(AfficheMessage, NothingShownGivesZero)
+TEST(AfficheMessageTest, NothingShownGivesZero)
 {
     // No window installed and no responder: nothing can be asked.
     EXPECT_EQ(AfficheMessage("i#Bonjour"), 0);
@@ -42,7 +42,7 @@ TEST(AfficheMessage, NothingShownGivesZero)
     EXPECT_EQ(AfficheMessage("i#Bonjour"), 1);
 }
 
-TEST(AfficheMessage, MessageRaisedWhileAnotherIsUpIsDropped)
+TEST(AfficheMessageTest, MessageRaisedWhileAnotherIsUpIsDropped)
 {
     int inner = -1;
     Responder r([&](const MessageRequest& m) {
@@ -56,7 +56,7 @@ TEST(AfficheMessage, MessageRaisedWhileAnotherIsUpIsDropped)
     EXPECT_EQ(AfficheMessage("Second"), 1);
 }
 
-TEST(AfficheMessage, WindowFailureShowsPlainBoxAndGivesZero)
+TEST(AfficheMessageTest, WindowFailureShowsPlainBoxAndGivesZero)
 {
     std::vector<QString> boxes;
     modal::ScopedResponder<PlainBoxRequest> box([&](const PlainBoxRequest& b) {
@@ -69,7 +69,7 @@ TEST(AfficheMessage, WindowFailureShowsPlainBoxAndGivesZero)
     EXPECT_EQ(boxes[0], "Message : Erreur 7");
 }
 
-TEST(AfficheMessage, AnswerOutsideTheListIsNotAButton)
+TEST(AfficheMessageTest, AnswerOutsideTheListIsNotAButton)
 {
     Responder r([](const MessageRequest&) { return 3; });
     EXPECT_EQ(AfficheMessage("x", {}, "&Oui;&Non"), 0);
@@ -92,7 +92,7 @@ public:
     void repaintNow() override { ++repaints; }
 };
 
-TEST(AfficheEtat, SameTextRepaintsOnceAndResetsTheLook)
+TEST(AfficheMessageEtatTest, SameTextRepaintsOnceAndResetsTheLook)
 {
     FakePanel panel;
     installStatusPanel(&panel);

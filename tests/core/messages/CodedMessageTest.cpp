@@ -14,9 +14,9 @@ struct TextCase {
     QStringList lines;
 };
 
-class DecodeText : public ::testing::TestWithParam<TextCase> {};
+class CodedMessageDecodeTextTest : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(DecodeText, IconBeepsAndLines)
+TEST_P(CodedMessageDecodeTextTest, IconBeepsAndLines)
 {
     const TextCase& c = GetParam();
     const DecodedText d = decodeText(QString::fromUtf8(c.coded));
@@ -26,7 +26,7 @@ TEST_P(DecodeText, IconBeepsAndLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, DecodeText,
+    Codes, CodedMessageDecodeTextTest,
     ::testing::Values(
         TextCase{"!##Un@@Deux", 0, 2, {"Un", "", "Deux"}},
         TextCase{"i#Première@Seconde", 1, 1, {"Première", "Seconde"}},
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"!#Dupont & Fils", 0, 1, {"Dupont & Fils"}},
         TextCase{"", -1, 0, {""}}));
 
-TEST(DecodeButtons, MarkersInEitherOrderAndCommaAsKeyLabel)
+TEST(CodedMessageDecodeButtonsTest, MarkersInEitherOrderAndCommaAsKeyLabel)
 {
     const auto b = decodeButtons(QStringLiteral("&Oui;+-&Non;-+&Annuler,Ech"));
     ASSERT_EQ(b.size(), 3);
@@ -54,7 +54,7 @@ TEST(DecodeButtons, MarkersInEitherOrderAndCommaAsKeyLabel)
     EXPECT_EQ(b[2].caption, "&Annuler;Ech");
 }
 
-TEST(DecodeButtons, OmittedListGivesOneOkButton)
+TEST(CodedMessageDecodeButtonsTest, OmittedListGivesOneOkButton)
 {
     for (const QString& list : {QString(), QString("")}) {
         const auto b = decodeButtons(list);
@@ -65,7 +65,7 @@ TEST(DecodeButtons, OmittedListGivesOneOkButton)
     }
 }
 
-TEST(DecodeButtons, InformationMarkerOnlyWhereAllowed)
+TEST(CodedMessageDecodeButtonsTest, InformationMarkerOnlyWhereAllowed)
 {
     const auto info = decodeButtons(QStringLiteral("+&Ok;\\-&Détails"), true);
     EXPECT_TRUE(info[1].isInfo);
@@ -76,7 +76,7 @@ TEST(DecodeButtons, InformationMarkerOnlyWhereAllowed)
     EXPECT_EQ(plain[1].caption, QString::fromUtf8("\\&Détails"));
 }
 
-TEST(DecodeMessage, HelpContextAddsAideButtonAndTitleDefaults)
+TEST(CodedMessageDecodeMessageTest, HelpContextAddsAideButtonAndTitleDefaults)
 {
     const MessageRequest r = decodeMessage("?Sûr ?", "", "+&Oui;-&Non", 12);
     ASSERT_EQ(r.buttons.size(), 3);

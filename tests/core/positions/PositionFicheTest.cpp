@@ -37,7 +37,7 @@ struct Row {
 
 // A company file holding `SysPositFiches` as the schema declares it, and a
 // main window with its own icon.
-class PositionsTest : public ::testing::Test {
+class PositionFicheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -164,7 +164,7 @@ protected:
 
 // The place is the frame's position with the size inside the frame, so a
 // form placed before its first show (frame not known yet) does not drift.
-TEST_F(PositionsTest, ClosingSavesThePlaceInTwipsAndOpeningGivesItBack)
+TEST_F(PositionFicheTest, ClosingSavesThePlaceInTwipsAndOpeningGivesItBack)
 {
     {
         RecordForm client(QStringLiteral("frmClient"));
@@ -192,7 +192,7 @@ TEST_F(PositionsTest, ClosingSavesThePlaceInTwipsAndOpeningGivesItBack)
     expectRow(rows()[0], {QStringLiteral("01"), QStringLiteral("frmClient"), 1500, 1200, 4800, 3600});
 }
 
-TEST_F(PositionsTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
+TEST_F(PositionFicheTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
 {
     const QString longName = QStringLiteral("Liste des ouvrages de la bibliothèque");
     auto list = form(QStringLiteral("frmListe"));
@@ -222,7 +222,7 @@ TEST_F(PositionsTest, EachWorkstationKeepsItsOwnPlaceUnderTheGivenNameCutTo30)
 
 // Each write is a commit that waits for the disk: a form closed where it
 // was writes nothing, and a move is written again.
-TEST_F(PositionsTest, AFormClosedWhereItWasWritesNothing)
+TEST_F(PositionFicheTest, AFormClosedWhereItWasWritesNothing)
 {
     auto client = form(QStringLiteral("frmClient"));
     client->show();
@@ -242,7 +242,7 @@ TEST_F(PositionsTest, AFormClosedWhereItWasWritesNothing)
     EXPECT_EQ(rows()[0].left, 615);
 }
 
-TEST_F(PositionsTest, FormWithoutSavedPlaceIsCentredAndMayKeepItsIcon)
+TEST_F(PositionFicheTest, FormWithoutSavedPlaceIsCentredAndMayKeepItsIcon)
 {
     QPixmap blue(16, 16);
     blue.fill(Qt::blue);
@@ -258,7 +258,7 @@ TEST_F(PositionsTest, FormWithoutSavedPlaceIsCentredAndMayKeepItsIcon)
 
 // Saved places come from other screens and older sizes: the window must
 // come back whole on this screen.
-TEST_F(PositionsTest, SavedPlaceComesBackVisible)
+TEST_F(PositionFicheTest, SavedPlaceComesBackVisible)
 {
     const QRect a = screenArea();
     ASSERT_GE(a.width(), 400);
@@ -297,7 +297,7 @@ TEST_F(PositionsTest, SavedPlaceComesBackVisible)
     }
 }
 
-TEST_F(PositionsTest, FixedSizeFormOrNoResizeIsOnlyMoved)
+TEST_F(PositionFicheTest, FixedSizeFormOrNoResizeIsOnlyMoved)
 {
     writeRow({QStringLiteral("01"), QStringLiteral("frmFixe"), 1500, 1200, 1500, 1500});
     auto fixed = form(QStringLiteral("frmFixe"));
@@ -313,7 +313,7 @@ TEST_F(PositionsTest, FixedSizeFormOrNoResizeIsOnlyMoved)
               QRect(screenArea().topLeft() + QPoint(100, 80), QSize(300, 200)));
 }
 
-TEST_F(PositionsTest, FormInsideTheMainWindowIsPulledBackIntoItsInnerArea)
+TEST_F(PositionFicheTest, FormInsideTheMainWindowIsPulledBackIntoItsInnerArea)
 {
     QMdiArea area;
     area.resize(500, 400);
@@ -335,7 +335,7 @@ TEST_F(PositionsTest, FormInsideTheMainWindowIsPulledBackIntoItsInnerArea)
     expectRow(rows()[0], {QStringLiteral("01"), QStringLiteral("frmDevis"), 150, 225, 3000, 2250});
 }
 
-TEST_F(PositionsTest, MinimisedFormSavesNothing)
+TEST_F(PositionFicheTest, MinimisedFormSavesNothing)
 {
     auto facture = form(QStringLiteral("frmFacture"));
     facture->showMinimized();
@@ -344,7 +344,7 @@ TEST_F(PositionsTest, MinimisedFormSavesNothing)
     EXPECT_TRUE(rows().isEmpty());
 }
 
-TEST_F(PositionsTest, MissingTableOrCompanyIsIgnoredQuietly)
+TEST_F(PositionFicheTest, MissingTableOrCompanyIsIgnoredQuietly)
 {
     MessageRecorder recorder;
     base->TableDefs().Delete(QStringLiteral("SysPositFiches"));
@@ -366,7 +366,7 @@ TEST_F(PositionsTest, MissingTableOrCompanyIsIgnoredQuietly)
 
 // A window is brought inside the area with its frame: the title bar above
 // all, so a window taller than the area still shows it.
-TEST(InsideAreaTest, KeepsTheWholeFrameAndTitleBarInside)
+TEST(PositionFicheInsideAreaTest, KeepsTheWholeFrameAndTitleBarInside)
 {
     const QRect area(0, 0, 1280, 770);
     const QMargins frame(4, 30, 4, 4);

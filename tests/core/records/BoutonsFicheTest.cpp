@@ -21,7 +21,7 @@ struct Form {
 
 } // namespace
 
-TEST(InitialiseBoutonsFiche, DisablesTheDeleteButtonThenGivesItsStateBack)
+TEST(BoutonsFicheInitialiseBoutonsFicheTest, DisablesTheDeleteButtonThenGivesItsStateBack)
 {
     Form f;
     InitialiseBoutonsFiche(&f.window, false);
@@ -42,7 +42,7 @@ TEST(InitialiseBoutonsFiche, DisablesTheDeleteButtonThenGivesItsStateBack)
     EXPECT_FALSE(f.imprimer->isEnabled());
 }
 
-TEST(ActiveFiche, GreysTheButtonsWhileTheFormIsDisabled)
+TEST(BoutonsFicheActiveFicheTest, GreysTheButtonsWhileTheFormIsDisabled)
 {
     Form f;
     f.imprimer->setEnabled(false);
@@ -55,7 +55,7 @@ TEST(ActiveFiche, GreysTheButtonsWhileTheFormIsDisabled)
     EXPECT_EQ(f.imprimer->ForeColor(), 12632256); // itself disabled: stays grey
 }
 
-TEST(LanceRecherche, OnlyFieldsWithASearchButtonOnAnEnabledForm)
+TEST(BoutonsFicheLanceRechercheTest, OnlyFieldsWithASearchButtonOnAnEnabledForm)
 {
     SearchForm form;
     auto* code = new ctl::StdSais(&form);
@@ -78,7 +78,7 @@ TEST(LanceRecherche, OnlyFieldsWithASearchButtonOnAnEnabledForm)
     EXPECT_FALSE(LanceRecherche(&plain, new ctl::StdSais(&plain)));
 }
 
-TEST(DefinitTabulationsListe, StopsInDialogUnits)
+TEST(BoutonsFicheDefinitTabulationsListeTest, StopsInDialogUnits)
 {
     QListWidget list;
     DefinitTabulationsListe(&list, 40, {80, 120});

@@ -18,7 +18,7 @@ namespace {
 
 // Client(Code text 8 key, Nom text 30, Remise double, Visite date,
 // Statut text 1 extra, Secteur text 20 extra, CA double extra, Note memo).
-class FieldsTest : public RecordsTest {
+class ChampsFicheFieldsTest : public RecordsTest {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ protected:
 
 } // namespace
 
-TEST_F(FieldsTest, ExtraFieldsBecomeControlsOfTheirKind)
+TEST_F(ChampsFicheFieldsTest, ExtraFieldsBecomeControlsOfTheirKind)
 {
     QWidget form;
     QList<QLabel*> labels;
@@ -71,7 +71,7 @@ TEST_F(FieldsTest, ExtraFieldsBecomeControlsOfTheirKind)
     EXPECT_EQ(fewer, 0);
 }
 
-TEST(ExtraField, WidthTypeAndFormatByField)
+TEST(ChampsFicheExtraFieldTest, WidthTypeAndFormatByField)
 {
     const auto textWidth = [](const QString& text) { return int(text.size()) * 100; };
     // A one-letter text listing two choices: the wider item plus two characters.
@@ -97,7 +97,7 @@ TEST(ExtraField, WidthTypeAndFormatByField)
     EXPECT_EQ(date.widthTwips, 800);
 }
 
-TEST_F(FieldsTest, FieldsShownAndWrittenBack)
+TEST_F(ChampsFicheFieldsTest, FieldsShownAndWrittenBack)
 {
     add("Client", {"DUPONT", "Dupont", 12.5, QDate(2024, 3, 15), "A", QVariant(), QVariant(), "note"});
     QWidget form;
@@ -142,7 +142,7 @@ TEST_F(FieldsTest, FieldsShownAndWrittenBack)
     EXPECT_EQ(LitChamp(again.get(), "Secteur").toString(), QString(20, 'S'));
 }
 
-TEST(VideTousChampsSaisie, NumbersGetZeroTextsEmptyBoxesCleared)
+TEST(ChampsFicheVideTousChampsSaisieTest, NumbersGetZeroTextsEmptyBoxesCleared)
 {
     QWidget form;
     auto* code = new ctl::StdSais(&form);
@@ -165,7 +165,7 @@ TEST(VideTousChampsSaisie, NumbersGetZeroTextsEmptyBoxesCleared)
     EXPECT_TRUE(code->Text().isEmpty());
 }
 
-TEST(OuvreMemo, ModesAndTheCallersText)
+TEST(ChampsFicheOuvreMemoTest, ModesAndTheCallersText)
 {
     ctl::StdBout indicator(QStringLiteral("..."));
     QString text = QStringLiteral("Ancien");

@@ -21,12 +21,12 @@ struct PrevNextForm {
     ctl::StdBout* buttons[2];
 };
 
-class Switching : public ::testing::Test {
+class FicheListeTest : public ::testing::Test {
 protected:
     void TearDown() override { setEtatListes(false); }
 };
 
-TEST_F(Switching, ListGivesWayToItsRecordFormOnlyUnderTheWorkstationSetting)
+TEST_F(FicheListeTest, ListGivesWayToItsRecordFormOnlyUnderTheWorkstationSetting)
 {
     QWidget list, form;
     list.show();
@@ -50,7 +50,7 @@ TEST_F(Switching, ListGivesWayToItsRecordFormOnlyUnderTheWorkstationSetting)
     BasculeFiche(&form, nullptr, false);  // no list: nothing
 }
 
-TEST_F(Switching, PreviousAndNextButtons)
+TEST_F(FicheListeTest, PreviousAndNextButtons)
 {
     PrevNextForm f;
     ActivePrecSuiv(&f.window, false);

@@ -65,9 +65,9 @@ private:
     bool saves_;
 };
 
-class ExistenceTest : public SchemaCompanyTest {
+class VerifieExistenceTest : public SchemaCompanyTest {
 protected:
-    ExistenceTest() : SchemaCompanyTest({"ElementArt", "Client", "DevisLigne"}) {}
+    VerifieExistenceTest() : SchemaCompanyTest({"ElementArt", "Client", "DevisLigne"}) {}
 
     void SetUp() override
     {
@@ -109,7 +109,7 @@ protected:
     ctl::StdLabel label{&caller};
 };
 
-TEST_F(ExistenceTest, EmptyCodeIsAcceptedWithoutLookingAnythingUp)
+TEST_F(VerifieExistenceTest, EmptyCodeIsAcceptedWithoutLookingAnythingUp)
 {
     MessageRecorder messages;
     for (const QVariant& code : {QVariant(), QVariant(QString()), QVariant(QVariantList{QString(), QString()})}) {
@@ -120,7 +120,7 @@ TEST_F(ExistenceTest, EmptyCodeIsAcceptedWithoutLookingAnythingUp)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(ExistenceTest, FoundCodeShowsItsName)
+TEST_F(VerifieExistenceTest, FoundCodeShowsItsName)
 {
     struct Case {
         qint16 mode;
@@ -139,7 +139,7 @@ TEST_F(ExistenceTest, FoundCodeShowsItsName)
     }
 }
 
-TEST_F(ExistenceTest, MissingCodeWithoutRecordFormIsRefusedAndThePreviousCodePutBack)
+TEST_F(VerifieExistenceTest, MissingCodeWithoutRecordFormIsRefusedAndThePreviousCodePutBack)
 {
     MessageRecorder messages;
     ContexteExistence c = context(articles.get(), "CIMANT");
@@ -150,7 +150,7 @@ TEST_F(ExistenceTest, MissingCodeWithoutRecordFormIsRefusedAndThePreviousCodePut
     EXPECT_EQ(c.mode, 0);
 }
 
-TEST_F(ExistenceTest, QuietModeClearsTheFieldWithoutAWord)
+TEST_F(VerifieExistenceTest, QuietModeClearsTheFieldWithoutAWord)
 {
     MessageRecorder messages;
     ContexteExistence c = context(articles.get(), "CIMANT", kExistenceQuiet);
@@ -160,7 +160,7 @@ TEST_F(ExistenceTest, QuietModeClearsTheFieldWithoutAWord)
     EXPECT_EQ(label.Caption(), "");
 }
 
-TEST_F(ExistenceTest, KeysOfSeveralFieldsAreSoughtByTheirParts)
+TEST_F(VerifieExistenceTest, KeysOfSeveralFieldsAreSoughtByTheirParts)
 {
     MessageRecorder messages;
     auto lines = table("DevisLigne", "CodeNumLig");
@@ -179,7 +179,7 @@ TEST_F(ExistenceTest, KeysOfSeveralFieldsAreSoughtByTheirParts)
     EXPECT_EQ(label.Caption(), "Ciment");
 }
 
-TEST_F(ExistenceTest, MissingCustomerIsCreatedThroughItsRecordForm)
+TEST_F(VerifieExistenceTest, MissingCustomerIsCreatedThroughItsRecordForm)
 {
     MessageRecorder messages(1);
     auto form = std::make_shared<CustomerForm>(base.get(), true);
@@ -196,7 +196,7 @@ TEST_F(ExistenceTest, MissingCustomerIsCreatedThroughItsRecordForm)
     EXPECT_EQ(c.fiche, nullptr) << "the record form is released";
 }
 
-TEST_F(ExistenceTest, RecordFormClosedWithoutSavingPutsThePreviousCodeBack)
+TEST_F(VerifieExistenceTest, RecordFormClosedWithoutSavingPutsThePreviousCodeBack)
 {
     MessageRecorder messages(1);
     auto form = std::make_shared<CustomerForm>(base.get(), false);
@@ -207,7 +207,7 @@ TEST_F(ExistenceTest, RecordFormClosedWithoutSavingPutsThePreviousCodeBack)
     EXPECT_EQ(field.Text(), "ANCIEN");
 }
 
-TEST_F(ExistenceTest, RefusingTheCreationOrCreatingWithoutTheFormLeavesTheFormClosed)
+TEST_F(VerifieExistenceTest, RefusingTheCreationOrCreatingWithoutTheFormLeavesTheFormClosed)
 {
     auto form = std::make_shared<CustomerForm>(base.get(), true);
     {
@@ -227,7 +227,7 @@ TEST_F(ExistenceTest, RefusingTheCreationOrCreatingWithoutTheFormLeavesTheFormCl
     EXPECT_TRUE(form->calls.isEmpty());
 }
 
-TEST_F(ExistenceTest, OpenModeShowsAFoundRecordInConsultation)
+TEST_F(VerifieExistenceTest, OpenModeShowsAFoundRecordInConsultation)
 {
     MessageRecorder messages;
     auto form = std::make_shared<CustomerForm>(base.get(), false);
@@ -240,7 +240,7 @@ TEST_F(ExistenceTest, OpenModeShowsAFoundRecordInConsultation)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(ExistenceTest, TheWaitEndsWhenTheCallingFormCloses)
+TEST_F(VerifieExistenceTest, TheWaitEndsWhenTheCallingFormCloses)
 {
     MessageRecorder messages(1);
     auto form = std::make_shared<CustomerForm>(base.get(), false);
@@ -272,7 +272,7 @@ public:
     int failure = 0;
 };
 
-TEST_F(ExistenceTest, CodesKeptByARecordClass)
+TEST_F(VerifieExistenceTest, CodesKeptByARecordClass)
 {
     MessageRecorder messages;
     auto employee = std::make_shared<Employee>();

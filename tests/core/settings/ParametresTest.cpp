@@ -95,7 +95,7 @@ TEST_F(ParametresTest, NoPathReadsEmptyAndWritesNothing)
     EXPECT_FALSE(QFile::exists(dir.filePath("Pradel.ini")));
 }
 
-TEST(SettingIsTrue, YesForms)
+TEST(ParametresSettingIsTrueTest, YesForms)
 {
     for (const char* oui : {"OUI", "oui", "O", "Vrai", "v", "1", "-1", " Oui "})
         EXPECT_TRUE(settingIsTrue(oui)) << oui;
@@ -105,7 +105,7 @@ TEST(SettingIsTrue, YesForms)
 
 // A setting that cannot be written on a full disk leaves the file whole and
 // tells the user once for a run of failures; a read-only file stays silent.
-TEST(ParametresOnAFullDisk, FailuresAreToldOnceAndKeepTheFile)
+TEST(ParametresOnAFullDiskTest, FailuresAreToldOnceAndKeepTheFile)
 {
     SmallDisk disk(128);
     if (!disk.ready())

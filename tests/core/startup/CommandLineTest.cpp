@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CommandLine, SwitchValuesKeepTheirCase)
+TEST(CommandLineTest, SwitchValuesKeepTheirCase)
 {
     const struct {
         const char* line;
@@ -24,7 +24,7 @@ TEST(CommandLine, SwitchValuesKeepTheirCase)
     }
 }
 
-TEST(CommandLine, CeimValueRunsToTheEndOfTheLine)
+TEST(CommandLineTest, CeimValueRunsToTheEndOfTheLine)
 {
     EXPECT_EQ(startup::valueToLineEnd("/CH:/d/ /ceim:Tarif Mars 2024", "/CEIM:"), "Tarif Mars 2024");
     EXPECT_TRUE(startup::valueToLineEnd("/CH:/d/", "/CEIM:").isNull());

@@ -17,7 +17,7 @@
 
 namespace {
 
-class StartTest : public ::testing::Test {
+class DemarreApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,7 +48,7 @@ protected:
     }};
 };
 
-TEST_F(StartTest, ASecondCopyOfTheProgramIsRefused)
+TEST_F(DemarreApplicationTest, ASecondCopyOfTheProgramIsRefused)
 {
     QLockFile running(startup::instanceLockPath());
     ASSERT_TRUE(running.tryLock(0));
@@ -66,7 +66,7 @@ TEST_F(StartTest, ASecondCopyOfTheProgramIsRefused)
 
 // Where the README says the lock lies: without XDG_RUNTIME_DIR, in
 // runtime-<user> of TMPDIR; a copy started there is refused.
-TEST_F(StartTest, WithoutARuntimeFolderTheLockLiesInTheTemporaryFolder)
+TEST_F(DemarreApplicationTest, WithoutARuntimeFolderTheLockLiesInTheTemporaryFolder)
 {
     const QByteArray runtimeDir = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray tmpDir = qgetenv("TMPDIR");
@@ -95,7 +95,7 @@ TEST_F(StartTest, WithoutARuntimeFolderTheLockLiesInTheTemporaryFolder)
         qunsetenv("TMPDIR");
 }
 
-TEST_F(StartTest, DataDirectoryFromProjetIniAndEngineDefaults)
+TEST_F(DemarreApplicationTest, DataDirectoryFromProjetIniAndEngineDefaults)
 {
     profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("Nom"), root.filePath(QStringLiteral("data")));
     ASSERT_TRUE(DemarreApplication());
@@ -112,7 +112,7 @@ TEST_F(StartTest, DataDirectoryFromProjetIniAndEngineDefaults)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(StartTest, ExistingEngineSettingsAreKept)
+TEST_F(DemarreApplicationTest, ExistingEngineSettingsAreKept)
 {
     profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("Nom"), data());
     profile::writeString(data() + QStringLiteral("Pradel.ini"), QStringLiteral("ISAM"), QStringLiteral("Pause"),
@@ -121,7 +121,7 @@ TEST_F(StartTest, ExistingEngineSettingsAreKept)
     EXPECT_EQ(LitParametre(QStringLiteral("ISAM"), QStringLiteral("Pause")), QStringLiteral("5"));
 }
 
-TEST_F(StartTest, CommandLineFolderBeforeTheNextSwitch)
+TEST_F(DemarreApplicationTest, CommandLineFolderBeforeTheNextSwitch)
 {
     errors::setCommandLine({QStringLiteral("/CH:") + root.filePath(QStringLiteral("data")), QStringLiteral("/UT:POSTE2")});
     ASSERT_TRUE(DemarreApplication());
@@ -131,7 +131,7 @@ TEST_F(StartTest, CommandLineFolderBeforeTheNextSwitch)
     EXPECT_FALSE(QFile::exists(projet()));
 }
 
-TEST_F(StartTest, MissingFoldersAndEmptyNames)
+TEST_F(DemarreApplicationTest, MissingFoldersAndEmptyNames)
 {
     // UNC names a missing folder and Nom is empty: the program folder.
     profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("UNC"), root.filePath(QStringLiteral("absent")));
@@ -148,7 +148,7 @@ TEST_F(StartTest, MissingFoldersAndEmptyNames)
     EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("Section Chemin, entrée Nom n'est pas correct.\nVeuillez le modifier.")));
 }
 
-TEST_F(StartTest, FullDiskAndQuitStopsWithoutFurtherMessage)
+TEST_F(DemarreApplicationTest, FullDiskAndQuitStopsWithoutFurtherMessage)
 {
     profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("Nom"), data());
     startup::setFreeSpaceProbe([](const QString&) { return qint64(500000); });
@@ -162,7 +162,7 @@ TEST_F(StartTest, FullDiskAndQuitStopsWithoutFurtherMessage)
     EXPECT_TRUE(DemarreApplication());
 }
 
-TEST_F(StartTest, RegionalSettingsOfTheProgram)
+TEST_F(DemarreApplicationTest, RegionalSettingsOfTheProgram)
 {
     profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("Nom"), data());
     struct Case {
@@ -190,7 +190,7 @@ TEST_F(StartTest, RegionalSettingsOfTheProgram)
     }
 }
 
-TEST_F(StartTest, ClosingRecordsTheLastCompanyAndClosesDatabases)
+TEST_F(DemarreApplicationTest, ClosingRecordsTheLastCompanyAndClosesDatabases)
 {
     profile::writeString(projet(), QStringLiteral("Chemin"), QStringLiteral("Nom"), data());
     ASSERT_TRUE(DemarreApplication());

@@ -19,7 +19,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(ContexteAide, KnownCodesAndTheRest)
+TEST(DossiersContexteAideTest, KnownCodesAndTheRest)
 {
     const struct { int code, topic; } cases[] = {
         {1, 5011}, {3, 6051}, {8, 6068}, {10, 6064}, {11, 5012}, {19, 6100}, {20, 6002}, {21, 6059},
@@ -29,7 +29,7 @@ TEST(ContexteAide, KnownCodesAndTheRest)
         EXPECT_EQ(ContexteAide(c.code), c.topic) << c.code;
 }
 
-TEST(folderEntries, CompanyFoldersWithANamedIdentityFile)
+TEST(DossiersFolderEntriesTest, CompanyFoldersWithANamedIdentityFile)
 {
     QTemporaryDir dir;
     const QString root = dir.path() + QLatin1Char('/');
@@ -49,7 +49,7 @@ TEST(folderEntries, CompanyFoldersWithANamedIdentityFile)
               (QStringList{"SOC01   \tDupont Bâtiment", "SOC03   \tMartin SARL", "SOC05   \tAncien nom"}));
 }
 
-TEST(CreeArborescence, CreatesEveryMissingLevel)
+TEST(DossiersCreeArborescenceTest, CreatesEveryMissingLevel)
 {
     QTemporaryDir dir;
     CreeArborescence(dir.path() + "/un/deux/trois");
@@ -58,7 +58,7 @@ TEST(CreeArborescence, CreatesEveryMissingLevel)
     EXPECT_TRUE(QFileInfo(dir.path() + "/un/deux/trois").isDir());
 }
 
-TEST(SupprimeRepertoire, RemovesTheTreeWithReadOnlyContent)
+TEST(DossiersSupprimeRepertoireTest, RemovesTheTreeWithReadOnlyContent)
 {
     QTemporaryDir dir;
     const QString target = dir.path() + "/Soc07";
@@ -72,7 +72,7 @@ TEST(SupprimeRepertoire, RemovesTheTreeWithReadOnlyContent)
     EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
 
-TEST(SupprimeRepertoire, DoesNotFollowALinkOutOfTheFolder)
+TEST(DossiersSupprimeRepertoireTest, DoesNotFollowALinkOutOfTheFolder)
 {
     QTemporaryDir dir;
     writeFile(dir.path() + "/precious/keep.txt", "keep");
@@ -82,7 +82,7 @@ TEST(SupprimeRepertoire, DoesNotFollowALinkOutOfTheFolder)
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "/precious/keep.txt"));
 }
 
-TEST(SupprimeRepertoire, RefusesRootsAndShortPaths)
+TEST(DossiersSupprimeRepertoireTest, RefusesRootsAndShortPaths)
 {
     for (const char* path : {"C:\\", "/", "C:", "\\", "/tm", ""})
         EXPECT_FALSE(SupprimeRepertoire(QString::fromLatin1(path))) << path;
@@ -90,7 +90,7 @@ TEST(SupprimeRepertoire, RefusesRootsAndShortPaths)
     EXPECT_TRUE(QFileInfo(QDir::homePath()).isDir());
 }
 
-TEST(VerifieRepertoire, ExistingFolderOrTheMessage)
+TEST(DossiersVerifieRepertoireTest, ExistingFolderOrTheMessage)
 {
     QTemporaryDir dir;
     MessageRecorder messages;
@@ -102,7 +102,7 @@ TEST(VerifieRepertoire, ExistingFolderOrTheMessage)
     EXPECT_EQ(messages.titles, QStringList{QStringLiteral("Répertoire")});
 }
 
-TEST(FichierExiste, FilesFoldersAndPatterns)
+TEST(DossiersFichierExisteTest, FilesFoldersAndPatterns)
 {
     QTemporaryDir dir;
     writeFile(dir.path() + "/TARIF.TXT", "x");

@@ -26,7 +26,7 @@ struct RecordingStarter {
 
 } // namespace
 
-TEST(LanceCalculatrice, TheSettingsProgramOrTheMessage)
+TEST(ProgrammesTest, TheSettingsProgramOrTheMessage)
 {
     QTemporaryDir dir;
     setSharedSettingsPath(dir.filePath("Pradel.ini"));

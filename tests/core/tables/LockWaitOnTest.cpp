@@ -48,7 +48,7 @@ public:
             env.insert(QString::fromLatin1(kImportVariable), QStringLiteral("1"));
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LockHolder.Holds")});
+        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LockWaitOnHolderTest.Holds")});
         for (;;) {
             while (process_.canReadLine())
                 if (process_.readLine().trimmed() == "ready")
@@ -75,7 +75,7 @@ using Save = std::function<void(dao::Database&)>;
 
 } // namespace
 
-TEST(LockHolder, Holds)
+TEST(LockWaitOnHolderTest, Holds)
 {
     const QString path = qEnvironmentVariable(kHolderVariable);
     if (path.isEmpty())
@@ -99,7 +99,9 @@ TEST(LockHolder, Holds)
 // waits on and the save goes through once the other workstation commits;
 // "Interrompre" says the work stops, and the save fails with the conflict
 // its caller handles, nothing of it in the file.
-TEST_F(TablesTest, ASaveHeldOffBeyondTheLayersWaitAsksWhetherToWaitOn)
+using LockWaitOnTablesTest = TablesTest;
+
+TEST_F(LockWaitOnTablesTest, ASaveHeldOffBeyondTheLayersWaitAsksWhetherToWaitOn)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("avant"));
     const Save saves[] = {
@@ -171,7 +173,7 @@ TEST_F(TablesTest, ASaveHeldOffBeyondTheLayersWaitAsksWhetherToWaitOn)
 // once the import is committed; "Interrompre" stops the read with the
 // conflict, after the message. In WAL the read goes on at once, without the
 // import.
-TEST_F(TablesTest, AReadHeldOffByALongImportAsksWhetherToWaitOn)
+TEST_F(LockWaitOnTablesTest, AReadHeldOffByALongImportAsksWhetherToWaitOn)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("avant"));
     setCompanyDatabase(mine);

@@ -4,7 +4,9 @@
 
 namespace {
 
-TEST_F(TablesTest, ALockedTransactionWaitsForTheOtherWorkstationsWrite)
+using LockedTransactionTest = TablesTest;
+
+TEST_F(LockedTransactionTest, ALockedTransactionWaitsForTheOtherWorkstationsWrite)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     theirs->BeginTrans();
@@ -25,7 +27,7 @@ TEST_F(TablesTest, ALockedTransactionWaitsForTheOtherWorkstationsWrite)
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
 }
 
-TEST_F(TablesTest, AnInterruptedWaitBeginsNoTransaction)
+TEST_F(LockedTransactionTest, AnInterruptedWaitBeginsNoTransaction)
 {
     theirs->BeginTrans();
     theirs->Execute(QStringLiteral("INSERT INTO Client (Code, Nom) VALUES ('C9', 'Autre')"));

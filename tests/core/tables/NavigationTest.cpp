@@ -2,7 +2,9 @@
 
 #include "TablesFixture.h"
 
-TEST_F(TablesTest, RecordNavigationStopsAtEitherEnd)
+using NavigationTest = TablesTest;
+
+TEST_F(NavigationTest, RecordNavigationStopsAtEitherEnd)
 {
     addClient(mine.get(), "C1", "ALBERT");
     addClient(mine.get(), "C2", "BERNARD");

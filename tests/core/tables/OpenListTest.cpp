@@ -5,7 +5,9 @@
 // A list window keeps its dynaset open, partly read, while the user saves in
 // record forms: once the other workstation has saved anything, the saves of
 // this one still go through at once, and the list reads on.
-TEST_F(TablesTest, SavesGoThroughWhileAListIsOpenAndAnotherWorkstationSaved)
+using OpenListTest = TablesTest;
+
+TEST_F(OpenListTest, SavesGoThroughWhileAListIsOpenAndAnotherWorkstationSaved)
 {
     for (int i = 1; i <= 40; ++i)
         addClient(mine.get(), QStringLiteral("C%1").arg(i, 2, 10, QChar('0')), QStringLiteral("Client %1").arg(i));

@@ -6,7 +6,7 @@
 #include "support/RecordsFixture.h"
 #include "core/tables/LockedWrite.h"
 
-TEST(nextCodeAfter, NumericEndPlusOne)
+TEST(ProchainCodeNextCodeAfterTest, NumericEndPlusOne)
 {
     const struct { const char* code; const char* next; } cases[] = {
         {"DEV00099", "DEV00100"}, // the zero run loses a zero
@@ -24,7 +24,9 @@ TEST(nextCodeAfter, NumericEndPlusOne)
         EXPECT_EQ(nextCodeAfter(QString::fromLatin1(c.code)), QString::fromLatin1(c.next)) << c.code;
 }
 
-TEST_F(RecordsTest, EmptyTableGivesTheFirstCode)
+using ProchainCodeRecordsTest = RecordsTest;
+
+TEST_F(ProchainCodeRecordsTest, EmptyTableGivesTheFirstCode)
 {
     MessageRecorder messages;
     EXPECT_EQ(ProchainCode(table("Devis").get(), "Code", 8), QVariant(QStringLiteral("00000001")));
@@ -32,7 +34,7 @@ TEST_F(RecordsTest, EmptyTableGivesTheFirstCode)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(RecordsTest, FollowsTheLastCodeGiven)
+TEST_F(ProchainCodeRecordsTest, FollowsTheLastCodeGiven)
 {
     add("Devis", {"DEV00099", "Dupont"});
     add("Devis", {"A9", "Martin"});
@@ -48,7 +50,7 @@ TEST_F(RecordsTest, FollowsTheLastCodeGiven)
     EXPECT_EQ(LitParametreDossier("Devis", "Dernier code"), QStringLiteral("A9"));
 }
 
-TEST_F(RecordsTest, FallsBackOnTheLastCodeOfTheIndex)
+TEST_F(ProchainCodeRecordsTest, FallsBackOnTheLastCodeOfTheIndex)
 {
     add("Devis", {"ABC", "x"});
     add("Devis", {"DEV00005", "x"});
@@ -65,7 +67,7 @@ TEST_F(RecordsTest, FallsBackOnTheLastCodeOfTheIndex)
 
 // Other workstations saved after "Dernier code" and have yet to write it;
 // the last code of the index, a name, has no successor.
-TEST_F(RecordsTest, PassesOverTheCodesSavedSinceTheLastCodeGiven)
+TEST_F(ProchainCodeRecordsTest, PassesOverTheCodesSavedSinceTheLastCodeGiven)
 {
     for (const char* code : {"C0000011", "C0000012", "C0000013", "TESSIER"})
         add("Devis", {code, "x"});
@@ -81,7 +83,7 @@ TEST_F(RecordsTest, PassesOverTheCodesSavedSinceTheLastCodeGiven)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
 }
 
-TEST_F(RecordsTest, NoNumberedCodeGivesEmptySilently)
+TEST_F(ProchainCodeRecordsTest, NoNumberedCodeGivesEmptySilently)
 {
     // Codes made of letters, as customers' names: nothing to count up from.
     add("Devis", {"ABC", "x"});
@@ -94,7 +96,7 @@ TEST_F(RecordsTest, NoNumberedCodeGivesEmptySilently)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(RecordsTest, ANumberedCodeWithoutRoomGivesEmptyAndTheMessage)
+TEST_F(ProchainCodeRecordsTest, ANumberedCodeWithoutRoomGivesEmptyAndTheMessage)
 {
     add("Devis", {"ABC", "x"});
     add("Devis", {"D9999999", "x"});
@@ -108,7 +110,7 @@ TEST_F(RecordsTest, ANumberedCodeWithoutRoomGivesEmptyAndTheMessage)
     EXPECT_EQ(messages.texts.size(), 1); // no report asked
 }
 
-TEST_F(RecordsTest, AMissingSettingIsWrittenEmpty)
+TEST_F(ProchainCodeRecordsTest, AMissingSettingIsWrittenEmpty)
 {
     add("Devis", {"DEV00005", "x"});
     EXPECT_EQ(ProchainCode(table("Devis").get(), "Code", 8).toString(), QStringLiteral("DEV00006"));
@@ -117,7 +119,7 @@ TEST_F(RecordsTest, AMissingSettingIsWrittenEmpty)
     EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("Dernier code=")));
 }
 
-TEST_F(RecordsTest, NumericCodes)
+TEST_F(ProchainCodeRecordsTest, NumericCodes)
 {
     add("Salarie", {41, "Durand"});
     add("Salarie", {42, "Petit"});
@@ -130,7 +132,7 @@ TEST_F(RecordsTest, NumericCodes)
     EXPECT_EQ(messages.texts.size(), 1);
 }
 
-TEST_F(RecordsTest, AKeyOfSeveralFieldsIsNotSought)
+TEST_F(ProchainCodeRecordsTest, AKeyOfSeveralFieldsIsNotSought)
 {
     add("Ligne", {"L0000007", 1});
     add("Ligne", {"L0000007", 2});
@@ -140,7 +142,7 @@ TEST_F(RecordsTest, AKeyOfSeveralFieldsIsNotSought)
     EXPECT_EQ(ProchainCode(table("Ligne").get(), "Num", 8, "2", false), QVariant(QString()));
 }
 
-TEST_F(RecordsTest, TwoWorkstationsNeverSaveTheSameCodeTwice)
+TEST_F(ProchainCodeRecordsTest, TwoWorkstationsNeverSaveTheSameCodeTwice)
 {
     add("Devis", {"DEV00099", "x"});
     EcritDernierCode("Devis", "DEV00099");

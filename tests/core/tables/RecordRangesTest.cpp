@@ -10,7 +10,9 @@
 // A number below the forms meets the bounds the forms put on typing: the
 // field's own format, else the widest a number field takes; a value that
 // fits is saved, one that does not leaves the row as it was.
-TEST_F(TablesTest, NumbersOutsideTheirFieldAreNeitherSavedNorDropped)
+using RecordRangesTest = TablesTest;
+
+TEST_F(RecordRangesTest, NumbersOutsideTheirFieldAreNeitherSavedNorDropped)
 {
     {
         dao::TableDef td = mine->TableDefs()[QStringLiteral("Client")];
@@ -67,7 +69,7 @@ TEST_F(TablesTest, NumbersOutsideTheirFieldAreNeitherSavedNorDropped)
 // The bounds are read once for a recordset; a column added while it is
 // open is held to its own format at the next save, and the columns read
 // before keep theirs.
-TEST_F(TablesTest, AColumnAddedWhileARecordsetIsOpenIsHeldToItsOwnBounds)
+TEST_F(RecordRangesTest, AColumnAddedWhileARecordsetIsOpenIsHeldToItsOwnBounds)
 {
     {
         dao::TableDef td = mine->TableDefs()[QStringLiteral("Client")];
@@ -114,7 +116,7 @@ TEST_F(TablesTest, AColumnAddedWhileARecordsetIsOpenIsHeldToItsOwnBounds)
 // A text longer than its field is refused at the save with a message that
 // names the field, whatever kind of recordset carries it; the row stays as
 // it was.
-TEST_F(TablesTest, ATextLongerThanItsFieldIsRefusedByName)
+TEST_F(RecordRangesTest, ATextLongerThanItsFieldIsRefusedByName)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     const QString tooLong(10000, QLatin1Char('x'));
@@ -139,7 +141,7 @@ TEST_F(TablesTest, ATextLongerThanItsFieldIsRefusedByName)
 
 // A field without a format of its own is held to the bound its form puts
 // on typing: an hourly cost or a buying price below zero is not saved.
-TEST_F(TablesTest, AFieldWithoutAFormatTakesItsFormsBound)
+TEST_F(RecordRangesTest, AFieldWithoutAFormatTakesItsFormsBound)
 {
     mine->Execute(QStringLiteral("CREATE TABLE Salarie (Code LONG, CoutTrav DOUBLE, Autre DOUBLE)"));
     mine->Execute(QStringLiteral("CREATE TABLE ElementArt (Code TEXT(16), PA DOUBLE)"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-class RglTest : public TablesTest {
+class RglTransactionTest : public TablesTest {
 protected:
     void SetUp() override
     {
@@ -46,7 +46,7 @@ protected:
     TaskFileContext second;
 };
 
-TEST_F(RglTest, NestedTransactionsTakeTheByteOnce)
+TEST_F(RglTransactionTest, NestedTransactionsTakeTheByteOnce)
 {
     ScopedTaskContext use(first);
     ASSERT_TRUE(DebuteTransactionRgl());
@@ -62,7 +62,7 @@ TEST_F(RglTest, NestedTransactionsTakeTheByteOnce)
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
 }
 
-TEST_F(RglTest, CommitWithoutTransactionIsDone)
+TEST_F(RglTransactionTest, CommitWithoutTransactionIsDone)
 {
     ScopedTaskContext use(first);
     MessageRecorder recorder;
@@ -71,7 +71,7 @@ TEST_F(RglTest, CommitWithoutTransactionIsDone)
     EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
-TEST_F(RglTest, InterruptedWaitForTheByteBeginsNoTransaction)
+TEST_F(RglTransactionTest, InterruptedWaitForTheByteBeginsNoTransaction)
 {
     ASSERT_EQ(second.own.tryLock(511), files::TaskLockGranted);
     ScopedTaskContext use(first);
@@ -87,7 +87,7 @@ TEST_F(RglTest, InterruptedWaitForTheByteBeginsNoTransaction)
 // Another workstation's write holds the database at the transaction's start:
 // the start waits and retries like a locked write, and an interrupted wait is
 // told, never silent.
-TEST_F(RglTest, TheStartWaitsForAnotherWorkstationsWriteLock)
+TEST_F(RglTransactionTest, TheStartWaitsForAnotherWorkstationsWriteLock)
 {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
@@ -120,7 +120,7 @@ TEST_F(RglTest, TheStartWaitsForAnotherWorkstationsWriteLock)
     }
 }
 
-TEST_F(RglTest, RollbackUndoesThePaymentTermRows)
+TEST_F(RglTransactionTest, RollbackUndoesThePaymentTermRows)
 {
     ScopedTaskContext use(first);
     ASSERT_TRUE(DebuteTransactionRgl());
@@ -131,7 +131,7 @@ TEST_F(RglTest, RollbackUndoesThePaymentTermRows)
     EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
 }
 
-TEST_F(RglTest, AnErrorInsideTheTransactionRollsItBack)
+TEST_F(RglTransactionTest, AnErrorInsideTheTransactionRollsItBack)
 {
     ScopedTaskContext use(first);
     MessageRecorder recorder;
@@ -153,7 +153,7 @@ TEST_F(RglTest, AnErrorInsideTheTransactionRollsItBack)
 
 namespace {
 
-TEST_F(RglTest, TheGuardUndoesTheRowsWrittenBeforeAFailingOne)
+TEST_F(RglTransactionTest, TheGuardUndoesTheRowsWrittenBeforeAFailingOne)
 {
     ScopedTaskContext use(first);
     MessageRecorder recorder;
@@ -177,7 +177,7 @@ TEST_F(RglTest, TheGuardUndoesTheRowsWrittenBeforeAFailingOne)
     }
 }
 
-TEST_F(RglTest, TheGuardCommitsAndGivesTheByteBack)
+TEST_F(RglTransactionTest, TheGuardCommitsAndGivesTheByteBack)
 {
     ScopedTaskContext use(first);
     {
@@ -192,7 +192,7 @@ TEST_F(RglTest, TheGuardCommitsAndGivesTheByteBack)
     EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
 }
 
-TEST_F(RglTest, TheGuardAfterTheErrorHandlerRolledBackOnlyGivesTheByteBack)
+TEST_F(RglTransactionTest, TheGuardAfterTheErrorHandlerRolledBackOnlyGivesTheByteBack)
 {
     ScopedTaskContext use(first);
     MessageRecorder recorder;
@@ -207,7 +207,7 @@ TEST_F(RglTest, TheGuardAfterTheErrorHandlerRolledBackOnlyGivesTheByteBack)
     EXPECT_EQ(byteAnswerFor(second), files::TaskLockGranted);
 }
 
-TEST_F(RglTest, AGuardThatCouldNotHaveTheByteBeginsNothing)
+TEST_F(RglTransactionTest, AGuardThatCouldNotHaveTheByteBeginsNothing)
 {
     ASSERT_EQ(second.own.tryLock(511), files::TaskLockGranted);
     ScopedTaskContext use(first);

@@ -9,7 +9,9 @@ const QString kOvertaken = QStringLiteral(" Les données ont été mises à jour
 
 // A new customer typed as "C7" / "Durand" on this workstation, saved after
 // the other workstation wrote what each case says.
-TEST_F(TablesTest, ARecordSavedUnderItsTypedCodeIsToldTakenOnlyWhenAnotherSavedThatCode)
+using TypedCodeTest = TablesTest;
+
+TEST_F(TypedCodeTest, ARecordSavedUnderItsTypedCodeIsToldTakenOnlyWhenAnotherSavedThatCode)
 {
     {
         // Names unique too: a duplicate that is not the code's.

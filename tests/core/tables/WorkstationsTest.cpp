@@ -119,7 +119,7 @@ QStringList runWorkstations(const QString& kind, const QString& folder, int work
         env.insert(QString::fromLatin1(kJobVariable), QStringLiteral("%1 %2 %3 %4").arg(kind).arg(count).arg(w).arg(folder));
         p->setProcessEnvironment(env);
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--gtest_filter=WorkstationJob.Run")});
+        p->setArguments({QStringLiteral("--gtest_filter=WorkstationsJobTest.Run")});
         p->start();
         processes.push_back(std::move(p));
     }
@@ -153,7 +153,7 @@ protected:
 
 } // namespace
 
-TEST(WorkstationJob, Run)
+TEST(WorkstationsJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kJobVariable);
     if (text.isEmpty())

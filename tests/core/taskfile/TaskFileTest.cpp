@@ -313,7 +313,7 @@ TEST_F(TaskFileTest, UnexpectedLockAnswerFailsTheRegistration)
     first.own.closeHandle();
 }
 
-TEST(TaskEntrySplit, GivesCodeTextLetterAndUser)
+TEST(TaskFileEntrySplitTest, GivesCodeTextLetterAndUser)
 {
     QTemporaryDir dir;
     TaskFileContext c;

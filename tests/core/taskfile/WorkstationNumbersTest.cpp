@@ -47,7 +47,7 @@ QStringList startTogether(const QString& folder, int workstations)
         env.insert(QString::fromLatin1(kJobVariable), QStringLiteral("%1 %2").arg(n).arg(folder));
         p->setProcessEnvironment(env);
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--gtest_filter=WorkstationNumberJob.Run")});
+        p->setArguments({QStringLiteral("--gtest_filter=WorkstationNumbersJobTest.Run")});
         p->start();
         processes.push_back(std::move(p));
     }
@@ -66,7 +66,7 @@ QStringList startTogether(const QString& folder, int workstations)
 
 } // namespace
 
-TEST(WorkstationNumberJob, Run)
+TEST(WorkstationNumbersJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kJobVariable);
     if (text.isEmpty())
@@ -79,7 +79,7 @@ TEST(WorkstationNumberJob, Run)
 // Eight workstations starting at once: each its own number, each number
 // listed under its own identity. Several rounds, since the moment that two
 // read the same free number is short.
-TEST(WorkstationNumbers, EightWorkstationsStartingTogetherGetEightNumbers)
+TEST(WorkstationNumbersTest, EightWorkstationsStartingTogetherGetEightNumbers)
 {
     constexpr int kWorkstations = 8;
     for (int round = 1; round <= 3; ++round) {

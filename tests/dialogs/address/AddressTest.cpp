@@ -28,9 +28,9 @@ struct TextField : address::EntryField {
     void selectAllLater() override { wholeLater = true; }
 };
 
-using PostcodeTest = AddressTest;
+using AddressPostcodeTest = AddressTest;
 
-TEST_F(PostcodeTest, LeavingAChangedPostcodeBringsItsTownOrEmptiesIt)
+TEST_F(AddressPostcodeTest, LeavingAChangedPostcodeBringsItsTownOrEmptiesIt)
 {
     struct Case {
         const char* what;
@@ -56,7 +56,7 @@ TEST_F(PostcodeTest, LeavingAChangedPostcodeBringsItsTownOrEmptiesIt)
     }
 }
 
-TEST_F(PostcodeTest, LeavingTheTownAddsAnUnknownPairOnlyWhenAccepted)
+TEST_F(AddressPostcodeTest, LeavingTheTownAddsAnUnknownPairOnlyWhenAccepted)
 {
     struct Case {
         const char* what;
@@ -102,7 +102,7 @@ TEST_F(PostcodeTest, LeavingTheTownAddsAnUnknownPairOnlyWhenAccepted)
     }
 }
 
-TEST_F(PostcodeTest, ATownWithoutPostcodeBringsItsPostcode)
+TEST_F(AddressPostcodeTest, ATownWithoutPostcodeBringsItsPostcode)
 {
     MessageRecorder messages;
     Adresse adresse;
@@ -115,7 +115,7 @@ TEST_F(PostcodeTest, ATownWithoutPostcodeBringsItsPostcode)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(PostcodeTest, EveryInstanceSharesOneConnectionUntilItIsClosed)
+TEST_F(AddressPostcodeTest, EveryInstanceSharesOneConnectionUntilItIsClosed)
 {
     Adresse premier;
     const auto connection = address::postcodeDatabase();
@@ -135,7 +135,7 @@ TEST_F(PostcodeTest, EveryInstanceSharesOneConnectionUntilItIsClosed)
     EXPECT_EQ(ville.value, "Saint-Malo");
 }
 
-TEST_F(PostcodeTest, WithoutAPostcodeDatabaseTheFieldsStayAsTyped)
+TEST_F(AddressPostcodeTest, WithoutAPostcodeDatabaseTheFieldsStayAsTyped)
 {
     FermeDonnees();
     ASSERT_TRUE(QFile::remove(cedexPath()));
@@ -152,7 +152,7 @@ TEST_F(PostcodeTest, WithoutAPostcodeDatabaseTheFieldsStayAsTyped)
     EXPECT_FALSE(QFile::exists(cedexPath()));
 }
 
-class TitleTest : public AddressTest {
+class AddressTitleTest : public AddressTest {
 protected:
     void SetUp() override
     {
@@ -165,7 +165,7 @@ protected:
     }
 };
 
-TEST_F(TitleTest, ATitleCompletesOnlyInItsOwnLetterCase)
+TEST_F(AddressTitleTest, ATitleCompletesOnlyInItsOwnLetterCase)
 {
     struct Case {
         const char* typed;
@@ -196,7 +196,7 @@ TEST_F(TitleTest, ATitleCompletesOnlyInItsOwnLetterCase)
     }
 }
 
-TEST_F(TitleTest, AnUnknownTitleIsAddedOnlyWhenAccepted)
+TEST_F(AddressTitleTest, AnUnknownTitleIsAddedOnlyWhenAccepted)
 {
     ClsCivilite civilite;
     {
@@ -228,7 +228,7 @@ TEST_F(TitleTest, AnUnknownTitleIsAddedOnlyWhenAccepted)
     EXPECT_TRUE(none.shown.isEmpty());
 }
 
-TEST_F(TitleTest, AnEmptyListCompletesNothing)
+TEST_F(AddressTitleTest, AnEmptyListCompletesNothing)
 {
     EcritParametre(QStringLiteral("Général"), QStringLiteral("Civilité"), QStringLiteral("NON"));
     InitialiseMenuGeneral();

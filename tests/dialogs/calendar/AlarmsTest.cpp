@@ -8,7 +8,9 @@ const QDate kToday(2026, 3, 10);
 
 } // namespace
 
-TEST_F(CalendarTest, AlarmIsShownAtEveryOpeningOfItsFirstDayThenDeleted)
+using AlarmsTest = CalendarTest;
+
+TEST_F(AlarmsTest, AlarmIsShownAtEveryOpeningOfItsFirstDayThenDeleted)
 {
     ASSERT_TRUE(open());
     addAlarm(kToday, QStringLiteral("Relancer le client Dupont"));
@@ -37,7 +39,7 @@ TEST_F(CalendarTest, AlarmIsShownAtEveryOpeningOfItsFirstDayThenDeleted)
     }
 }
 
-TEST_F(CalendarTest, SeveralDueAlarmsOfferNextAndQuit)
+TEST_F(AlarmsTest, SeveralDueAlarmsOfferNextAndQuit)
 {
     ASSERT_TRUE(open());
     addAlarm(kToday.addDays(-3), QStringLiteral("Ancienne"));
@@ -61,7 +63,7 @@ TEST_F(CalendarTest, SeveralDueAlarmsOfferNextAndQuit)
     EXPECT_EQ(rowCount(QStringLiteral("JoursAlarmes")), 3);
 }
 
-TEST_F(CalendarTest, LongAlarmIsCutInLinesOf80)
+TEST_F(AlarmsTest, LongAlarmIsCutInLinesOf80)
 {
     const QString text = QString(80, QLatin1Char('a')) + QString(80, QLatin1Char('b')) + QString(40, QLatin1Char('c'));
     EXPECT_EQ(calendar::alarmMessageText(text),
@@ -69,7 +71,7 @@ TEST_F(CalendarTest, LongAlarmIsCutInLinesOf80)
                   + QLatin1Char('@') + QString(40, QLatin1Char('c')));
 }
 
-TEST_F(CalendarTest, AlarmTextOfLineBreaksDeletesTheAlarm)
+TEST_F(AlarmsTest, AlarmTextOfLineBreaksDeletesTheAlarm)
 {
     ASSERT_TRUE(open());
     calendar::EnregistreAlarme(kToday, QStringLiteral("  Réunion de chantier\r\n"));
@@ -81,7 +83,7 @@ TEST_F(CalendarTest, AlarmTextOfLineBreaksDeletesTheAlarm)
     EXPECT_FALSE(calendar::isAlarmDay(kToday));
 }
 
-TEST_F(CalendarTest, EditedAlarmIsShownAgain)
+TEST_F(AlarmsTest, EditedAlarmIsShownAgain)
 {
     ASSERT_TRUE(open());
     addAlarm(kToday, QStringLiteral("Vieux texte"), kToday.addDays(-2));

@@ -13,7 +13,9 @@ QDate d(int day, int month, int year)
 
 } // namespace
 
-TEST_F(CalendarTest, OpeningCopiesTheTemplateOnlyOnce)
+using CompanyCalendarTest = CalendarTest;
+
+TEST_F(CompanyCalendarTest, OpeningCopiesTheTemplateOnlyOnce)
 {
     const QString file = companyFolder(QStringLiteral("SOC01")) + QStringLiteral("date.mdb");
     ASSERT_FALSE(QFileInfo::exists(file));
@@ -28,14 +30,14 @@ TEST_F(CalendarTest, OpeningCopiesTheTemplateOnlyOnce)
     EXPECT_EQ(FichierCalendrier(), calendIni());
 }
 
-TEST_F(CalendarTest, MissingTemplateIsWrittenFromTheDeclaration)
+TEST_F(CompanyCalendarTest, MissingTemplateIsWrittenFromTheDeclaration)
 {
     QFile::remove(data + QStringLiteral("Date.mdb"));
     ASSERT_TRUE(open());
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
 }
 
-TEST_F(CalendarTest, LegalHolidaysComeFromCalendIniOrTheDefault)
+TEST_F(CompanyCalendarTest, LegalHolidaysComeFromCalendIniOrTheDefault)
 {
     struct Case {
         const char* li;
@@ -57,7 +59,7 @@ TEST_F(CalendarTest, LegalHolidaysComeFromCalendIniOrTheDefault)
               QStringLiteral("0203@2512"));
 }
 
-TEST_F(CalendarTest, CancellingAFixedHolidayForOneYearAndBack)
+TEST_F(CompanyCalendarTest, CancellingAFixedHolidayForOneYearAndBack)
 {
     ASSERT_TRUE(open());
     const QDate july = d(14, 7, 2026);
@@ -78,7 +80,7 @@ TEST_F(CalendarTest, CancellingAFixedHolidayForOneYearAndBack)
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
 }
 
-TEST_F(CalendarTest, MovableHolidayTakesThePlaceOfACompanyHoliday)
+TEST_F(CompanyCalendarTest, MovableHolidayTakesThePlaceOfACompanyHoliday)
 {
     ASSERT_TRUE(open());
     const QDate monday = d(25, 5, 2026);
@@ -100,7 +102,7 @@ TEST_F(CalendarTest, MovableHolidayTakesThePlaceOfACompanyHoliday)
               QString());
 }
 
-TEST_F(CalendarTest, FixedHolidayNeverBecomesACompanyHoliday)
+TEST_F(CompanyCalendarTest, FixedHolidayNeverBecomesACompanyHoliday)
 {
     ASSERT_TRUE(open());
     calendar::BasculeFerieSociete(d(1, 1, 2026));
@@ -108,7 +110,7 @@ TEST_F(CalendarTest, FixedHolidayNeverBecomesACompanyHoliday)
     EXPECT_EQ(rowCount(QStringLiteral("JFeriesForces")), 0);
 }
 
-TEST_F(CalendarTest, WeeklyRestDaysAreWrittenOnlyWhenAsked)
+TEST_F(CompanyCalendarTest, WeeklyRestDaysAreWrittenOnlyWhenAsked)
 {
     ASSERT_TRUE(open());
     calendarCache().ReposHebdo[6] = true;
@@ -129,7 +131,7 @@ TEST_F(CalendarTest, WeeklyRestDaysAreWrittenOnlyWhenAsked)
     EXPECT_FALSE(EstCeUnJourHebdo(d(9, 3, 2026)));
 }
 
-TEST_F(CalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
+TEST_F(CompanyCalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
 {
     ASSERT_TRUE(open());
     const QString file = BaseCalendrier()->Name();
@@ -161,7 +163,7 @@ TEST_F(CalendarTest, AWeekFailingOnAnyDayIsNotWrittenAtAll)
     }
 }
 
-TEST_F(CalendarTest, ClosingEmptiesTheLists)
+TEST_F(CompanyCalendarTest, ClosingEmptiesTheLists)
 {
     ASSERT_TRUE(open());
     calendar::BasculeFerieSociete(d(3, 3, 2026));

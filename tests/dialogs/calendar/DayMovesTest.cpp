@@ -13,7 +13,7 @@ QDate d(const char* text)
 
 } // namespace
 
-TEST(CalendarMoves, KeysLeadToTheirDay)
+TEST(DayMovesTest, KeysLeadToTheirDay)
 {
     struct Case {
         const char* from;
@@ -54,7 +54,7 @@ TEST(CalendarMoves, KeysLeadToTheirDay)
     EXPECT_FALSE(moveDay(d("11/03/2026"), Qt::Key_A, false).handled);
 }
 
-TEST(CalendarMoves, PickerFieldFormats)
+TEST(DayMovesTest, PickerFieldFormats)
 {
     const QDate today = d("10/03/2026");
     struct Case {

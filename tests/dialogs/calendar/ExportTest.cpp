@@ -2,7 +2,9 @@
 
 #include "dialogs/calendar/CalendarExport.h"
 
-TEST_F(CalendarTest, ExportReplacesTheOtherCompaniesCalendars)
+using ExportCalendarTest = CalendarTest;
+
+TEST_F(ExportCalendarTest, ExportReplacesTheOtherCompaniesCalendars)
 {
     addCompany(QStringLiteral("SOC02"));
     addCompany(QStringLiteral("SOC03"));
@@ -34,7 +36,7 @@ TEST_F(CalendarTest, ExportReplacesTheOtherCompaniesCalendars)
     }
 }
 
-TEST_F(CalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
+TEST_F(ExportCalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
 {
     addCompany(QStringLiteral("SOC02"));
     addCompany(QStringLiteral("SOC04"));
@@ -63,7 +65,7 @@ TEST_F(CalendarTest, FailedExportLeavesTheCalendarAsItWasAndIsReported)
     EXPECT_EQ(rs->Fields(QStringLiteral("Date")).Value().toDate(), QDate(2026, 4, 1));
 }
 
-TEST(CalendarExport, FolderOfAListLine)
+TEST(ExportCalendarExportTest, FolderOfAListLine)
 {
     EXPECT_EQ(calendar::folderOfLine(QStringLiteral("SOC01   \tNom")), QStringLiteral("SOC01"));
     EXPECT_EQ(calendar::folderOfLine(QStringLiteral("  SOC12345\tNom")), QStringLiteral("SOC12345"));

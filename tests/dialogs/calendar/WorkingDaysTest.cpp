@@ -11,7 +11,9 @@ QDate dmy(const char* text)
 
 } // namespace
 
-TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
+using WorkingDaysCalendarTest = CalendarTest;
+
+TEST_F(WorkingDaysCalendarTest, WorkingDayCountsFollowTheCalendar)
 {
     ASSERT_TRUE(open());
     CalendarCache& c = calendarCache();
@@ -57,7 +59,7 @@ TEST_F(CalendarTest, WorkingDayCountsFollowTheCalendar)
     }
 }
 
-TEST_F(CalendarTest, CountWithAMissingDateOnlyResets)
+TEST_F(WorkingDaysCalendarTest, CountWithAMissingDateOnlyResets)
 {
     Period p;
     p.DateDebut = dmy("02/03/2026");
@@ -68,7 +70,7 @@ TEST_F(CalendarTest, CountWithAMissingDateOnlyResets)
     EXPECT_FALSE(p.DernierOuvre.isValid());
 }
 
-TEST_F(CalendarTest, CenturyLongPeriodDoesNotOverflow)
+TEST_F(WorkingDaysCalendarTest, CenturyLongPeriodDoesNotOverflow)
 {
     ASSERT_TRUE(open());
     Period p;
@@ -79,7 +81,7 @@ TEST_F(CalendarTest, CenturyLongPeriodDoesNotOverflow)
     EXPECT_GT(p.NbOuvres, 0);
 }
 
-TEST_F(CalendarTest, PeriodServicesSkipHolidaysAndRestDays)
+TEST_F(WorkingDaysCalendarTest, PeriodServicesSkipHolidaysAndRestDays)
 {
     ASSERT_TRUE(open());
     CalendarCache& c = calendarCache();
@@ -116,7 +118,7 @@ TEST_F(CalendarTest, PeriodServicesSkipHolidaysAndRestDays)
     }
 }
 
-TEST_F(CalendarTest, NoWorkingDayAtAllGivesNoDateInsteadOfSearchingForever)
+TEST_F(WorkingDaysCalendarTest, NoWorkingDayAtAllGivesNoDateInsteadOfSearchingForever)
 {
     ASSERT_TRUE(open());
     calendarCache().ReposHebdo.fill(true);
@@ -125,7 +127,7 @@ TEST_F(CalendarTest, NoWorkingDayAtAllGivesNoDateInsteadOfSearchingForever)
     EXPECT_EQ(NbJoursOuvres(dmy("02/03/2026"), dmy("08/03/2026")), 0);
 }
 
-TEST(Weeks, RunFromMondayToSunday)
+TEST(WorkingDaysWeeksTest, RunFromMondayToSunday)
 {
     const struct {
         const char *day, *monday, *sunday;

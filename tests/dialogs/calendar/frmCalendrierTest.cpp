@@ -33,7 +33,7 @@ void typeInPopup(const QList<int>& keys)
 
 } // namespace
 
-class CalendarWindowTest : public CalendarTest {
+class frmCalendrierTest : public CalendarTest {
 protected:
     void SetUp() override
     {
@@ -88,7 +88,7 @@ protected:
     ctl::StdSais* end = nullptr;
 };
 
-TEST_F(CalendarWindowTest, MonthYearFieldStartsOnTheFirstAndGetsMonthYearBack)
+TEST_F(frmCalendrierTest, MonthYearFieldStartsOnTheFirstAndGetsMonthYearBack)
 {
     start->setTypeChamp(2);
     start->setFormat(QStringLiteral("MA"));
@@ -108,7 +108,7 @@ TEST_F(CalendarWindowTest, MonthYearFieldStartsOnTheFirstAndGetsMonthYearBack)
 
 // The field shows "15/03/31": the calendar opens on 2031, not 1931, and
 // leaving it gives the field its date back whole.
-TEST_F(CalendarWindowTest, ADayFieldPast2029OpensOnItsOwnYearAndKeepsIt)
+TEST_F(frmCalendrierTest, ADayFieldPast2029OpensOnItsOwnYearAndKeepsIt)
 {
     start->setTypeChamp(2);
     start->setFormat(QStringLiteral("JMA"));
@@ -127,7 +127,7 @@ TEST_F(CalendarWindowTest, ADayFieldPast2029OpensOnItsOwnYearAndKeepsIt)
 
 // "15/03/30" typed for a planned end of works is 2030, and a ten-year
 // guarantee from it is reached year by year in the calendar.
-TEST_F(CalendarWindowTest, TwoDigitYearsAheadAndYearsTo2099)
+TEST_F(frmCalendrierTest, TwoDigitYearsAheadAndYearsTo2099)
 {
     start->setTypeChamp(2);
     start->setFormat(QStringLiteral("JMA"));
@@ -145,7 +145,7 @@ TEST_F(CalendarWindowTest, TwoDigitYearsAheadAndYearsTo2099)
     EXPECT_EQ(start->dateValue(), QDate(2040, 3, 15));
 }
 
-TEST_F(CalendarWindowTest, PeriodPickedBackwardsIsPutInOrderOnLeaving)
+TEST_F(frmCalendrierTest, PeriodPickedBackwardsIsPutInOrderOnLeaving)
 {
     start->setTypeChamp(2);
     start->setFormat(QStringLiteral("JMA"));
@@ -180,7 +180,7 @@ TEST_F(CalendarWindowTest, PeriodPickedBackwardsIsPutInOrderOnLeaving)
     EXPECT_EQ(PeriodeCalendrier().DateFin, QDate(2026, 3, 10));
 }
 
-TEST_F(CalendarWindowTest, RefusedMovesBeepAndKeepTheDay)
+TEST_F(frmCalendrierTest, RefusedMovesBeepAndKeepTheDay)
 {
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 3, 5), QDate(2026, 3, 5));
     win::resetBeepCount();
@@ -196,7 +196,7 @@ TEST_F(CalendarWindowTest, RefusedMovesBeepAndKeepTheDay)
     EXPECT_EQ(form()->currentDay(), QDate(1930, 1, 1));
 }
 
-TEST_F(CalendarWindowTest, DaysAreDrawnInTheirHolidayColours)
+TEST_F(frmCalendrierTest, DaysAreDrawnInTheirHolidayColours)
 {
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 7, 1), QDate(2026, 7, 1));
     EXPECT_EQ(textColourOf(QDate(2026, 7, 14)), QColor(255, 0, 0));
@@ -224,7 +224,7 @@ TEST_F(CalendarWindowTest, DaysAreDrawnInTheirHolidayColours)
     EXPECT_TRUE(EstCeUnJourHebdo(QDate(2026, 7, 12)));
 }
 
-TEST_F(CalendarWindowTest, FebruaryStartingOnMondayTakesFourRows)
+TEST_F(frmCalendrierTest, FebruaryStartingOnMondayTakesFourRows)
 {
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2021, 2, 10), QDate(2021, 2, 10));
     EXPECT_EQ(form()->grid().rows, 4);
@@ -233,7 +233,7 @@ TEST_F(CalendarWindowTest, FebruaryStartingOnMondayTakesFourRows)
     EXPECT_EQ(form()->grid().rows, 5);
 }
 
-TEST_F(CalendarWindowTest, AlarmTypedInTheSidePanelIsSavedWithF2)
+TEST_F(frmCalendrierTest, AlarmTypedInTheSidePanelIsSavedWithF2)
 {
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 3, 12), QDate(2026, 3, 12));
     const QSize normal = form()->size();
@@ -258,7 +258,7 @@ TEST_F(CalendarWindowTest, AlarmTypedInTheSidePanelIsSavedWithF2)
     EXPECT_EQ(form()->windowTitle(), QStringLiteral("Calendrier"));
 }
 
-TEST_F(CalendarWindowTest, ExportWithNoOtherCompanyIsRefusedAndTheCalendarStaysUsable)
+TEST_F(frmCalendrierTest, ExportWithNoOtherCompanyIsRefusedAndTheCalendarStaysUsable)
 {
     frmCalendrier::PopupCalendrier(nullptr, nullptr, nullptr, QDate(2026, 3, 12), QDate(2026, 3, 12));
     {
@@ -275,7 +275,7 @@ TEST_F(CalendarWindowTest, ExportWithNoOtherCompanyIsRefusedAndTheCalendarStaysU
     EXPECT_EQ(form()->currentDay(), QDate(2026, 3, 13));
 }
 
-TEST_F(CalendarWindowTest, ExportToTheChosenCompanyAfterConfirmation)
+TEST_F(frmCalendrierTest, ExportToTheChosenCompanyAfterConfirmation)
 {
     addCompany(QStringLiteral("SOC02"));
     ASSERT_TRUE(open(QStringLiteral("SOC02")));
@@ -307,7 +307,7 @@ TEST_F(CalendarWindowTest, ExportToTheChosenCompanyAfterConfirmation)
     EXPECT_TRUE(EstceUnJourFerieSociete(QDate(2026, 8, 14)));
 }
 
-TEST_F(CalendarWindowTest, PositionIsKeptBetweenOpenings)
+TEST_F(frmCalendrierTest, PositionIsKeptBetweenOpenings)
 {
     frmCalendrier::PopupCalendrier(nullptr);
     form()->move(120, 45);
@@ -319,7 +319,7 @@ TEST_F(CalendarWindowTest, PositionIsKeptBetweenOpenings)
 
 // The month, the year and the title whole at the default font and at 125 %
 // and 150 %; screenshots of each are saved beside the test binary.
-TEST_F(CalendarWindowTest, EveryCaptionFitsAtEveryScale)
+TEST_F(frmCalendrierTest, EveryCaptionFitsAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(
         QStringLiteral("frmCalendrier"),
@@ -338,7 +338,7 @@ TEST_F(CalendarWindowTest, EveryCaptionFitsAtEveryScale)
 
 // The alarm and export panels change the title and the size of the
 // window: their titles and buttons whole at every scale as well.
-TEST_F(CalendarWindowTest, AlarmAndExportPanelsFitAtEveryScale)
+TEST_F(frmCalendrierTest, AlarmAndExportPanelsFitAtEveryScale)
 {
     addCompany(QStringLiteral("SOC02"));
     const auto opened = [] {
@@ -360,7 +360,7 @@ TEST_F(CalendarWindowTest, AlarmAndExportPanelsFitAtEveryScale)
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(CalendarWindowTest, OpensOnScreenWhereverItWasLeft)
+TEST_F(frmCalendrierTest, OpensOnScreenWhereverItWasLeft)
 {
     // Left far to the right of the screen (a larger one, since unplugged).
     EcritParametre(QStringLiteral("Calendrier"), QStringLiteral("Position"), QStringLiteral("3000;42000"));

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(SeekFileCaptions, TextsFitTheWindow)
+TEST(SeekFileCaptionsTest, TextsFitTheWindow)
 {
     const QStringList problems =
         formtexts::renderAndCheck(QStringLiteral("frmSeekFile"), [] { return new frmSeekFile; });

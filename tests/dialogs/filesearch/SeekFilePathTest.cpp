@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SeekFilePath, SplitsTheStartPathByMode)
+TEST(SeekFilePathTest, SplitsTheStartPathByMode)
 {
     const struct {
         const char* start;
@@ -27,7 +27,7 @@ TEST(SeekFilePath, SplitsTheStartPathByMode)
     }
 }
 
-TEST(SeekFilePath, FileModeResultEndsTheFolderWithASeparator)
+TEST(SeekFilePathTest, FileModeResultEndsTheFolderWithASeparator)
 {
     EXPECT_EQ(fileModeResult("/data", "A.TXT"), QStringLiteral("/data/A.TXT"));
     EXPECT_EQ(fileModeResult("/data", QString()), QStringLiteral("/data/"));

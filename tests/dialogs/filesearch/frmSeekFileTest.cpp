@@ -20,7 +20,7 @@
 
 namespace {
 
-class SeekFileTest : public ::testing::Test {
+class frmSeekFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(SeekFileTest, OpensOnTheNamedFileIgnoringCaseAndValidatesWithF2)
+TEST_F(frmSeekFileTest, OpensOnTheNamedFileIgnoringCaseAndValidatesWithF2)
 {
     QString selected;
     const QString chosen = search(true, root + "/tarifs/rexel.txt", [&](frmSeekFile* f) {
@@ -84,7 +84,7 @@ TEST_F(SeekFileTest, OpensOnTheNamedFileIgnoringCaseAndValidatesWithF2)
     EXPECT_EQ(titleWhileOpen, QStringLiteral("Fichier à importer"));
 }
 
-TEST_F(SeekFileTest, LeavingGivesAnEmptyText)
+TEST_F(frmSeekFileTest, LeavingGivesAnEmptyText)
 {
     const std::function<void(frmSeekFile*)> ways[] = {
         [](frmSeekFile* f) { QTest::keyClick(f->Fichier, Qt::Key_Escape); },
@@ -98,7 +98,7 @@ TEST_F(SeekFileTest, LeavingGivesAnEmptyText)
     }
 }
 
-TEST_F(SeekFileTest, NoFileSelectedGivesTheFolderWithASeparator)
+TEST_F(frmSeekFileTest, NoFileSelectedGivesTheFolderWithASeparator)
 {
     const QString chosen = search(true, root + "/tarifs/", [](frmSeekFile* f) {
         f->Fichier->clearSelection();
@@ -107,7 +107,7 @@ TEST_F(SeekFileTest, NoFileSelectedGivesTheFolderWithASeparator)
     EXPECT_EQ(chosen, root + "/tarifs/");
 }
 
-TEST_F(SeekFileTest, PatternRestrictsTheListAtEachKeystroke)
+TEST_F(frmSeekFileTest, PatternRestrictsTheListAtEachKeystroke)
 {
     QStringList all, txt, afterClear;
     const QString chosen = search(true, root + "/tarifs/x", [&](frmSeekFile* f) {
@@ -130,7 +130,7 @@ TEST_F(SeekFileTest, PatternRestrictsTheListAtEachKeystroke)
     EXPECT_EQ(chosen, root + "/tarifs/REXEL.TXT");
 }
 
-TEST_F(SeekFileTest, EnterInTheFolderListOpensTheHighlightedFolder)
+TEST_F(frmSeekFileTest, EnterInTheFolderListOpensTheHighlightedFolder)
 {
     const QString chosen = search(true, root + "/tarifs/", [&](frmSeekFile* f) {
         f->Chemin->setFocus();
@@ -143,7 +143,7 @@ TEST_F(SeekFileTest, EnterInTheFolderListOpensTheHighlightedFolder)
     EXPECT_EQ(chosen, root + "/tarifs/2024/a.txt");
 }
 
-TEST_F(SeekFileTest, FolderModeIgnoresTheTrailingSeparatorAndHidesTheFilePart)
+TEST_F(frmSeekFileTest, FolderModeIgnoresTheTrailingSeparatorAndHidesTheFilePart)
 {
     bool fileListHidden = false;
     const QString chosen = search(false, root + "/tarifs/", [&](frmSeekFile* f) {
@@ -160,7 +160,7 @@ TEST_F(SeekFileTest, FolderModeIgnoresTheTrailingSeparatorAndHidesTheFilePart)
     EXPECT_EQ(sub, root + "/tarifs/2024");
 }
 
-TEST_F(SeekFileTest, AStartWithoutSeparatorOpensOnTheProgramFolder)
+TEST_F(frmSeekFileTest, AStartWithoutSeparatorOpensOnTheProgramFolder)
 {
     QString shown;
     search(true, QStringLiteral("REXEL.TXT"), [&](frmSeekFile* f) {
@@ -170,7 +170,7 @@ TEST_F(SeekFileTest, AStartWithoutSeparatorOpensOnTheProgramFolder)
     EXPECT_EQ(shown, QDir(QCoreApplication::applicationDirPath()).absolutePath());
 }
 
-TEST_F(SeekFileTest, AnUnreadableDriveKeepsTheDialogOpenAfterTheMessage)
+TEST_F(frmSeekFileTest, AnUnreadableDriveKeepsTheDialogOpenAfterTheMessage)
 {
     MessageRecorder messages;
     QString pathAfter;
@@ -187,7 +187,7 @@ TEST_F(SeekFileTest, AnUnreadableDriveKeepsTheDialogOpenAfterTheMessage)
     EXPECT_EQ(pathAfter, root + "/tarifs");
 }
 
-TEST_F(SeekFileTest, AnsweredThroughTheSeam)
+TEST_F(frmSeekFileTest, AnsweredThroughTheSeam)
 {
     SeekFileRequest asked;
     modal::ScopedResponder<SeekFileRequest> responder([&](const SeekFileRequest& r) {
@@ -201,7 +201,7 @@ TEST_F(SeekFileTest, AnsweredThroughTheSeam)
     EXPECT_EQ(asked.title, QStringLiteral("Ouvrir"));
 }
 
-TEST(DriveListBox, TheDriveOfAPathIsItsLongestRoot)
+TEST(frmSeekFileDriveListBoxTest, TheDriveOfAPathIsItsLongestRoot)
 {
     const QStringList roots{"/", "/home/user", "/media/cdrom"};
     EXPECT_EQ(DriveListBox::driveOf("/media/cdrom/TARIFS", roots), QStringLiteral("/media/cdrom"));

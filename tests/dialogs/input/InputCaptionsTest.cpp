@@ -10,7 +10,7 @@
 namespace {
 
 // The small entry windows every subsystem calls, at 100, 125 and 150 %.
-TEST(InputCaptions, TextsFitTheWindows)
+TEST(InputCaptionsTest, TextsFitTheWindows)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmInput"), [] {
         auto* w = new frmInput;

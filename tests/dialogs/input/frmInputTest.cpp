@@ -10,7 +10,7 @@
 #include "core/messages/ModalSeam.h"
 #include "platform/ctl/StdCoche.h"
 
-TEST(frmInput, LabelGetsItsColonOnlyWhenMissing)
+TEST(frmInputTest, LabelGetsItsColonOnlyWhenMissing)
 {
     const struct { const char* given; const char* shown; } cases[] = {
         {"Nom de la vue", "Nom de la vue :"},
@@ -22,7 +22,7 @@ TEST(frmInput, LabelGetsItsColonOnlyWhenMissing)
         EXPECT_EQ(inputLabel(QString::fromUtf8(c.given)), QString::fromUtf8(c.shown)) << c.given;
 }
 
-TEST(frmInput, TypedTextConfirmedWithEnter)
+TEST(frmInputTest, TypedTextConfirmedWithEnter)
 {
     frmInput form;
     whenModalShown([](QWidget* w) {
@@ -40,7 +40,7 @@ TEST(frmInput, TypedTextConfirmedWithEnter)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(frmInput, EscapeAndCloseBoxLeaveTheTagFalse)
+TEST(frmInputTest, EscapeAndCloseBoxLeaveTheTagFalse)
 {
     for (bool closeBox : {false, true}) {
         frmInput form;
@@ -57,7 +57,7 @@ TEST(frmInput, EscapeAndCloseBoxLeaveTheTagFalse)
     }
 }
 
-TEST(frmInput, EmptyEntryRefusedWhenNotAllowed)
+TEST(frmInputTest, EmptyEntryRefusedWhenNotAllowed)
 {
     frmInput form;
     MessageRecorder messages;
@@ -78,7 +78,7 @@ TEST(frmInput, EmptyEntryRefusedWhenNotAllowed)
     EXPECT_EQ(messages.titles, QStringList{QStringLiteral("Vue")});
 }
 
-TEST(frmInput, AnsweredThroughTheSeam)
+TEST(frmInputTest, AnsweredThroughTheSeam)
 {
     InputRequest asked;
     modal::ScopedResponder<InputRequest> responder([&](const InputRequest& r) {
@@ -99,7 +99,7 @@ TEST(frmInput, AnsweredThroughTheSeam)
     EXPECT_TRUE(form.chkDéfaut->isChecked());
 }
 
-TEST(frmInput, ASeamAnswerPassesTheSameMandatoryCheck)
+TEST(frmInputTest, ASeamAnswerPassesTheSameMandatoryCheck)
 {
     modal::ScopedResponder<InputRequest> responder(
         [](const InputRequest&) { return InputRequest::Answer{true, QStringLiteral("  "), false}; });

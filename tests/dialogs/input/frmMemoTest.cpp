@@ -36,7 +36,7 @@ MemoRequest request(const QString& text, bool readOnly = false)
 
 } // namespace
 
-TEST(frmMemo, ConfirmedWithF2GivesTheEditedText)
+TEST(frmMemoTest, ConfirmedWithF2GivesTheEditedText)
 {
     QString title;
     whenMemoShown([&](frmMemo* m) {
@@ -53,7 +53,7 @@ TEST(frmMemo, ConfirmedWithF2GivesTheEditedText)
     EXPECT_EQ(a.text, QStringLiteral("Chantier\nAcces par la cour"));
 }
 
-TEST(frmMemo, QuitterEscapeAndCloseBoxAreNotConfirmations)
+TEST(frmMemoTest, QuitterEscapeAndCloseBoxAreNotConfirmations)
 {
     const std::function<void(frmMemo*)> ways[] = {
         [](frmMemo* m) { QTest::mouseClick(m->Bouton[0], Qt::LeftButton); },
@@ -69,7 +69,7 @@ TEST(frmMemo, QuitterEscapeAndCloseBoxAreNotConfirmations)
     }
 }
 
-TEST(frmMemo, ReadOnlyTextCannotBeChanged)
+TEST(frmMemoTest, ReadOnlyTextCannotBeChanged)
 {
     whenMemoShown([](frmMemo* m) {
         QTest::keyClicks(m->txtMemo, QStringLiteral("xyz"));
@@ -78,7 +78,7 @@ TEST(frmMemo, ReadOnlyTextCannotBeChanged)
     EXPECT_EQ(frmMemo::editMemo(nullptr, request(QStringLiteral("Chantier"), true)).text, QStringLiteral("Chantier"));
 }
 
-TEST(frmMemo, AnsweredThroughTheSeam)
+TEST(frmMemoTest, AnsweredThroughTheSeam)
 {
     MemoRequest asked;
     modal::ScopedResponder<MemoRequest> responder([&](const MemoRequest& r) {

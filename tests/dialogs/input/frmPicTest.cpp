@@ -38,7 +38,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(PcxImage, DecodesAOneBitRunLengthPage)
+TEST(frmPicPcxImageTest, DecodesAOneBitRunLengthPage)
 {
     const QImage page = decodePcx(faxPage());
     ASSERT_EQ(page.size(), QSize(16, 2));
@@ -48,7 +48,7 @@ TEST(PcxImage, DecodesAOneBitRunLengthPage)
     EXPECT_EQ(page.pixel(3, 1), qRgb(0, 0, 0));
 }
 
-TEST(PcxImage, TruncatedOrForeignDataIsRefused)
+TEST(frmPicPcxImageTest, TruncatedOrForeignDataIsRefused)
 {
     const QByteArray whole = faxPage();
     for (const QByteArray& bad : {whole.left(129), QByteArray("BM not a pcx"), QByteArray()}) {
@@ -61,7 +61,7 @@ TEST(PcxImage, TruncatedOrForeignDataIsRefused)
     }
 }
 
-TEST(frmPic, ShowsAPcxPageInAnyCase)
+TEST(frmPicTest, ShowsAPcxPageInAnyCase)
 {
     QTemporaryDir dir;
     writeFile(dir.path() + "/page1.Pcx", faxPage());
@@ -74,7 +74,7 @@ TEST(frmPic, ShowsAPcxPageInAnyCase)
     EXPECT_FALSE(form.PicImage->pixmap().isNull());
 }
 
-TEST(frmPic, OtherNamesDoNothing)
+TEST(frmPicTest, OtherNamesDoNothing)
 {
     QTemporaryDir dir;
     writeFile(dir.path() + "/page1.bmp", faxPage());
@@ -86,7 +86,7 @@ TEST(frmPic, OtherNamesDoNothing)
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST(frmPic, AnUnreadablePageIsReportedAndTheWindowCloses)
+TEST(frmPicTest, AnUnreadablePageIsReportedAndTheWindowCloses)
 {
     QTemporaryDir dir;
     writeFile(dir.path() + "/page1.pcx", "garbage");

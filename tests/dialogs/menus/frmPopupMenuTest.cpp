@@ -24,7 +24,7 @@ void typeInPopup(const QList<int>& keys)
 
 } // namespace
 
-TEST(PopupMenu, ListMenusWriteTheirCodeInTheTag)
+TEST(frmPopupMenuTest, ListMenusWriteTheirCodeInTheTag)
 {
     frmPopupMenu form;
     struct Case { QAction* action; const char* tag; };
@@ -41,7 +41,7 @@ TEST(PopupMenu, ListMenusWriteTheirCodeInTheTag)
     }
 }
 
-TEST(PopupMenu, ExcelChosenWithTheKeyboardGivesTag45)
+TEST(frmPopupMenuTest, ExcelChosenWithTheKeyboardGivesTag45)
 {
     frmPopupMenu form;
     // "E&xport" then "&Excel 97".
@@ -50,7 +50,7 @@ TEST(PopupMenu, ExcelChosenWithTheKeyboardGivesTag45)
     EXPECT_EQ(form.tag(), QStringLiteral("45"));
 }
 
-TEST(PopupMenu, FixedColumnTogglesItsCheckMarkEachTime)
+TEST(frmPopupMenuTest, FixedColumnTogglesItsCheckMarkEachTime)
 {
     frmPopupMenu form;
     QAction* fixed = form.SousOpt[2];
@@ -64,7 +64,7 @@ TEST(PopupMenu, FixedColumnTogglesItsCheckMarkEachTime)
     EXPECT_EQ(form.tag(), QStringLiteral("22"));
 }
 
-TEST(PopupMenu, IndexAndTitleAreClearedOnceRead)
+TEST(frmPopupMenuTest, IndexAndTitleAreClearedOnceRead)
 {
     frmPopupMenu form;
     typeInPopup({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}); // "Jour férié &Légal"
@@ -83,7 +83,7 @@ TEST(PopupMenu, IndexAndTitleAreClearedOnceRead)
     EXPECT_EQ(form.Mnuindex(), 2);
 }
 
-TEST(PopupMenu, LeavingTheMenuReportsNoChoice)
+TEST(frmPopupMenuTest, LeavingTheMenuReportsNoChoice)
 {
     frmPopupMenu form;
     form.Col[1]->trigger();
@@ -93,7 +93,7 @@ TEST(PopupMenu, LeavingTheMenuReportsNoChoice)
     EXPECT_EQ(form.Mnuindex(), -1);
 }
 
-TEST(PopupMenu, MenusCarryTheirCaptionsAndSeparators)
+TEST(frmPopupMenuTest, MenusCarryTheirCaptionsAndSeparators)
 {
     frmPopupMenu form;
     EXPECT_EQ(form.OptionsGen->title(), QStringLiteral("Options générales"));
@@ -105,7 +105,7 @@ TEST(PopupMenu, MenusCarryTheirCaptionsAndSeparators)
     EXPECT_EQ(form.Opt[7]->menu()->actions().size(), 8);
 }
 
-TEST(PopupMenu, DocumentMenusReportTheirArrayAndIndexOnceRead)
+TEST(frmPopupMenuTest, DocumentMenusReportTheirArrayAndIndexOnceRead)
 {
     frmPopupMenu form;
     // "Cop&ier" with a click: the first entries are "&Insérer ...", a
@@ -143,7 +143,7 @@ TEST(PopupMenu, DocumentMenusReportTheirArrayAndIndexOnceRead)
     EXPECT_EQ(form.MnuGestLigDevFac->title(), QStringLiteral("Lignes devis/facture"));
 }
 
-TEST(PopupMenu, TheColumnInsertionEntriesAreOnePerColumnAndReportTheColumnNumber)
+TEST(frmPopupMenuTest, TheColumnInsertionEntriesAreOnePerColumnAndReportTheColumnNumber)
 {
     frmPopupMenu form;
     form.setColumnEntries({{1, QStringLiteral("Code")}, {3, QStringLiteral("Désignation")}});
@@ -155,7 +155,7 @@ TEST(PopupMenu, TheColumnInsertionEntriesAreOnePerColumnAndReportTheColumnNumber
     EXPECT_EQ(form.Mnuindex(), 4);
 }
 
-TEST(PopupMenu, AHighlightedSubmenuEntryStaysClosedUntilChosen)
+TEST(frmPopupMenuTest, AHighlightedSubmenuEntryStaysClosedUntilChosen)
 {
     frmPopupMenu form;
     QString active;
@@ -172,7 +172,7 @@ TEST(PopupMenu, AHighlightedSubmenuEntryStaysClosedUntilChosen)
     EXPECT_FALSE(open);
 }
 
-TEST(PopupMenu, ShownWithTheFirstEntryHighlightedSkipsWhatCannotBeChosen)
+TEST(frmPopupMenuTest, ShownWithTheFirstEntryHighlightedSkipsWhatCannotBeChosen)
 {
     frmPopupMenu form;
     form.MnuLigDevFac[0]->setEnabled(false);

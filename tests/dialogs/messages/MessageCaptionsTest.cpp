@@ -34,7 +34,7 @@ const Shown kShown[] = {
 };
 
 // Every caption and the wrapped text whole, at every scale.
-TEST(MessageCaptions, TextsAndButtonsFitTheWindow)
+TEST(MessageCaptionsTest, TextsAndButtonsFitTheWindow)
 {
     QStringList problems;
     for (const Shown& s : kShown) {

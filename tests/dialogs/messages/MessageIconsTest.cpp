@@ -17,7 +17,7 @@ using namespace messages;
 
 namespace {
 
-class MessageIcons : public ::testing::Test {
+class MessageIconsTest : public ::testing::Test {
 protected:
     void TearDown() override { icons::setThemeFolder(QString()); }
 };
@@ -53,7 +53,7 @@ void save(QWidget& w, const QString& name)
 
 } // namespace
 
-TEST_F(MessageIcons, EachKindShowsTheThemePictureAndIsSavedAsAScreenshot)
+TEST_F(MessageIconsTest, EachKindShowsTheThemePictureAndIsSavedAsAScreenshot)
 {
     ASSERT_FALSE(icons::themeFolder().isEmpty()) << "the icon theme is not installed";
     for (const Kind& k : kKinds) {
@@ -71,7 +71,7 @@ TEST_F(MessageIcons, EachKindShowsTheThemePictureAndIsSavedAsAScreenshot)
     save(*box, QStringLiteral("error"));
 }
 
-TEST_F(MessageIcons, WithoutTheThemeTheStyleIconsStand)
+TEST_F(MessageIconsTest, WithoutTheThemeTheStyleIconsStand)
 {
     QTemporaryDir empty;
     icons::setThemeFolder(empty.path());

@@ -23,7 +23,7 @@ namespace {
 
 // Drives the real window while AfficheMessage waits on it: `act` runs once
 // the window is up; a window still up afterwards is noted and closed.
-class RealWindow : public ::testing::Test {
+class frmMessageRealWindowTest : public ::testing::Test {
 protected:
     qint64 now = 10000;
     int beeps = 0;
@@ -75,9 +75,9 @@ struct ButtonCase {
     int expected;
 };
 
-class ButtonTable : public RealWindow, public ::testing::WithParamInterface<ButtonCase> {};
+class frmMessageButtonTableTest : public frmMessageRealWindowTest, public ::testing::WithParamInterface<ButtonCase> {};
 
-TEST_P(ButtonTable, ReturnsThePressedButton)
+TEST_P(frmMessageButtonTableTest, ReturnsThePressedButton)
 {
     const ButtonCase& c = GetParam();
     const int r = show("?Continuer ?", c.buttons ? QVariant(QString::fromUtf8(c.buttons)) : QVariant(),
@@ -107,7 +107,7 @@ TEST_P(ButtonTable, ReturnsThePressedButton)
     EXPECT_EQ(r, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ButtonTable,
+INSTANTIATE_TEST_SUITE_P(Keys, frmMessageButtonTableTest,
                          ::testing::Values(ButtonCase{"&Oui;+-&Non", Act::Esc, 2},
                                            ButtonCase{"&Oui;+-&Non", Act::Enter, 2},
                                            ButtonCase{"&Oui;+-&Non", Act::ClickFirst, 1},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ButtonTable,
 // Keys typed right after Enter still reach the message while its answer is
 // on its way: they go to the field the user was in, not to a window about to
 // close.
-TEST_F(RealWindow, KeysTypedAfterTheAnswerReachTheFieldTheUserWasIn)
+TEST_F(frmMessageRealWindowTest, KeysTypedAfterTheAnswerReachTheFieldTheUserWasIn)
 {
     QWidget form;
     auto* other = new QLineEdit(&form);
@@ -143,7 +143,7 @@ TEST_F(RealWindow, KeysTypedAfterTheAnswerReachTheFieldTheUserWasIn)
     EXPECT_TRUE(field->hasFocus());
 }
 
-TEST_F(RealWindow, CodedTextGivesIconBeepsAndLines)
+TEST_F(frmMessageRealWindowTest, CodedTextGivesIconBeepsAndLines)
 {
     EXPECT_EQ(show("!##Un@@Deux", QVariant(), [](frmMessage*) {}), 1);
     EXPECT_TRUE(stayed);
@@ -158,7 +158,7 @@ TEST_F(RealWindow, CodedTextGivesIconBeepsAndLines)
     EXPECT_EQ(shownText, "Dupont & Fils"); // shown as is, no accelerator
 }
 
-TEST_F(RealWindow, OmittedListGivesOneOkButtonThatIsDefaultAndEsc)
+TEST_F(frmMessageRealWindowTest, OmittedListGivesOneOkButtonThatIsDefaultAndEsc)
 {
     QStringList captions;
     bool focused = false;
@@ -171,7 +171,7 @@ TEST_F(RealWindow, OmittedListGivesOneOkButtonThatIsDefaultAndEsc)
     EXPECT_TRUE(focused);
 }
 
-TEST_F(RealWindow, WithoutAnEscButtonEscAndTheCloseBoxDoNothing)
+TEST_F(frmMessageRealWindowTest, WithoutAnEscButtonEscAndTheCloseBoxDoNothing)
 {
     const int r = show("!#Attention", "+&Oui;&Non", [](frmMessage* w) {
         QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
@@ -181,7 +181,7 @@ TEST_F(RealWindow, WithoutAnEscButtonEscAndTheCloseBoxDoNothing)
     EXPECT_EQ(r, 1);
 }
 
-TEST_F(RealWindow, HelpButtonOpensTheHelpAndKeepsTheWindow)
+TEST_F(frmMessageRealWindowTest, HelpButtonOpensTheHelpAndKeepsTheWindow)
 {
     QList<int> topics;
     modal::setHelpOpener([&](int t) { topics << t; });
@@ -197,7 +197,7 @@ TEST_F(RealWindow, HelpButtonOpensTheHelpAndKeepsTheWindow)
     EXPECT_EQ(r, 1);
 }
 
-TEST_F(RealWindow, InformationMessageOpensItsDocumentFromItsButtonAndKeepsTheMessage)
+TEST_F(frmMessageRealWindowTest, InformationMessageOpensItsDocumentFromItsButtonAndKeepsTheMessage)
 {
     QStringList opened;
     frmMesInfo::setBrowser([&](const QString& d) {
@@ -237,7 +237,7 @@ TEST_F(RealWindow, InformationMessageOpensItsDocumentFromItsButtonAndKeepsTheMes
     EXPECT_EQ(captions, QStringList({"&Ok"}));
 }
 
-TEST(frmMessage, KeysTypedAheadOfTheMessageAreSwallowed)
+TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreSwallowed)
 {
     qint64 now = 1000;
     frmMessage::setClock([&] { return now; });
@@ -257,7 +257,7 @@ TEST(frmMessage, KeysTypedAheadOfTheMessageAreSwallowed)
     frmMessage::setClock([] { return qint64(1) << 40; });
 }
 
-TEST(frmMessage, LongTextWrapsWithinSixThousandTwips)
+TEST(frmMessageTest, LongTextWrapsWithinSixThousandTwips)
 {
     frmMessage w;
     w.charge(decodeMessage(QString(300, QLatin1Char('m')).replace(QRegularExpression("(.{9})"), "\\1 "), "T", "", 0));
@@ -267,7 +267,7 @@ TEST(frmMessage, LongTextWrapsWithinSixThousandTwips)
     EXPECT_GT(w.cmd.first()->y(), w.lbl->geometry().bottom());
 }
 
-TEST(MessageLayout, ButtonRowWidensTheWindowAndIsCentred)
+TEST(frmMessageLayoutTest, ButtonRowWidensTheWindowAndIsCentred)
 {
     MessageLayoutInput in;
     in.labelLeft = 60;
@@ -296,7 +296,7 @@ TEST(MessageLayout, ButtonRowWidensTheWindowAndIsCentred)
     EXPECT_EQ(titled.buttonLefts, QList<int>({(400 - 63) / 2}));
 }
 
-TEST(frmMesInfo, InformationButtonOpensTheDocumentAndStays)
+TEST(frmMessageMesInfoTest, InformationButtonOpensTheDocumentAndStays)
 {
     QStringList opened;
     frmMesInfo::setBrowser([&](const QString& d) {
@@ -319,7 +319,7 @@ TEST(frmMesInfo, InformationButtonOpensTheDocumentAndStays)
     frmMesInfo::setBrowser({});
 }
 
-TEST(StatusPanelLabel, AfficheEtatWritesThePanel)
+TEST(frmMessageStatusPanelLabelTest, AfficheEtatWritesThePanel)
 {
     StatusPanelLabel panel;
     panel.setBold(true);
@@ -336,7 +336,7 @@ TEST(StatusPanelLabel, AfficheEtatWritesThePanel)
 
 // A splash screen deletes itself on its own timer; a question asked while it
 // is the active window must neither be closed with it nor deleted twice.
-TEST(MessageWindows, QuestionAskedOverASplashScreenOutlivesIt)
+TEST(frmMessageWindowsTest, QuestionAskedOverASplashScreenOutlivesIt)
 {
     installMessageWindows();
     frmMessage::setClock([] { return qint64(1) << 40; });

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(ProgressCaptions, TextsFitTheWindow)
+TEST(ProgressCaptionsTest, TextsFitTheWindow)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmProgression"), [] {
         auto* w = new frmProgression;

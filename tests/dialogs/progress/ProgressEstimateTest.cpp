@@ -15,7 +15,7 @@ struct FakeClock {
 
 } // namespace
 
-TEST(ProgressEstimate, WordingOfRoundedTimes)
+TEST(ProgressEstimateTest, WordingOfRoundedTimes)
 {
     const struct { qint64 seconds; const char* text; } cases[] = {
         {1020, "17 minutes restantes ..."},
@@ -32,7 +32,7 @@ TEST(ProgressEstimate, WordingOfRoundedTimes)
         EXPECT_EQ(ProgressEstimate::wording(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
 }
 
-TEST(ProgressEstimate, RoundsUpToTheStepOfItsSize)
+TEST(ProgressEstimateTest, RoundsUpToTheStepOfItsSize)
 {
     const struct { qint64 in, out; } cases[] = {
         {2, 10}, {10, 10}, {11, 20}, {59, 60}, {60, 60}, {61, 120}, {980, 1020},
@@ -43,7 +43,7 @@ TEST(ProgressEstimate, RoundsUpToTheStepOfItsSize)
 }
 
 // 1000 steps of one second each.
-TEST(ProgressEstimate, NoEstimateBeforeFiveSecondsAndTwoPercentThenNeverGrowing)
+TEST(ProgressEstimateTest, NoEstimateBeforeFiveSecondsAndTwoPercentThenNeverGrowing)
 {
     FakeClock t;
     ProgressEstimate e(t.clock());
@@ -64,7 +64,7 @@ TEST(ProgressEstimate, NoEstimateBeforeFiveSecondsAndTwoPercentThenNeverGrowing)
     EXPECT_EQ(shown.back().second.text, QStringLiteral("10 secondes restantes ..."));
 }
 
-TEST(ProgressEstimate, TwentyStepsOfOneSecondGiveSeventeenMinutes)
+TEST(ProgressEstimateTest, TwentyStepsOfOneSecondGiveSeventeenMinutes)
 {
     FakeClock t;
     ProgressEstimate e(t.clock());
@@ -78,7 +78,7 @@ TEST(ProgressEstimate, TwentyStepsOfOneSecondGiveSeventeenMinutes)
     EXPECT_EQ(e.step(40, 1000).text, QStringLiteral("16 minutes restantes ..."));
 }
 
-TEST(ProgressEstimate, NoEstimateWithinTheFirstFiveSeconds)
+TEST(ProgressEstimateTest, NoEstimateWithinTheFirstFiveSeconds)
 {
     FakeClock t;
     ProgressEstimate e(t.clock());
@@ -89,7 +89,7 @@ TEST(ProgressEstimate, NoEstimateWithinTheFirstFiveSeconds)
     EXPECT_EQ(e.step(51, 100).text, QStringLiteral("10 secondes restantes ..."));
 }
 
-TEST(ProgressEstimate, APauseIsLeftOutOfTheElapsedTime)
+TEST(ProgressEstimateTest, APauseIsLeftOutOfTheElapsedTime)
 {
     FakeClock t;
     ProgressEstimate e(t.clock());
@@ -104,7 +104,7 @@ TEST(ProgressEstimate, APauseIsLeftOutOfTheElapsedTime)
     EXPECT_EQ(e.step(40, 1000).text, QStringLiteral("16 minutes restantes ..."));
 }
 
-TEST(ProgressEstimate, OneSecondOrLessLeftStopsEstimating)
+TEST(ProgressEstimateTest, OneSecondOrLessLeftStopsEstimating)
 {
     FakeClock t;
     ProgressEstimate e(t.clock());
@@ -117,7 +117,7 @@ TEST(ProgressEstimate, OneSecondOrLessLeftStopsEstimating)
     EXPECT_TRUE(e.step(50, 100).text.isEmpty());
 }
 
-TEST(ProgressEstimate, PercentIsClampedAndHidesTheLabelOutsideTheRange)
+TEST(ProgressEstimateTest, PercentIsClampedAndHidesTheLabelOutsideTheRange)
 {
     FakeClock t;
     ProgressEstimate e(t.clock());

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Fixture : ::testing::Test {
+struct frmProgressionFixtureTest : ::testing::Test {
     double seconds = 100.0;
     ProgressEstimate::Clock clock = [this] { return seconds; };
 
@@ -32,7 +32,7 @@ struct Fixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(Fixture, EstimateShownAfterTwoPercentAndFiveSeconds)
+TEST_F(frmProgressionFixtureTest, EstimateShownAfterTwoPercentAndFiveSeconds)
 {
     frmProgression form(clock);
     ASSERT_TRUE(form.SetProgress(QStringLiteral("Mise à jour des prix"), 1000, 0));
@@ -55,7 +55,7 @@ TEST_F(Fixture, EstimateShownAfterTwoPercentAndFiveSeconds)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(Fixture, EscapeThenInterrompreStopsTheWork)
+TEST_F(frmProgressionFixtureTest, EscapeThenInterrompreStopsTheWork)
 {
     frmProgression form(clock);
     ASSERT_TRUE(form.SetProgress(QStringLiteral("Import"), 10, 0));
@@ -70,7 +70,7 @@ TEST_F(Fixture, EscapeThenInterrompreStopsTheWork)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(Fixture, InputWaitingInTheQueueIsSeenAndSwallowed)
+TEST_F(frmProgressionFixtureTest, InputWaitingInTheQueueIsSeenAndSwallowed)
 {
     frmProgression form(clock);
     ASSERT_TRUE(form.SetProgress(QStringLiteral("Import"), 10, 0));
@@ -79,7 +79,7 @@ TEST_F(Fixture, InputWaitingInTheQueueIsSeenAndSwallowed)
     EXPECT_EQ(asked.size(), 1);
 }
 
-TEST_F(Fixture, PoursuivreGoesOnAndThePauseDoesNotInflateTheEstimate)
+TEST_F(frmProgressionFixtureTest, PoursuivreGoesOnAndThePauseDoesNotInflateTheEstimate)
 {
     frmProgression form(clock);
     ASSERT_TRUE(form.SetProgress(QStringLiteral("Calcul"), 1000, 0));
@@ -101,14 +101,14 @@ TEST_F(Fixture, PoursuivreGoesOnAndThePauseDoesNotInflateTheEstimate)
     EXPECT_EQ(asked.size(), 1);
 }
 
-TEST_F(Fixture, ATotalOfZeroClosesTheWindowOnTheFirstStep)
+TEST_F(frmProgressionFixtureTest, ATotalOfZeroClosesTheWindowOnTheFirstStep)
 {
     frmProgression form(clock);
     EXPECT_TRUE(form.SetProgress(QStringLiteral("Rien"), 0, 0));
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(Fixture, TheCloseBoxIsRefused)
+TEST_F(frmProgressionFixtureTest, TheCloseBoxIsRefused)
 {
     frmProgression form(clock);
     ASSERT_TRUE(form.SetProgress(QStringLiteral("Import"), 10, 0));
@@ -118,7 +118,7 @@ TEST_F(Fixture, TheCloseBoxIsRefused)
     EXPECT_TRUE(asked.isEmpty());
 }
 
-TEST_F(Fixture, HeadingAndFileLineOrTheDefaultText)
+TEST_F(frmProgressionFixtureTest, HeadingAndFileLineOrTheDefaultText)
 {
     frmProgression form(clock);
     ASSERT_TRUE(form.SetProgress(QStringLiteral("Import"), 10, 0, QStringLiteral("Tarif Rexel"),
@@ -137,7 +137,7 @@ TEST_F(Fixture, HeadingAndFileLineOrTheDefaultText)
     EXPECT_EQ(form.TexteDefaut->text(), QStringLiteral("Travail en cours..."));
 }
 
-TEST_F(Fixture, TheWindowThatStartedTheWorkIsDisabledMeanwhile)
+TEST_F(frmProgressionFixtureTest, TheWindowThatStartedTheWorkIsDisabledMeanwhile)
 {
     QWidget owner;
     owner.show();
@@ -152,7 +152,7 @@ TEST_F(Fixture, TheWindowThatStartedTheWorkIsDisabledMeanwhile)
     EXPECT_TRUE(owner.isEnabled());
 }
 
-TEST(FrmWaitModal, ShowsItsTextThenCloses)
+TEST(frmProgressionWaitModalTest, ShowsItsTextThenCloses)
 {
     QWidget parent;
     parent.show();

@@ -10,7 +10,9 @@ const QString kDone = QStringLiteral("i#La vérification de l'orthographe@est te
 
 } // namespace
 
-TEST_F(SpellingTest, ReplaceWritesTheFieldAndTheEndIsTold)
+using DicoCheckerTest = SpellingTest;
+
+TEST_F(DicoCheckerTest, ReplaceWritesTheFieldAndTheEndIsTold)
 {
     fake->results[QStringLiteral("demian")] = 1;
     fake->suggestions[QStringLiteral("demian")] = {QStringLiteral("demain"), QStringLiteral("domaine")};
@@ -30,7 +32,7 @@ TEST_F(SpellingTest, ReplaceWritesTheFieldAndTheEndIsTold)
     EXPECT_FALSE(orthographe().isOpen());
 }
 
-TEST_F(SpellingTest, ChoicesForAWordAndTheTablesOfTheContext)
+TEST_F(DicoCheckerTest, ChoicesForAWordAndTheTablesOfTheContext)
 {
     fake->results[QStringLiteral("demian")] = 1;
     fake->results[QStringLiteral("murr")] = 1;
@@ -67,7 +69,7 @@ TEST_F(SpellingTest, ChoicesForAWordAndTheTablesOfTheContext)
     }
 }
 
-TEST_F(SpellingTest, TheTablesHoldForTheContextOnly)
+TEST_F(DicoCheckerTest, TheTablesHoldForTheContextOnly)
 {
     fake->results[QStringLiteral("demian")] = 1;
     checker.initTables(true, true);
@@ -81,7 +83,7 @@ TEST_F(SpellingTest, TheTablesHoldForTheContextOnly)
     EXPECT_EQ(view.mot, QStringLiteral("demian"));
 }
 
-TEST_F(SpellingTest, AnEmptyReplacementDeletesAndADoubledWordOffersIt)
+TEST_F(DicoCheckerTest, AnEmptyReplacementDeletesAndADoubledWordOffersIt)
 {
     fake->results[QStringLiteral("de")] = 128;
     CodedMessages messages;
@@ -96,7 +98,7 @@ TEST_F(SpellingTest, AnEmptyReplacementDeletesAndADoubledWordOffersIt)
     EXPECT_EQ(messages.texts, QStringList{kDone});
 }
 
-TEST_F(SpellingTest, NoGoodSuggestionLeavesTheWordToReplace)
+TEST_F(DicoCheckerTest, NoGoodSuggestionLeavesTheWordToReplace)
 {
     fake->results[QStringLiteral("faible")] = 1;
     fake->results[QStringLiteral("rien")] = 1;
@@ -116,7 +118,7 @@ TEST_F(SpellingTest, NoGoodSuggestionLeavesTheWordToReplace)
     EXPECT_EQ(view.remplace, QStringLiteral("rien"));
 }
 
-TEST_F(SpellingTest, PersonalLexiconQuestionsAndAnswers)
+TEST_F(DicoCheckerTest, PersonalLexiconQuestionsAndAnswers)
 {
     fake->results[QStringLiteral("Placo")] = 1;
     checkField(QStringLiteral("du Placo posé"));
@@ -143,7 +145,7 @@ TEST_F(SpellingTest, PersonalLexiconQuestionsAndAnswers)
     EXPECT_TRUE(fake->personal.contains(QStringLiteral("Placo")));
 }
 
-TEST_F(SpellingTest, RemovingAWordOfThePersonalLexicon)
+TEST_F(DicoCheckerTest, RemovingAWordOfThePersonalLexicon)
 {
     fake->results[QStringLiteral("Placo")] = 1;
     fake->personal.insert(QStringLiteral("Gyproc"));
@@ -158,7 +160,7 @@ TEST_F(SpellingTest, RemovingAWordOfThePersonalLexicon)
 
 // A result that fits no case moves on and never carries the choice made
 // for the word before; result 4 waits with the word as its own replacement.
-TEST_F(SpellingTest, OtherResultsMoveOnWithoutCarryingAChoice)
+TEST_F(DicoCheckerTest, OtherResultsMoveOnWithoutCarryingAChoice)
 {
     const struct {
         int result;
@@ -181,7 +183,7 @@ TEST_F(SpellingTest, OtherResultsMoveOnWithoutCarryingAChoice)
     }
 }
 
-TEST_F(SpellingTest, BlockAndEngineFailuresEndTheWalk)
+TEST_F(DicoCheckerTest, BlockAndEngineFailuresEndTheWalk)
 {
     {
         fake->blockAnswer = -2;
@@ -200,7 +202,7 @@ TEST_F(SpellingTest, BlockAndEngineFailuresEndTheWalk)
     EXPECT_FALSE(checker.setText(QString()));
 }
 
-TEST_F(SpellingTest, AHostReceivesTheEventsOfARunAndKeepsItsContext)
+TEST_F(DicoCheckerTest, AHostReceivesTheEventsOfARunAndKeepsItsContext)
 {
     fake->results[QStringLiteral("demian")] = 1;
     fake->suggestions[QStringLiteral("demian")] = {QStringLiteral("demain")};
@@ -246,7 +248,7 @@ TEST_F(SpellingTest, AHostReceivesTheEventsOfARunAndKeepsItsContext)
     EXPECT_FALSE(orthographe().isOpen());
 }
 
-TEST_F(SpellingTest, ButtonsSendTheirHostEventsFirst)
+TEST_F(DicoCheckerTest, ButtonsSendTheirHostEventsFirst)
 {
     FakeHost host;
     fake->results[QStringLiteral("aaa")] = 1;
@@ -263,7 +265,7 @@ TEST_F(SpellingTest, ButtonsSendTheirHostEventsFirst)
 }
 
 // The same walk on the real engine and French dictionary.
-TEST_F(SpellingTest, OnHunspellTheFrenchDictionaryAndThePersonalLexicon)
+TEST_F(DicoCheckerTest, OnHunspellTheFrenchDictionaryAndThePersonalLexicon)
 {
     spelling::setEngine(nullptr); // the Hunspell engine
     EcritParametre(QStringLiteral("Poste : 01"), QStringLiteral("Orthographe:REPORT_DOUBLED_WORD"), QStringLiteral("1"));

@@ -2,7 +2,9 @@
 
 using namespace spelling;
 
-TEST_F(SpellingTest, AWorkstationWithoutKeysGetsTheDefaultsThenTheFixedOptions)
+using OrthographeTest = SpellingTest;
+
+TEST_F(OrthographeTest, AWorkstationWithoutKeysGetsTheDefaultsThenTheFixedOptions)
 {
     OuvreSession();
     const QList<QPair<qint32, qint32>> expected{
@@ -14,7 +16,7 @@ TEST_F(SpellingTest, AWorkstationWithoutKeysGetsTheDefaultsThenTheFixedOptions)
                                            QStringLiteral("open ") + data + QStringLiteral("personal.tlx")}));
 }
 
-TEST_F(SpellingTest, KeysOfTheWorkstationAreReadAsNumbers)
+TEST_F(OrthographeTest, KeysOfTheWorkstationAreReadAsNumbers)
 {
     const QString section = QStringLiteral("Poste : 01");
     EcritParametre(section, QStringLiteral("Orthographe:IGNORE_CAPPED_WORD"), QStringLiteral(" 1 "));
@@ -29,7 +31,7 @@ TEST_F(SpellingTest, KeysOfTheWorkstationAreReadAsNumbers)
     EXPECT_EQ(fake->values.value(8192), -1);
 }
 
-TEST_F(SpellingTest, TheMaskTakesOptionsAboveZeroBut256And8192)
+TEST_F(OrthographeTest, TheMaskTakesOptionsAboveZeroBut256And8192)
 {
     OuvreSession();
     for (qint32 option : {1, 4, 256, 8192, 16, 65536, 128})
@@ -39,7 +41,7 @@ TEST_F(SpellingTest, TheMaskTakesOptionsAboveZeroBut256And8192)
     EXPECT_EQ(orthographe().mask, quint32(1 | 4 | 16 | 128 | 2048 | 65536));
 }
 
-TEST_F(SpellingTest, ContextAndLexiconFailuresAreToldAndTheOpeningGoesOn)
+TEST_F(OrthographeTest, ContextAndLexiconFailuresAreToldAndTheOpeningGoesOn)
 {
     const QString personal = data + QStringLiteral("personal.tlx");
     const struct {
@@ -83,7 +85,7 @@ TEST_F(SpellingTest, ContextAndLexiconFailuresAreToldAndTheOpeningGoesOn)
     }
 }
 
-TEST_F(SpellingTest, ClosingClosesBlockLexiconsAndContext)
+TEST_F(OrthographeTest, ClosingClosesBlockLexiconsAndContext)
 {
     OuvreSession();
     FermeSession();
@@ -92,7 +94,7 @@ TEST_F(SpellingTest, ClosingClosesBlockLexiconsAndContext)
     EXPECT_FALSE(orthographe().isOpen());
 }
 
-TEST_F(SpellingTest, ValidatedOptionsAreAppliedWrittenAndMasked)
+TEST_F(OrthographeTest, ValidatedOptionsAreAppliedWrittenAndMasked)
 {
     OuvreSession();
     ValideOptions({true, false, false, true, true, false, true});

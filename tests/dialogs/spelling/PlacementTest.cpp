@@ -4,7 +4,7 @@
 
 using spelling::placeBesideControl;
 
-TEST(Placement, FirstAreaThatHoldsTheDialog)
+TEST(PlacementTest, FirstAreaThatHoldsTheDialog)
 {
     const QRect screen(0, 0, 1000, 800);
     const QSize dialog(300, 200);

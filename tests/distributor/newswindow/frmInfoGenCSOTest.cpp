@@ -23,7 +23,7 @@ const QString kSection = QStringLiteral("Poste : 01");
 
 // An open company with the distributor's fields and two news, the second
 // without an address.
-class NewsWindowTest : public ::testing::Test {
+class frmInfoGenCSOTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -69,7 +69,7 @@ protected:
     QPointer<frmInfoGenCSO> window;
 };
 
-TEST_F(NewsWindowTest, EmptyNewsTellTheMenuAndStayQuietAtStartUp)
+TEST_F(frmInfoGenCSOTest, EmptyNewsTellTheMenuAndStayQuietAtStartUp)
 {
     MessageRecorder messages;
     EcritParametre(kSection, QStringLiteral("CaseCocheeCSO"), 1);
@@ -81,7 +81,7 @@ TEST_F(NewsWindowTest, EmptyNewsTellTheMenuAndStayQuietAtStartUp)
     EXPECT_EQ(messages.titles.value(0), QStringLiteral("Informations CSO"));
 }
 
-TEST_F(NewsWindowTest, StartUpOpensOnlyWhenAskedFor)
+TEST_F(frmInfoGenCSOTest, StartUpOpensOnlyWhenAskedFor)
 {
     addNews();
     EXPECT_EQ(frmInfoGenCSO::ActiveForm(&main, false), nullptr);
@@ -91,7 +91,7 @@ TEST_F(NewsWindowTest, StartUpOpensOnlyWhenAskedFor)
     EXPECT_TRUE(window->Coche->isChecked());
 }
 
-TEST_F(NewsWindowTest, ButtonsWalkTheNewsOpenTheAddressAndClosingStoresTheBox)
+TEST_F(frmInfoGenCSOTest, ButtonsWalkTheNewsOpenTheAddressAndClosingStoresTheBox)
 {
     addNews();
     window = frmInfoGenCSO::ActiveForm(&main, true);

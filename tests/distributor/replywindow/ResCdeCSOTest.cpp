@@ -13,7 +13,7 @@
 
 namespace {
 
-class ReplyWindowTest : public ::testing::Test {
+class ResCdeCSOTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -47,7 +47,7 @@ protected:
     QPointer<ResCdeCSO> window;
 };
 
-TEST_F(ReplyWindowTest, ThePageShowsAndOnlyWebLinksLeaveIt)
+TEST_F(ResCdeCSOTest, ThePageShowsAndOnlyWebLinksLeaveIt)
 {
     window = ResCdeCSO::ActiveForm(&main, page("<html><body><p>Commande C1 re\xc3\xa7ue</p></body></html>"));
     ASSERT_NE(window, nullptr);
@@ -60,7 +60,7 @@ TEST_F(ReplyWindowTest, ThePageShowsAndOnlyWebLinksLeaveIt)
     EXPECT_TRUE(window.isNull() || !window->isVisible());
 }
 
-TEST_F(ReplyWindowTest, F2ClosesLikeTheValidation)
+TEST_F(ResCdeCSOTest, F2ClosesLikeTheValidation)
 {
     window = ResCdeCSO::ActiveForm(&main, page("<html><body>ok</body></html>"));
     ASSERT_NE(window, nullptr);
@@ -68,7 +68,7 @@ TEST_F(ReplyWindowTest, F2ClosesLikeTheValidation)
     EXPECT_TRUE(window.isNull() || !window->isVisible());
 }
 
-TEST_F(ReplyWindowTest, AMissingPageOpensNothing)
+TEST_F(ResCdeCSOTest, AMissingPageOpensNothing)
 {
     EXPECT_EQ(ResCdeCSO::ActiveForm(&main, dir.filePath(QStringLiteral("absent.html"))), nullptr);
 }

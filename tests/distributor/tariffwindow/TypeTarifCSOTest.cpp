@@ -17,7 +17,7 @@
 
 namespace {
 
-class TariffWindowTest : public ::testing::Test {
+class TypeTarifCSOTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ QString firstRequest(const LoopbackServer& server)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(server.requests.value(0).toUtf8()));
 }
 
-TEST_F(TariffWindowTest, TheBoxesActAsOneChoice)
+TEST_F(TypeTarifCSOTest, TheBoxesActAsOneChoice)
 {
     EXPECT_TRUE(window->TypeFic[0]->isChecked());
     EXPECT_FALSE(window->TypeFic[1]->isChecked());
@@ -54,7 +54,7 @@ TEST_F(TariffWindowTest, TheBoxesActAsOneChoice)
     EXPECT_FALSE(window->TypeFic[1]->isChecked());
 }
 
-TEST_F(TariffWindowTest, ValidatingDownloadsTheChosenListAndCloses)
+TEST_F(TypeTarifCSOTest, ValidatingDownloadsTheChosenListAndCloses)
 {
     MessageRecorder messages(2); // not now
     QTest::mouseClick(window->Valider, Qt::LeftButton);
@@ -75,7 +75,7 @@ frmProgression* progressWindow()
     return nullptr;
 }
 
-TEST_F(TariffWindowTest, TheProgressWindowFollowsTheTransferAndItsButtonCancelsIt)
+TEST_F(TypeTarifCSOTest, TheProgressWindowFollowsTheTransferAndItsButtonCancelsIt)
 {
     QString title;
     QTimer::singleShot(0, [&title] {
@@ -95,7 +95,7 @@ TEST_F(TariffWindowTest, TheProgressWindowFollowsTheTransferAndItsButtonCancelsI
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Tarifs_CSO/!Tarif-References.exe"))));
 }
 
-TEST_F(TariffWindowTest, TheWholesalerImportGetsTheFolderOnlyWhenTheUserIntegratesNow)
+TEST_F(TypeTarifCSOTest, TheWholesalerImportGetsTheFolderOnlyWhenTheUserIntegratesNow)
 {
     delete window;
     const QString folder = dir.filePath(QStringLiteral("Tarifs_CSO"));
@@ -112,7 +112,7 @@ TEST_F(TariffWindowTest, TheWholesalerImportGetsTheFolderOnlyWhenTheUserIntegrat
     }
 }
 
-TEST_F(TariffWindowTest, TheCompleteListIsAskedForByItsName)
+TEST_F(TypeTarifCSOTest, TheCompleteListIsAskedForByItsName)
 {
     MessageRecorder messages(1);
     QTest::mouseClick(window->TypeFic[1], Qt::LeftButton);

@@ -18,7 +18,7 @@ std::vector<LigneDocument> lines(std::initializer_list<qint32> numBufs)
     return out;
 }
 
-TEST(Pagination, TheTextStartsWithABlankAndHoldsEachPageStartFollowedByABlank)
+TEST(PaginationTest, TheTextStartsWithABlankAndHoldsEachPageStartFollowedByABlank)
 {
     Pagination p;
     EXPECT_FALSE(p.exists());
@@ -32,7 +32,7 @@ TEST(Pagination, TheTextStartsWithABlankAndHoldsEachPageStartFollowedByABlank)
     EXPECT_EQ(p.text(), QString());
 }
 
-TEST(Pagination, APageIsFoundWalkingUpFromTheLineAndNotByPartOfANumber)
+TEST(PaginationTest, APageIsFoundWalkingUpFromTheLineAndNotByPartOfANumber)
 {
     // Pages 2 and 3 start at the lines whose NumBuf are 12 and 2 (a line
     // moved up after the pagination keeps its NumBuf).
@@ -48,7 +48,7 @@ TEST(Pagination, APageIsFoundWalkingUpFromTheLineAndNotByPartOfANumber)
         EXPECT_EQ(p.pageOf(ls, c.line), c.page) << "line " << c.line;
 }
 
-TEST(Pagination, TheFirstLineOfAPageIsWhereItsNumBufStandsNowAndNothingBeyondThePagination)
+TEST(PaginationTest, TheFirstLineOfAPageIsWhereItsNumBufStandsNowAndNothingBeyondThePagination)
 {
     Pagination p;
     p.append(12);
@@ -63,7 +63,7 @@ TEST(Pagination, TheFirstLineOfAPageIsWhereItsNumBufStandsNowAndNothingBeyondThe
     EXPECT_EQ(p.firstLineOf(lines({3, 12, 8, 41}), 3), 0);
 }
 
-TEST(Pagination, ALineThatGoesOnOverTwoPagesBelongsToTheFirst)
+TEST(PaginationTest, ALineThatGoesOnOverTwoPagesBelongsToTheFirst)
 {
     Pagination p;
     p.append(4);

@@ -206,7 +206,7 @@ TEST_F(BodyMenusTest, TheColumnMenuPopsOnATitleAndHandsTheChoiceToTheLayouts)
     EXPECT_EQ(chosen, QStringLiteral("MnuPrmDevFac 0 0")) << "the row-header title pops the layout menu";
 }
 
-class BodyIconsTest : public BodyMenusTest {
+class BodyMenusIconsTest : public BodyMenusTest {
 protected:
     void SetUp() override
     {
@@ -242,7 +242,7 @@ protected:
     QStringList opened;
 };
 
-TEST_F(BodyIconsTest, ATickOverAnIconRaisesItAndShowsItsTooltip)
+TEST_F(BodyMenusIconsTest, ATickOverAnIconRaisesItAndShowsItsTooltip)
 {
     ASSERT_TRUE(openBody());
     corps->activateWindow();
@@ -263,7 +263,7 @@ TEST_F(BodyIconsTest, ATickOverAnIconRaisesItAndShowsItsTooltip)
     EXPECT_FALSE(bar()->InfoTimer->isActive());
 }
 
-TEST_F(BodyIconsTest, PressingAndLeavingAnIconDoesNothing)
+TEST_F(BodyMenusIconsTest, PressingAndLeavingAnIconDoesNothing)
 {
     ASSERT_TRUE(openBody());
     QLabel* icon = bar()->Icone[kIconSection];
@@ -281,7 +281,7 @@ TEST_F(BodyIconsTest, PressingAndLeavingAnIconDoesNothing)
     EXPECT_EQ(types(), QStringLiteral("TTFO\u00D6FoMST EA")) << "a full click inserts the section";
 }
 
-TEST_F(BodyIconsTest, OnAReadOnlyDocumentTheModifyingIconsAreGreyedAndInert)
+TEST_F(BodyMenusIconsTest, OnAReadOnlyDocumentTheModifyingIconsAreGreyedAndInert)
 {
     ASSERT_EQ(reserveOnB(49, QStringLiteral("D0001")), "");
     ASSERT_TRUE(open());
@@ -302,7 +302,7 @@ TEST_F(BodyIconsTest, OnAReadOnlyDocumentTheModifyingIconsAreGreyedAndInert)
     EXPECT_EQ(win::beepCount(), 0) << "inert, not refused";
 }
 
-TEST_F(BodyIconsTest, IconFifteenShowsTheArticlesDistributorInformationAndOpensItsPage)
+TEST_F(BodyMenusIconsTest, IconFifteenShowsTheArticlesDistributorInformationAndOpensItsPage)
 {
     EcritParametre(QStringLiteral("INTERNET"), QStringLiteral("CSO"), QStringLiteral("OUI"));
     base->Execute(QStringLiteral("UPDATE DevisLigne SET CodeElem = 'CAB25' WHERE Code = 'D0001' AND NumLig = 2"));
@@ -330,7 +330,7 @@ TEST_F(BodyIconsTest, IconFifteenShowsTheArticlesDistributorInformationAndOpensI
     EXPECT_EQ(opened, QStringList{QStringLiteral("http://cso.example/cab25")});
 }
 
-TEST_F(BodyIconsTest, TheCalculatorIconStartsTheCalculatorOfTheSettingsEvenOnAReadOnlyDocument)
+TEST_F(BodyMenusIconsTest, TheCalculatorIconStartsTheCalculatorOfTheSettingsEvenOnAReadOnlyDocument)
 {
     EcritParametre(QStringLiteral("Calculatrice"), QStringLiteral("Nom"), QStringLiteral("/bin/true"));
     QStringList started;
@@ -348,14 +348,14 @@ TEST_F(BodyIconsTest, TheCalculatorIconStartsTheCalculatorOfTheSettingsEvenOnARe
     EXPECT_EQ(started, QStringList{QStringLiteral("/bin/true")});
 }
 
-TEST_F(BodyIconsTest, WithoutTheElectricalDistributorLinkIconFifteenIsHidden)
+TEST_F(BodyMenusIconsTest, WithoutTheElectricalDistributorLinkIconFifteenIsHidden)
 {
     ASSERT_TRUE(openBody());
     EXPECT_FALSE(bar()->Icone[kIconDistributor]->isVisibleTo(corps));
     EXPECT_TRUE(bar()->Icone[kIconCalculator]->isVisibleTo(corps));
 }
 
-TEST_F(BodyIconsTest, ClosingTheIconBarHidesItAndTheMenuShowsItUnchecked)
+TEST_F(BodyMenusIconsTest, ClosingTheIconBarHidesItAndTheMenuShowsItUnchecked)
 {
     ASSERT_TRUE(openBody());
     const int rows = corps->screen().rows();
@@ -378,7 +378,7 @@ TEST_F(BodyIconsTest, ClosingTheIconBarHidesItAndTheMenuShowsItUnchecked)
 
 // A main window of the test's own: its client area holds a bottom panel;
 // its look records what the body asks of it.
-class BodyFullScreenTest : public BodyMenusTest {
+class BodyMenusFullScreenTest : public BodyMenusTest {
 protected:
     void SetUp() override
     {
@@ -437,7 +437,7 @@ protected:
     QStringList looks;
 };
 
-TEST_F(BodyFullScreenTest, FullScreenFromTheMenuCoversTheMainWindowAndTheSavedPlaceBringsItBack)
+TEST_F(BodyMenusFullScreenTest, FullScreenFromTheMenuCoversTheMainWindowAndTheSavedPlaceBringsItBack)
 {
     ASSERT_TRUE(openBody());
     activate();
@@ -470,7 +470,7 @@ TEST_F(BodyFullScreenTest, FullScreenFromTheMenuCoversTheMainWindowAndTheSavedPl
     EXPECT_EQ(setting("Plein écran"), QStringLiteral("0"));
 }
 
-TEST_F(BodyFullScreenTest, OpenedFullScreenTheBodyGivesTheMainWindowItsLookAndQuittingTakesItBack)
+TEST_F(BodyMenusFullScreenTest, OpenedFullScreenTheBodyGivesTheMainWindowItsLookAndQuittingTakesItBack)
 {
     setting("Plein écran", QStringLiteral("1"));
     ASSERT_TRUE(openBody());
@@ -484,7 +484,7 @@ TEST_F(BodyFullScreenTest, OpenedFullScreenTheBodyGivesTheMainWindowItsLookAndQu
     EXPECT_EQ(looks, QStringList{QStringLiteral("normal")});
 }
 
-TEST_F(BodyFullScreenTest, MinimisedWithItsIconTheBodyTakesItsHeaderAlongAndComesBackFullScreen)
+TEST_F(BodyMenusFullScreenTest, MinimisedWithItsIconTheBodyTakesItsHeaderAlongAndComesBackFullScreen)
 {
     setting("Plein écran", QStringLiteral("1"));
     ASSERT_TRUE(openBody());
@@ -504,7 +504,7 @@ TEST_F(BodyFullScreenTest, MinimisedWithItsIconTheBodyTakesItsHeaderAlongAndCome
 // The full-screen place on the screens of the walk: a main window away
 // from the screen's left edge (the body went 1604 pixels wide at x = 286 on
 // a 1600-pixel screen) and one filling it; the place stays on the screen.
-TEST(BodyFullScreenPlace, NeverPassesTheScreensAvailableArea)
+TEST(BodyMenusFullScreenPlaceTest, NeverPassesTheScreensAvailableArea)
 {
     const struct {
         QRect screen;
@@ -523,7 +523,7 @@ TEST(BodyFullScreenPlace, NeverPassesTheScreensAvailableArea)
     }
 }
 
-TEST_F(BodyFullScreenTest, AResizeByTheUserEndsFullScreen)
+TEST_F(BodyMenusFullScreenTest, AResizeByTheUserEndsFullScreen)
 {
     setting("Plein écran", QStringLiteral("1"));
     ASSERT_TRUE(openBody());

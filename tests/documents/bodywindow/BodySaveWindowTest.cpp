@@ -152,7 +152,7 @@ TEST_F(BodySaveWindowTest, CtrlF2SavesAndStaysInTheBody)
     EXPECT_FALSE(corps->footer() && corps->footer()->isVisible());
 }
 
-class BodyPlacementTest : public BodySaveWindowTest {
+class BodySaveWindowPlacementTest : public BodySaveWindowTest {
 protected:
     static QString setting(const char* key)
     {
@@ -170,7 +170,7 @@ protected:
     }
 };
 
-TEST_F(BodyPlacementTest, NotFullScreenTheBodyTakesItsSavedPlaceAndWritesItsNewOneAtUnload)
+TEST_F(BodySaveWindowPlacementTest, NotFullScreenTheBodyTakesItsSavedPlaceAndWritesItsNewOneAtUnload)
 {
     setSetting("Plein écran", QStringLiteral("Non"));
     setSetting("Position", QStringLiteral("1500;1200;12000;7500")); // top;left;width;height in twips
@@ -188,7 +188,7 @@ TEST_F(BodyPlacementTest, NotFullScreenTheBodyTakesItsSavedPlaceAndWritesItsNewO
     EXPECT_EQ(setting("Position"), QStringLiteral("675;450;%1;7200").arg(width));
 }
 
-TEST_F(BodyPlacementTest, FullScreenLeavesTheSavedPlaceAlone)
+TEST_F(BodySaveWindowPlacementTest, FullScreenLeavesTheSavedPlaceAlone)
 {
     setSetting("Position", QStringLiteral("1500;1200;12000;7500"));
     ASSERT_TRUE(openBody());

@@ -217,7 +217,7 @@ TEST_F(BodyWindowTest, AReadOnlyDocumentCanBeBrowsedButEveryChangeBeeps)
     EXPECT_EQ(win::beepCount(), 4);
 }
 
-class LongBodyTest : public BodyWindowTest {
+class BodyWindowLongBodyTest : public BodyWindowTest {
 protected:
     void SetUp() override
     {
@@ -231,7 +231,7 @@ protected:
     }
 };
 
-TEST_F(LongBodyTest, AClickTheWheelAndTheScrollBarMoveThroughTheLines)
+TEST_F(BodyWindowLongBodyTest, AClickTheWheelAndTheScrollBarMoveThroughTheLines)
 {
     ASSERT_TRUE(openBody(QStringLiteral("D0002")));
     BodyGrid* grid = corps->grid();

@@ -68,7 +68,7 @@ TEST_F(LineActionsTest, F9AndShiftF9InsertLinesAndAreRefusedWhereNothingCanGo)
 
 namespace {
 
-class LineOperationsTest : public LineActionsTest {
+class LineActionsOperationsTest : public LineActionsTest {
 protected:
     void SetUp() override
     {
@@ -105,7 +105,7 @@ protected:
 
 } // namespace
 
-TEST_F(LineOperationsTest, F10DeletesTheWorkWithItsContentsAndTheSaveWritesWhatRemains)
+TEST_F(LineActionsOperationsTest, F10DeletesTheWorkWithItsContentsAndTheSaveWritesWhatRemains)
 {
     ASSERT_TRUE(openBody());
     goTo(3);
@@ -120,7 +120,7 @@ TEST_F(LineOperationsTest, F10DeletesTheWorkWithItsContentsAndTheSaveWritesWhatR
     EXPECT_EQ(rows, (QStringList{"0T000", "1T001", "2F001", "3S001", "4T003", "5003", "6A003"}));
 }
 
-TEST_F(LineOperationsTest, F10OnASectionHeadingAsksAndNonKeepsItsLines)
+TEST_F(LineActionsOperationsTest, F10OnASectionHeadingAsksAndNonKeepsItsLines)
 {
     ASSERT_TRUE(openBody());
     goTo(9);
@@ -143,7 +143,7 @@ TEST_F(LineOperationsTest, F10OnASectionHeadingAsksAndNonKeepsItsLines)
     EXPECT_EQ(win::beepCount(), 0);
 }
 
-TEST_F(LineOperationsTest, CtrlF9PutsALineIntoTheWorkAboveAndIsRefusedInTheShortModes)
+TEST_F(LineActionsOperationsTest, CtrlF9PutsALineIntoTheWorkAboveAndIsRefusedInTheShortModes)
 {
     ASSERT_TRUE(openBody());
     goTo(8);
@@ -167,7 +167,7 @@ TEST_F(LineOperationsTest, CtrlF9PutsALineIntoTheWorkAboveAndIsRefusedInTheShort
     EXPECT_EQ(s.count(), 13);
 }
 
-TEST_F(LineOperationsTest, CtrlTCtrlSAndCtrlOMakeSectionsAndASubtotalThatTheSaveKeeps)
+TEST_F(LineActionsOperationsTest, CtrlTCtrlSAndCtrlOMakeSectionsAndASubtotalThatTheSaveKeeps)
 {
     ASSERT_TRUE(openBody());
     LineStore& s = corps->document().store();
@@ -209,7 +209,7 @@ TEST_F(LineOperationsTest, CtrlTCtrlSAndCtrlOMakeSectionsAndASubtotalThatTheSave
 // A work typed in by its reference brings its components at once on screen:
 // the line the user moves down to is the one shown, so a text typed under the
 // work goes on a new line and not over the work's first component.
-TEST_F(LineOperationsTest, AWorkTypedInShowsItsComponentsAtOnceAndATextTypedBelowItGoesOnANewLine)
+TEST_F(LineActionsOperationsTest, AWorkTypedInShowsItsComponentsAtOnceAndATextTypedBelowItGoesOnANewLine)
 {
     add(QStringLiteral("ElementArt"), {{"Code", "PARP"}, {"Type", "F"}, {"PA", 1.0}, {"coef", 2.0}, {"Pv", 2.0},
                                       {"libellestd", "Parpaing creux"}});
@@ -246,7 +246,7 @@ TEST_F(LineOperationsTest, AWorkTypedInShowsItsComponentsAtOnceAndATextTypedBelo
 
 // A section name typed into the cell and not yet taken by a move reaches
 // the designation editor, and Esc asks before leaving it behind.
-TEST_F(LineOperationsTest, ASectionNameTypedIntoTheCellIsKeptByF4AndAskedForByEsc)
+TEST_F(LineActionsOperationsTest, ASectionNameTypedIntoTheCellIsKeptByF4AndAskedForByEsc)
 {
     QStringList received;
     windowHooks().designationEditor = [&](frmDFCorps*, const QString& texte) -> std::optional<QString> {

@@ -93,9 +93,9 @@ TEST_F(SideFormsTest, ALineHandedBackBySideFormIsRecomputedWithItsSectionAndDraw
     EXPECT_FALSE(corps->document().modified()) << "nothing was changed";
 }
 
-class SurveyTest : public SideFormsTest {
+class SideFormsSurveyTest : public SideFormsTest {
 protected:
-    SurveyTest() : SideFormsTest({"MetreType"}) {}
+    SideFormsSurveyTest() : SideFormsTest({"MetreType"}) {}
     void SetUp() override
     {
         SideFormsTest::SetUp();
@@ -113,7 +113,7 @@ protected:
     }
 };
 
-TEST_F(SurveyTest, F8SurveysTheLineAndItsResultBecomesTheQuantity)
+TEST_F(SideFormsSurveyTest, F8SurveysTheLineAndItsResultBecomesTheQuantity)
 {
     ASSERT_TRUE(openBody());
     goTo(2, kDesignationColumn);
@@ -137,7 +137,7 @@ TEST_F(SurveyTest, F8SurveysTheLineAndItsResultBecomesTheQuantity)
     EXPECT_EQ(stored(QStringLiteral("FormuleMetre"), 2), at(2).FormuleMetre);
 }
 
-TEST_F(SurveyTest, F8IsRefusedOnASubtotalAndALeftSurveyChangesNothing)
+TEST_F(SideFormsSurveyTest, F8IsRefusedOnASubtotalAndALeftSurveyChangesNothing)
 {
     ASSERT_TRUE(openBody());
     texts.clear();
@@ -160,7 +160,7 @@ TEST_F(SurveyTest, F8IsRefusedOnASubtotalAndALeftSurveyChangesNothing)
     EXPECT_FALSE(corps->document().modified());
 }
 
-TEST_F(SurveyTest, CtrlF8KeepsTheDocumentsSurveyOnLineZero)
+TEST_F(SideFormsSurveyTest, CtrlF8KeepsTheDocumentsSurveyOnLineZero)
 {
     ASSERT_TRUE(openBody());
     bool ran = false;

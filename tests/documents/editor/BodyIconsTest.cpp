@@ -8,7 +8,7 @@ using namespace body;
 
 namespace {
 
-TEST(BodyIcons, AReadOnlyDocumentGreysTheIconsThatChangeIt)
+TEST(BodyIconsTest, AReadOnlyDocumentGreysTheIconsThatChangeIt)
 {
     IconContext c;
     c.readOnly = true;
@@ -25,7 +25,7 @@ TEST(BodyIcons, AReadOnlyDocumentGreysTheIconsThatChangeIt)
     }
 }
 
-TEST(BodyIcons, TheDistributorIconFollowsTheLinkAndTheArticlesInformation)
+TEST(BodyIconsTest, TheDistributorIconFollowsTheLinkAndTheArticlesInformation)
 {
     struct Case {
         const char* name;

@@ -6,7 +6,7 @@ using namespace body;
 
 namespace {
 
-TEST(BodyKeys, TheKeyboardMap)
+TEST(BodyKeysTest, TheKeyboardMap)
 {
     const auto ctrl = Qt::ControlModifier;
     const auto shift = Qt::ShiftModifier;
@@ -62,7 +62,7 @@ TEST(BodyKeys, TheKeyboardMap)
     EXPECT_EQ(keyAction(Qt::Key_F9, ctrl | Qt::KeypadModifier), BodyAction::InsertInWork) << "keypad flag ignored";
 }
 
-TEST(BodyKeys, ControlCharactersNeverReachACell)
+TEST(BodyKeysTest, ControlCharactersNeverReachACell)
 {
     for (char c : {'\x1b', '\x01', '\x05', '\x06', '\x0c', '\x0e', '\x0f', '\x10', '\x12', '\x13', '\x14'})
         EXPECT_TRUE(swallowedCharacter(QChar(c))) << int(c);
@@ -70,7 +70,7 @@ TEST(BodyKeys, ControlCharactersNeverReachACell)
         EXPECT_FALSE(swallowedCharacter(QChar(c))) << int(c);
 }
 
-TEST(BodyKeys, StatusTexts)
+TEST(BodyKeysTest, StatusTexts)
 {
     StatusContext c;
     EXPECT_EQ(statusText(1, u'F', c), QStringLiteral("F4 : Liste des articles - Shift F4 : Liste des ouvrages"));

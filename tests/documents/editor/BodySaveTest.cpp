@@ -26,9 +26,9 @@ BodySaveRequest leaving(bool stockFacture = false)
 
 // An estimate and an invoice of 12 stored lines: a priced free line before
 // the first section, a section holding nine supplies and a free line.
-class BodySave : public BodyFixture {
+class BodySaveTest : public BodyFixture {
 protected:
-    BodySave()
+    BodySaveTest()
         : BodyFixture({"Client", "FinancModeReg", "FinancModeRegLig", "FinancEcheancier", "ElementStock",
                        "ElementMvtStock"})
     {
@@ -95,7 +95,7 @@ protected:
     }
 };
 
-TEST_F(BodySave, WithoutChangesNoLineIsWrittenButTheTotalsAreRecomputed)
+TEST_F(BodySaveTest, WithoutChangesNoLineIsWrittenButTheTotalsAreRecomputed)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     const QStringList avant = rows(QStringLiteral("DevisLigne"), QStringLiteral("NumLig"));
@@ -112,7 +112,7 @@ TEST_F(BodySave, WithoutChangesNoLineIsWrittenButTheTotalsAreRecomputed)
 // A section whose stored totals were altered outside the body (an import,
 // a batch update): the body shows the sums of its lines, says so, and the
 // save writes them, though no line was typed into.
-TEST_F(BodySave, StaleStoredSectionTotalsAreSummedOnLoadAndWrittenBySave)
+TEST_F(BodySaveTest, StaleStoredSectionTotalsAreSummedOnLoadAndWrittenBySave)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     base->Execute(QStringLiteral("UPDATE DevisLigne SET Pv = 80, PvNet = 80, Deb = 40, Pr = 40 "
@@ -132,7 +132,7 @@ TEST_F(BodySave, StaleStoredSectionTotalsAreSummedOnLoadAndWrittenBySave)
     EXPECT_DOUBLE_EQ(headerTotal(QStringLiteral("Devis"), QStringLiteral("D1")), 195);
 }
 
-TEST_F(BodySave, ConsistentStoredSectionsLoadUnchangedAndUnmodified)
+TEST_F(BodySaveTest, ConsistentStoredSectionsLoadUnchangedAndUnmodified)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     RecordingPanel panel;
@@ -146,7 +146,7 @@ TEST_F(BodySave, ConsistentStoredSectionsLoadUnchangedAndUnmodified)
 // The lines are read by the document's code: neither a neighbour whose code
 // starts alike, nor a quote in the code, nor the case it is typed in changes
 // which lines come.
-TEST_F(BodySave, ABodyLoadsTheLinesOfItsOwnCodeOnly)
+TEST_F(BodySaveTest, ABodyLoadsTheLinesOfItsOwnCodeOnly)
 {
     for (const char* code : {"D1", "D10", "D'2"})
         document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QString::fromUtf8(code));
@@ -163,7 +163,7 @@ TEST_F(BodySave, ABodyLoadsTheLinesOfItsOwnCodeOnly)
     }
 }
 
-TEST_F(BodySave, StoredTotalMatchesTheFooterWithALineBeforeTheFirstSection)
+TEST_F(BodySaveTest, StoredTotalMatchesTheFooterWithALineBeforeTheFirstSection)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     // Line 0 was stored by an older save with stale figures: the save rebuilds it.
@@ -181,7 +181,7 @@ TEST_F(BodySave, StoredTotalMatchesTheFooterWithALineBeforeTheFirstSection)
     EXPECT_FALSE(corps->modified());
 }
 
-TEST_F(BodySave, DeletingTheLastThreeLinesRemovesTheirRows)
+TEST_F(BodySaveTest, DeletingTheLastThreeLinesRemovesTheirRows)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     add(QStringLiteral("DevisLigne"), {{"Code", "D2"}, {"NumLig", 1}, {"Type", "F"}, {"Libelle", "autre devis"}});
@@ -202,7 +202,7 @@ TEST_F(BodySave, DeletingTheLastThreeLinesRemovesTheirRows)
     EXPECT_EQ(rowCount("SELECT COUNT(*) FROM DevisLigne WHERE Code = 'D2'"), 1) << "another document's rows stay";
 }
 
-TEST_F(BodySave, AnInsertedLineShiftsTheRowsBelowItAndFillsAGapInTheNumbers)
+TEST_F(BodySaveTest, AnInsertedLineShiftsTheRowsBelowItAndFillsAGapInTheNumbers)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     base->Execute(QStringLiteral("DELETE FROM DevisLigne WHERE Code = 'D1' AND NumLig = 6"));
@@ -231,7 +231,7 @@ TEST_F(BodySave, AnInsertedLineShiftsTheRowsBelowItAndFillsAGapInTheNumbers)
     EXPECT_EQ(rowCount("SELECT COUNT(*) FROM DevisLigne WHERE Code = 'D2'"), 1);
 }
 
-TEST_F(BodySave, RowsStoredUnderTheCodeInOtherLettersAreRewrittenInPlaceNotDoubled)
+TEST_F(BodySaveTest, RowsStoredUnderTheCodeInOtherLettersAreRewrittenInPlaceNotDoubled)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     base->Execute(QStringLiteral("UPDATE DevisLigne SET Code = 'd1' WHERE NumLig <= 6"));
@@ -251,7 +251,7 @@ TEST_F(BodySave, RowsStoredUnderTheCodeInOtherLettersAreRewrittenInPlaceNotDoubl
 // An older file numbered two rows below 0: they come first in the body, as
 // any line but line 0 does, and a save numbers them with the others; the
 // old rows go, so saving again and again never doubles them.
-TEST_F(BodySave, RowsNumberedBelowZeroAreBodyLinesRenumberedOnceBySave)
+TEST_F(BodySaveTest, RowsNumberedBelowZeroAreBodyLinesRenumberedOnceBySave)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"),
@@ -289,7 +289,7 @@ TEST_F(BodySave, RowsNumberedBelowZeroAreBodyLinesRenumberedOnceBySave)
     }
 }
 
-TEST_F(BodySave, ADesignationOverThreeDisplayLinesIsStoredAsOneText)
+TEST_F(BodySaveTest, ADesignationOverThreeDisplayLinesIsStoredAsOneText)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
@@ -318,7 +318,7 @@ TEST_F(BodySave, ADesignationOverThreeDisplayLinesIsStoredAsOneText)
     EXPECT_EQ(rowCount("SELECT MAX(NumLig) FROM DevisLigne WHERE Code = 'D1'"), 12);
 }
 
-TEST(StoredDesignation, PiecesJoinWithOneBlankAndCrLfAfterAHardBreak)
+TEST(BodySaveStoredDesignationTest, PiecesJoinWithOneBlankAndCrLfAfterAHardBreak)
 {
     struct Case {
         const char* name;
@@ -345,7 +345,7 @@ TEST(StoredDesignation, PiecesJoinWithOneBlankAndCrLfAfterAHardBreak)
     }
 }
 
-TEST_F(BodySave, AWriteFailingAnywhereLeavesTheDocumentAndStockAsTheyWereAndTheBodyModified)
+TEST_F(BodySaveTest, AWriteFailingAnywhereLeavesTheDocumentAndStockAsTheyWereAndTheBodyModified)
 {
     add(QStringLiteral("Client"), {{"Code", "DUPONT"}});
     add(QStringLiteral("ElementArt"), {{"Code", "CIMENT"}, {"Type", "F"}});
@@ -391,7 +391,7 @@ TEST_F(BodySave, AWriteFailingAnywhereLeavesTheDocumentAndStockAsTheyWereAndTheB
 // the save waits for it and then writes the lines; held past two minutes,
 // the question is asked, and giving up keeps the lines in memory, unsaved,
 // until a later save writes them.
-TEST_F(BodySave, ANumberThatIsNoFigureIsNeverWritten)
+TEST_F(BodySaveTest, ANumberThatIsNoFigureIsNeverWritten)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     const auto corps = open(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
@@ -408,7 +408,7 @@ TEST_F(BodySave, ANumberThatIsNoFigureIsNeverWritten)
     }
 }
 
-TEST_F(BodySave, TheSaveWaitsForAnotherWorkstationsWriteAndKeepsTheLinesWhenGivenUp)
+TEST_F(BodySaveTest, TheSaveWaitsForAnotherWorkstationsWriteAndKeepsTheLinesWhenGivenUp)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     add(QStringLiteral("Devis"), {{"Code", "D2"}});
@@ -459,7 +459,7 @@ TEST_F(BodySave, TheSaveWaitsForAnotherWorkstationsWriteAndKeepsTheLinesWhenGive
     FermeBase(other);
 }
 
-TEST_F(BodySave, InvoiceStockExitsAreReplacedOnEachSave)
+TEST_F(BodySaveTest, InvoiceStockExitsAreReplacedOnEachSave)
 {
     add(QStringLiteral("Client"), {{"Code", "DUPONT"}});
     add(QStringLiteral("ElementArt"), {{"Code", "CIMENT"}, {"Type", "F"}});
@@ -493,7 +493,7 @@ TEST_F(BodySave, InvoiceStockExitsAreReplacedOnEachSave)
 
 // Exits and what is given back keep the quantity decimals, as every other
 // stock quantity does.
-TEST_F(BodySave, InvoiceStockExitsKeepTheQuantityDecimals)
+TEST_F(BodySaveTest, InvoiceStockExitsKeepTheQuantityDecimals)
 {
     add(QStringLiteral("Client"), {{"Code", "DUPONT"}});
     add(QStringLiteral("ElementArt"), {{"Code", "SABLE"}, {"Type", "F"}});
@@ -517,7 +517,7 @@ TEST_F(BodySave, InvoiceStockExitsKeepTheQuantityDecimals)
     EXPECT_DOUBLE_EQ(value("SELECT QttConso FROM ElementStock WHERE CodeElem = 'SABLE'").toDouble(), 1);
 }
 
-TEST_F(BodySave, NoStockExitForAnEstimateAnInvoiceFromAnEstimateOrWithoutTheSetting)
+TEST_F(BodySaveTest, NoStockExitForAnEstimateAnInvoiceFromAnEstimateOrWithoutTheSetting)
 {
     add(QStringLiteral("Client"), {{"Code", "DUPONT"}});
     add(QStringLiteral("ElementArt"), {{"Code", "CIMENT"}, {"Type", "F"}});
@@ -544,12 +544,12 @@ TEST_F(BodySave, NoStockExitForAnEstimateAnInvoiceFromAnEstimateOrWithoutTheSett
 
 namespace {
 
-class JobSites : public BodyFixture {
+class BodySaveJobSitesTest : public BodyFixture {
 protected:
-    JobSites() : BodyFixture({"Suivi"}) {}
+    BodySaveJobSitesTest() : BodyFixture({"Suivi"}) {}
 };
 
-TEST_F(JobSites, TheNoticeNamesTheFollowUpsBuiltFromTheDocument)
+TEST_F(BodySaveJobSitesTest, TheNoticeNamesTheFollowUpsBuiltFromTheDocument)
 {
     add(QStringLiteral("Suivi"), {{"Code", "S1"}, {"Libelle", "Villa Martin"}, {"TypeSupport", "D"},
                                   {"Support", "\tD10\tD1\t"}});
@@ -570,9 +570,9 @@ TEST_F(JobSites, TheNoticeNamesTheFollowUpsBuiltFromTheDocument)
 
 namespace {
 
-class BelowCost : public BodyFixture {};
+class BodySaveBelowCostTest : public BodyFixture {};
 
-TEST_F(BelowCost, ComparesTheNetTotalWithTheCostOverSectionsAndLinesBeforeThem)
+TEST_F(BodySaveBelowCostTest, ComparesTheNetTotalWithTheCostOverSectionsAndLinesBeforeThem)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"Taux1", 20.0}});
     LigneDocument avant = line(u' ', 1, QStringLiteral("Déplacement"));
@@ -605,7 +605,7 @@ TEST_F(BelowCost, ComparesTheNetTotalWithTheCostOverSectionsAndLinesBeforeThem)
 
 namespace {
 
-TEST_F(BelowCost, RecomputingTheWholeBodySumsInnerBlocksFirst)
+TEST_F(BodySaveBelowCostTest, RecomputingTheWholeBodySumsInnerBlocksFirst)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"Taux1", 20.0}});
     LigneDocument lot = line(kSection, 1, QStringLiteral("Lot"));

@@ -13,7 +13,7 @@ using namespace body;
 
 namespace {
 
-class CellChecks : public BodyFixture {
+class CellChecksTest : public BodyFixture {
 protected:
     void TearDown() override
     {
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(CellChecks, ANewVatCodeGivesTheLineTheSalesAccountOfThatCode)
+TEST_F(CellChecksTest, ANewVatCodeGivesTheLineTheSalesAccountOfThatCode)
 {
     add(QStringLiteral("Tva"), {{"Code", 2}, {"Taux", 5.5}, {"CompteVenteF", "70612"}});
     add(QStringLiteral("ElementArt"), {{"Code", "BRI"}, {"Type", "F"}, {"CodeTva", 1}, {"CompteVenteTva2", "70622"}});
@@ -57,7 +57,7 @@ TEST_F(CellChecks, ANewVatCodeGivesTheLineTheSalesAccountOfThatCode)
     EXPECT_EQ(corps->store().line(2).Compte, QStringLiteral("70612")) << "without reference: the supply account";
 }
 
-TEST_F(CellChecks, AnAccountUnknownToTheAccountingProgramIsRefused)
+TEST_F(CellChecksTest, AnAccountUnknownToTheAccountingProgramIsRefused)
 {
     const auto corps = estimate({priced(u'F', 1, 10, QStringLiteral("BRI"))});
     QStringList asked;
@@ -76,7 +76,7 @@ TEST_F(CellChecks, AnAccountUnknownToTheAccountingProgramIsRefused)
     EXPECT_TRUE(ValideCellule(*corps, 1, 21, QStringLiteral("999"))) << "without a link every account goes";
 }
 
-TEST_F(CellChecks, ASupplierMustExistAndBringsTheArticlesPurchasePrice)
+TEST_F(CellChecksTest, ASupplierMustExistAndBringsTheArticlesPurchasePrice)
 {
     add(QStringLiteral("Fournisseur"), {{"Code", "FOU1"}});
     add(QStringLiteral("Fournisseur"), {{"Code", "FOU2"}});
@@ -103,7 +103,7 @@ TEST_F(CellChecks, ASupplierMustExistAndBringsTheArticlesPurchasePrice)
     EXPECT_TRUE(ValideCellule(*corps, 1, 20, QString())) << "an empty code is no supplier";
 }
 
-TEST_F(CellChecks, AWorkCodeIsCheckedAgainstTheNestingRules)
+TEST_F(CellChecksTest, AWorkCodeIsCheckedAgainstTheNestingRules)
 {
     add(QStringLiteral("ElementOuv"), {{"Code", "MUR"}});
     add(QStringLiteral("ElementOuv"), {{"Code", "LOT"}});
@@ -138,7 +138,7 @@ TEST_F(CellChecks, AWorkCodeIsCheckedAgainstTheNestingRules)
     }
 }
 
-TEST_F(CellChecks, ATypedNumberRenumbersTheFollowingLines)
+TEST_F(CellChecksTest, ATypedNumberRenumbersTheFollowingLines)
 {
     LigneDocument tranche = line(kSection, 1, QStringLiteral("Lot"));
     tranche.Qte = 1;
@@ -170,7 +170,7 @@ TEST_F(CellChecks, ATypedNumberRenumbersTheFollowingLines)
     EXPECT_EQ(numbers(), (QStringList{"A", "A.1", "A.2", "A.3", "", "A.4", "B", "B.1"}));
 }
 
-TEST_F(CellChecks, ASideFormHandsBackALineAndItsWorkFollows)
+TEST_F(CellChecksTest, ASideFormHandsBackALineAndItsWorkFollows)
 {
     const auto corps = estimate({priced(kWork, 1, 10, QStringLiteral("W"), 1), priced(u'F', 2, 10, QStringLiteral("B"), 1)});
     LineStore& s = corps->store();
@@ -196,7 +196,7 @@ TEST_F(CellChecks, ASideFormHandsBackALineAndItsWorkFollows)
 
 // A value that never went through the cell's entry control is held to the
 // column's format all the same: nothing past its bounds, no infinity.
-TEST_F(CellChecks, ANumberPastTheColumnsFormatIsRefusedWithItsMessage)
+TEST_F(CellChecksTest, ANumberPastTheColumnsFormatIsRefusedWithItsMessage)
 {
     struct Case {
         int colonne;

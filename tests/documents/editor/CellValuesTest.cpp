@@ -22,7 +22,7 @@ LigneDocument priced(QChar type, double qteOrig, double pvOrig, quint8 nivOuv = 
     return l;
 }
 
-TEST(CellValues, TheProgressCellIsEmptyWithoutAnOriginalQuantityAndPrice)
+TEST(CellValuesTest, TheProgressCellIsEmptyWithoutAnOriginalQuantityAndPrice)
 {
     struct Case {
         const char* what;
@@ -53,7 +53,7 @@ TEST(CellValues, TheProgressCellIsEmptyWithoutAnOriginalQuantityAndPrice)
     }
 }
 
-TEST(CellValues, AmountsFollowTheDocumentsCurrency)
+TEST(CellValuesTest, AmountsFollowTheDocumentsCurrency)
 {
     LigneDocument l = priced(u'F', 0, 0, 0, 3);
     l.Prix.Pr = 1.2;
@@ -79,7 +79,7 @@ TEST(CellValues, AmountsFollowTheDocumentsCurrency)
     EXPECT_EQ(ValeursCellules(LigneDocument(), francs)[17].toDouble(), 0) << "no price, no margin";
 }
 
-TEST(BodyColumns, EachColumnRefusesItsLineTypes)
+TEST(CellValuesBodyColumnsTest, EachColumnRefusesItsLineTypes)
 {
     ColumnContext c;
     c.facture = true;

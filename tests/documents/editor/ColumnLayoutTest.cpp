@@ -11,7 +11,7 @@ using namespace body;
 
 namespace {
 
-TEST(ColumnLayout, ReadsTheStandardLayoutAndWidensNarrowColumnsToTheirMinimum)
+TEST(ColumnLayoutTest, ReadsTheStandardLayoutAndWidensNarrowColumnsToTheirMinimum)
 {
     ColumnLayout l;
     ASSERT_TRUE(parseLayout(kStandardLayout, kEstimateColumns, l));
@@ -31,7 +31,7 @@ TEST(ColumnLayout, ReadsTheStandardLayoutAndWidensNarrowColumnsToTheirMinimum)
     EXPECT_EQ(l.columns[5].width, kMinColumnWidth) << "4.7 % of 600 is below the minimum";
 }
 
-TEST(ColumnLayout, TheLastColumnTakesWhatItLacksFromTheColumnsOnItsLeft)
+TEST(ColumnLayoutTest, TheLastColumnTakesWhatItLacksFromTheColumnsOnItsLeft)
 {
     ColumnLayout l;
     ASSERT_TRUE(parseLayout(QStringLiteral("Serré;3; 3P0T60; 10P0T39; 15P0T1;"), kEstimateColumns, l));
@@ -41,7 +41,7 @@ TEST(ColumnLayout, TheLastColumnTakesWhatItLacksFromTheColumnsOnItsLeft)
     EXPECT_EQ(l.columns[1].width, 400 - 240 - kMinColumnWidth);
 }
 
-TEST(ColumnLayout, DamagedTextsAreRefused)
+TEST(ColumnLayoutTest, DamagedTextsAreRefused)
 {
     ColumnLayout l;
     for (const char* text : {"", "Nom", "Nom;2; 3P0T50;", "Nom;1; 30P0T100;", "Nom;1; 3X0T100;",
@@ -53,7 +53,7 @@ TEST(ColumnLayout, DamagedTextsAreRefused)
     EXPECT_TRUE(l.columns[0].skipped);
 }
 
-TEST(ColumnLayout, EuroCalculationShowsTheEuroColumnsInPlaceOfTheFrancOnes)
+TEST(ColumnLayoutTest, EuroCalculationShowsTheEuroColumnsInPlaceOfTheFrancOnes)
 {
     ColumnLayout l;
     ASSERT_TRUE(parseLayout(QStringLiteral("E;4; 10P0T25; 13P0T25; 15P0T25; 3P0T25;"), kEstimateColumns, l));
@@ -64,9 +64,9 @@ TEST(ColumnLayout, EuroCalculationShowsTheEuroColumnsInPlaceOfTheFrancOnes)
     EXPECT_EQ(numbers, (QList<int>{11, 12, 16, 3}));
 }
 
-class DefaultLayout : public BodyFixture {};
+class ColumnLayoutDefaultLayoutTest : public BodyFixture {};
 
-TEST_F(DefaultLayout, AMissingLayoutSaysSoAndFallsBackOnTheStandardOne)
+TEST_F(ColumnLayoutDefaultLayoutTest, AMissingLayoutSaysSoAndFallsBackOnTheStandardOne)
 {
     MessageRecorder messages;
     const QString section = stationSection();
@@ -104,7 +104,7 @@ int totalWidth(const ColumnLayout& l)
     return total;
 }
 
-TEST(LayoutText, PercentsKeepSevenSignificantDigitsWithTheDecimalComma)
+TEST(ColumnLayoutTextTest, PercentsKeepSevenSignificantDigitsWithTheDecimalComma)
 {
     const struct {
         double percent;
@@ -115,7 +115,7 @@ TEST(LayoutText, PercentsKeepSevenSignificantDigitsWithTheDecimalComma)
         EXPECT_EQ(percentText(c.percent), QString::fromUtf8(c.text)) << c.percent;
 }
 
-TEST(LayoutText, WritingWhatWasReadGivesTheSameTextAndTheWidthsAddUpToAHundred)
+TEST(ColumnLayoutTextTest, WritingWhatWasReadGivesTheSameTextAndTheWidthsAddUpToAHundred)
 {
     for (const QString& text : {kStandardLayout, QStringLiteral("Mien;3; 3P0T50; 10P1T25; 25P0T25;")}) {
         ColumnLayout l;
@@ -137,7 +137,7 @@ TEST(LayoutText, WritingWhatWasReadGivesTheSameTextAndTheWidthsAddUpToAHundred)
         EXPECT_EQ(again.columns[i].width, l.columns[i].width) << "a saved layout reads back to the same pixels";
 }
 
-TEST(LayoutText, EuroCalculationWritesTheFrancNumbersBack)
+TEST(ColumnLayoutTextTest, EuroCalculationWritesTheFrancNumbersBack)
 {
     ColumnLayout l;
     ASSERT_TRUE(parseLayout(kStandardLayout, kEstimateColumns, l));
@@ -147,7 +147,7 @@ TEST(LayoutText, EuroCalculationWritesTheFrancNumbersBack)
     EXPECT_TRUE(formatLayout(l, false).contains(QStringLiteral(" 11P0T10,48493;")));
 }
 
-TEST(LayoutText, ASemicolonTypedInTheNameCannotBreakTheText)
+TEST(ColumnLayoutTextTest, ASemicolonTypedInTheNameCannotBreakTheText)
 {
     ColumnLayout l;
     ASSERT_TRUE(parseLayout(QStringLiteral("A;1; 3P0T100;"), kEstimateColumns, l));
@@ -157,7 +157,7 @@ TEST(LayoutText, ASemicolonTypedInTheNameCannotBreakTheText)
     EXPECT_EQ(again.name, QStringLiteral("Chantier, gros oeuvre"));
 }
 
-TEST(ColumnEdits, AddingRemovingMovingAndResizing)
+TEST(ColumnLayoutEditsTest, AddingRemovingMovingAndResizing)
 {
     ColumnLayout l;
     ASSERT_TRUE(parseLayout(kStandardLayout, kEstimateColumns, l));
@@ -196,7 +196,7 @@ TEST(ColumnEdits, AddingRemovingMovingAndResizing)
     EXPECT_FALSE(moveColumn(l, 2, 2));
 }
 
-TEST(ColumnEdits, ABorderMovesWithinTheMinimumsOfItsTwoColumns)
+TEST(ColumnLayoutEditsTest, ABorderMovesWithinTheMinimumsOfItsTwoColumns)
 {
     ColumnLayout l;
     ASSERT_TRUE(parseLayout(QStringLiteral("R;3; 3P0T50; 14P0T20; 15P0T30;"), kEstimateColumns, l));
@@ -223,7 +223,7 @@ TEST(ColumnEdits, ABorderMovesWithinTheMinimumsOfItsTwoColumns)
     EXPECT_EQ(totalWidth(l), 1000);
 }
 
-class SavedLayoutsTest : public BodyFixture {
+class ColumnLayoutSavedLayoutsTest : public BodyFixture {
 protected:
     void SetUp() override
     {
@@ -234,7 +234,7 @@ protected:
     }
 };
 
-TEST_F(SavedLayoutsTest, DeletingTheSecondOfFourRenumbersTheNextAndTheStandardBecomesTheDefault)
+TEST_F(ColumnLayoutSavedLayoutsTest, DeletingTheSecondOfFourRenumbersTheNextAndTheStandardBecomesTheDefault)
 {
     setDefaultLayoutNumber(true, 2);
     EXPECT_EQ(nextFreeLayout(true), 4);
@@ -253,7 +253,7 @@ TEST_F(SavedLayoutsTest, DeletingTheSecondOfFourRenumbersTheNextAndTheStandardBe
     EXPECT_EQ(nextFreeLayout(true), -1) << "ten layouts at most";
 }
 
-TEST_F(SavedLayoutsTest, TheDefaultLayoutIsReadByItsNumberAndADamagedOneFallsBack)
+TEST_F(ColumnLayoutSavedLayoutsTest, TheDefaultLayoutIsReadByItsNumberAndADamagedOneFallsBack)
 {
     MessageRecorder messages;
     setDefaultLayoutNumber(true, 3);
@@ -276,7 +276,7 @@ TEST_F(SavedLayoutsTest, TheDefaultLayoutIsReadByItsNumberAndADamagedOneFallsBac
     EXPECT_EQ(messages.texts.size(), 4);
 }
 
-TEST_F(SavedLayoutsTest, TheFirstUseWritesTheStandardLayoutWithoutComplaint)
+TEST_F(ColumnLayoutSavedLayoutsTest, TheFirstUseWritesTheStandardLayoutWithoutComplaint)
 {
     MessageRecorder messages;
     const ColumnLayout l = readDefaultLayout(false, true, kInvoiceColumns);
@@ -291,7 +291,7 @@ TEST_F(SavedLayoutsTest, TheFirstUseWritesTheStandardLayoutWithoutComplaint)
 // borrows from its neighbours down to their values, a border stops there,
 // and a wider figure typed in asks for more room. Texts are cut into lines
 // and never asked for.
-TEST(ValueWidths, AFigureColumnIsNeverNarrowerThanItsWidestValue)
+TEST(ColumnLayoutValueWidthsTest, AFigureColumnIsNeverNarrowerThanItsWidestValue)
 {
     const std::vector<ColumnDescription> columns = bodyColumns({true, false, false, QStringLiteral("&0 - Aucun;#F")});
     BodySettings settings;

@@ -15,9 +15,9 @@ struct CutCase {
     bool saut;
 };
 
-class Cut : public ::testing::TestWithParam<CutCase> {};
+class DecoupeTexteCutTest : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(Cut, TakesOneDisplayLine)
+TEST_P(DecoupeTexteCutTest, TakesOneDisplayLine)
 {
     const CutCase& c = GetParam();
     const FixedWidthMeasure mesure;
@@ -31,7 +31,7 @@ TEST_P(Cut, TakesOneDisplayLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    DecoupeTexte, Cut,
+    DecoupeTexte, DecoupeTexteCutTest,
     ::testing::Values(CutCase{"court", 11, "court", "", false},
                       CutCase{"abcdefghijklmno", 11, "abcdefghij", "klmno", false},
                       CutCase{"pose de carrelage", 11, "pose de ", "carrelage", false},
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // a column narrower than a character still moves on
                       CutCase{"abc", 1, "a", "bc", false}));
 
-TEST(DecoupeTexte, AWholeDesignationKeepsItsTextAndBreaks)
+TEST(DecoupeTexteTest, AWholeDesignationKeepsItsTextAndBreaks)
 {
     const FixedWidthMeasure mesure;
     const QString libelle = QStringLiteral("Fourniture et pose de carrelage\r\nJoints compris\r\n");

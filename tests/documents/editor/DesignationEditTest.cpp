@@ -8,7 +8,7 @@ using namespace body;
 
 namespace {
 
-class DesignationEdit : public BodyFixture {
+class DesignationEditTest : public BodyFixture {
 protected:
     QStringList pieces(const LineStore& s) const
     {
@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(DesignationEdit, TheWholeDesignationGoesOutAndComesBackCutAgain)
+TEST_F(DesignationEditTest, TheWholeDesignationGoesOutAndComesBackCutAgain)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
     LigneDocument tranche = line(kSection, 1, QStringLiteral("Gros oeuvre"));
@@ -55,7 +55,7 @@ TEST_F(DesignationEdit, TheWholeDesignationGoesOutAndComesBackCutAgain)
     s.checkInvariants();
 }
 
-TEST_F(DesignationEdit, AWiderOrNarrowerColumnCutsEveryDesignationAgainWithoutModifyingTheDocument)
+TEST_F(DesignationEditTest, AWiderOrNarrowerColumnCutsEveryDesignationAgainWithoutModifyingTheDocument)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
     LigneDocument tranche = line(kSection, 1, QStringLiteral("Gros oeuvre et maçonnerie générale"));
@@ -93,7 +93,7 @@ TEST_F(DesignationEdit, AWiderOrNarrowerColumnCutsEveryDesignationAgainWithoutMo
     EXPECT_FALSE(corps->modified());
 }
 
-TEST(CellSearch, EachColumnOpensItsOwnSearch)
+TEST(DesignationEditCellSearchTest, EachColumnOpensItsOwnSearch)
 {
     LigneDocument fourniture;
     fourniture.Type = u'F';

@@ -19,7 +19,7 @@ struct ProgressCase {
     double apres;
 };
 
-TEST(NormaliseProgress, KeepsProgressOnlyWhereItMeansSomething)
+TEST(EcritCellulesNormaliseProgressTest, KeepsProgressOnlyWhereItMeansSomething)
 {
     const ProgressCase cases[] = {
         {"subtotal", kSubtotal, 0, 0, 5, 10, false, 40, 0},
@@ -46,9 +46,9 @@ TEST(NormaliseProgress, KeepsProgressOnlyWhereItMeansSomething)
     }
 }
 
-class WriteBack : public BodyFixture {};
+class EcritCellulesWriteBackTest : public BodyFixture {};
 
-TEST_F(WriteBack, OnlyTheTypedInvoiceLineIsNormalisedOnceTheCursorLeavesIt)
+TEST_F(EcritCellulesWriteBackTest, OnlyTheTypedInvoiceLineIsNormalisedOnceTheCursorLeavesIt)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}});
     LigneDocument note = line(u' ', 1, QStringLiteral("Note"));
@@ -69,7 +69,7 @@ TEST_F(WriteBack, OnlyTheTypedInvoiceLineIsNormalisedOnceTheCursorLeavesIt)
     EXPECT_FALSE(EcritCellules(*corps));
 }
 
-TEST_F(WriteBack, EstimatesHaveNoProgressToNormalise)
+TEST_F(EcritCellulesWriteBackTest, EstimatesHaveNoProgressToNormalise)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
     LigneDocument note = line(u' ', 1, QStringLiteral("Note"));

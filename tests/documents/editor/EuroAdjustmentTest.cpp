@@ -11,7 +11,7 @@ namespace {
 
 const QString kLigne = QStringLiteral("Régularisation sur conversion en Euro de l'affaire établie en Francs");
 
-class EuroAdjustment : public FooterBodyFixture {
+class EuroAdjustmentTest : public FooterBodyFixture {
 protected:
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(EuroAdjustment, ANegativeDifferenceAddsASectionAndALineOfQuantityMinusOne)
+TEST_F(EuroAdjustmentTest, ANegativeDifferenceAddsASectionAndALineOfQuantityMinusOne)
 {
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"));
     const auto corps = openBody(QStringLiteral("FACCLI"), QStringLiteral("F1"));
@@ -69,7 +69,7 @@ TEST_F(EuroAdjustment, ANegativeDifferenceAddsASectionAndALineOfQuantityMinusOne
               QStringLiteral("75800000"));
 }
 
-TEST_F(EuroAdjustment, AnotherDifferenceUpdatesTheSameLineAndTheNetTotalMovesByItEachTime)
+TEST_F(EuroAdjustmentTest, AnotherDifferenceUpdatesTheSameLineAndTheNetTotalMovesByItEachTime)
 {
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"));
     const auto corps = openBody(QStringLiteral("FACCLI"), QStringLiteral("F1"));
@@ -97,7 +97,7 @@ TEST_F(EuroAdjustment, AnotherDifferenceUpdatesTheSameLineAndTheNetTotalMovesByI
     EXPECT_EQ(balanceSections(corps->store()), 1);
 }
 
-TEST_F(EuroAdjustment, TheLineIsFoundAgainAfterASaveAndAReopening)
+TEST_F(EuroAdjustmentTest, TheLineIsFoundAgainAfterASaveAndAReopening)
 {
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"));
     {
@@ -114,7 +114,7 @@ TEST_F(EuroAdjustment, TheLineIsFoundAgainAfterASaveAndAReopening)
     EXPECT_NEAR(net(*corps), avant + 2, 1e-9);
 }
 
-TEST_F(EuroAdjustment, AnEuroInvoiceMovesByTheDifferenceInEurosItsFrancsByTheRate)
+TEST_F(EuroAdjustmentTest, AnEuroInvoiceMovesByTheDifferenceInEurosItsFrancsByTheRate)
 {
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"), true);
     const auto corps = openBody(QStringLiteral("FACCLI"), QStringLiteral("F1"), true);
@@ -130,7 +130,7 @@ TEST_F(EuroAdjustment, AnEuroInvoiceMovesByTheDifferenceInEurosItsFrancsByTheRat
     EXPECT_NEAR(l.Prix.Deb, 1.23, 1e-9) << "the cost in the kept currency";
 }
 
-TEST_F(EuroAdjustment, TheSharedLineClipboardKeepsTheUsersLines)
+TEST_F(EuroAdjustmentTest, TheSharedLineClipboardKeepsTheUsersLines)
 {
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"));
     const auto corps = openBody(QStringLiteral("FACCLI"), QStringLiteral("F1"));

@@ -67,7 +67,7 @@ Priced sectionWithSubtotal()
 
 } // namespace
 
-TEST(FlagBlock, IsTheHeadWithItsContinuationsItsWorkOrItsSection)
+TEST(FlagTogglesBlockTest, IsTheHeadWithItsContinuationsItsWorkOrItsSection)
 {
     const LineStore s = smallBody();
     struct Case {
@@ -80,7 +80,7 @@ TEST(FlagBlock, IsTheHeadWithItsContinuationsItsWorkOrItsSection)
     }
 }
 
-TEST(BasculeDrapeau, ALineUnderANotPrintedSectionOrWorkCannotBePrintedOnItsOwn)
+TEST(FlagTogglesBasculeDrapeauTest, ALineUnderANotPrintedSectionOrWorkCannotBePrintedOnItsOwn)
 {
     Priced b;
     b.store = smallBody();
@@ -110,7 +110,7 @@ TEST(BasculeDrapeau, ALineUnderANotPrintedSectionOrWorkCannotBePrintedOnItsOwn)
     b.store.checkInvariants();
 }
 
-TEST(BasculeDrapeau, ASubSectionUnderAFlaggedSectionKeepsTheFlag)
+TEST(FlagTogglesBasculeDrapeauTest, ASubSectionUnderAFlaggedSectionKeepsTheFlag)
 {
     Priced b;
     b.add(u'F', 1, 10);
@@ -129,7 +129,7 @@ TEST(BasculeDrapeau, ASubSectionUnderAFlaggedSectionKeepsTheFlag)
     b.store.checkInvariants();
 }
 
-TEST(BasculeDrapeau, ALineMadeNotIncludedLeavesItsSubtotalSectionAndDocument)
+TEST(FlagTogglesBasculeDrapeauTest, ALineMadeNotIncludedLeavesItsSubtotalSectionAndDocument)
 {
     Priced b = sectionWithSubtotal();
     ASSERT_DOUBLE_EQ(b.at(5).Prix.Pv, 72.6);
@@ -159,7 +159,7 @@ TEST(BasculeDrapeau, ALineMadeNotIncludedLeavesItsSubtotalSectionAndDocument)
     b.store.checkInvariants();
 }
 
-TEST(BasculeDrapeau, AComponentMadeNotIncludedLeavesItsWork)
+TEST(FlagTogglesBasculeDrapeauTest, AComponentMadeNotIncludedLeavesItsWork)
 {
     Priced b;
     b.add(kWork, 2, 0, 1);
@@ -180,7 +180,7 @@ TEST(BasculeDrapeau, AComponentMadeNotIncludedLeavesItsWork)
     b.store.checkInvariants();
 }
 
-TEST(BasculeDrapeau, OnAnInvoiceANotIncludedLineLosesItsProgress)
+TEST(FlagTogglesBasculeDrapeauTest, OnAnInvoiceANotIncludedLineLosesItsProgress)
 {
     Priced b;
     b.s.facture = true;
@@ -190,7 +190,7 @@ TEST(BasculeDrapeau, OnAnInvoiceANotIncludedLineLosesItsProgress)
     EXPECT_EQ(b.at(1).Avt, 0);
 }
 
-TEST(BasculeDrapeau, ALineMadeNotPrintedLosesItsNumberAndTheNextAreRenumbered)
+TEST(FlagTogglesBasculeDrapeauTest, ALineMadeNotPrintedLosesItsNumberAndTheNextAreRenumbered)
 {
     Priced b;
     b.add(u'F', 1, 10);
@@ -218,7 +218,7 @@ TEST(BasculeDrapeau, ALineMadeNotPrintedLosesItsNumberAndTheNextAreRenumbered)
     b.store.checkInvariants();
 }
 
-TEST(BasculeSautPage, TogglesExceptOnAContinuationLine)
+TEST(FlagTogglesBasculeSautPageTest, TogglesExceptOnAContinuationLine)
 {
     LineStore s = smallBody();
     MessageRecorder told;
@@ -236,7 +236,7 @@ TEST(BasculeSautPage, TogglesExceptOnAContinuationLine)
 
 namespace {
 
-class SautLigne : public BodyFixture {
+class FlagTogglesSautLigneTest : public BodyFixture {
 protected:
     QStringList pieces(const LineStore& s) const
     {
@@ -250,7 +250,7 @@ protected:
 
 } // namespace
 
-TEST_F(SautLigne, AHardBreakTakenOffOrPutOnReflowsTheDesignation)
+TEST_F(FlagTogglesSautLigneTest, AHardBreakTakenOffOrPutOnReflowsTheDesignation)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
     LigneDocument article = line(u'F', 1, QStringLiteral("Parpaing creux de 20 cm\r\nhourdé au mortier"));

@@ -6,7 +6,7 @@ using namespace body;
 
 namespace {
 
-class FooterInformation : public FooterBodyFixture {};
+class FooterInformationTest : public FooterBodyFixture {};
 
 // The fixture's invoice, of `net`, deducting a previous one of 50 (30 at
 // code 1, 20 at code 2).
@@ -18,7 +18,7 @@ void expectPreviousOf50Deducted(const TotauxDocument& t, double net)
     EXPECT_NEAR(t.HTBase[2], 42.5 - 20, 1e-9);
 }
 
-TEST_F(FooterInformation, LinesBeforeTheFirstSectionCountAfterAnActualisationAndTheSaveStoresTheSameFigures)
+TEST_F(FooterInformationTest, LinesBeforeTheFirstSectionCountAfterAnActualisationAndTheSaveStoresTheSameFigures)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     const auto corps = openBody(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
@@ -41,7 +41,7 @@ TEST_F(FooterInformation, LinesBeforeTheFirstSectionCountAfterAnActualisationAnd
     EXPECT_NEAR(stored(QStringLiteral("Devis"), QStringLiteral("D1"), QStringLiteral("TotalTTC")), infos.TotalTTC, 1e-9);
 }
 
-TEST_F(FooterInformation, AKeptTotalIncludingVatStandsWhileItsVatLiesWithinFiveCentsOfTheComputedOne)
+TEST_F(FooterInformationTest, AKeptTotalIncludingVatStandsWhileItsVatLiesWithinFiveCentsOfTheComputedOne)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     const auto corps = openBody(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
@@ -87,7 +87,7 @@ TEST_F(FooterInformation, AKeptTotalIncludingVatStandsWhileItsVatLiesWithinFiveC
     }
 }
 
-TEST_F(FooterInformation, AProgressInvoiceDeductsThePreviousOneAndValuesItsFooterLinesAsTheEngineDoes)
+TEST_F(FooterInformationTest, AProgressInvoiceDeductsThePreviousOneAndValuesItsFooterLinesAsTheEngineDoes)
 {
     add(QStringLiteral("Facture"), {{"Code", "F0"}, {"TotalHT", 50.0}, {"HT1", 30.0}, {"HT2", 20.0}, {"CalculEuro", false}});
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"), false,
@@ -111,7 +111,7 @@ TEST_F(FooterInformation, AProgressInvoiceDeductsThePreviousOneAndValuesItsFoote
 
 // An older version stored the previous invoice's code with trailing blanks:
 // still the invoice before, not the one whose code merely starts alike.
-TEST_F(FooterInformation, APreviousInvoiceStoredWithTrailingBlanksIsDeductedToo)
+TEST_F(FooterInformationTest, APreviousInvoiceStoredWithTrailingBlanksIsDeductedToo)
 {
     add(QStringLiteral("Facture"), {{"Code", "F0 "}, {"TotalHT", 50.0}, {"HT1", 30.0}, {"HT2", 20.0}, {"CalculEuro", false}});
     add(QStringLiteral("Facture"), {{"Code", "F00"}, {"TotalHT", 90.0}, {"HT1", 90.0}, {"CalculEuro", false}});
@@ -127,7 +127,7 @@ TEST_F(FooterInformation, APreviousInvoiceStoredWithTrailingBlanksIsDeductedToo)
     expectSameFigures(infos, saved);
 }
 
-TEST_F(FooterInformation, AMissingPreviousInvoiceDeductsNothing)
+TEST_F(FooterInformationTest, AMissingPreviousInvoiceDeductsNothing)
 {
     document(QStringLiteral("Facture"), QStringLiteral("FactureLigne"), QStringLiteral("F1"), false,
              {{"FacPrec", "F9"}});

@@ -14,9 +14,9 @@ namespace {
 
 // A library: the wall MUR holds a brick, labour and the sub-work ENDUIT,
 // which holds plaster; SIMPLE holds labour only.
-class Insertion : public BodyFixture {
+class LibraryInsertionTest : public BodyFixture {
 protected:
-    Insertion() : BodyFixture({"DefSte"}) {}
+    LibraryInsertionTest() : BodyFixture({"DefSte"}) {}
 
     void SetUp() override
     {
@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(Insertion, WorksNestOneLevelAndEachRefusalSaysWhy)
+TEST_F(LibraryInsertionTest, WorksNestOneLevelAndEachRefusalSaysWhy)
 {
     struct Case {
         const char* name;
@@ -135,7 +135,7 @@ TEST_F(Insertion, WorksNestOneLevelAndEachRefusalSaysWhy)
     }
 }
 
-TEST_F(Insertion, TypingAWorkOverAWorkReplacesItAndItsContentsAtTheSameLevel)
+TEST_F(LibraryInsertionTest, TypingAWorkOverAWorkReplacesItAndItsContentsAtTheSameLevel)
 {
     const auto corps = document();
     LineStore& s = corps->store();
@@ -162,7 +162,7 @@ TEST_F(Insertion, TypingAWorkOverAWorkReplacesItAndItsContentsAtTheSameLevel)
     EXPECT_EQ(shape(s), QStringLiteral("T0 O1 F1 E1 M1 o2 F2  0"));
 }
 
-TEST_F(Insertion, ASalePriceTypedOnAWorkInModeDMovesItsProfitRate)
+TEST_F(LibraryInsertionTest, ASalePriceTypedOnAWorkInModeDMovesItsProfitRate)
 {
     mode(QStringLiteral("D"));
     const auto corps = document();
@@ -185,7 +185,7 @@ TEST_F(Insertion, ASalePriceTypedOnAWorkInModeDMovesItsProfitRate)
     EXPECT_DOUBLE_EQ(s.line(1).Prix.Pv, 75);
 }
 
-TEST_F(Insertion, ASalePriceTypedOnAWorkInModeSMovesItsComponents)
+TEST_F(LibraryInsertionTest, ASalePriceTypedOnAWorkInModeSMovesItsComponents)
 {
     const auto corps = document();
     LineStore& s = corps->store();
@@ -202,7 +202,7 @@ TEST_F(Insertion, ASalePriceTypedOnAWorkInModeSMovesItsComponents)
     EXPECT_GE(s.line(mo).Prix.Pv, s.line(mo).Prix.Deb);
 }
 
-TEST_F(Insertion, AnArticleTakesItsCostInTheDocumentsCurrency)
+TEST_F(LibraryInsertionTest, AnArticleTakesItsCostInTheDocumentsCurrency)
 {
     documentSettings().DossierEuro = true; // the company keeps euros
     const auto corps = document();
@@ -218,7 +218,7 @@ TEST_F(Insertion, AnArticleTakesItsCostInTheDocumentsCurrency)
     EXPECT_DOUBLE_EQ(l.Prix.Pr, 36.08);
 }
 
-TEST_F(Insertion, AnArticleLineTakesItsDetailsFromTheLibrary)
+TEST_F(LibraryInsertionTest, AnArticleLineTakesItsDetailsFromTheLibrary)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"DossierEuro", false}});
     add(QStringLiteral("ElementPrixAchat"), {{"CodeElem", "BRI"}, {"NumPA", 2}, {"CodeFour", "TUIL"}});
@@ -255,7 +255,7 @@ TEST_F(Insertion, AnArticleLineTakesItsDetailsFromTheLibrary)
     s.checkInvariants();
 }
 
-TEST_F(Insertion, AComponentInModeDWithoutWorkRatesTakesTheCompanyDefaults)
+TEST_F(LibraryInsertionTest, AComponentInModeDWithoutWorkRatesTakesTheCompanyDefaults)
 {
     mode(QStringLiteral("D"));
     const auto corps = document();
@@ -271,7 +271,7 @@ TEST_F(Insertion, AComponentInModeDWithoutWorkRatesTakesTheCompanyDefaults)
     EXPECT_DOUBLE_EQ(s.line(place).Prix.Pv, Arrondit(21.4 * 1.03, 2));
 }
 
-TEST_F(Insertion, ASubWorkWithASurveyTakesTheSurveysQuantity)
+TEST_F(LibraryInsertionTest, ASubWorkWithASurveyTakesTheSurveysQuantity)
 {
     const auto corps = document();
     ScriptedSurvey survey;

@@ -25,9 +25,9 @@ constexpr double kTaux = 6.55957;
 // D2: T "Lot" | O Cloison with F Plaque, o Enduit (F Plâtre) and M Main
 //     d'oeuvre | F Vis
 // D3 (euros): F Ciment | F Gravier
-class Clipboard : public BodyFixture {
+class LineClipboardTest : public BodyFixture {
 protected:
-    Clipboard() : BodyFixture({"DefSte"}) {}
+    LineClipboardTest() : BodyFixture({"DefSte"}) {}
 
     void SetUp() override
     {
@@ -153,7 +153,7 @@ protected:
 
 } // namespace
 
-TEST_F(Clipboard, AWorkCopiedWithItsContentsHiddenBringsThemAll)
+TEST_F(LineClipboardTest, AWorkCopiedWithItsContentsHiddenBringsThemAll)
 {
     LineStore& s1 = d1->store();
     s1.setDisplayMode(3);
@@ -178,7 +178,7 @@ TEST_F(Clipboard, AWorkCopiedWithItsContentsHiddenBringsThemAll)
     expectEngineTotals(*d2);
 }
 
-TEST_F(Clipboard, AWorkPastedOnAComponentBecomesASubWorkButOneHoldingASubWorkIsRefused)
+TEST_F(LineClipboardTest, AWorkPastedOnAComponentBecomesASubWorkButOneHoldingASubWorkIsRefused)
 {
     const int mur = find(d1->store(), "Mur");
     ClipCopier(*d1, mur, mur + 2);
@@ -206,7 +206,7 @@ TEST_F(Clipboard, AWorkPastedOnAComponentBecomesASubWorkButOneHoldingASubWorkIsR
     expectEngineTotals(*d1);
 }
 
-TEST_F(Clipboard, PlacesThatRefuseThePaste)
+TEST_F(LineClipboardTest, PlacesThatRefuseThePaste)
 {
     struct Case {
         const char* copie; // the first and last lines copied from D1
@@ -240,7 +240,7 @@ TEST_F(Clipboard, PlacesThatRefuseThePaste)
     EXPECT_EQ(told.texts.size(), 1);
 }
 
-TEST_F(Clipboard, EuroCostsAreConvertedIntoAFrancDocumentAndComeBackToTheCent)
+TEST_F(LineClipboardTest, EuroCostsAreConvertedIntoAFrancDocumentAndComeBackToTheCent)
 {
     auto d3 = opened(QStringLiteral("D3"));
     const LigneDocument ciment = d3->store().line(1);
@@ -280,7 +280,7 @@ TEST_F(Clipboard, EuroCostsAreConvertedIntoAFrancDocumentAndComeBackToTheCent)
     expectEngineTotals(*d3);
 }
 
-TEST_F(Clipboard, DesignationsTravelWholeAndAContinuationLineAlonePastesAsAFreeLine)
+TEST_F(LineClipboardTest, DesignationsTravelWholeAndAContinuationLineAlonePastesAsAFreeLine)
 {
     const LineStore& s1 = d1->store();
     const int brique = find(s1, "Brique pleine rouge");
@@ -308,7 +308,7 @@ TEST_F(Clipboard, DesignationsTravelWholeAndAContinuationLineAlonePastesAsAFreeL
     expectEngineTotals(*d2);
 }
 
-TEST_F(Clipboard, ASectionPastedGetsANewCodeAndNumberAndItsLinesFollowIt)
+TEST_F(LineClipboardTest, ASectionPastedGetsANewCodeAndNumberAndItsLinesFollowIt)
 {
     LineStore& s1 = d1->store();
     ClipCopier(*d1, find(s1, "Peinture"), find(s1, "Echafaudage"));
@@ -338,7 +338,7 @@ TEST_F(Clipboard, ASectionPastedGetsANewCodeAndNumberAndItsLinesFollowIt)
     expectEngineTotals(*d1);
 }
 
-TEST_F(Clipboard, CutAsksFirstAndThePastedLinesKeepTheirAmounts)
+TEST_F(LineClipboardTest, CutAsksFirstAndThePastedLinesKeepTheirAmounts)
 {
     LineStore& s1 = d1->store();
     const int mur = find(s1, "Mur");
@@ -365,7 +365,7 @@ TEST_F(Clipboard, CutAsksFirstAndThePastedLinesKeepTheirAmounts)
     expectEngineTotals(*d2);
 }
 
-TEST_F(Clipboard, AnInvoiceTakesOriginFiguresAndTheVatCodesOfItsList)
+TEST_F(LineClipboardTest, AnInvoiceTakesOriginFiguresAndTheVatCodesOfItsList)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"DossierEuro", false}});
     addLines(QStringLiteral("FactureLigne"), QStringLiteral("F1"), {priced(u'F', "00", 1, 1, "Fin")});
@@ -387,7 +387,7 @@ TEST_F(Clipboard, AnInvoiceTakesOriginFiguresAndTheVatCodesOfItsList)
     expectFreshSums(f);
 }
 
-TEST_F(Clipboard, PastedLinesTakeTheNotIncludedFlagOfTheirPlace)
+TEST_F(LineClipboardTest, PastedLinesTakeTheNotIncludedFlagOfTheirPlace)
 {
     LineStore& s2 = d2->store();
     s2.at(find(s2, "Cloison")).Drapeaux.Variante = true;
@@ -402,7 +402,7 @@ TEST_F(Clipboard, PastedLinesTakeTheNotIncludedFlagOfTheirPlace)
     expectEngineTotals(*d2);
 }
 
-TEST_F(Clipboard, InsideAWorkPricedFromItsCostALineTakesTheWorksRates)
+TEST_F(LineClipboardTest, InsideAWorkPricedFromItsCostALineTakesTheWorksRates)
 {
     base->Execute(QStringLiteral("UPDATE DefSte SET ModeCalcPVOuv = 'D'"));
     ChargeParametresSociete();

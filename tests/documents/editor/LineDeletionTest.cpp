@@ -31,7 +31,7 @@ public:
 
 } // namespace
 
-TEST(deleteLineWithBlock, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlone)
+TEST(LineDeletionDeleteLineWithBlockTest, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlone)
 {
     DeletionBody b;
     MessageRecorder told(3);
@@ -46,7 +46,7 @@ TEST(deleteLineWithBlock, AHeadingAsksAboutItsContentAndAnnulerLeavesTheBodyAlon
     EXPECT_TRUE(m.buttons[2].isDefault && m.buttons[2].isEscape);
 }
 
-TEST(deleteLineWithBlock, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclosingSection)
+TEST(LineDeletionDeleteLineWithBlockTest, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclosingSection)
 {
     DeletionBody b;
     MessageRecorder told(2);
@@ -61,7 +61,7 @@ TEST(deleteLineWithBlock, AHeadingDeletedWithNonLeavesItsLinesCountingInTheEnclo
     expectFreshSums(b.store);
 }
 
-TEST(deleteLineWithBlock, AHeadingDeletedWithOuiTakesItsWholeSection)
+TEST(LineDeletionDeleteLineWithBlockTest, AHeadingDeletedWithOuiTakesItsWholeSection)
 {
     DeletionBody b;
     MessageRecorder told(1);
@@ -79,7 +79,7 @@ TEST(deleteLineWithBlock, AHeadingDeletedWithOuiTakesItsWholeSection)
     EXPECT_EQ(b.at(1).CodeElem, QStringLiteral("1"));
 }
 
-TEST(deleteLineWithBlock, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowStandUnder)
+TEST(LineDeletionDeleteLineWithBlockTest, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowStandUnder)
 {
     // The first section: its own lines go out of section, its sub-section stays.
     DeletionBody first;
@@ -103,7 +103,7 @@ TEST(deleteLineWithBlock, ASectionDeletedAloneGivesItsLinesToTheHeadingTheyNowSt
     expectFreshSums(last.store);
 }
 
-TEST(deleteLineWithBlock, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
+TEST(LineDeletionDeleteLineWithBlockTest, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
 {
     struct Case {
         int ligne;
@@ -141,7 +141,7 @@ TEST(deleteLineWithBlock, ALineGoesWithItsBlockAndTheFiguresAroundItFollow)
     }
 }
 
-TEST(deleteLineWithBlock, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
+TEST(LineDeletionDeleteLineWithBlockTest, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
 {
     DeletionBody b;
     RenumeroteLignes(b.store, 1, 1);
@@ -160,7 +160,7 @@ TEST(deleteLineWithBlock, TheLastLineLeavesAnEmptyLineAndTheNumbersCloseUp)
     EXPECT_DOUBLE_EQ(b.at(nombre - 1).Prix.Pv, 0);
 }
 
-TEST(deleteSelectedLines, AsksFirstThenDeletesEachLineWithItsBlock)
+TEST(LineDeletionDeleteSelectedLinesTest, AsksFirstThenDeletesEachLineWithItsBlock)
 {
     DeletionBody b;
     {
@@ -184,7 +184,7 @@ TEST(deleteSelectedLines, AsksFirstThenDeletesEachLineWithItsBlock)
     b.store.checkInvariants();
 }
 
-TEST(LineOperations, AnySequenceLeavesHeadingsAndSubtotalsEqualToTheEngineSums)
+TEST(LineDeletionOperationsTest, AnySequenceLeavesHeadingsAndSubtotalsEqualToTheEngineSums)
 {
     DeletionBody b;
     MessageRecorder told(2);

@@ -38,7 +38,7 @@ void check(int (*insert)(LineStore&, int), const Case& c)
 
 } // namespace
 
-TEST(InsereLigne, SlipsAnEmptyLineBeforeTheCurrentOne)
+TEST(LineInsertionInsereLigneTest, SlipsAnEmptyLineBeforeTheCurrentOne)
 {
     const Case cases[] = {
         {2, 2, u' ', "00", 0, false},        // before a section heading: still out of section
@@ -53,7 +53,7 @@ TEST(InsereLigne, SlipsAnEmptyLineBeforeTheCurrentOne)
         check(InsereLigne, c);
 }
 
-TEST(InsereSuite, ContinuesTheVisibleLineAbove)
+TEST(LineInsertionInsereSuiteTest, ContinuesTheVisibleLineAbove)
 {
     const Case cases[] = {
         {4, 4, kWorkText, "01", 1, false},     // under a work
@@ -69,7 +69,7 @@ TEST(InsereSuite, ContinuesTheVisibleLineAbove)
         check(InsereSuite, c);
 }
 
-TEST(InsereSuite, SkipsTheLinesTheDisplayModeHides)
+TEST(LineInsertionInsereSuiteTest, SkipsTheLinesTheDisplayModeHides)
 {
     LineStore s = smallBody();
     s.setDisplayMode(3); // works without their contents
@@ -78,7 +78,7 @@ TEST(InsereSuite, SkipsTheLinesTheDisplayModeHides)
     s.checkInvariants();
 }
 
-TEST(InsereDansOuvrage, PutsAFreeLineIntoTheWorkAbove)
+TEST(LineInsertionInsereDansOuvrageTest, PutsAFreeLineIntoTheWorkAbove)
 {
     const Case cases[] = {
         {8, 8, u' ', "01", 1, false},  // before the subtotal: into the work, not its sub-work

@@ -42,7 +42,7 @@ std::vector<E> with(std::vector<E> v)
     return v;
 }
 
-TEST(LineMenu, EntryStatesFollowTheSelectionTheDocumentAndTheLine)
+TEST(LineMenuTest, EntryStatesFollowTheSelectionTheDocumentAndTheLine)
 {
     LineMenuContext selected = on(u'F');
     selected.selection = true;
@@ -92,7 +92,7 @@ TEST(LineMenu, EntryStatesFollowTheSelectionTheDocumentAndTheLine)
     }
 }
 
-TEST(LineMenu, CheckMarksShowTheFlagsAndTheWindowSettings)
+TEST(LineMenuTest, CheckMarksShowTheFlagsAndTheWindowSettings)
 {
     LineMenuContext c = on(u'F');
     c.variante = true;
@@ -115,7 +115,7 @@ TEST(LineMenu, CheckMarksShowTheFlagsAndTheWindowSettings)
     EXPECT_TRUE(s[size_t(E::IconBar)].checked);
 }
 
-TEST(LineMenu, EveryChosenEntryIsFoundBackFromItsArrayAndIndex)
+TEST(LineMenuTest, EveryChosenEntryIsFoundBackFromItsArrayAndIndex)
 {
     for (int i = 0; i < int(E::Count); ++i) {
         const E e = E(i);

@@ -22,9 +22,9 @@ struct InsertCase {
     const char* sections;
 };
 
-class Insertion : public ::testing::TestWithParam<InsertCase> {};
+class LineStoreInsertionTest : public ::testing::TestWithParam<InsertCase> {};
 
-TEST_P(Insertion, TakesItsPlaceFromItsNeighbour)
+TEST_P(LineStoreInsertionTest, TakesItsPlaceFromItsNeighbour)
 {
     const InsertCase& c = GetParam();
     LineStore s = smallBody();
@@ -50,7 +50,7 @@ TEST_P(Insertion, TakesItsPlaceFromItsNeighbour)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    OpereLigne, Insertion,
+    OpereLigne, LineStoreInsertionTest,
     ::testing::Values(
         InsertCase{"BeforeFirstSection", kInsertBefore, 2, 2, u' ', "00", 1, "", 0, false, "3,9,10|00 01 02 03 "},
         InsertCase{"BeforeSectionAfterSubtotal", kInsertBefore, 9, 9, u' ', "01", 1, "", 0, false,
@@ -77,9 +77,9 @@ struct DeleteCase {
     const char* sections;
 };
 
-class Deletion : public ::testing::TestWithParam<DeleteCase> {};
+class LineStoreDeletionTest : public ::testing::TestWithParam<DeleteCase> {};
 
-TEST_P(Deletion, ShiftsTheSectionTable)
+TEST_P(LineStoreDeletionTest, ShiftsTheSectionTable)
 {
     const DeleteCase& c = GetParam();
     LineStore s = smallBody();
@@ -92,14 +92,14 @@ TEST_P(Deletion, ShiftsTheSectionTable)
     EXPECT_EQ(sectionsOf(s), QString::fromLatin1(c.sections));
 }
 
-INSTANTIATE_TEST_SUITE_P(OpereLigne, Deletion,
+INSTANTIATE_TEST_SUITE_P(OpereLigne, LineStoreDeletionTest,
                          ::testing::Values(DeleteCase{"FreeLine", 1, 9, "1,7,8|00 01 02 03 "},
                                            DeleteCase{"Section", 2, 9, "7,8|00 02 03 "},
                                            DeleteCase{"Subtotal", 8, 9, "2,8|00 01 03 "},
                                            DeleteCase{"Component", 5, 9, "2,7,8|00 01 02 03 "}),
                          [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
-TEST(LineStore, DeletingTheLastLineLeavesAnEmptyLineWithANewId)
+TEST(LineStoreTest, DeletingTheLastLineLeavesAnEmptyLineWithANewId)
 {
     LineStore s = smallBody();
 
@@ -115,7 +115,7 @@ TEST(LineStore, DeletingTheLastLineLeavesAnEmptyLineWithANewId)
     EXPECT_TRUE(l.Libelle.isEmpty());
 }
 
-TEST(LineStore, DeletingALastSectionLineDropsItsEntry)
+TEST(LineStoreTest, DeletingALastSectionLineDropsItsEntry)
 {
     LineStore s;
     s.setInvariantChecks(true);
@@ -141,7 +141,7 @@ TEST(LineStore, DeletingALastSectionLineDropsItsEntry)
 
 // A range goes in one pass, leaving what deleting its lines one by one from
 // the last leaves: every range of the small body.
-TEST(LineStore, DeletingARangeLeavesWhatDeletingItsLinesOneByOneLeaves)
+TEST(LineStoreTest, DeletingARangeLeavesWhatDeletingItsLinesOneByOneLeaves)
 {
     const auto picture = [](const body::LineStore& s) {
         QString p = sectionsOf(s) + QLatin1Char('|');
@@ -165,7 +165,7 @@ TEST(LineStore, DeletingARangeLeavesWhatDeletingItsLinesOneByOneLeaves)
         }
 }
 
-TEST(LineStore, InsertingManyLinesGrowsByStepsAndLosesNone)
+TEST(LineStoreTest, InsertingManyLinesGrowsByStepsAndLosesNone)
 {
     LineStore s;
     s.setInvariantChecks(true);
@@ -196,7 +196,7 @@ TEST(LineStore, InsertingManyLinesGrowsByStepsAndLosesNone)
     EXPECT_EQ(restantes, premieres) << "the first ten lines keep their order";
 }
 
-TEST(LineStore, ReadsAndWritesOutsideTheArrayTouchNoLine)
+TEST(LineStoreTest, ReadsAndWritesOutsideTheArrayTouchNoLine)
 {
     LineStore s = smallBody();
     s.OpereLigne(kRead, 3);
@@ -215,7 +215,7 @@ TEST(LineStore, ReadsAndWritesOutsideTheArrayTouchNoLine)
     EXPECT_TRUE(s.line(11).Libelle.isEmpty());
 }
 
-TEST(LineStore, ResetCreatesTheFirstLineOfAnEmptyStore)
+TEST(LineStoreTest, ResetCreatesTheFirstLineOfAnEmptyStore)
 {
     LineStore s;
     EXPECT_EQ(s.OpereLigne(kReset, 0), 1);
@@ -226,7 +226,7 @@ TEST(LineStore, ResetCreatesTheFirstLineOfAnEmptyStore)
     EXPECT_EQ(s.count(), 1) << "a store with lines keeps them";
 }
 
-TEST(LineStore, DisplayModesHideLinesFromTheVisibleSteps)
+TEST(LineStoreTest, DisplayModesHideLinesFromTheVisibleSteps)
 {
     LineStore s = smallBody();
     struct Step {
@@ -254,7 +254,7 @@ TEST(LineStore, DisplayModesHideLinesFromTheVisibleSteps)
     EXPECT_EQ(s.current().NumBuf, 0) << "nothing further empties the current line";
 }
 
-TEST(LineStore, TheCheckCatchesAnOrphanContinuationLine)
+TEST(LineStoreTest, TheCheckCatchesAnOrphanContinuationLine)
 {
     LineStore s = smallBody();
     EXPECT_THROW(s.OpereLigne(kDelete, 3), std::logic_error);
@@ -265,7 +265,7 @@ TEST(LineStore, TheCheckCatchesAnOrphanContinuationLine)
     EXPECT_THROW(sansControle.checkInvariants(), std::logic_error);
 }
 
-TEST(LineStore, TheCheckCatchesDuplicateIdsAndStraySections)
+TEST(LineStoreTest, TheCheckCatchesDuplicateIdsAndStraySections)
 {
     LineStore ids = smallBody();
     ids.at(5).NumBuf = 2;
@@ -280,7 +280,7 @@ TEST(LineStore, TheCheckCatchesDuplicateIdsAndStraySections)
 
 namespace {
 
-TEST(LineStore, AWorksBlockRunsToTheNextWorkOrALowerLevel)
+TEST(LineStoreTest, AWorksBlockRunsToTheNextWorkOrALowerLevel)
 {
     LineStore s = smallBody();
     const int n = s.OpereLigne(kInsertAfter, 1);

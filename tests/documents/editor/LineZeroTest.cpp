@@ -11,7 +11,7 @@ namespace {
 
 // Line 0 carries the lines before the first section: the engine must come to
 // the same totals with it in front of the lines as without it.
-TEST(LineZero, StoredInFrontItLeavesTheDocumentTotalsAsTheyWere)
+TEST(LineZeroTest, StoredInFrontItLeavesTheDocumentTotalsAsTheyWere)
 {
     std::vector<LigneDocument> lignes;
     LigneDocument ouvrage = ligne(QLatin1Char('O'), 3, 50, 61.5, 77.004, 77.004, 1, 1);

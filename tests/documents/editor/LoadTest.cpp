@@ -7,9 +7,9 @@ using namespace body;
 
 namespace {
 
-class ChargeCorps : public BodyFixture {};
+class LoadTest : public BodyFixture {};
 
-TEST_F(ChargeCorps, CutsStoredLinesIntoDisplayLinesAndKeepsLineZeroApart)
+TEST_F(LoadTest, CutsStoredLinesIntoDisplayLinesAndKeepsLineZeroApart)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"Taux1", 20.0}, {"Taux2", 5.5}, {"Actua", 10.0},
                                   {"TotalTTC", 120.0}, {"DossierEuro", false}});
@@ -81,7 +81,7 @@ TEST_F(ChargeCorps, CutsStoredLinesIntoDisplayLinesAndKeepsLineZeroApart)
 
 // A text equal to the previous row's shares its string as the lines are
 // read: each line must still get its own row's text, to the byte.
-TEST_F(ChargeCorps, EachLineGetsItsOwnTextsWhenRowsRepeatThem)
+TEST_F(LoadTest, EachLineGetsItsOwnTextsWhenRowsRepeatThem)
 {
     const QStringList unites{QStringLiteral("m2"), QStringLiteral("m2"), QStringLiteral("M2"), QStringLiteral("m²"),
                              QStringLiteral("m²"), QStringLiteral("m³"), QStringLiteral("U"), QString(),
@@ -108,7 +108,7 @@ TEST_F(ChargeCorps, EachLineGetsItsOwnTextsWhenRowsRepeatThem)
     EXPECT_EQ(libelles.join(u','), QStringLiteral("Enduit é,Enduit,Enduit,Enduit é,Enduit,Enduit,Enduit é,Enduit,Enduit,Enduit é"));
 }
 
-TEST_F(ChargeCorps, AnEmptyDocumentOpensWithOneFreeLine)
+TEST_F(LoadTest, AnEmptyDocumentOpensWithOneFreeLine)
 {
     const QString listeSociete = ListeTva();
     setListeTva(QStringLiteral("&0 - Aucun;&2 - 5,50 %;#F"));
@@ -126,7 +126,7 @@ TEST_F(ChargeCorps, AnEmptyDocumentOpensWithOneFreeLine)
     EXPECT_TRUE(corps->vatList().startsWith(QStringLiteral("&0 - Aucun;&2 - 5")));
 }
 
-TEST_F(ChargeCorps, StoredLinesWithoutAnIdOrSharingOneGetFreshIds)
+TEST_F(LoadTest, StoredLinesWithoutAnIdOrSharingOneGetFreshIds)
 {
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"),
              {line(u'F', 4), line(u'F', 0), line(u'F', 4), line(u'M', 2)});
@@ -139,7 +139,7 @@ TEST_F(ChargeCorps, StoredLinesWithoutAnIdOrSharingOneGetFreshIds)
     EXPECT_EQ(ids, (QList<qint32>{4, 5, 6, 2}));
 }
 
-TEST_F(ChargeCorps, AnInvoiceOfAProgressSeriesNumbersAboveThePreviousInvoice)
+TEST_F(LoadTest, AnInvoiceOfAProgressSeriesNumbersAboveThePreviousInvoice)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}});
     add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1"}});
@@ -156,7 +156,7 @@ TEST_F(ChargeCorps, AnInvoiceOfAProgressSeriesNumbersAboveThePreviousInvoice)
     EXPECT_EQ(s.line(s.OpereLigne(kInsertAfter, 3)).NumBuf, 52);
 }
 
-TEST_F(ChargeCorps, InvoicesHaveTheProgressColumns)
+TEST_F(LoadTest, InvoicesHaveTheProgressColumns)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}});
     EXPECT_EQ(open(QStringLiteral("DEVCLI"), QStringLiteral("D1"))->columns().size(), 22u);
@@ -167,7 +167,7 @@ TEST_F(ChargeCorps, InvoicesHaveTheProgressColumns)
     EXPECT_EQ(open(QStringLiteral("AVOIRCLI"), QStringLiteral("F1"))->columnCount(), 25);
 }
 
-TEST_F(ChargeCorps, WorksFoldAwayInModeThreeAndComeBackUnderTheirWork)
+TEST_F(LoadTest, WorksFoldAwayInModeThreeAndComeBackUnderTheirWork)
 {
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"),
              {line(u' ', 1, QStringLiteral("avant")), line(kWork, 2, QStringLiteral("Mur en briques de 20 cm"), 1),
@@ -197,7 +197,7 @@ TEST_F(ChargeCorps, WorksFoldAwayInModeThreeAndComeBackUnderTheirWork)
     EXPECT_EQ(s.line(2).Type, kWork) << "under the same work";
 }
 
-TEST_F(ChargeCorps, MissingSettingsAreWrittenWithTheirDefaults)
+TEST_F(LoadTest, MissingSettingsAreWrittenWithTheirDefaults)
 {
     const QString poste = stationSection();
     EcritParametre(poste, QStringLiteral("Devis:Mode"), QStringLiteral("3"));

@@ -11,7 +11,7 @@ using namespace body;
 
 namespace {
 
-class ModifValeur : public BodyFixture {
+class ModifValeurLigneTest : public BodyFixture {
 protected:
     static LigneDocument priced(QChar type, qint32 id, double qte, double deb, quint8 nivOuv = 0)
     {
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(ModifValeur, AChangedComponentCarriesIntoItsWorkAndSection)
+TEST_F(ModifValeurLigneTest, AChangedComponentCarriesIntoItsWorkAndSection)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
     // Section: a work of 2 × (brick 10 + labour 20) and a loose supply of 3 × 5.
@@ -68,7 +68,7 @@ TEST_F(ModifValeur, AChangedComponentCarriesIntoItsWorkAndSection)
     EXPECT_DOUBLE_EQ(tranche.Pv, 2 * 46.2 + 3 * 6.6);
 }
 
-TEST_F(ModifValeur, InAEuroDocumentBlocksSumTheEuroPricesOnce)
+TEST_F(ModifValeurLigneTest, InAEuroDocumentBlocksSumTheEuroPricesOnce)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", true}});
     auto euros = [](LigneDocument l) {
@@ -94,7 +94,7 @@ TEST_F(ModifValeur, InAEuroDocumentBlocksSumTheEuroPricesOnce)
     EXPECT_DOUBLE_EQ(s.line(lineOf(s, 1)).Prix.PvEuro, 39.6 + 6.6);
 }
 
-TEST_F(ModifValeur, ARefusedValueLeavesTheDocumentAlone)
+TEST_F(ModifValeurLigneTest, ARefusedValueLeavesTheDocumentAlone)
 {
     MessageRecorder told;
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
@@ -116,7 +116,7 @@ TEST_F(ModifValeur, ARefusedValueLeavesTheDocumentAlone)
     EXPECT_FALSE(corps->modified());
 }
 
-TEST_F(ModifValeur, TheOutOfSectionRecordTakesChangesWithoutABlock)
+TEST_F(ModifValeurLigneTest, TheOutOfSectionRecordTakesChangesWithoutABlock)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {priced(u'F', 2, 1, 10)});
@@ -128,7 +128,7 @@ TEST_F(ModifValeur, TheOutOfSectionRecordTakesChangesWithoutABlock)
     EXPECT_DOUBLE_EQ(corps->store().line(1).Prix.Pv, premiere.Prix.Pv);
 }
 
-TEST_F(ModifValeur, ProgressIsComparedWithTheSameLineOfThePreviousInvoice)
+TEST_F(ModifValeurLigneTest, ProgressIsComparedWithTheSameLineOfThePreviousInvoice)
 {
     add(QStringLiteral("Facture"), {{"Code", "F'1"}});
     add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F'1"}});
@@ -157,7 +157,7 @@ TEST_F(ModifValeur, ProgressIsComparedWithTheSameLineOfThePreviousInvoice)
 
 // Progress typed on a section moves its lines, and the subtotal among them
 // with them: 50 % of 2 × 13.20 is 13.20, not the 26.40 of the whole line.
-TEST_F(ModifValeur, ProgressTypedOnASectionReachesTheSubtotalAmongItsLines)
+TEST_F(ModifValeurLigneTest, ProgressTypedOnASectionReachesTheSubtotalAmongItsLines)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}});
     LigneDocument brique = priced(u'F', 2, 2, 10);
@@ -181,7 +181,7 @@ TEST_F(ModifValeur, ProgressTypedOnASectionReachesTheSubtotalAmongItsLines)
     EXPECT_DOUBLE_EQ(s.line(lineOf(s, 1)).Prix.PvNet, 13.2 + 13.2);
 }
 
-TEST_F(ModifValeur, AReferenceWithAQuoteListsOnlyItsOwnPurchasePrices)
+TEST_F(ModifValeurLigneTest, AReferenceWithAQuoteListsOnlyItsOwnPurchasePrices)
 {
     for (const char* code : {"A'B", "A", "A' OR '1'='1"})
         for (int numero : {1, 2})
@@ -202,9 +202,9 @@ TEST_F(ModifValeur, AReferenceWithAQuoteListsOnlyItsOwnPurchasePrices)
 
 namespace {
 
-class Validation : public BodyFixture {};
+class ModifValeurLigneValidationTest : public BodyFixture {};
 
-TEST_F(Validation, ReferencesAndSubcontractorsAreCheckedBeforeTheCursorLeaves)
+TEST_F(ModifValeurLigneValidationTest, ReferencesAndSubcontractorsAreCheckedBeforeTheCursorLeaves)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"DossierEuro", false}});
     add(QStringLiteral("ElementArt"), {{"Code", "MO1"}, {"Type", "M"}});

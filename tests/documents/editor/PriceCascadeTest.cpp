@@ -40,7 +40,7 @@ void expectPrices(const LigneDocument& l, double deb, double fg, double pr, doub
     EXPECT_DOUBLE_EQ(l.Prix.Pv, pv);
 }
 
-TEST(PriceCascade, CostRatesAndSalePriceFollowEachOtherToTheCent)
+TEST(PriceCascadeTest, CostRatesAndSalePriceFollowEachOtherToTheCent)
 {
     MessageRecorder told;
     LigneDocument l = supply();
@@ -66,7 +66,7 @@ TEST(PriceCascade, CostRatesAndSalePriceFollowEachOtherToTheCent)
     EXPECT_TRUE(told.texts.isEmpty());
 }
 
-TEST(PriceCascade, ACostPriceBelowTheCostIsRefusedAndTheLineKept)
+TEST(PriceCascadeTest, ACostPriceBelowTheCostIsRefusedAndTheLineKept)
 {
     MessageRecorder told;
     LigneDocument l = supply();
@@ -79,7 +79,7 @@ TEST(PriceCascade, ACostPriceBelowTheCostIsRefusedAndTheLineKept)
     expectPrices(l, avant.Prix.Deb, avant.Prix.Fg, avant.Prix.Pr, avant.Prix.Ben, avant.Prix.coef, avant.Prix.Pv);
 }
 
-TEST(PriceCascade, ANewCostKeepsTheSalePriceOnlyWhenPricesAreNotRecomputed)
+TEST(PriceCascadeTest, ANewCostKeepsTheSalePriceOnlyWhenPricesAreNotRecomputed)
 {
     struct Case {
         bool recalcul;
@@ -102,7 +102,7 @@ TEST(PriceCascade, ANewCostKeepsTheSalePriceOnlyWhenPricesAreNotRecomputed)
     }
 }
 
-TEST(PriceCascade, RatesAreBroughtBackWithinTheirBounds)
+TEST(PriceCascadeTest, RatesAreBroughtBackWithinTheirBounds)
 {
     LigneDocument l = supply();
     ASSERT_TRUE(typeCells(l, {{5, 10}, {9, 5000}}));
@@ -114,7 +114,7 @@ TEST(PriceCascade, RatesAreBroughtBackWithinTheirBounds)
     EXPECT_DOUBLE_EQ(l.Prix.Ben, -999.9999);
 }
 
-TEST(PriceCascade, ASalePriceBelowTheCostAsksFirst)
+TEST(PriceCascadeTest, ASalePriceBelowTheCostAsksFirst)
 {
     for (int answer : {1, 2}) {
         MessageRecorder told(answer);
@@ -128,7 +128,7 @@ TEST(PriceCascade, ASalePriceBelowTheCostAsksFirst)
     }
 }
 
-TEST(PriceCascade, AFrancPriceWithoutAnExactEuroPriceAsksBeforeTheNearPrice)
+TEST(PriceCascadeTest, AFrancPriceWithoutAnExactEuroPriceAsksBeforeTheNearPrice)
 {
     CascadeSettings s;
     s.calculEuro = true;
@@ -160,7 +160,7 @@ TEST(PriceCascade, AFrancPriceWithoutAnExactEuroPriceAsksBeforeTheNearPrice)
     EXPECT_TRUE(told.texts.isEmpty()) << "9.97 F has its exact euro price";
 }
 
-TEST(PriceCascade, AFreeLineGainingFiguresTakesTheSupplyVatAndFullProgress)
+TEST(PriceCascadeTest, AFreeLineGainingFiguresTakesTheSupplyVatAndFullProgress)
 {
     CascadeSettings s;
     s.facture = true;
@@ -192,7 +192,7 @@ TEST(PriceCascade, AFreeLineGainingFiguresTakesTheSupplyVatAndFullProgress)
     EXPECT_EQ(texte.Tva, 2) << "no digit for supplies: the company default";
 }
 
-TEST(PriceCascade, ProgressAndQuantityFollowEachOtherOnInvoices)
+TEST(PriceCascadeTest, ProgressAndQuantityFollowEachOtherOnInvoices)
 {
     MessageRecorder told;
     CascadeSettings s;
@@ -213,7 +213,7 @@ TEST(PriceCascade, ProgressAndQuantityFollowEachOtherOnInvoices)
     EXPECT_DOUBLE_EQ(sansOrigine.Avt, 0);
 }
 
-TEST(PriceCascade, ProgressBelowThePreviousInvoiceIsRefusedWithItsValue)
+TEST(PriceCascadeTest, ProgressBelowThePreviousInvoiceIsRefusedWithItsValue)
 {
     CascadeSettings s;
     s.facture = true;
@@ -260,7 +260,7 @@ TEST(PriceCascade, ProgressBelowThePreviousInvoiceIsRefusedWithItsValue)
     EXPECT_TRUE(cascadeCell(nouvelle, 25, 10, s).accepted) << "a line the previous invoice did not have";
 }
 
-TEST(PriceCascade, AChangeOnAWorkOrSectionIsHandedToItsContents)
+TEST(PriceCascadeTest, AChangeOnAWorkOrSectionIsHandedToItsContents)
 {
     LigneDocument ouvrage = supply(100);
     ouvrage.Type = kWork;
@@ -290,7 +290,7 @@ TEST(PriceCascade, AChangeOnAWorkOrSectionIsHandedToItsContents)
     }
 }
 
-TEST(PriceCascade, AComponentOfAWorkTakesTheWorksRatesForItsType)
+TEST(PriceCascadeTest, AComponentOfAWorkTakesTheWorksRatesForItsType)
 {
     CascadeSettings s;
     s.ouvrage = WorkRates{5, 30, 15, 10};

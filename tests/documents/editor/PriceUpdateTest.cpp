@@ -28,7 +28,7 @@ private:
     int kept_ = 0;
 };
 
-TEST(NetTotalPasses, StopWhenReachedTooFarUnchangedOrAfterFivePasses)
+TEST(PriceUpdateNetTotalPassesTest, StopWhenReachedTooFarUnchangedOrAfterFivePasses)
 {
     const struct Case {
         const char* name;
@@ -58,7 +58,7 @@ TEST(NetTotalPasses, StopWhenReachedTooFarUnchangedOrAfterFivePasses)
     }
 }
 
-class PriceUpdate : public FooterBodyFixture {
+class PriceUpdateTest : public FooterBodyFixture {
 protected:
     // Every priced line keeps its net price at or above its cost.
     static void expectNoNetBelowCost(const BodyDocument& corps)
@@ -70,7 +70,7 @@ protected:
     }
 };
 
-TEST_F(PriceUpdate, AForcedNetTotalIsReachedByTheNetPricesAndTheSavedTotalIsIt)
+TEST_F(PriceUpdateTest, AForcedNetTotalIsReachedByTheNetPricesAndTheSavedTotalIsIt)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     for (const double cible : {207.31, 150.0, 183.0}) {
@@ -88,7 +88,7 @@ TEST_F(PriceUpdate, AForcedNetTotalIsReachedByTheNetPricesAndTheSavedTotalIsIt)
     }
 }
 
-TEST_F(PriceUpdate, AForcedTotalTheCoefficientGivesTakesOnePass)
+TEST_F(PriceUpdateTest, AForcedTotalTheCoefficientGivesTakesOnePass)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     const auto corps = openBody(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
@@ -97,7 +97,7 @@ TEST_F(PriceUpdate, AForcedTotalTheCoefficientGivesTakesOnePass)
     EXPECT_NEAR(o.infos.TotalHT, 200.75, 1e-9);
 }
 
-TEST_F(PriceUpdate, AForcedTotalOverTwiceTheNetTotalLeavesThePricesAtTheCoefficient)
+TEST_F(PriceUpdateTest, AForcedTotalOverTwiceTheNetTotalLeavesThePricesAtTheCoefficient)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"));
     const auto corps = openBody(QStringLiteral("DEVCLI"), QStringLiteral("D1"));
@@ -108,7 +108,7 @@ TEST_F(PriceUpdate, AForcedTotalOverTwiceTheNetTotalLeavesThePricesAtTheCoeffici
     EXPECT_NEAR(corps->store().line(3).Prix.PvNet, 11, 1e-9);
 }
 
-TEST_F(PriceUpdate, AForcedTotalInEurosMovesTheEuroNetPricesOfAnEuroDocument)
+TEST_F(PriceUpdateTest, AForcedTotalInEurosMovesTheEuroNetPricesOfAnEuroDocument)
 {
     document(QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("D1"), true);
     const auto corps = openBody(QStringLiteral("DEVCLI"), QStringLiteral("D1"), true);

@@ -101,7 +101,7 @@ bool finite(const LinePrices& p)
     return true;
 }
 
-TEST(RecalculeBloc, AWorkFromItsCostTakesItsOwnRatesPerType)
+TEST(RecalculeBlocTest, AWorkFromItsCostTakesItsOwnRatesPerType)
 {
     Body b(debourse());
     const int o = b.work(kWork, 1, 1, 10, 20, 10);
@@ -115,7 +115,7 @@ TEST(RecalculeBloc, AWorkFromItsCostTakesItsOwnRatesPerType)
     EXPECT_DOUBLE_EQ(b.prix(o).PvEuro, Arrondit(50.6 / 6.55957, 2));
 }
 
-TEST(RecalculeBloc, ATargetOnAWorkFromItsCostMovesItsProfitRate)
+TEST(RecalculeBlocTest, ATargetOnAWorkFromItsCostMovesItsProfitRate)
 {
     Body b(debourse());
     const int o = b.work(kWork, 1, 1, 10, 20, 10);
@@ -132,7 +132,7 @@ TEST(RecalculeBloc, ATargetOnAWorkFromItsCostMovesItsProfitRate)
     EXPECT_DOUBLE_EQ(b.prix(m).Ben, b.prix(o).Ben);
 }
 
-TEST(RecalculeBloc, AnUnreachableTargetStopsAtTheNearestPriceAfterFivePasses)
+TEST(RecalculeBlocTest, AnUnreachableTargetStopsAtTheNearestPriceAfterFivePasses)
 {
     Body b(debourse());
     const int o = b.work(kWork, 1, 1, 0, 0, 0);
@@ -148,7 +148,7 @@ TEST(RecalculeBloc, AnUnreachableTargetStopsAtTheNearestPriceAfterFivePasses)
     EXPECT_LT(b.prix(o).Pv, 1e9);
 }
 
-TEST(RecalculeBloc, ATargetOnAWorkFromItsContentsMovesTheirPricesNeverBelowCost)
+TEST(RecalculeBlocTest, ATargetOnAWorkFromItsContentsMovesTheirPricesNeverBelowCost)
 {
     Body b;
     const int o = b.work(kWork, 1, 1);
@@ -176,7 +176,7 @@ TEST(RecalculeBloc, ATargetOnAWorkFromItsContentsMovesTheirPricesNeverBelowCost)
     EXPECT_GE(b.prix(o).Pv, b.prix(o).Deb);
 }
 
-TEST(RecalculeBloc, ANetDifferenceMovesNetPricesAndAWorkFromItsCostTakesItAsOneLine)
+TEST(RecalculeBlocTest, ANetDifferenceMovesNetPricesAndAWorkFromItsCostTakesItAsOneLine)
 {
     RecalculSettings s = debourse();
     s.actualisation = 1.1;
@@ -207,7 +207,7 @@ TEST(RecalculeBloc, ANetDifferenceMovesNetPricesAndAWorkFromItsCostTakesItAsOneL
     EXPECT_DOUBLE_EQ(b.prix(o).PvNet, 14.72) << "a recomputation that does not move its price keeps its net";
 }
 
-TEST(RecalculeBloc, AWorkOfMixedVatCodesShowsCodeZero)
+TEST(RecalculeBlocTest, AWorkOfMixedVatCodesShowsCodeZero)
 {
     Body b;
     const int o = b.work(kWork, 1, 1);
@@ -221,7 +221,7 @@ TEST(RecalculeBloc, AWorkOfMixedVatCodesShowsCodeZero)
     EXPECT_EQ(t.Tva, 0);
 }
 
-TEST(RecalculeBloc, ZeroBasesGiveRatesOfZero)
+TEST(RecalculeBlocTest, ZeroBasesGiveRatesOfZero)
 {
     Body b;
     const int t = b.section();
@@ -254,7 +254,7 @@ TEST(RecalculeBloc, ZeroBasesGiveRatesOfZero)
     (void)t;
 }
 
-TEST(RecalculeBloc, TheWholeDocumentSumsNestedBlocksForTheirQuantities)
+TEST(RecalculeBlocTest, TheWholeDocumentSumsNestedBlocksForTheirQuantities)
 {
     Body b;
     const int t = b.section();
@@ -274,7 +274,7 @@ TEST(RecalculeBloc, TheWholeDocumentSumsNestedBlocksForTheirQuantities)
     EXPECT_DOUBLE_EQ(b.store.line(o).Temps, 0);
 }
 
-TEST(RecalculeBloc, InAEuroDossierTheEuroPricesAreSummed)
+TEST(RecalculeBlocTest, InAEuroDossierTheEuroPricesAreSummed)
 {
     RecalculSettings s;
     s.dossierEuro = true;
@@ -289,7 +289,7 @@ TEST(RecalculeBloc, InAEuroDossierTheEuroPricesAreSummed)
     EXPECT_DOUBLE_EQ(b.prix(t).Deb, 40);
 }
 
-TEST(RecalculeBloc, ChangesSpreadToTheLinesOfTheBlock)
+TEST(RecalculeBlocTest, ChangesSpreadToTheLinesOfTheBlock)
 {
     RecalculSettings s;
     s.facture = true;
@@ -336,7 +336,7 @@ TEST(RecalculeBloc, ChangesSpreadToTheLinesOfTheBlock)
     EXPECT_DOUBLE_EQ(b.store.line(t).Avt, 25);
 }
 
-TEST(RecalculeBloc, ACellTypedOnABlockBecomesItsChangeRecord)
+TEST(RecalculeBlocTest, ACellTypedOnABlockBecomesItsChangeRecord)
 {
     LigneDocument tete;
     tete.Type = kWork;
@@ -363,9 +363,9 @@ TEST(RecalculeBloc, ACellTypedOnABlockBecomesItsChangeRecord)
 
 // The document's survey declares L, the section's H; a line of the
 // section measured "L*H*3" and a labour line measured "4".
-class SurveyedBody : public ::testing::Test {
+class RecalculeBlocSurveyedBodyTest : public ::testing::Test {
 protected:
-    SurveyedBody() : b(settings(survey))
+    RecalculeBlocSurveyedBodyTest() : b(settings(survey))
     {
         t = b.section();
         f = b.add(u'F', 1, 10);
@@ -387,7 +387,7 @@ protected:
     int t = 0, f = 0, m = 0;
 };
 
-TEST_F(SurveyedBody, ALineWithASurveyTakesItsQuantityAfterTheSurveysAroundIt)
+TEST_F(RecalculeBlocSurveyedBodyTest, ALineWithASurveyTakesItsQuantityAfterTheSurveysAroundIt)
 {
     b.run(kWholeDocument);
     EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 30);
@@ -401,7 +401,7 @@ TEST_F(SurveyedBody, ALineWithASurveyTakesItsQuantityAfterTheSurveysAroundIt)
     EXPECT_EQ(survey.calls.size(), 10) << "the section's own survey gives no quantity";
 }
 
-TEST_F(SurveyedBody, ABlockRecomputedAloneSeesTheSurveysAboveIt)
+TEST_F(RecalculeBlocSurveyedBodyTest, ABlockRecomputedAloneSeesTheSurveysAboveIt)
 {
     const int o = b.work(kWork, 1, 1);
     const int c = b.add(u'F', 1, 10, 1);
@@ -413,7 +413,7 @@ TEST_F(SurveyedBody, ABlockRecomputedAloneSeesTheSurveysAboveIt)
     EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 1) << "outside the block";
 }
 
-TEST_F(SurveyedBody, AQuantityTheChangeRecordSetsIsWrittenIntoTheSurvey)
+TEST_F(RecalculeBlocSurveyedBodyTest, AQuantityTheChangeRecordSetsIsWrittenIntoTheSurvey)
 {
     b.run(kWholeDocument);
     Propagation p;
@@ -430,7 +430,7 @@ TEST_F(SurveyedBody, AQuantityTheChangeRecordSetsIsWrittenIntoTheSurvey)
 // lines changedByWholeSum names, and puts them back when no section total
 // moved: every other line must come out of that sum exactly as it went in,
 // whatever its stored figures, in every pricing mode.
-TEST(RecalculeBloc, AWholeSumLeavesTheLinesItIsNotSaidToChangeAsTheyWere)
+TEST(RecalculeBlocTest, AWholeSumLeavesTheLinesItIsNotSaidToChangeAsTheyWere)
 {
     ScriptedSurvey survey;
     RecalculSettings avecMetre;
@@ -492,7 +492,7 @@ TEST(RecalculeBloc, AWholeSumLeavesTheLinesItIsNotSaidToChangeAsTheyWere)
     }
 }
 
-TEST(RecalculeBloc, WithoutASurveyALineKeepsItsQuantity)
+TEST(RecalculeBlocTest, WithoutASurveyALineKeepsItsQuantity)
 {
     Body b;
     const int f = b.add(u'F', 3, 10);
@@ -507,7 +507,7 @@ TEST(RecalculeBloc, WithoutASurveyALineKeepsItsQuantity)
 // in successive progress invoices: each time the work's amount is its
 // percentage of its full price to the cent, and the last one is the full
 // price, never more.
-TEST(RecalculeBloc, ProgressOnAWorkBillsItsPercentageToTheCent)
+TEST(RecalculeBlocTest, ProgressOnAWorkBillsItsPercentageToTheCent)
 {
     RecalculSettings s;
     s.facture = true;

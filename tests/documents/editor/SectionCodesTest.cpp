@@ -26,7 +26,7 @@ QStringList allPairs(int count)
 
 } // namespace
 
-TEST(NewSectionCode, TakesTheFirstFreePairOfTheAlphabet)
+TEST(SectionCodesNewSectionCodeTest, TakesTheFirstFreePairOfTheAlphabet)
 {
     struct Case {
         QStringList taken;
@@ -44,7 +44,7 @@ TEST(NewSectionCode, TakesTheFirstFreePairOfTheAlphabet)
     EXPECT_EQ(NewSectionCode(smallBody().sectionCodes()), QStringLiteral("04"));
 }
 
-TEST(CanAddSection, RefusesTheFiveHundredAndFirstEntry)
+TEST(SectionCodesCanAddSectionTest, RefusesTheFiveHundredAndFirstEntry)
 {
     LineStore s;
     for (int i = 1; i <= kMaxSections; ++i) {

@@ -42,7 +42,7 @@ public:
 
 } // namespace
 
-TEST(MajTranchesParDifference, ALineChangeReachesItsSubSectionSectionAndSubtotal)
+TEST(SectionFiguresTest, ALineChangeReachesItsSubSectionSectionAndSubtotal)
 {
     Difference b;
     ASSERT_TRUE(b.change(10, [](LigneDocument& l) {
@@ -64,7 +64,7 @@ TEST(MajTranchesParDifference, ALineChangeReachesItsSubSectionSectionAndSubtotal
     b.expectAsFreshSummation();
 }
 
-TEST(MajTranchesParDifference, ALineMadeNotIncludedLeavesTheFiguresAndComesBack)
+TEST(SectionFiguresTest, ALineMadeNotIncludedLeavesTheFiguresAndComesBack)
 {
     Difference b;
     ASSERT_TRUE(b.change(5, [](LigneDocument& l) { l.Drapeaux.Variante = true; }));
@@ -79,7 +79,7 @@ TEST(MajTranchesParDifference, ALineMadeNotIncludedLeavesTheFiguresAndComesBack)
     b.expectAsFreshSummation();
 }
 
-TEST(MajTranchesParDifference, AWorkAndASubSectionPassOnTheirOwnChange)
+TEST(SectionFiguresTest, AWorkAndASubSectionPassOnTheirOwnChange)
 {
     Difference b;
     // The work recomputed from a changed component, as cell entry does.
@@ -100,7 +100,7 @@ TEST(MajTranchesParDifference, AWorkAndASubSectionPassOnTheirOwnChange)
     b.expectAsFreshSummation();
 }
 
-TEST(MajTranchesParDifference, AChangedVatCodeAsksForAFreshSummation)
+TEST(SectionFiguresTest, AChangedVatCodeAsksForAFreshSummation)
 {
     Difference b;
     const LinePrices avant = b.at(1).Prix;
@@ -111,7 +111,7 @@ TEST(MajTranchesParDifference, AChangedVatCodeAsksForAFreshSummation)
     EXPECT_DOUBLE_EQ(b.at(1).Prix.Pv, avant.Pv);
 }
 
-TEST(MajTranchesParDifference, OnAnInvoiceTheHeadingsFollowTheirProgress)
+TEST(SectionFiguresTest, OnAnInvoiceTheHeadingsFollowTheirProgress)
 {
     Difference b;
     b.s.facture = true;

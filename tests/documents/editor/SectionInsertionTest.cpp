@@ -59,7 +59,7 @@ Lines threePriced()
 
 } // namespace
 
-TEST(InsereTranche, TheFirstSectionTakesTheLinesAfterItAndAnEarlierOneRenumbersIt)
+TEST(SectionInsertionInsereTrancheTest, TheFirstSectionTakesTheLinesAfterItAndAnEarlierOneRenumbersIt)
 {
     Lines b = threePriced();
     ASSERT_EQ(InsereTranche(b.store, 1, 1, b.s), 1);
@@ -87,7 +87,7 @@ TEST(InsereTranche, TheFirstSectionTakesTheLinesAfterItAndAnEarlierOneRenumbersI
     b.store.checkInvariants();
 }
 
-TEST(InsereTranche, ASubSectionTakesItsSectionsFlagsAndCountsOnceInIt)
+TEST(SectionInsertionInsereTrancheTest, ASubSectionTakesItsSectionsFlagsAndCountsOnceInIt)
 {
     Lines b = threePriced();
     ASSERT_EQ(InsereTranche(b.store, 1, 1, b.s), 1);
@@ -109,7 +109,7 @@ TEST(InsereTranche, ASubSectionTakesItsSectionsFlagsAndCountsOnceInIt)
     EXPECT_DOUBLE_EQ(b.at(1).Prix.Pv, 72.6);
 }
 
-TEST(InsereSousTotal, SumsTheLinesAboveAndDropsALineMadeNotIncluded)
+TEST(SectionInsertionInsereSousTotalTest, SumsTheLinesAboveAndDropsALineMadeNotIncluded)
 {
     Lines b = threePriced();
     b.add(u'F', 1, 100);
@@ -139,7 +139,7 @@ TEST(InsereSousTotal, SumsTheLinesAboveAndDropsALineMadeNotIncluded)
     b.store.checkInvariants();
 }
 
-TEST(InsereTranche, IsRefusedInsideATextOrAWork)
+TEST(SectionInsertionInsereTrancheTest, IsRefusedInsideATextOrAWork)
 {
     Lines b;
     b.add(u'F', 1, 10);

@@ -31,7 +31,7 @@ public:
 
 } // namespace
 
-TEST(AffRecap, ClearsThenGivesTheLinesOutOfSectionAndEverySectionHeadingButNoSubtotal)
+TEST(SectionRecapTest, ClearsThenGivesTheLinesOutOfSectionAndEverySectionHeadingButNoSubtotal)
 {
     // 1 F  2 F  3 T "1"  4 F  5 S  6 T "1.1"  7 M  8 T "2"  9 F
     PricedLines b;
@@ -69,7 +69,7 @@ TEST(AffRecap, ClearsThenGivesTheLinesOutOfSectionAndEverySectionHeadingButNoSub
     b.store.checkInvariants();
 }
 
-TEST(AffRecap, GivesNoOutOfSectionRowWithoutPricedLinesBeforeTheFirstSection)
+TEST(SectionRecapTest, GivesNoOutOfSectionRowWithoutPricedLinesBeforeTheFirstSection)
 {
     PricedLines b;
     b.add(u' ', 0, 0);

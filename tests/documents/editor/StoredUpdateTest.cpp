@@ -12,9 +12,9 @@ namespace {
 
 // An estimate updated in storage, then opened and saved in the body: the
 // body finds every price as the update left it.
-class StoredUpdate : public BodyFixture {
+class StoredUpdateTest : public BodyFixture {
 protected:
-    StoredUpdate() : BodyFixture({"Client", "FinancModeReg", "FinancModeRegLig", "FinancEcheancier"}) {}
+    StoredUpdateTest() : BodyFixture({"Client", "FinancModeReg", "FinancModeRegLig", "FinancEcheancier"}) {}
 
     static LigneDocument priced(QChar type, qint32 id, double qte, double deb, double fg, double ben, quint8 nivOuv)
     {
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(StoredUpdate, AProfitRateGivesEveryLineAndWorkThatRateAndTheBodyAgrees)
+TEST_F(StoredUpdateTest, AProfitRateGivesEveryLineAndWorkThatRateAndTheBodyAgrees)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"Taux1", 20.0}, {"TotalHT", 0.0}, {"DossierEuro", false},
                                   {"CalculEuro", false}, {"Date", QDateTime(QDate(2026, 3, 2), QTime(0, 0))}});

@@ -17,7 +17,7 @@ LigneDocument lineOf(QChar type, int nivOuv, double qteOrig = 0, double pvOrig =
     return l;
 }
 
-TEST(TabStops, TheColumnRulesFollowTheLineTheWorksModeAndTheProgressSetting)
+TEST(TabStopsTest, TheColumnRulesFollowTheLineTheWorksModeAndTheProgressSetting)
 {
     const std::vector<ColumnDescription> invoice = bodyColumns({true, false, false, QString()});
     const TabStopRules plain;
@@ -56,9 +56,9 @@ TEST(TabStops, TheColumnRulesFollowTheLineTheWorksModeAndTheProgressSetting)
 }
 
 // The small body with the columns Num., Réf., Désignation, % Fg, P.R., P.V., Qté.
-class TabStopScreen : public ::testing::Test {
+class TabStopsScreenTest : public ::testing::Test {
 protected:
-    TabStopScreen() : store(smallBody()), columns(bodyColumns({})), screen(store, columns)
+    TabStopsScreenTest() : store(smallBody()), columns(bodyColumns({})), screen(store, columns)
     {
         std::vector<DisplayedColumn> d;
         for (int n : {2, 1, 3, 6, 7, 10, 14})
@@ -84,7 +84,7 @@ protected:
     GridScreen screen;
 };
 
-TEST_F(TabStopScreen, InModeDTheCursorSkipsThePriceColumnsOfTheComponentsButNotOfTheWork)
+TEST_F(TabStopsScreenTest, InModeDTheCursorSkipsThePriceColumnsOfTheComponentsButNotOfTheWork)
 {
     screen.setTabStopRules({true, false, false});
     EXPECT_EQ(visited(3), (QList<int>{1, 3, 6, 7, 10, 14})) << "the work";
@@ -96,7 +96,7 @@ TEST_F(TabStopScreen, InModeDTheCursorSkipsThePriceColumnsOfTheComponentsButNotO
     EXPECT_EQ(visited(5), (QList<int>{1, 3, 6, 7, 10, 14})) << "mode S";
 }
 
-TEST_F(TabStopScreen, ASkippedColumnIsNeverVisitedAndTheDesignationIsTheLastResort)
+TEST_F(TabStopsScreenTest, ASkippedColumnIsNeverVisitedAndTheDesignationIsTheLastResort)
 {
     std::vector<DisplayedColumn> d = screen.displayed();
     d[5].skipped = true; // P.V.

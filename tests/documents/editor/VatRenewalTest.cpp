@@ -4,7 +4,7 @@ using namespace body;
 
 namespace {
 
-class VatRenewalOnLoad : public BodyFixture {
+class VatRenewalTest : public BodyFixture {
 protected:
     void SetUp() override
     {
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(VatRenewalOnLoad, EachTypeTakesItsCodeAndArticlesTheirAccount)
+TEST_F(VatRenewalTest, EachTypeTakesItsCodeAndArticlesTheirAccount)
 {
     MessageRecorder messages(1); // "TVA et comptes"
 
@@ -63,7 +63,7 @@ TEST_F(VatRenewalOnLoad, EachTypeTakesItsCodeAndArticlesTheirAccount)
     EXPECT_EQ(messages.titles[1], QStringLiteral("Comptes associés aux taux de TVA"));
 }
 
-TEST_F(VatRenewalOnLoad, OneCodeForAllTypesAppliesToSectionsAndWorks)
+TEST_F(VatRenewalTest, OneCodeForAllTypesAppliesToSectionsAndWorks)
 {
     MessageRecorder messages(2); // "TVA seulement"
 
@@ -74,7 +74,7 @@ TEST_F(VatRenewalOnLoad, OneCodeForAllTypesAppliesToSectionsAndWorks)
     EXPECT_EQ(messages.texts.size(), 1) << "no account asked, none reported";
 }
 
-TEST_F(VatRenewalOnLoad, IgnoredOrReadOnlyLeavesTheCodes)
+TEST_F(VatRenewalTest, IgnoredOrReadOnlyLeavesTheCodes)
 {
     {
         MessageRecorder messages(3);

@@ -49,7 +49,7 @@ LigneDocument subtotal()
     return s;
 }
 
-class Actualise : public CompanyFixture {
+class ActualiseTest : public CompanyFixture {
 protected:
     void SetUp() override
     {
@@ -80,7 +80,7 @@ protected:
     ReglesActualisation regles;
 };
 
-TEST_F(Actualise, ALabourQuantityRatioGrowsTheLineItsSubtotalAndItsSection)
+TEST_F(ActualiseTest, ALabourQuantityRatioGrowsTheLineItsSubtotalAndItsSection)
 {
     store({head(u'T', 1, 1), priced(u'M', 2, 20, 10, 20), priced(u'F', 3, 10, 10, 20), subtotal()});
     const double section = line(0).Prix.PvNet;
@@ -99,7 +99,7 @@ TEST_F(Actualise, ALabourQuantityRatioGrowsTheLineItsSubtotalAndItsSection)
     EXPECT_NEAR(devis("TotalHT"), totalAvant + net * 0.2, cent);
 }
 
-TEST_F(Actualise, AnOptionLineChangesNoSectionLine)
+TEST_F(ActualiseTest, AnOptionLineChangesNoSectionLine)
 {
     LigneDocument option = priced(u'F', 1, 100, 10, 20);
     option.Drapeaux.Variante = true;
@@ -114,7 +114,7 @@ TEST_F(Actualise, AnOptionLineChangesNoSectionLine)
     EXPECT_DOUBLE_EQ(line(0).Prix.Pv, section.Prix.Pv);
 }
 
-TEST_F(Actualise, AWorkFromItsCostWithOneRateKeepsThatRateExactly)
+TEST_F(ActualiseTest, AWorkFromItsCostWithOneRateKeepsThatRateExactly)
 {
     regles.modeDebourse = true;
     LigneDocument ouvrage = head(u'O', 1, 1);
@@ -132,7 +132,7 @@ TEST_F(Actualise, AWorkFromItsCostWithOneRateKeepsThatRateExactly)
     EXPECT_NEAR(line(1).Prix.Pv, Arrondit(line(1).Prix.Pr * 1.15, 2), cent);
 }
 
-TEST_F(Actualise, AWorkTakesItsContentsVatCodeOrZeroWhenTheyDiffer)
+TEST_F(ActualiseTest, AWorkTakesItsContentsVatCodeOrZeroWhenTheyDiffer)
 {
     LigneDocument mixte = priced(u'M', 1, 20, 10, 20, 1);
     mixte.Tva = 2;
@@ -148,7 +148,7 @@ TEST_F(Actualise, AWorkTakesItsContentsVatCodeOrZeroWhenTheyDiffer)
     EXPECT_EQ(line(0).Tva, 1) << "a section keeps its own code";
 }
 
-TEST_F(Actualise, OnlyTheRowsThatChangedAreRewritten)
+TEST_F(ActualiseTest, OnlyTheRowsThatChangedAreRewritten)
 {
     // 500 lines: sections of twelve works of three components each; one
     // equipment line in the whole document.
@@ -183,7 +183,7 @@ TEST_F(Actualise, OnlyTheRowsThatChangedAreRewritten)
     EXPECT_NEAR(line(equipement - 3).Prix.Pv, ouvrage.Prix.Pv + 2 * 6.6, cent);
 }
 
-TEST_F(Actualise, EachOptionReachesTheLineTypesItNames)
+TEST_F(ActualiseTest, EachOptionReachesTheLineTypesItNames)
 {
     struct Case {
         const char* name;

@@ -100,7 +100,7 @@ protected:
         InvoiceRun total;
         const auto reports = runWorkstationProcesses(
             workers, kInvoicesJob, [&](int w) { return QStringLiteral("%1 %2 %3").arg(count).arg(w).arg(dir.path()); },
-            QStringLiteral("HeaderWorkstationJob.Run"), 300000);
+            QStringLiteral("HeaderWorkstationsJobTest.Run"), 300000);
         for (const auto& own : reports) {
             for (const QStringList& parts : own) {
                 total.saved += parts.value(0).toInt();
@@ -117,7 +117,7 @@ protected:
 
 } // namespace
 
-TEST(HeaderWorkstationJob, Run)
+TEST(HeaderWorkstationsJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kInvoicesJob);
     if (text.isEmpty())

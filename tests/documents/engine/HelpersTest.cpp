@@ -10,7 +10,7 @@
 
 #include <vector>
 
-TEST(NumerotationSuivante, FollowsTheLastNumberOrLetter)
+TEST(HelpersNumerotationSuivanteTest, FollowsTheLastNumberOrLetter)
 {
     struct Cas {
         const char* before;
@@ -27,7 +27,7 @@ TEST(NumerotationSuivante, FollowsTheLastNumberOrLetter)
             << c.before << " sub-level " << c.subLevel;
 }
 
-TEST(LigneValorisee, NeedsAQuantityOrAPrice)
+TEST(HelpersLigneValoriseeTest, NeedsAQuantityOrAPrice)
 {
     LigneDocument texte;
     texte.Libelle = QStringLiteral("Texte seul");
@@ -43,7 +43,7 @@ TEST(LigneValorisee, NeedsAQuantityOrAPrice)
     EXPECT_TRUE(LigneValorisee(cout));
 }
 
-TEST(BorneValeurSaisie, ClampsEachKindToItsRange)
+TEST(HelpersBorneValeurSaisieTest, ClampsEachKindToItsRange)
 {
     struct Cas {
         int genre;
@@ -63,7 +63,7 @@ TEST(BorneValeurSaisie, ClampsEachKindToItsRange)
     }
 }
 
-TEST(AjusteVentilation, PutsTheDifferenceOnTheFirstAmounts)
+TEST(HelpersAjusteVentilationTest, PutsTheDifferenceOnTheFirstAmounts)
 {
     std::vector<double> tiers{33.33, 33.33, 33.33};
     AjusteVentilation(100.00, tiers, 2);
@@ -84,7 +84,7 @@ TEST(AjusteVentilation, PutsTheDifferenceOnTheFirstAmounts)
     EXPECT_EQ(vide[0], 12.5);
 }
 
-TEST(AjusteVentilation, EndsWhenTheAmountsRunOutAndKeepsTheSum)
+TEST(HelpersAjusteVentilationTest, EndsWhenTheAmountsRunOutAndKeepsTheSum)
 {
     // Two opposite amounts that step through zero together would make the
     // walk circle for ever; the leftover lands on the first non-zero amount.
@@ -102,7 +102,7 @@ TEST(AjusteVentilation, EndsWhenTheAmountsRunOutAndKeepsTheSum)
     EXPECT_EQ(unites[0] + unites[1] + unites[2], 7);
 }
 
-TEST(CalculeDateEcheance, AppliesEachRule)
+TEST(HelpersCalculeDateEcheanceTest, AppliesEachRule)
 {
     struct Cas {
         QDate reference;
@@ -140,7 +140,7 @@ TEST(CalculeDateEcheance, AppliesEachRule)
             << c.type << " " << c.jours << " from " << c.reference.toString(Qt::ISODate).toStdString();
 }
 
-TEST(TypeFinancier, GivesEachKindItsFinanceCodePartyAndLabel)
+TEST(HelpersTypeFinancierTest, GivesEachKindItsFinanceCodePartyAndLabel)
 {
     struct Cas {
         const char* code;
@@ -174,7 +174,7 @@ TEST(TypeFinancier, GivesEachKindItsFinanceCodePartyAndLabel)
     EXPECT_EQ(TypeDocumentFinancier(QStringLiteral("F"), true), QStringLiteral("AF"));
 }
 
-TEST(RepartitMontantEcheances, GivesTheRemainderToTheFirstLineAndLeavesTheRetention)
+TEST(HelpersRepartitMontantEcheancesTest, GivesTheRemainderToTheFirstLineAndLeavesTheRetention)
 {
     DueDates e(4);
     e[0].Pourcentage = 30;

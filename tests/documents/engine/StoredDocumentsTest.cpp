@@ -49,9 +49,9 @@ LigneDocument fullLine()
 
 } // namespace
 
-class StoredLines : public CompanyFixture {};
+class StoredDocumentsLinesTest : public CompanyFixture {};
 
-TEST_F(StoredLines, LineReadsBackAsWrittenTextsTrimmedMarkLost)
+TEST_F(StoredDocumentsLinesTest, LineReadsBackAsWrittenTextsTrimmedMarkLost)
 {
     const LigneDocument ecrite = fullLine();
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {ecrite});
@@ -79,7 +79,7 @@ TEST_F(StoredLines, LineReadsBackAsWrittenTextsTrimmedMarkLost)
     EXPECT_EQ(lue.ResultatMetre, QStringLiteral("2,50"));
 }
 
-TEST_F(StoredLines, FreeLineTypeSurvivesTheTrim)
+TEST_F(StoredDocumentsLinesTest, FreeLineTypeSurvivesTheTrim)
 {
     addLines(QStringLiteral("DevisLigne"), QStringLiteral("D1"), {ligne(QLatin1Char(' '), 1, 0, 0, 5, 5, 1)});
     auto rs = db->OpenRecordset(QStringLiteral("DevisLigne"), dao::dbOpenTable);
@@ -89,7 +89,7 @@ TEST_F(StoredLines, FreeLineTypeSurvivesTheTrim)
     EXPECT_EQ(lue.Type, QLatin1Char(' '));
 }
 
-TEST_F(StoredLines, OlderTableWithoutProgressColumnsLeavesThoseFields)
+TEST_F(StoredDocumentsLinesTest, OlderTableWithoutProgressColumnsLeavesThoseFields)
 {
     db->Execute(QStringLiteral("CREATE TABLE VieilleLigne (Code TEXT(8), NumLig LONG, Type TEXT(1), Qte DOUBLE, "
                                "Libelle MEMO)"));
@@ -133,7 +133,7 @@ QStringList fieldsOf(const LigneDocument& l)
 // The document's lines come from a forward read straight into each line;
 // a recordset read row by row is the general way, and both must agree on
 // every field, Null and odd values included, all columns or the totals' only.
-TEST_F(StoredLines, DocumentLinesEqualTheLinesReadRowByRow)
+TEST_F(StoredDocumentsLinesTest, DocumentLinesEqualTheLinesReadRowByRow)
 {
     LigneDocument libre = ligne(QLatin1Char(' '), 0, 0, 0, 0, 0, 0);
     libre.Libelle = QStringLiteral("Ligne libre accentuée é  ");
@@ -176,7 +176,7 @@ TEST_F(StoredLines, DocumentLinesEqualTheLinesReadRowByRow)
     EXPECT_TRUE(readDocumentLines(*db, QStringLiteral("DevisLigne"), QStringLiteral("AUCUN")).empty());
 }
 
-class StoredTotals : public CompanyFixture {
+class StoredDocumentsTotalsTest : public CompanyFixture {
 protected:
     void estimateWithFooter(const QString& code)
     {
@@ -229,12 +229,12 @@ protected:
     }
 };
 
-TEST_F(StoredTotals, UnknownDocumentWritesNothing)
+TEST_F(StoredDocumentsTotalsTest, UnknownDocumentWritesNothing)
 {
     EXPECT_FALSE(CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("NONE"), 1));
 }
 
-TEST_F(StoredTotals, EstimateHeaderAndFooterCarryTheHandCheckedFigures)
+TEST_F(StoredDocumentsTotalsTest, EstimateHeaderAndFooterCarryTheHandCheckedFigures)
 {
     estimateWithFooter(QStringLiteral("D0001"));
     const auto totaux = CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1.05);
@@ -271,7 +271,7 @@ TEST_F(StoredTotals, EstimateHeaderAndFooterCarryTheHandCheckedFigures)
 
 // A batch tool that has just written the lines gives them in memory: the
 // header and footer it writes must be those a read of the stored lines gives.
-TEST_F(StoredTotals, LinesGivenInMemoryWriteWhatTheStoredLinesWould)
+TEST_F(StoredDocumentsTotalsTest, LinesGivenInMemoryWriteWhatTheStoredLinesWould)
 {
     estimateWithFooter(QStringLiteral("D0001"));
     const QString header = QStringLiteral("SELECT * FROM Devis");
@@ -291,7 +291,7 @@ TEST_F(StoredTotals, LinesGivenInMemoryWriteWhatTheStoredLinesWould)
     EXPECT_NEAR(lus[3], 398.21, cent);
 }
 
-TEST_F(StoredTotals, KeepFlagComputesWithoutWriting)
+TEST_F(StoredDocumentsTotalsTest, KeepFlagComputesWithoutWriting)
 {
     estimateWithFooter(QStringLiteral("D0001"));
     const auto totaux = CalculeTotauxDocument(*db, QStringLiteral("DEVCLI"), QStringLiteral("D0001"), 1, true);
@@ -301,7 +301,7 @@ TEST_F(StoredTotals, KeepFlagComputesWithoutWriting)
     EXPECT_NEAR(devis(QStringLiteral("Temps")), 4.5, cent); // only a zero time is filled in
 }
 
-TEST_F(StoredTotals, InvoiceWithDepositRetentionAndForcedTotal)
+TEST_F(StoredDocumentsTotalsTest, InvoiceWithDepositRetentionAndForcedTotal)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
     invoice(QStringLiteral("F0001"));
@@ -334,7 +334,7 @@ TEST_F(StoredTotals, InvoiceWithDepositRetentionAndForcedTotal)
     EXPECT_EQ(echeances(QStringLiteral("FC"), QStringLiteral("F0001")), 3);
 }
 
-TEST_F(StoredTotals, PriceChangeKeepsTheDueDatesAndTheirShares)
+TEST_F(StoredDocumentsTotalsTest, PriceChangeKeepsTheDueDatesAndTheirShares)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
     invoice(QStringLiteral("F0001"), {{QStringLiteral("Acompte"), 0.0}, {QStringLiteral("RG"), 0.0}});
@@ -355,7 +355,7 @@ TEST_F(StoredTotals, PriceChangeKeepsTheDueDatesAndTheirShares)
     EXPECT_NEAR(client(QStringLiteral("CA")), ttc, cent);
 }
 
-TEST_F(StoredTotals, AWriteFailingAnywhereLeavesTheInvoiceItsCustomerAndItsScheduleAsTheyWere)
+TEST_F(StoredDocumentsTotalsTest, AWriteFailingAnywhereLeavesTheInvoiceItsCustomerAndItsScheduleAsTheyWere)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
     invoice(QStringLiteral("F0001"), {{QStringLiteral("Acompte"), 0.0}, {QStringLiteral("RG"), 0.0}});
@@ -381,7 +381,7 @@ TEST_F(StoredTotals, AWriteFailingAnywhereLeavesTheInvoiceItsCustomerAndItsSched
 
 // Totals saved beside a schedule left for another amount would have the
 // customer owe two different sums.
-TEST_F(StoredTotals, TermsThatGiveNoDateRefuseTheSaveUntilMendedAndAMatchedScheduleStaysAsItIs)
+TEST_F(StoredDocumentsTotalsTest, TermsThatGiveNoDateRefuseTheSaveUntilMendedAndAMatchedScheduleStaysAsItIs)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
     invoice(QStringLiteral("F0001"),
@@ -420,7 +420,7 @@ TEST_F(StoredTotals, TermsThatGiveNoDateRefuseTheSaveUntilMendedAndAMatchedSched
     EXPECT_EQ(content({QStringLiteral("FinancEcheancier")}), schedule);
 }
 
-TEST_F(StoredTotals, CreditNoteLowersTheCustomerAndGetsOneDueDate)
+TEST_F(StoredDocumentsTotalsTest, CreditNoteLowersTheCustomerAndGetsOneDueDate)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
     addHeader(QStringLiteral("Facture"), QStringLiteral("A0001"),
@@ -437,7 +437,7 @@ TEST_F(StoredTotals, CreditNoteLowersTheCustomerAndGetsOneDueDate)
     EXPECT_EQ(echeance(QStringLiteral("A0001"), 1, QStringLiteral("DateEcheance")).toDate(), QDate(2025, 3, 3));
 }
 
-TEST_F(StoredTotals, ProgressInvoiceShowsWorkDoneAndChargesTheRest)
+TEST_F(StoredDocumentsTotalsTest, ProgressInvoiceShowsWorkDoneAndChargesTheRest)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
     addHeader(QStringLiteral("Facture"), QStringLiteral("P1"),
@@ -453,7 +453,7 @@ TEST_F(StoredTotals, ProgressInvoiceShowsWorkDoneAndChargesTheRest)
     EXPECT_NEAR(facture(QStringLiteral("P2"), QStringLiteral("TotalTTC")), 600, cent);
 }
 
-TEST_F(StoredTotals, EuroDocumentMovesAFrancCustomerByTheFrancValue)
+TEST_F(StoredDocumentsTotalsTest, EuroDocumentMovesAFrancCustomerByTheFrancValue)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
     LigneDocument l = ligne(QLatin1Char(' '), 1, 0, 0, 655.96, 655.96, 1);
@@ -471,7 +471,7 @@ TEST_F(StoredTotals, EuroDocumentMovesAFrancCustomerByTheFrancValue)
 // retyped at 200,00: 200 / 6.55957 = 30.4898, so 30,49, where the changes
 // converted one by one give 15,24 + 15,24 = 30,48. A credit note of 100,00
 // then takes 15,24 off.
-TEST_F(StoredTotals, ACustomerInAnotherCurrencyFollowsItsDocumentsConvertedWhole)
+TEST_F(StoredDocumentsTotalsTest, ACustomerInAnotherCurrencyFollowsItsDocumentsConvertedWhole)
 {
     addCustomer(QStringLiteral("DUPONT"), true, 0, 0);
     const QString c = QStringLiteral("C");
@@ -491,7 +491,7 @@ TEST_F(StoredTotals, ACustomerInAnotherCurrencyFollowsItsDocumentsConvertedWhole
 // give summed again: 398.21 F, 120.00 EUR (787.15 F), and a credit note of
 // 100.00 F at 20 % saved at 120.00 then again at 240.00:
 // 398.21 + 787.15 - 240.00 = 945.36.
-TEST_F(StoredTotals, TheTurnoverEachSaveCarriesIsTheCustomersInvoicesSummedAgain)
+TEST_F(StoredDocumentsTotalsTest, TheTurnoverEachSaveCarriesIsTheCustomersInvoicesSummedAgain)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 0, 0);
     invoice(QStringLiteral("F0001"));
@@ -519,7 +519,7 @@ TEST_F(StoredTotals, TheTurnoverEachSaveCarriesIsTheCustomersInvoicesSummedAgain
     EXPECT_NEAR(ChiffreAffairesClient(*db, {QStringLiteral("DUPONT"), false, 6.55957, 2}), 945.36, 1e-9);
 }
 
-TEST_F(StoredTotals, FailedSaveLeavesHeaderAndCustomerUntouched)
+TEST_F(StoredDocumentsTotalsTest, FailedSaveLeavesHeaderAndCustomerUntouched)
 {
     addCustomer(QStringLiteral("DUPONT"), false, 1000, 500);
     invoice(QStringLiteral("F0001"));
@@ -535,7 +535,7 @@ TEST_F(StoredTotals, FailedSaveLeavesHeaderAndCustomerUntouched)
 // the last, a chain begun in francs and carried on in euros included:
 // 6 559,57 F are 1 000,00 EUR (x 6,55957). The estimate's remainder, by VAT
 // code, stays unknown across two currencies.
-TEST_F(StoredTotals, AChainNetAddsFrancAndEuroInvoicesInTheLastOnesCurrency)
+TEST_F(StoredDocumentsTotalsTest, AChainNetAddsFrancAndEuroInvoicesInTheLastOnesCurrency)
 {
     struct Case {
         bool firstEuro;

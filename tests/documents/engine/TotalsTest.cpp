@@ -21,7 +21,7 @@ using docenginetest::cent;
 
 } // namespace
 
-TEST(TotaliseBloc, SumsAWorkWithItsSubWorkAndKeepsItsOwnPrice)
+TEST(TotalsTotaliseBlocTest, SumsAWorkWithItsSubWorkAndKeepsItsOwnPrice)
 {
     const auto lignes = referenceEstimate();
     TotauxBloc ouvrage;
@@ -46,7 +46,7 @@ TEST(TotaliseBloc, SumsAWorkWithItsSubWorkAndKeepsItsOwnPrice)
     EXPECT_NEAR(section.PvU, 331, cent);
 }
 
-TEST(TotaliseBloc, OptionBlockAddsOnlyItsPriceIncludingVat)
+TEST(TotalsTotaliseBlocTest, OptionBlockAddsOnlyItsPriceIncludingVat)
 {
     std::vector<LigneDocument> l;
     l.push_back(section(0, 0, 50, 50));
@@ -62,7 +62,7 @@ TEST(TotaliseBloc, OptionBlockAddsOnlyItsPriceIncludingVat)
     EXPECT_NEAR(s.Variante, 84.40, cent); // 2 x 40.00 x 1.055
 }
 
-TEST(TotaliseBloc, WorkWithoutPricedComponentsKeepsItsOwnVatCode)
+TEST(TotalsTotaliseBlocTest, WorkWithoutPricedComponentsKeepsItsOwnVatCode)
 {
     std::vector<LigneDocument> l;
     l.push_back(ligne(QLatin1Char('O'), 1, 0, 0, 250, 250, 2, 1));
@@ -73,7 +73,7 @@ TEST(TotaliseBloc, WorkWithoutPricedComponentsKeepsItsOwnVatCode)
     EXPECT_NEAR(racine.HT[0], 0, cent);
 }
 
-TEST(TotaliseDocument, CountsSectionsAndTheLinesBeforeTheFirstOne)
+TEST(TotalsTotaliseDocumentTest, CountsSectionsAndTheLinesBeforeTheFirstOne)
 {
     TotauxDocument t;
     TotaliseDocument(referenceEstimate(), francsContext(), t);
@@ -93,7 +93,7 @@ TEST(TotaliseDocument, CountsSectionsAndTheLinesBeforeTheFirstOne)
 // The supplier or subcontractor column makes subcontracting on a section,
 // a work, labour or equipment; on a supply or a free line it names the
 // supplier, and the supply is bought, not subcontracted.
-TEST(TotaliseDocument, OnlyASubcontractorMakesSubcontracting)
+TEST(TotalsTotaliseDocumentTest, OnlyASubcontractorMakesSubcontracting)
 {
     const struct {
         char section;   // the code on the section heading ('-' none)
@@ -116,7 +116,7 @@ TEST(TotaliseDocument, OnlyASubcontractorMakesSubcontracting)
     }
 }
 
-TEST(TotaliseDocument, LineBeforeAnySectionReachesTheTotals)
+TEST(TotalsTotaliseDocumentTest, LineBeforeAnySectionReachesTheTotals)
 {
     std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 4, 0, 0, 12.5, 12.5, 1)};
     TotauxDocument t;
@@ -128,7 +128,7 @@ TEST(TotaliseDocument, LineBeforeAnySectionReachesTheTotals)
     EXPECT_NEAR(t.TotalTTC, 60, cent);
 }
 
-TEST(TotaliseDocument, EmptyDocumentGivesZeroEverywhere)
+TEST(TotalsTotaliseDocumentTest, EmptyDocumentGivesZeroEverywhere)
 {
     TotauxDocument t;
     TotaliseDocument({}, francsContext(), t);
@@ -142,7 +142,7 @@ TEST(TotaliseDocument, EmptyDocumentGivesZeroEverywhere)
     EXPECT_NEAR(t.TotalHTNet, 30, cent);
 }
 
-class FooterAndVat : public ::testing::Test {
+class TotalsFooterAndVatTest : public ::testing::Test {
 protected:
     TotauxDocument calcule(FooterInput in)
     {
@@ -161,7 +161,7 @@ protected:
     }
 };
 
-TEST_F(FooterAndVat, NoFooterLineLeavesTheNetAsItIs)
+TEST_F(TotalsFooterAndVatTest, NoFooterLineLeavesTheNetAsItIs)
 {
     const TotauxDocument t = calcule(FooterInput());
     EXPECT_NEAR(t.TotalHTNet, 351, cent);
@@ -171,7 +171,7 @@ TEST_F(FooterAndVat, NoFooterLineLeavesTheNetAsItIs)
     EXPECT_NEAR(t.TotalTVA, t.TvaReelle, cent);
 }
 
-TEST_F(FooterAndVat, DiscountsAndSurchargeSpreadOverVatCodes)
+TEST_F(TotalsFooterAndVatTest, DiscountsAndSurchargeSpreadOverVatCodes)
 {
     const TotauxDocument t = calcule(discountsAndCarriage());
     EXPECT_EQ(t.NbPostes, 3);
@@ -189,7 +189,7 @@ TEST_F(FooterAndVat, DiscountsAndSurchargeSpreadOverVatCodes)
     EXPECT_NEAR(t.TotalTTC, 398.21, cent);
 }
 
-TEST_F(FooterAndVat, SurchargeOnEqualBasesGoesToTheFirstCode)
+TEST_F(TotalsFooterAndVatTest, SurchargeOnEqualBasesGoesToTheFirstCode)
 {
     std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 1),
                                  ligne(QLatin1Char(' '), 1, 0, 0, 100, 100, 2)};
@@ -202,7 +202,7 @@ TEST_F(FooterAndVat, SurchargeOnEqualBasesGoesToTheFirstCode)
     EXPECT_NEAR(t.HTNet[2], 100, cent);
 }
 
-TEST_F(FooterAndVat, ForcedTotalIsKeptWithinFiveCents)
+TEST_F(TotalsFooterAndVatTest, ForcedTotalIsKeptWithinFiveCents)
 {
     struct Cas {
         double ttc;
@@ -221,7 +221,7 @@ TEST_F(FooterAndVat, ForcedTotalIsKeptWithinFiveCents)
     }
 }
 
-TEST_F(FooterAndVat, ProgressInvoiceDeductsThePreviousOne)
+TEST_F(TotalsFooterAndVatTest, ProgressInvoiceDeductsThePreviousOne)
 {
     std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 1500, 1500, 1)};
     TotauxDocument t;
@@ -238,7 +238,7 @@ TEST_F(FooterAndVat, ProgressInvoiceDeductsThePreviousOne)
     EXPECT_NEAR(t.TVA[1], 100, cent);
 }
 
-TEST_F(FooterAndVat, EuroDocumentDerivesFrancsFromItsOwnAmounts)
+TEST_F(TotalsFooterAndVatTest, EuroDocumentDerivesFrancsFromItsOwnAmounts)
 {
     std::vector<LigneDocument> l{ligne(QLatin1Char(' '), 1, 0, 0, 655.96, 655.96, 1)};
     l[0].Prix.PvEuro = 100;

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
-TEST(LitDateSaisie, DateFieldsGiveRealDatesWithFourDigitYears)
+TEST(EntryFieldTest, DateFieldsGiveRealDatesWithFourDigitYears)
 {
     struct Cas {
         const char* texte;

@@ -13,7 +13,7 @@ LigneEcheance due(double montant, bool rg = false)
     return e;
 }
 
-TEST(ScheduleTest, ComplementFillsWhatIsMissingAndNeverGoesBelowZero)
+TEST(SettlementScheduleTest, ComplementFillsWhatIsMissingAndNeverGoesBelowZero)
 {
     const DueDates e{due(100), due(355.5), due(23.28, true)};
     EXPECT_EQ(scheduleTotal(e, 2), 455.5) << "the retention entry is not counted";
@@ -23,7 +23,7 @@ TEST(ScheduleTest, ComplementFillsWhatIsMissingAndNeverGoesBelowZero)
     EXPECT_EQ(complementAmount(e, 1, 50, 2), 0) << "an over-full schedule gives nothing";
 }
 
-TEST(ScheduleTest, ALineLeftIsCompletedOrClearedAndTheRetentionIsWrittenLast)
+TEST(SettlementScheduleTest, ALineLeftIsCompletedOrClearedAndTheRetentionIsWrittenLast)
 {
     const QDate doc(2025, 1, 15);
     const QDate today(2025, 3, 1);
@@ -52,7 +52,7 @@ TEST(ScheduleTest, ALineLeftIsCompletedOrClearedAndTheRetentionIsWrittenLast)
     EXPECT_EQ(scheduleToWrite({due(100)}, 0, 0, QDate(), today).size(), 1) << "nothing retained, no entry";
 }
 
-TEST(FooterValidationTest, EachCheckAsksOrRefusesInItsTurn)
+TEST(SettlementFooterValidationTest, EachCheckAsksOrRefusesInItsTurn)
 {
     ValidationFigures ok;
     ok.facture = true;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class EstimateWindowTest : public HeaderWindowTest {
+class HeaderWindowEstimateWindowTest : public HeaderWindowTest {
 protected:
     void SetUp() override
     {
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(EstimateWindowTest, OpensANewEstimateOnTheFirstFreeCodeAndLoadsATypedOne)
+TEST_F(HeaderWindowEstimateWindowTest, OpensANewEstimateOnTheFirstFreeCodeAndLoadsATypedOne)
 {
     ASSERT_TRUE(open());
     EXPECT_EQ(form->windowTitle(), "Devis [Créer]");
@@ -37,7 +37,7 @@ TEST_F(EstimateWindowTest, OpensANewEstimateOnTheFirstFreeCodeAndLoadsATypedOne)
     EXPECT_TRUE(texts.isEmpty()) << texts.join(' ').toStdString();
 }
 
-TEST_F(EstimateWindowTest, F4OnTheCodeSearchesTheEstimatesAndTheChosenOneIsLoaded)
+TEST_F(HeaderWindowEstimateWindowTest, F4OnTheCodeSearchesTheEstimatesAndTheChosenOneIsLoaded)
 {
     ASSERT_TRUE(open());
     key(Qt::Key_F4);
@@ -48,7 +48,7 @@ TEST_F(EstimateWindowTest, F4OnTheCodeSearchesTheEstimatesAndTheChosenOneIsLoade
     EXPECT_EQ(field(HeaderField::Code)->Text(), "D0001");
 }
 
-TEST_F(EstimateWindowTest, F11ProposesTheFirstFreeCustomerAndLeavingAKnownOneFillsTheAddress)
+TEST_F(HeaderWindowEstimateWindowTest, F11ProposesTheFirstFreeCustomerAndLeavingAKnownOneFillsTheAddress)
 {
     ASSERT_TRUE(open());
     field(HeaderField::CodeClient)->setFocus();
@@ -62,7 +62,7 @@ TEST_F(EstimateWindowTest, F11ProposesTheFirstFreeCustomerAndLeavingAKnownOneFil
     EXPECT_EQ(field(HeaderField::Ville)->Text(), "LYON");
 }
 
-TEST_F(EstimateWindowTest, F4OnADateDropsTheCalendar)
+TEST_F(HeaderWindowEstimateWindowTest, F4OnADateDropsTheCalendar)
 {
     ASSERT_TRUE(open());
     field(HeaderField::Date)->setFocus();
@@ -73,7 +73,7 @@ TEST_F(EstimateWindowTest, F4OnADateDropsTheCalendar)
     calendar->close();
 }
 
-TEST_F(EstimateWindowTest, PageDownSavesTheEstimateThenLoadsTheNext)
+TEST_F(HeaderWindowEstimateWindowTest, PageDownSavesTheEstimateThenLoadsTheNext)
 {
     ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0001")));
     type(HeaderField::Info, QStringLiteral("Urgent"));
@@ -86,7 +86,7 @@ TEST_F(EstimateWindowTest, PageDownSavesTheEstimateThenLoadsTheNext)
 
 // The field shortens a typed date to two digits of the year when left: the
 // header saves the date as typed, past 2030 too.
-TEST_F(EstimateWindowTest, DatesTypedPast2030AreSavedWithTheirCentury)
+TEST_F(HeaderWindowEstimateWindowTest, DatesTypedPast2030AreSavedWithTheirCentury)
 {
     ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0002")));
     for (HeaderField f : {HeaderField::Date, HeaderField::DateTrav}) {
@@ -103,7 +103,7 @@ TEST_F(EstimateWindowTest, DatesTypedPast2030AreSavedWithTheirCentury)
 
 // F2 pressed in the start of works: a text that is no date is refused, never
 // saved as an empty date over the one stored.
-TEST_F(EstimateWindowTest, F2FromAWorksStartThatIsNoDateKeepsTheStoredOne)
+TEST_F(HeaderWindowEstimateWindowTest, F2FromAWorksStartThatIsNoDateKeepsTheStoredOne)
 {
     ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0002")));
     type(HeaderField::DateTrav, QStringLiteral("15/03/2031"));
@@ -118,7 +118,7 @@ TEST_F(EstimateWindowTest, F2FromAWorksStartThatIsNoDateKeepsTheStoredOne)
               QDate(2031, 3, 15)) << texts.join(u'|').toStdString();
 }
 
-TEST_F(EstimateWindowTest, F2SavesTheChangedHeaderAndHandsTheBodyItsNineArgumentsThenEscapeCloses)
+TEST_F(HeaderWindowEstimateWindowTest, F2SavesTheChangedHeaderAndHandsTheBodyItsNineArgumentsThenEscapeCloses)
 {
     ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0002")));
     type(HeaderField::Nom, QStringLiteral("DUPONT ET FILS"));
@@ -143,7 +143,7 @@ TEST_F(EstimateWindowTest, F2SavesTheChangedHeaderAndHandsTheBodyItsNineArgument
     EXPECT_EQ(reserveOnB(49, QStringLiteral("D0002")), "");
 }
 
-TEST_F(EstimateWindowTest, EnterAfterTheLastInformationLineActsAsF2)
+TEST_F(HeaderWindowEstimateWindowTest, EnterAfterTheLastInformationLineActsAsF2)
 {
     ASSERT_TRUE(open(QStringLiteral("DEVCLI"), 1, QStringLiteral("D0001")));
     type(HeaderField::InfoSuite, QStringLiteral("Fin"));
@@ -152,7 +152,7 @@ TEST_F(EstimateWindowTest, EnterAfterTheLastInformationLineActsAsF2)
     EXPECT_EQ(bodies.size(), 1u);
 }
 
-TEST_F(EstimateWindowTest, ADocumentReservedElsewhereOffersToViewItAndOpensTheBodyReadOnly)
+TEST_F(HeaderWindowEstimateWindowTest, ADocumentReservedElsewhereOffersToViewItAndOpensTheBodyReadOnly)
 {
     ASSERT_EQ(reserveOnB(49, QStringLiteral("D0001")), "");
     ASSERT_TRUE(open());
@@ -164,7 +164,7 @@ TEST_F(EstimateWindowTest, ADocumentReservedElsewhereOffersToViewItAndOpensTheBo
     EXPECT_FALSE(field(HeaderField::Nom)->isEnabled());
 }
 
-TEST_F(EstimateWindowTest, EachSearchFieldShowsItsKeysInTheStatusLine)
+TEST_F(HeaderWindowEstimateWindowTest, EachSearchFieldShowsItsKeysInTheStatusLine)
 {
     const std::pair<HeaderField, const char*> cases[] = {
         {HeaderField::Date, "F4 : Calendrier"},
@@ -181,7 +181,7 @@ TEST_F(EstimateWindowTest, EachSearchFieldShowsItsKeysInTheStatusLine)
     }
 }
 
-TEST_F(EstimateWindowTest, TheNoteAndTheLetterEditedAreSavedWithTheHeader)
+TEST_F(HeaderWindowEstimateWindowTest, TheNoteAndTheLetterEditedAreSavedWithTheHeader)
 {
     struct Case {
         Qt::Key key;
@@ -210,7 +210,7 @@ TEST_F(EstimateWindowTest, TheNoteAndTheLetterEditedAreSavedWithTheHeader)
     EXPECT_EQ(bodies.size(), 2u);
 }
 
-class ReadOnlyWindowTest : public HeaderWindowTest {
+class HeaderWindowReadOnlyWindowTest : public HeaderWindowTest {
 protected:
     void SetUp() override
     {
@@ -222,7 +222,7 @@ protected:
     }
 };
 
-TEST_F(ReadOnlyWindowTest, OnlyTheCodeStaysOpenTheReasonShowsAndF2OpensTheBodyUnlessLocked)
+TEST_F(HeaderWindowReadOnlyWindowTest, OnlyTheCodeStaysOpenTheReasonShowsAndF2OpensTheBodyUnlessLocked)
 {
     struct Case {
         const char* type;
@@ -259,7 +259,7 @@ TEST_F(ReadOnlyWindowTest, OnlyTheCodeStaysOpenTheReasonShowsAndF2OpensTheBodyUn
     }
 }
 
-TEST_F(ReadOnlyWindowTest, TabFromTheCodeOfAReadOnlyDocumentComesBackWithTheReason)
+TEST_F(HeaderWindowReadOnlyWindowTest, TabFromTheCodeOfAReadOnlyDocumentComesBackWithTheReason)
 {
     ASSERT_TRUE(open(QStringLiteral("FACCLI"), 1, QStringLiteral("F0001")));
     field(HeaderField::Code)->setFocus();
@@ -271,7 +271,7 @@ TEST_F(ReadOnlyWindowTest, TabFromTheCodeOfAReadOnlyDocumentComesBackWithTheReas
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("Historique"))->isVisible());
 }
 
-TEST_F(EstimateWindowTest, TextsFitAtEveryScale)
+TEST_F(HeaderWindowEstimateWindowTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmDFEntete"), [] {
         auto* f = new frmDFEntete;

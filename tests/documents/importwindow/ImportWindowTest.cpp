@@ -194,7 +194,7 @@ TEST_F(ImportWindowTest, TextsFitAtEveryScale)
 }
 
 // An estimate of two sections, the first holding a work.
-class DocumentPartImportTest : public ImportWindowTest {
+class ImportWindowDocumentPartImportTest : public ImportWindowTest {
 protected:
     void SetUp() override
     {
@@ -223,7 +223,7 @@ protected:
     }
 };
 
-TEST_F(DocumentPartImportTest, ASectionOrAWorkComesAlone)
+TEST_F(ImportWindowDocumentPartImportTest, ASectionOrAWorkComesAlone)
 {
     const struct {
         const char* node;
@@ -248,7 +248,7 @@ TEST_F(DocumentPartImportTest, ASectionOrAWorkComesAlone)
     }
 }
 
-TEST_F(DocumentPartImportTest, AnsweringNoChangesNothing)
+TEST_F(ImportWindowDocumentPartImportTest, AnsweringNoChangesNothing)
 {
     answer = [](const QString&) { return 2; };
     const int avant = corps->document().store().count();
@@ -258,7 +258,7 @@ TEST_F(DocumentPartImportTest, AnsweringNoChangesNothing)
     EXPECT_EQ(corps->document().store().count(), avant);
 }
 
-TEST_F(DocumentPartImportTest, TheCodeComesFromTheListOfEstimates)
+TEST_F(ImportWindowDocumentPartImportTest, TheCodeComesFromTheListOfEstimates)
 {
     frmDFImport* imp = openImport(9);
     imp->Saisie[1]->setFocus();
@@ -271,7 +271,7 @@ TEST_F(DocumentPartImportTest, TheCodeComesFromTheListOfEstimates)
     EXPECT_EQ(treeTexts(imp).value(0), QStringLiteral("Devis [D0002]"));
 }
 
-TEST_F(DocumentPartImportTest, NodesOpenAndCloseButTheRootStaysOpen)
+TEST_F(ImportWindowDocumentPartImportTest, NodesOpenAndCloseButTheRootStaysOpen)
 {
     frmDFImport* imp = selectNode(QStringLiteral("Toiture"));
     QTreeWidgetItem* toiture = imp->OutLine->currentItem();

@@ -12,9 +12,9 @@ namespace {
 
 // The header window of invoices with the choice window behind it, on a
 // company holding a franc estimate and a chain of invoices.
-class InvoiceChoiceTest : public HeaderWindowTest {
+class InvoiceChoiceWindowTest : public HeaderWindowTest {
 protected:
-    InvoiceChoiceTest() : HeaderWindowTest({"DevisLigne", "DevisPoste", "FactureLigne", "FacturePoste"}) {}
+    InvoiceChoiceWindowTest() : HeaderWindowTest({"DevisLigne", "DevisPoste", "FactureLigne", "FacturePoste"}) {}
 
     void SetUp() override
     {
@@ -97,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(InvoiceChoiceTest, AFrancEstimateTransferredThroughTheWindowsCarriesItsDepositInEurosToTheBody)
+TEST_F(InvoiceChoiceWindowTest, AFrancEstimateTransferredThroughTheWindowsCarriesItsDepositInEurosToTheBody)
 {
     ASSERT_TRUE(open(QStringLiteral("FACCLI")));
     QStringList seen;
@@ -152,7 +152,7 @@ TEST_F(InvoiceChoiceTest, AFrancEstimateTransferredThroughTheWindowsCarriesItsDe
 // The number the header proposes is the next one of the series: leaving it
 // offers the same choice as a typed one, so that an estimate transferred
 // takes it and the numbering keeps no gap.
-TEST_F(InvoiceChoiceTest, TheProposedNumberIsTheInvoiceTheTransferOfAnEstimateMakes)
+TEST_F(InvoiceChoiceWindowTest, TheProposedNumberIsTheInvoiceTheTransferOfAnEstimateMakes)
 {
     ASSERT_TRUE(open(QStringLiteral("FACCLI")));
     EXPECT_EQ(form->windowTitle(), "Facture [Créer]");
@@ -174,7 +174,7 @@ TEST_F(InvoiceChoiceTest, TheProposedNumberIsTheInvoiceTheTransferOfAnEstimateMa
               0);
 }
 
-TEST_F(InvoiceChoiceTest, QuitGoesBackToTheChoiceThenCancelsAndTheHeaderStaysADirectInvoiceOnItsCode)
+TEST_F(InvoiceChoiceWindowTest, QuitGoesBackToTheChoiceThenCancelsAndTheHeaderStaysADirectInvoiceOnItsCode)
 {
     ASSERT_TRUE(open(QStringLiteral("FACCLI")));
     bool back = false;
@@ -197,7 +197,7 @@ TEST_F(InvoiceChoiceTest, QuitGoesBackToTheChoiceThenCancelsAndTheHeaderStaysADi
     EXPECT_EQ(form->rules()->transfertType(), "");
 }
 
-TEST_F(InvoiceChoiceTest, EachCodeIsCheckedAndOnlyAnAcceptedOneIsDescribed)
+TEST_F(InvoiceChoiceWindowTest, EachCodeIsCheckedAndOnlyAnAcceptedOneIsDescribed)
 {
     ASSERT_TRUE(open(QStringLiteral("FACCLI")));
     struct Case {
@@ -250,7 +250,7 @@ TEST_F(InvoiceChoiceTest, EachCodeIsCheckedAndOnlyAnAcceptedOneIsDescribed)
     }
 }
 
-TEST_F(InvoiceChoiceTest, TheNextProgressInvoiceIsChosenFromTheListAndFollowsItsPredecessor)
+TEST_F(InvoiceChoiceWindowTest, TheNextProgressInvoiceIsChosenFromTheListAndFollowsItsPredecessor)
 {
     ASSERT_TRUE(open(QStringLiteral("FACCLI")));
     field(HeaderField::Code)->SetText(QStringLiteral("F0010"));
@@ -278,7 +278,7 @@ TEST_F(InvoiceChoiceTest, TheNextProgressInvoiceIsChosenFromTheListAndFollowsIts
     EXPECT_EQ(column(QStringLiteral("Facture"), QStringLiteral("F0010"), QStringLiteral("FacPrec")).toString(), "F0003");
 }
 
-TEST_F(InvoiceChoiceTest, F2WritesNothingWhenTheEstimateWentOrWhenItsLinesCannotBeCopied)
+TEST_F(InvoiceChoiceWindowTest, F2WritesNothingWhenTheEstimateWentOrWhenItsLinesCannotBeCopied)
 {
     const QStringList tables{"Devis", "Client", "Facture", "FactureLigne", "FacturePoste"};
     const auto snapshot = [&] {
@@ -316,7 +316,7 @@ TEST_F(InvoiceChoiceTest, F2WritesNothingWhenTheEstimateWentOrWhenItsLinesCannot
     EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("Historique"))->isVisible());
 }
 
-TEST_F(InvoiceChoiceTest, TextsFitAtEveryScale)
+TEST_F(InvoiceChoiceWindowTest, TextsFitAtEveryScale)
 {
     for (int row : {0, 1, 2}) {
         const QStringList problems = formtexts::renderAndCheck(

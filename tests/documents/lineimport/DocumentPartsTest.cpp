@@ -58,14 +58,14 @@ QStringList libelles(const std::vector<LigneDocument>& lignes)
 
 } // namespace
 
-TEST(DocumentTree, SectionsAndWorksAtTheirNestingLevel)
+TEST(DocumentPartsTreeTest, SectionsAndWorksAtTheirNestingLevel)
 {
     EXPECT_EQ(nodes(documentTree(estimate(), QStringLiteral("Devis [D0001]"))),
               (QStringList{"-1000 1 Devis [D0001]", "1 2 Gros oeuvre", "3 3 MUR - Mur en parpaings de vingt cent",
                            "8 3 Fondations", "10 2 Second oeuvre"}));
 }
 
-TEST(DocumentTree, LineZeroShowsUnlessATopSectionComesFirst)
+TEST(DocumentPartsTreeTest, LineZeroShowsUnlessATopSectionComesFirst)
 {
     const struct {
         const char* name;
@@ -90,7 +90,7 @@ TEST(DocumentTree, LineZeroShowsUnlessATopSectionComesFirst)
     }
 }
 
-TEST(GatherPart, RootSectionAndWork)
+TEST(DocumentPartsGatherPartTest, RootSectionAndWork)
 {
     const auto lignes = estimate();
     const struct {
@@ -114,7 +114,7 @@ TEST(GatherPart, RootSectionAndWork)
         EXPECT_EQ(libelles(gatherPart(lignes, c.numLig)), c.attendu) << c.name;
 }
 
-TEST(GatherPart, AWorkStopsAtALowerLevelOrItsOwnType)
+TEST(DocumentPartsGatherPartTest, AWorkStopsAtALowerLevelOrItsOwnType)
 {
     const std::vector<NumberedLine> lignes{row(1, u'O', QStringLiteral("O1"), 1, 1), row(2, u'F', QStringLiteral("c"), 1, 1),
                                            row(3, u'F', QStringLiteral("libre"), 1, 0), row(4, u'O', QStringLiteral("O2"), 1, 1),

@@ -26,9 +26,9 @@ QByteArray vlm(const QStringList& corps)
 
 } // namespace
 
-class LineFileImport : public ImportTest {};
+class LineImportFileImportTest : public ImportTest {};
 
-TEST_F(LineFileImport, SectionsWorksArticlesAndUnknownCodesWithTheUnitRule)
+TEST_F(LineImportFileImportTest, SectionsWorksArticlesAndUnknownCodesWithTheUnitRule)
 {
     article(QStringLiteral("GAI16"), QStringLiteral("F"), 0.4, 10, 0.9, {{"Unite", "ML"}});
     article(QStringLiteral("PRISE"), QStringLiteral("F"), 3, 10, 8);
@@ -75,7 +75,7 @@ TEST_F(LineFileImport, SectionsWorksArticlesAndUnknownCodesWithTheUnitRule)
     EXPECT_TRUE(PressePapierLignes().empty());
 }
 
-TEST_F(LineFileImport, TheFileIsRenamedOldAndAnOlderOneReplaced)
+TEST_F(LineImportFileImportTest, TheFileIsRenamedOldAndAnOlderOneReplaced)
 {
     write(QStringLiteral("plan.Vlm"), vlm({QStringLiteral("[S]"), vlmElement(QStringLiteral("X"), QStringLiteral("x"), "1")}));
     write(QStringLiteral("plan.OLD"), "ancien");
@@ -86,7 +86,7 @@ TEST_F(LineFileImport, TheFileIsRenamedOldAndAnOlderOneReplaced)
     EXPECT_TRUE(old.readAll().startsWith("PLOMBIER"));
 }
 
-TEST_F(LineFileImport, APasteRefusedByTheBodyKeepsTheFile)
+TEST_F(LineImportFileImportTest, APasteRefusedByTheBodyKeepsTheFile)
 {
     write(QStringLiteral("plan.Vlm"), vlm({QStringLiteral("[S]")}));
     importLineFile(*base, nullptr, path(QStringLiteral("plan.Vlm")), recordPaste(false));
@@ -94,7 +94,7 @@ TEST_F(LineFileImport, APasteRefusedByTheBodyKeepsTheFile)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("plan.Vlm"))));
 }
 
-TEST_F(LineFileImport, AFailedPasteEmptiesTheClipboardAndKeepsTheFile)
+TEST_F(LineImportFileImportTest, AFailedPasteEmptiesTheClipboardAndKeepsTheFile)
 {
     write(QStringLiteral("plan.Vlm"), vlm({QStringLiteral("[S]")}));
     EXPECT_THROW(importLineFile(*base, nullptr, path(QStringLiteral("plan.Vlm")),
@@ -104,9 +104,9 @@ TEST_F(LineFileImport, AFailedPasteEmptiesTheClipboardAndKeepsTheFile)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("plan.Vlm"))));
 }
 
-class ArticleAddition : public ImportTest {};
+class LineImportArticleAdditionTest : public ImportTest {};
 
-TEST_F(ArticleAddition, AEuroCompanyKeepsTheLibraryPriceInEuros)
+TEST_F(LineImportArticleAdditionTest, AEuroCompanyKeepsTheLibraryPriceInEuros)
 {
     for (const bool euro : {false, true}) {
         mode(QStringLiteral("D"), euro);
@@ -125,7 +125,7 @@ TEST_F(ArticleAddition, AEuroCompanyKeepsTheLibraryPriceInEuros)
     }
 }
 
-TEST_F(ArticleAddition, ComponentsOfAWorkTakeItsRatesOutsideModeS)
+TEST_F(LineImportArticleAdditionTest, ComponentsOfAWorkTakeItsRatesOutsideModeS)
 {
     article(QStringLiteral("POSE"), QStringLiteral("M"), 30, 99, 99);
     article(QStringLiteral("ECHAF"), QStringLiteral("A"), 10, 99, 99);
@@ -153,7 +153,7 @@ TEST_F(ArticleAddition, ComponentsOfAWorkTakeItsRatesOutsideModeS)
     EXPECT_EQ(vis.FourSsTrait, QStringLiteral("FOUR01"));
 }
 
-TEST_F(ArticleAddition, AWorkBringsItsComponentsAndOneLevelOfSubWorks)
+TEST_F(LineImportArticleAdditionTest, AWorkBringsItsComponentsAndOneLevelOfSubWorks)
 {
     article(QStringLiteral("POSE"), QStringLiteral("M"), 30, 20, 45);
     work(QStringLiteral("BOUCLE"), {QStringLiteral("POSE"), QStringLiteral("BOUCLE")}, {{"SsTrait", "ST01"}});
@@ -172,9 +172,9 @@ TEST_F(ArticleAddition, AWorkBringsItsComponentsAndOneLevelOfSubWorks)
     EXPECT_EQ(lib.lines()[2].FourSsTrait, QString()) << "a sub-work takes the record's sub-contractor";
 }
 
-class SurveyImport : public ImportTest {};
+class LineImportSurveyImportTest : public ImportTest {};
 
-TEST_F(SurveyImport, EachExportIsASectionOfWorksCreatedWhenMissing)
+TEST_F(LineImportSurveyImportTest, EachExportIsASectionOfWorksCreatedWhenMissing)
 {
     using namespace zuvfixture;
     work(QStringLiteral("CLO72"), {});
@@ -208,7 +208,7 @@ TEST_F(SurveyImport, EachExportIsASectionOfWorksCreatedWhenMissing)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.ZUV"))));
 }
 
-TEST_F(SurveyImport, AFailureLeavesFilesLibraryAndClipboardAsTheyWere)
+TEST_F(LineImportSurveyImportTest, AFailureLeavesFilesLibraryAndClipboardAsTheyWere)
 {
     using namespace zuvfixture;
     write(QStringLiteral("a.ZUV"), header(QString(), QString(), QStringLiteral("A"))
@@ -223,7 +223,7 @@ TEST_F(SurveyImport, AFailureLeavesFilesLibraryAndClipboardAsTheyWere)
     EXPECT_TRUE(value("SELECT Code FROM ElementOuv WHERE Code = 'NEUF'").isNull());
 }
 
-TEST(RenameToOld, NamesEndingInOldAreKept)
+TEST(LineImportRenameToOldTest, NamesEndingInOldAreKept)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath(QStringLiteral("x.old"));

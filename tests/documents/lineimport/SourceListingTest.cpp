@@ -24,7 +24,7 @@ QByteArray headerLine(const char* date, const char* auteur, const char* titre)
 
 } // namespace
 
-TEST(SourceListing, LineFilesWithTheirKindsDescriptionsAndDates)
+TEST(SourceListingTest, LineFilesWithTheirKindsDescriptionsAndDates)
 {
     QTemporaryDir dir;
     write(dir, QStringLiteral("b.vlm"), "SURFACES\r\n" + headerLine("03/04/2024", "Martin", ""));
@@ -46,7 +46,7 @@ TEST(SourceListing, LineFilesWithTheirKindsDescriptionsAndDates)
     EXPECT_EQ(lineKindChoices(files), (QStringList{"&Installateur Plombier", "&Pieuvres", "&Surfaces"}));
 }
 
-TEST(SourceListing, ExportsWithTheSameLabelShareAGroupInFolderOrder)
+TEST(SourceListingTest, ExportsWithTheSameLabelShareAGroupInFolderOrder)
 {
     using namespace zuvfixture;
     QTemporaryDir dir;

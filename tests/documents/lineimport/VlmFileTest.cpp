@@ -25,7 +25,7 @@ QByteArray file(const QStringList& lines) { return lines.join(QStringLiteral("\r
 
 } // namespace
 
-TEST(VlmKind, MarkersGiveTheirKindAndAnythingElseIsTheMakersSoftware)
+TEST(VlmFileKindTest, MarkersGiveTheirKindAndAnythingElseIsTheMakersSoftware)
 {
     const struct {
         const char* marker;
@@ -35,7 +35,7 @@ TEST(VlmKind, MarkersGiveTheirKindAndAnythingElseIsTheMakersSoftware)
         EXPECT_EQ(vlmKind(QString::fromLatin1(c.marker)), QLatin1Char(c.kind)) << c.marker;
 }
 
-TEST(VlmFile, AFirstLineOfFiftyCharactersIsTheHeaderAndTheKindIsL)
+TEST(VlmFileTest, AFirstLineOfFiftyCharactersIsTheHeaderAndTheKindIsL)
 {
     const QString h = vlmHeaderText(QStringLiteral("12/03/2024"), QStringLiteral("Martin"), QStringLiteral("Plan du rez"));
     ASSERT_GE(h.size(), 50);
@@ -49,7 +49,7 @@ TEST(VlmFile, AFirstLineOfFiftyCharactersIsTheHeaderAndTheKindIsL)
     EXPECT_TRUE(f->lines[0].section);
 }
 
-TEST(VlmFile, DateAndAuthorFieldsShareTheThirtiethCharacter)
+TEST(VlmFileTest, DateAndAuthorFieldsShareTheThirtiethCharacter)
 {
     // 30 characters of date: its last one opens the author field too.
     const QString h = QStringLiteral("D").repeated(29) + QStringLiteral("XAuteur").leftJustified(30) + QStringLiteral("T");
@@ -61,7 +61,7 @@ TEST(VlmFile, DateAndAuthorFieldsShareTheThirtiethCharacter)
     EXPECT_EQ(f->header.titre, QStringLiteral("T"));
 }
 
-TEST(VlmFile, AnEmptyFileIsNotOffered)
+TEST(VlmFileTest, AnEmptyFileIsNotOffered)
 {
     EXPECT_FALSE(readVlm(QByteArray()));
     const auto marqueSeule = readVlm(file({QStringLiteral("SURFACES")}));
@@ -70,7 +70,7 @@ TEST(VlmFile, AnEmptyFileIsNotOffered)
     EXPECT_TRUE(marqueSeule->lines.empty());
 }
 
-TEST(VlmFile, BodyLinesAfterThePreambleAreSectionsAndElements)
+TEST(VlmFileTest, BodyLinesAfterThePreambleAreSectionsAndElements)
 {
     const auto f = readVlm(file({QStringLiteral("PIEUVRES"), vlmHeaderText(QString(), QString(), QStringLiteral("Titre")),
                                  QStringLiteral("court"), QStringLiteral("[Gaines]  "), QString(), QStringLiteral("   "),
@@ -90,7 +90,7 @@ TEST(VlmFile, BodyLinesAfterThePreambleAreSectionsAndElements)
     EXPECT_DOUBLE_EQ(f->lines[4].quantite, 0) << "a quantity that is no number reads 0";
 }
 
-TEST(VlmFile, ALongPreambleLineWidensTheQuantityField)
+TEST(VlmFileTest, ALongPreambleLineWidensTheQuantityField)
 {
     const QString large = vlmElementText(QStringLiteral("A"), QStringLiteral("Large"), QStringLiteral("1234567890.5"), 16);
     const QStringList corps{QStringLiteral("[S]"), large};
@@ -102,7 +102,7 @@ TEST(VlmFile, ALongPreambleLineWidensTheQuantityField)
     EXPECT_DOUBLE_EQ(wide->lines[1].quantite, 1234567890.5);
 }
 
-TEST(VlmFile, ALineShorterThanTheQuantityFieldHasNoQuantityAndTheFileGoesOn)
+TEST(VlmFileTest, ALineShorterThanTheQuantityFieldHasNoQuantityAndTheFileGoesOn)
 {
     const auto f = readVlm(file({QStringLiteral("X"), vlmHeaderText("", "", "T"), QStringLiteral("[S]"), QStringLiteral("AB 12"),
                                  vlmElementText(QStringLiteral("SUITE"), QString(), QStringLiteral("3"))}));
@@ -114,7 +114,7 @@ TEST(VlmFile, ALineShorterThanTheQuantityFieldHasNoQuantityAndTheFileGoesOn)
     EXPECT_DOUBLE_EQ(f->lines[2].quantite, 3);
 }
 
-TEST(VlmFile, ReadsTheWindowsCodePage)
+TEST(VlmFileTest, ReadsTheWindowsCodePage)
 {
     QByteArray bytes = "X\r\n" + QByteArray(59, ' ') + "Pi\xe8" "ces\r\n";
     const auto f = readVlm(bytes);
@@ -122,7 +122,7 @@ TEST(VlmFile, ReadsTheWindowsCodePage)
     EXPECT_EQ(f->header.titre, QStringLiteral("Pièces"));
 }
 
-TEST(VlmDescription, TitleElseAuthorAndDate)
+TEST(VlmFileDescriptionTest, TitleElseAuthorAndDate)
 {
     EXPECT_EQ(vlmDescription({"01 janvier 2024", "Martin", "Plan"}), QStringLiteral("Plan"));
     EXPECT_EQ(vlmDescription({"01 janvier 2024", "Martin", ""}), QStringLiteral("Fichier de Martin du 01 janvier 2024"));
@@ -131,7 +131,7 @@ TEST(VlmDescription, TitleElseAuthorAndDate)
     EXPECT_EQ(vlmDescription({}), QStringLiteral("Fichier non défini"));
 }
 
-TEST(UnitRule, SectionTitlesChooseScaleAndUnit)
+TEST(VlmFileUnitRuleTest, SectionTitlesChooseScaleAndUnit)
 {
     const struct {
         const char* titre;

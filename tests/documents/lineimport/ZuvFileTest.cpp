@@ -26,7 +26,7 @@ const QString kTimes = QString(QChar(0xD7));
 
 } // namespace
 
-TEST(ZuvFile, ReadsHeaderElementsAndTheirDetails)
+TEST(ZuvFileTest, ReadsHeaderElementsAndTheirDetails)
 {
     QByteArray detailNul = detail(QStringLiteral("Porte"), {-1, 0, 0.9, 2.1});
     detailNul[10] = '\0';
@@ -54,7 +54,7 @@ TEST(ZuvFile, ReadsHeaderElementsAndTheirDetails)
     EXPECT_TRUE(z->elements[1].details.empty());
 }
 
-TEST(ZuvFile, AFileShorterThanItsHeaderIsNoExport)
+TEST(ZuvFileTest, AFileShorterThanItsHeaderIsNoExport)
 {
     EXPECT_FALSE(readZuv(QByteArray(329, ' ')));
     const auto vide = readZuv(header(QString(), QString(), QStringLiteral("T")));
@@ -62,7 +62,7 @@ TEST(ZuvFile, AFileShorterThanItsHeaderIsNoExport)
     EXPECT_TRUE(vide->elements.empty());
 }
 
-TEST(ZuvFile, GroupLabelIsBothPartsOrTheFileName)
+TEST(ZuvFileTest, GroupLabelIsBothPartsOrTheFileName)
 {
     EXPECT_EQ(zuvGroupLabel({QStringLiteral("Chantier"), QStringLiteral("Lot 2"), {}}, QStringLiteral("a.ZUV")),
               QStringLiteral("Chantier\tLot 2"));
@@ -71,7 +71,7 @@ TEST(ZuvFile, GroupLabelIsBothPartsOrTheFileName)
     EXPECT_EQ(zuvGroupLabel({}, QStringLiteral("releve.zuv")), QStringLiteral("releve"));
 }
 
-TEST(ZuvScale, Limits)
+TEST(ZuvFileScaleTest, Limits)
 {
     const struct {
         double x;
@@ -83,7 +83,7 @@ TEST(ZuvScale, Limits)
         EXPECT_DOUBLE_EQ(scaleOf(c.x), c.s) << c.x;
 }
 
-TEST(ZuvScale, ChosenFromTheDetailsMeasures)
+TEST(ZuvFileScaleTest, ChosenFromTheDetailsMeasures)
 {
     const struct {
         std::array<double, 6> n;
@@ -102,7 +102,7 @@ TEST(ZuvScale, ChosenFromTheDetailsMeasures)
         EXPECT_DOUBLE_EQ(detailScale(d(QString(), c.n)), c.s) << c.n[0] << " " << c.n[2] << " " << c.n[3];
 }
 
-TEST(ZuvFormula, AreasOpeningsAndTotals)
+TEST(ZuvFileFormulaTest, AreasOpeningsAndTotals)
 {
     const struct {
         const char* name;
@@ -143,7 +143,7 @@ TEST(ZuvFormula, AreasOpeningsAndTotals)
     }
 }
 
-TEST(ZuvFormula, LabelsAreCutTo58Characters)
+TEST(ZuvFileFormulaTest, LabelsAreCutTo58Characters)
 {
     const ZuvQuantity q = buildFormula(elementOf({d(QStringLiteral("L").repeated(70), {1, 0, 0, 0, 0, 0})}));
     EXPECT_TRUE(q.formule.startsWith(QStringLiteral("L").repeated(58) + QStringLiteral(" : 1")));

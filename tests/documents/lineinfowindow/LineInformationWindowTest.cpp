@@ -21,7 +21,7 @@ namespace {
 
 // The estimate kept in euros: 1 section, 2 cement (article "CIM'1"), 3 a
 // work whose designation is longer than 30 characters.
-class LineInformationTest : public SideFormsTest {
+class LineInformationWindowTest : public SideFormsTest {
 protected:
     void SetUp() override
     {
@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(LineInformationTest, AWorkShowsItsThreeOverheadRatesAndDetailAnArticleItsRateAndCoefficient)
+TEST_F(LineInformationWindowTest, AWorkShowsItsThreeOverheadRatesAndDetailAnArticleItsRateAndCoefficient)
 {
     ASSERT_TRUE(openInEuros());
     openOn(3);
@@ -102,7 +102,7 @@ TEST_F(LineInformationTest, AWorkShowsItsThreeOverheadRatesAndDetailAnArticleIts
     EXPECT_EQ(infos()->windowTitle(), QStringLiteral("Information [Ciment]"));
 }
 
-TEST_F(LineInformationTest, AmountsOfADocumentKeptInEurosAreInEurosAndSoitShowsTheFrancFigure)
+TEST_F(LineInformationWindowTest, AmountsOfADocumentKeptInEurosAreInEurosAndSoitShowsTheFrancFigure)
 {
     ASSERT_TRUE(openInEuros());
     openOn(2);
@@ -114,7 +114,7 @@ TEST_F(LineInformationTest, AmountsOfADocumentKeptInEurosAreInEurosAndSoitShowsT
     EXPECT_DOUBLE_EQ(field(5)->valeur(), at(2).Prix.PvEuro);
 }
 
-TEST_F(LineInformationTest, ACostPriceBelowTheCostIsRefusedByTheBodyAndTheFieldComesBack)
+TEST_F(LineInformationWindowTest, ACostPriceBelowTheCostIsRefusedByTheBodyAndTheFieldComesBack)
 {
     ASSERT_TRUE(openInEuros());
     openOn(2);
@@ -138,7 +138,7 @@ TEST_F(LineInformationTest, ACostPriceBelowTheCostIsRefusedByTheBodyAndTheFieldC
     EXPECT_EQ(stored(QStringLiteral("Pr"), 2).toDouble(), 10);
 }
 
-TEST_F(LineInformationTest, ASupplierWithoutPriceAsksIgnorerOrAnnulerAndAPriceBecomesTheCost)
+TEST_F(LineInformationWindowTest, ASupplierWithoutPriceAsksIgnorerOrAnnulerAndAPriceBecomesTheCost)
 {
     ASSERT_TRUE(openInEuros());
     openOn(2);
@@ -173,7 +173,7 @@ TEST_F(LineInformationTest, ASupplierWithoutPriceAsksIgnorerOrAnnulerAndAPriceBe
     EXPECT_EQ(stored(QStringLiteral("FourSsTrait"), 2), QStringLiteral("FOU2"));
 }
 
-TEST_F(LineInformationTest, F4OnTheSupplierListsThePricesOfTheLinesArticleOnlyAndTheChosenOneIsTaken)
+TEST_F(LineInformationWindowTest, F4OnTheSupplierListsThePricesOfTheLinesArticleOnlyAndTheChosenOneIsTaken)
 {
     ASSERT_TRUE(openInEuros());
     openOn(2);
@@ -198,7 +198,7 @@ TEST_F(LineInformationTest, F4OnTheSupplierListsThePricesOfTheLinesArticleOnlyAn
     EXPECT_EQ(infos()->NomFournisseur->text(), QStringLiteral("Négoce"));
 }
 
-TEST_F(LineInformationTest, TheDocumentAsAWholeCannotBeChanged)
+TEST_F(LineInformationWindowTest, TheDocumentAsAWholeCannotBeChanged)
 {
     ASSERT_TRUE(openInEuros());
     RecapEntry hors;
@@ -220,7 +220,7 @@ TEST_F(LineInformationTest, TheDocumentAsAWholeCannotBeChanged)
     EXPECT_FALSE(corps->document().modified());
 }
 
-TEST_F(LineInformationTest, RecapInfosOpensTheWindowOnTheSelectedSection)
+TEST_F(LineInformationWindowTest, RecapInfosOpensTheWindowOnTheSelectedSection)
 {
     ASSERT_TRUE(openInEuros());
     goTo(12, kDesignationColumn);
@@ -233,7 +233,7 @@ TEST_F(LineInformationTest, RecapInfosOpensTheWindowOnTheSelectedSection)
     EXPECT_EQ(infos()->windowTitle(), QStringLiteral("Information [Second oeuvre]"));
 }
 
-TEST_F(LineInformationTest, TextsFitAtEveryScale)
+TEST_F(LineInformationWindowTest, TextsFitAtEveryScale)
 {
     ASSERT_TRUE(openInEuros());
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmDFInfos"), [this] {

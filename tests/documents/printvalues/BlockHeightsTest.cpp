@@ -33,7 +33,7 @@ LayoutBlock block(const QString& name, int height)
 
 } // namespace
 
-TEST(BlockHeights, NamedBlocksAddUpAndTheFreeSpaceDecides)
+TEST(BlockHeightsTest, NamedBlocksAddUpAndTheFreeSpaceDecides)
 {
     RunningLanguage language;
     Layout layout;

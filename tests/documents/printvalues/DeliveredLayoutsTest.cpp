@@ -15,9 +15,9 @@ namespace {
 
 // A small company with one estimate and one invoice, printed on the layouts
 // and the headings delivered with the program.
-class DeliveredLayouts : public SchemaCompanyTest {
+class DeliveredLayoutsTest : public SchemaCompanyTest {
 protected:
-    DeliveredLayouts()
+    DeliveredLayoutsTest()
         : SchemaCompanyTest({QStringLiteral("DefSte"), QStringLiteral("Devis"), QStringLiteral("DevisLigne"),
                              QStringLiteral("DevisPoste"), QStringLiteral("Facture"), QStringLiteral("FactureLigne"),
                              QStringLiteral("FacturePoste"), QStringLiteral("FinancEcheancier")})
@@ -70,7 +70,7 @@ protected:
 
 } // namespace
 
-TEST_F(DeliveredLayouts, AnEstimateAndAnInvoicePrintTheirCustomerLinesVatAndTotals)
+TEST_F(DeliveredLayoutsTest, AnEstimateAndAnInvoicePrintTheirCustomerLinesVatAndTotals)
 {
     document(QStringLiteral("Devis"), QStringLiteral("D0001"), QStringLiteral("Dupont SARL"));
     document(QStringLiteral("Facture"), QStringLiteral("F0001"), QStringLiteral("Leroy et fils"));
@@ -108,7 +108,7 @@ TEST_F(DeliveredLayouts, AnEstimateAndAnInvoicePrintTheirCustomerLinesVatAndTota
 // marked not to print stay off the page; a work prints its amount and its
 // components under it without theirs; an option prints its price outside the
 // amount column. So the amount column adds up to the total before footer lines.
-TEST_F(DeliveredLayouts, WorksPrintTheirAmountOnceAndHiddenLinesStayOff)
+TEST_F(DeliveredLayoutsTest, WorksPrintTheirAmountOnceAndHiddenLinesStayOff)
 {
     const struct {
         const char* type;

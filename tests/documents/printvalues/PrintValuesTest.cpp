@@ -11,9 +11,9 @@ using namespace printvalues;
 
 namespace {
 
-class PrintValues : public SchemaCompanyTest {
+class PrintValuesTest : public SchemaCompanyTest {
 protected:
-    PrintValues()
+    PrintValuesTest()
         : SchemaCompanyTest({QStringLiteral("Devis"), QStringLiteral("DevisLigne"), QStringLiteral("Facture"),
                              QStringLiteral("FactureLigne")})
     {
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrintValues, LineFields)
+TEST_F(PrintValuesTest, LineFields)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"Taux1", 5.5}, {"Taux2", 19.6}});
     line("DevisLigne", "D1", 1, {{"Type", "F"}, {"Qte", 2}, {"Tva", 2}, {"Deb", 30}, {"Pr", 40}, {"PvNet", 100},
@@ -106,7 +106,7 @@ TEST_F(PrintValues, LineFields)
 
 // An edition keeps the lines it read: two documents asked in turns each
 // give their own lines, and the next edition reads what was saved since.
-TEST_F(PrintValues, EachDocumentGivesItsOwnLinesAndTheNextEditionTheirChanges)
+TEST_F(PrintValuesTest, EachDocumentGivesItsOwnLinesAndTheNextEditionTheirChanges)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}});
     add(QStringLiteral("Devis"), {{"Code", "D2"}});
@@ -134,14 +134,14 @@ TEST_F(PrintValues, EachDocumentGivesItsOwnLinesAndTheNextEditionTheirChanges)
     EXPECT_DOUBLE_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 6, 1).toDouble(), 40.0);
 }
 
-TEST_F(PrintValues, TheMarginOfAEuroDocumentIsTakenOnItsEuroPrice)
+TEST_F(PrintValuesTest, TheMarginOfAEuroDocumentIsTakenOnItsEuroPrice)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"CalculEuro", true}});
     line("DevisLigne", "D1", 1, {{"Type", "F"}, {"Qte", 1}, {"Pr", 80}, {"PvNet", 655.96}, {"PvNetEuro", 100}});
     EXPECT_DOUBLE_EQ(field(QStringLiteral("Devis"), QStringLiteral("D1"), 9, 1, true).toDouble(), 20.0);
 }
 
-TEST_F(PrintValues, RatesWithoutBaseAreZeroAndTotalsAreComputedOnce)
+TEST_F(PrintValuesTest, RatesWithoutBaseAreZeroAndTotalsAreComputedOnce)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"TotalHTNet", 0.0}});
     for (int i = 1; i <= 50; ++i)
@@ -164,7 +164,7 @@ TEST_F(PrintValues, RatesWithoutBaseAreZeroAndTotalsAreComputedOnce)
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(PrintValues, TotalsByTypeAndTheirRates)
+TEST_F(PrintValuesTest, TotalsByTypeAndTheirRates)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}, {"TotalHTNet", 500.0}});
     line("DevisLigne", "D1", 1, {{"Type", "F"}, {"Qte", 1}, {"Deb", 100}, {"Pr", 120}, {"Pv", 150}, {"PvNet", 150}});
@@ -181,7 +181,7 @@ TEST_F(PrintValues, TotalsByTypeAndTheirRates)
             << c.field;
 }
 
-TEST_F(PrintValues, StoredTotalsInBothCurrenciesAndTheRetention)
+TEST_F(PrintValuesTest, StoredTotalsInBothCurrenciesAndTheRetention)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"TotalHTNet", 1000.0}, {"TotalTVA", 196.0}, {"TotalTTC", 1196.0},
                                     {"Acompte", 196.0}, {"TotalHT", 1000.0}, {"RG", 5.0}, {"Temps", 24.0}});
@@ -202,7 +202,7 @@ TEST_F(PrintValues, StoredTotalsInBothCurrenciesAndTheRetention)
 
 // The footer keeps no retention on an invoice whose total is negative: the
 // printed one neither, nor does it change what is left to pay.
-TEST_F(PrintValues, ANegativeInvoiceKeepsNoRetention)
+TEST_F(PrintValuesTest, ANegativeInvoiceKeepsNoRetention)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"TotalHTNet", -100.0}, {"TotalTVA", -20.0}, {"TotalTTC", -120.0},
                                     {"TotalHT", -100.0}, {"RG", 5.0}});
@@ -214,7 +214,7 @@ TEST_F(PrintValues, ANegativeInvoiceKeepsNoRetention)
         EXPECT_DOUBLE_EQ(field(QStringLiteral("Facture"), QStringLiteral("F1"), c.field).toDouble(), c.value) << c.field;
 }
 
-TEST_F(PrintValues, ProgressInvoiceHistory)
+TEST_F(PrintValuesTest, ProgressInvoiceHistory)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"Date", QDate(2026, 1, 31)}, {"facsuiv", "F2"},
                                     {"TotalHTNet", 100.0}, {"TotalTTC", 119.6}, {"TotalHT", 100.0}});
@@ -242,7 +242,7 @@ TEST_F(PrintValues, ProgressInvoiceHistory)
 // Twelve invoices of 100.00 before VAT, 110.00 in all: the twelfth is the
 // twelfth, and what came before it is eleven of them, though the history
 // headings name only the first nine.
-TEST_F(PrintValues, AChainLongerThanTheHistoryCountsEveryInvoiceBeforeTheOnePrinted)
+TEST_F(PrintValuesTest, AChainLongerThanTheHistoryCountsEveryInvoiceBeforeTheOnePrinted)
 {
     const auto code = [](int n) { return QStringLiteral("F%1").arg(n, 2, 10, QLatin1Char('0')); };
     for (int n = 1; n <= 12; ++n)
@@ -261,7 +261,7 @@ TEST_F(PrintValues, AChainLongerThanTheHistoryCountsEveryInvoiceBeforeTheOnePrin
 
 // The lines of a progress invoice hold the job to date: 800.00 of cost on
 // a 990.00 net billed in two (297.00 then 693.00), a margin of 190 / 990.
-TEST_F(PrintValues, TheNetMarginOfAProgressInvoiceIsTheJobsToDate)
+TEST_F(PrintValuesTest, TheNetMarginOfAProgressInvoiceIsTheJobsToDate)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"facsuiv", "F2"}, {"TotalHTNet", 297.0}, {"TotalTTC", 326.7}});
     add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1"}, {"TotalHTNet", 693.0}, {"TotalTTC", 762.3}});
@@ -272,7 +272,7 @@ TEST_F(PrintValues, TheNetMarginOfAProgressInvoiceIsTheJobsToDate)
 // A line added at the top of the second invoice moves every line below it:
 // a line's previous figures are those of the same line (its id), not of
 // whatever stood at its place.
-TEST_F(PrintValues, APreviousInvoiceLineIsTheSameLineWhereverItStands)
+TEST_F(PrintValuesTest, APreviousInvoiceLineIsTheSameLineWhereverItStands)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"facsuiv", "F2"}});
     add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1"}});
@@ -304,7 +304,7 @@ TEST_F(PrintValues, APreviousInvoiceLineIsTheSameLineWhereverItStands)
 // An invoice an older version stored under its code and a trailing blank is
 // still the one before: its lines give what was billed before, and the
 // invoice whose code merely starts alike gives nothing.
-TEST_F(PrintValues, APreviousInvoiceStoredWithATrailingBlankGivesItsLines)
+TEST_F(PrintValuesTest, APreviousInvoiceStoredWithATrailingBlankGivesItsLines)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1 "}, {"facsuiv", "F2"}});
     add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1 "}});
@@ -333,14 +333,14 @@ TEST_F(PrintValues, APreviousInvoiceStoredWithATrailingBlankGivesItsLines)
     }
 }
 
-TEST_F(PrintValues, AChainThatLoopsStops)
+TEST_F(PrintValuesTest, AChainThatLoopsStops)
 {
     add(QStringLiteral("Facture"), {{"Code", "F1"}, {"FacPrec", "F2"}, {"facsuiv", "F2"}});
     add(QStringLiteral("Facture"), {{"Code", "F2"}, {"FacPrec", "F1"}, {"facsuiv", "F1"}});
     EXPECT_EQ(field(QStringLiteral("Facture"), QStringLiteral("F2"), 109).toInt(), 2);
 }
 
-TEST_F(PrintValues, MeasuredRows)
+TEST_F(PrintValuesTest, MeasuredRows)
 {
     add(QStringLiteral("Devis"), {{"Code", "D1"}});
     line("DevisLigne", "D1", 1, {{"Type", "F"}, {"FormuleMetre", "L*l autre"},

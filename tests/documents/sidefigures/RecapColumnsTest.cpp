@@ -6,7 +6,7 @@ using namespace body;
 
 namespace {
 
-TEST(RecapChoiceTest, ASavedChoiceIsReadBackAndWhatCannotBeShownFallsBack)
+TEST(RecapColumnsChoiceTest, ASavedChoiceIsReadBackAndWhatCannotBeShownFallsBack)
 {
     const struct {
         const char* saved;
@@ -27,7 +27,7 @@ TEST(RecapChoiceTest, ASavedChoiceIsReadBackAndWhatCannotBeShownFallsBack)
     EXPECT_EQ(writeRecapChoice({10, 17, 3}), QStringLiteral("10;17;3"));
 }
 
-TEST(RecapChoiceTest, PlusAndMinusWalkTheValueColumnsSkippingTheOtherOne)
+TEST(RecapColumnsChoiceTest, PlusAndMinusWalkTheValueColumnsSkippingTheOtherOne)
 {
     const struct {
         int mode, other;
@@ -44,7 +44,7 @@ TEST(RecapChoiceTest, PlusAndMinusWalkTheValueColumnsSkippingTheOtherOne)
             << c.mode << " " << c.other << (c.forward ? " +" : " -") << (c.facture ? " invoice" : " estimate");
 }
 
-TEST(RecapCellTest, EachValueColumnShowsItsFigureInItsFormat)
+TEST(RecapColumnsCellTest, EachValueColumnShowsItsFigureInItsFormat)
 {
     RecapEntry e;
     e.reference = QStringLiteral("01  ");
@@ -72,7 +72,7 @@ TEST(RecapCellTest, EachValueColumnShowsItsFigureInItsFormat)
         EXPECT_EQ(recapCell(e, c.mode, f), QString::fromUtf8(c.text)) << c.mode;
 }
 
-TEST(RecapCellTest, TheMarginIsBlankWithoutNetPriceAndTakesTheEuroPriceInAEuroDocument)
+TEST(RecapColumnsCellTest, TheMarginIsBlankWithoutNetPriceAndTakesTheEuroPriceInAEuroDocument)
 {
     RecapEntry e;
     e.qte = 1;
@@ -86,7 +86,7 @@ TEST(RecapCellTest, TheMarginIsBlankWithoutNetPriceAndTakesTheEuroPriceInAEuroDo
     EXPECT_EQ(recapCell(e, 17, {true, {}}), QStringLiteral("50,00"));
 }
 
-TEST(RecapCellTest, AHeadingWithoutQuantityCountsOnce)
+TEST(RecapColumnsCellTest, AHeadingWithoutQuantityCountsOnce)
 {
     RecapEntry e;
     e.prix.Deb = 18.75;

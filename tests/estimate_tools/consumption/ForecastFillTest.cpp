@@ -13,7 +13,7 @@ namespace {
 
 const QString kTable = QStringLiteral("TempPrev01");
 
-class FillTest : public ForecastTest {
+class ForecastFillTest : public ForecastTest {
 protected:
     // The table's rows in the order they were written.
     std::vector<ForecastRow> stored()
@@ -50,7 +50,7 @@ protected:
     ForecastLabels labels;
 };
 
-TEST_F(FillTest, QuantitiesMultiplyThroughSectionsWorksAndTime)
+TEST_F(ForecastFillTest, QuantitiesMultiplyThroughSectionsWorksAndTime)
 {
     estimate(QStringLiteral("D1"), {article("MO", 4, 30, 0, QLatin1Char('M'), 1.5), section(3, "Gros oeuvre"),
                                     work(2, "Mur"), article("BRIQUE", 5, 2, 1), work(4, "Enduit", QLatin1Char('o')),
@@ -78,7 +78,7 @@ TEST_F(FillTest, QuantitiesMultiplyThroughSectionsWorksAndTime)
     EXPECT_EQ(labels.ouvrages.value(1), QStringLiteral("Mur"));
 }
 
-TEST_F(FillTest, TimeTimesQuantityIsRoundedToTheQuantityDecimals)
+TEST_F(ForecastFillTest, TimeTimesQuantityIsRoundedToTheQuantityDecimals)
 {
     // 1.333 × 1.5 = 1.9995: 2.00 to 2 decimals, kept to 4; then × 3 for the section.
     documentSettings().DecQte = 2;
@@ -92,7 +92,7 @@ TEST_F(FillTest, TimeTimesQuantityIsRoundedToTheQuantityDecimals)
     EXPECT_NEAR(rows[0].qtt, 5.9985, 1e-9);
 }
 
-TEST_F(FillTest, NestedSectionsAndTheirResets)
+TEST_F(ForecastFillTest, NestedSectionsAndTheirResets)
 {
     // A sub-section of 2 inside a section of 3; a new level-1 section
     // forgets the sub-section's quantity; a "00" section is not numbered.
@@ -110,7 +110,7 @@ TEST_F(FillTest, NestedSectionsAndTheirResets)
     EXPECT_EQ(labels.tranches.size(), 2);
 }
 
-TEST_F(FillTest, VariantsAreLeftOutAtEveryLevel)
+TEST_F(ForecastFillTest, VariantsAreLeftOutAtEveryLevel)
 {
     estimate(QStringLiteral("D1"),
              {variant(section(1, "Option véranda")), article("BRIQUE", 10, 2), section(1, "Gros oeuvre", 1, "02"),
@@ -128,7 +128,7 @@ TEST_F(FillTest, VariantsAreLeftOutAtEveryLevel)
     EXPECT_DOUBLE_EQ(rows[1].qtt, 3);
 }
 
-TEST_F(FillTest, SubcontractorsAndSuppliers)
+TEST_F(ForecastFillTest, SubcontractorsAndSuppliers)
 {
     estimate(QStringLiteral("D1"),
              {supplied(section(1, "Sous-traitée"), "SECTST"), article("CIMENT", 1, 10),
@@ -157,7 +157,7 @@ TEST_F(FillTest, SubcontractorsAndSuppliers)
     EXPECT_EQ(value(QStringLiteral("SELECT MIN(FlagSSTrait) FROM TempPrev01")).toInt(), -1);
 }
 
-TEST_F(FillTest, CostsComeInTheCompanysCurrency)
+TEST_F(ForecastFillTest, CostsComeInTheCompanysCurrency)
 {
     estimate(QStringLiteral("EUR"), {article("BRIQUE", 10, 0.3)}, true);
     estimate(QStringLiteral("FRF"), {article("BRIQUE", 10, 0.3)}, false);
@@ -175,7 +175,7 @@ TEST_F(FillTest, CostsComeInTheCompanysCurrency)
     EXPECT_DOUBLE_EQ(rows.at(0).debourse, 0.3);
 }
 
-TEST_F(FillTest, TheTableIsMadeOnFirstUseAndEmptiedBeforeEachEstimate)
+TEST_F(ForecastFillTest, TheTableIsMadeOnFirstUseAndEmptiedBeforeEachEstimate)
 {
     estimate(QStringLiteral("D1"), {article("BRIQUE", 1, 2), article("CIMENT", 2, 10)});
     estimate(QStringLiteral("D2"), {article("CIMENT", 5, 10)});
@@ -196,7 +196,7 @@ TEST_F(FillTest, TheTableIsMadeOnFirstUseAndEmptiedBeforeEachEstimate)
     dropForecastTable(*base, kTable); // already gone
 }
 
-TEST_F(FillTest, LongTextsAreCutToTheirFields)
+TEST_F(ForecastFillTest, LongTextsAreCutToTheirFields)
 {
     LigneDocument l = article("BRIQUE", 1, 2);
     l.Libelle = QString(150, QLatin1Char('x'));
@@ -208,7 +208,7 @@ TEST_F(FillTest, LongTextsAreCutToTheirFields)
     EXPECT_EQ(rows[0].unite, QStringLiteral("m2"));
 }
 
-TEST(ForecastTableName, TwoDigitWorkstationNumber)
+TEST(ForecastFillTableNameTest, TwoDigitWorkstationNumber)
 {
     EXPECT_EQ(forecastTableName(QStringLiteral("07")), QStringLiteral("TempPrev07"));
 }

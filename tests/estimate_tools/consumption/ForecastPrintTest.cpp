@@ -10,7 +10,7 @@ using namespace printing;
 
 namespace {
 
-class PrintAnswersTest : public ForecastTest {
+class ForecastPrintTest : public ForecastTest {
 protected:
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
     }
 };
 
-TEST_F(PrintAnswersTest, EstimatesRowsAndTotalsInTheEnginesOrder)
+TEST_F(ForecastPrintTest, EstimatesRowsAndTotalsInTheEnginesOrder)
 {
     MessageRecorder messages;
     ForecastPrintAnswers a(*base, QStringLiteral("TempPrev01"), ForecastOptions(),
@@ -100,7 +100,7 @@ TEST_F(PrintAnswersTest, EstimatesRowsAndTotalsInTheEnginesOrder)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(PrintAnswersTest, NoRowsTellsTheUserAtTheEnd)
+TEST_F(ForecastPrintTest, NoRowsTellsTheUserAtTheEnd)
 {
     MessageRecorder messages;
     ForecastOptions o;
@@ -116,7 +116,7 @@ TEST_F(PrintAnswersTest, NoRowsTellsTheUserAtTheEnd)
     EXPECT_EQ(messages.titles, QStringList{QStringLiteral("Information")});
 }
 
-TEST_F(PrintAnswersTest, GroupHeadingsByAnalysis)
+TEST_F(ForecastPrintTest, GroupHeadingsByAnalysis)
 {
     add(QStringLiteral("Fournisseur"), {{"Code", "LAFARGE"}, {"Nom", "Ciments Lafarge"}});
     estimate(QStringLiteral("D2"), {supplied(article("CIMENT", 1, 10), "INCONNU"), article("CIMENT", 1, 10),
@@ -143,7 +143,7 @@ TEST_F(PrintAnswersTest, GroupHeadingsByAnalysis)
     }
 }
 
-TEST_F(PrintAnswersTest, OnePagePerGroupOnlyWhenTheFieldShows)
+TEST_F(ForecastPrintTest, OnePagePerGroupOnlyWhenTheFieldShows)
 {
     for (const char analyse : {'G', 'F'}) {
         ForecastOptions o = byAnalysis(analyse);

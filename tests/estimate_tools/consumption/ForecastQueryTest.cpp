@@ -26,7 +26,7 @@ ForecastOptions options(bool f, bool m, bool a, bool sousTraitance, char analyse
     return o;
 }
 
-TEST(ForecastQuery, StatementWordForWord)
+TEST(ForecastQueryTest, StatementWordForWord)
 {
     struct Case {
         ForecastOptions o;
@@ -51,7 +51,7 @@ TEST(ForecastQuery, StatementWordForWord)
         EXPECT_EQ(forecastQuery(c.o, QStringLiteral("TempPrev01")), kSelect + QString::fromUtf8(c.rest));
 }
 
-class QueryTest : public ForecastTest {
+class ForecastQueryQueryTest : public ForecastTest {
 protected:
     struct Row {
         QString code;
@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(QueryTest, CancellingLinesGiveAnAverageOfZero)
+TEST_F(ForecastQueryQueryTest, CancellingLinesGiveAnAverageOfZero)
 {
     estimate(QStringLiteral("D1"), {article("BRIQUE", 2, 2), article("BRIQUE", -2, 2), article("CIMENT", 3, 10),
                                     article("CIMENT", 1, 14)});
@@ -93,7 +93,7 @@ TEST_F(QueryTest, CancellingLinesGiveAnAverageOfZero)
     EXPECT_EQ(rows[1].type, QStringLiteral("F"));
 }
 
-TEST_F(QueryTest, TypesAndSubcontractingFilterTheRows)
+TEST_F(ForecastQueryQueryTest, TypesAndSubcontractingFilterTheRows)
 {
     estimate(QStringLiteral("D1"),
              {article("MO", 2, 30, 0, QLatin1Char('M'), 1), article("GRUE", 1, 50, 0, QLatin1Char('A'), 2),

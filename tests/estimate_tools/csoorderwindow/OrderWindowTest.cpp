@@ -144,7 +144,7 @@ protected:
     QPointer<frmBonComCSO> window;
 };
 
-TEST(OrdersSentMessage, CountAndSpacingFollowThePlural)
+TEST(OrderWindowSentMessageTest, CountAndSpacingFollowThePlural)
 {
     EXPECT_EQ(csoorders::ordersSentMessage(1),
               QStringLiteral("i#1 commande transmise avec succès.@") + QString(16, QLatin1Char(' '))

@@ -48,7 +48,7 @@ QByteArray lit(const QString& chemin)
 
 // Folders standing for diskettes; the message responder plays the user who
 // puts the medium the test chose into drive A when asked.
-class ArchiveTest : public ::testing::Test {
+class ArchiveDisquettesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -117,7 +117,7 @@ protected:
     int prochain_ = 0;
 };
 
-TEST_F(ArchiveTest, ALargeFileSpreadsOverThreeDiskettesAndComesBackWithItsTime)
+TEST_F(ArchiveDisquettesTest, ALargeFileSpreadsOverThreeDiskettesAndComesBackWithItsTime)
 {
     const QByteArray contenu = octets(3000000);
     const QDateTime quand(QDate(2026, 3, 14), QTime(10, 15, 45));
@@ -157,7 +157,7 @@ TEST_F(ArchiveTest, ALargeFileSpreadsOverThreeDiskettesAndComesBackWithItsTime)
     EXPECT_EQ(entetes.at(0).lien, QString());
 }
 
-TEST_F(ArchiveTest, ASetWrittenFromALongSourceFolderRestores)
+TEST_F(ArchiveDisquettesTest, ASetWrittenFromALongSourceFolderRestores)
 {
     QString longue = source() + QLatin1Char('/');
     while (longue.size() < 120)
@@ -178,7 +178,7 @@ TEST_F(ArchiveTest, ASetWrittenFromALongSourceFolderRestores)
     EXPECT_EQ(EntetesRestaures().value(0).dossierSource, longue);
 }
 
-TEST_F(ArchiveTest, TheWrongDisketteIsRefusedAndTheRightOneAccepted)
+TEST_F(ArchiveDisquettesTest, TheWrongDisketteIsRefusedAndTheRightOneAccepted)
 {
     files::setMediumCapacity(20000);
     ecrit(source() + QStringLiteral("/VelmaDev.MDB"), octets(30000, 1));
@@ -204,7 +204,7 @@ TEST_F(ArchiveTest, TheWrongDisketteIsRefusedAndTheRightOneAccepted)
     EXPECT_EQ(lit(cible() + QStringLiteral("/VelmaDev.MDB")), octets(50000, 2));
 }
 
-TEST_F(ArchiveTest, WritingRefusesAMediumAlreadyUsedByTheSetOrTooFull)
+TEST_F(ArchiveDisquettesTest, WritingRefusesAMediumAlreadyUsedByTheSetOrTooFull)
 {
     files::setMediumCapacity(20000);
     ecrit(source() + QStringLiteral("/VelmaDev.MDB"), octets(30000, 4));
@@ -213,7 +213,7 @@ TEST_F(ArchiveTest, WritingRefusesAMediumAlreadyUsedByTheSetOrTooFull)
     EXPECT_TRUE(vu(QStringLiteral("Cette disquette vient déjà d'être utilisée...")));
 }
 
-TEST_F(ArchiveTest, AUsersFileIsErasedOnlyAfterConfirmation)
+TEST_F(ArchiveDisquettesTest, AUsersFileIsErasedOnlyAfterConfirmation)
 {
     ecrit(source() + QStringLiteral("/VelmaDev.MDB"), octets(1000, 5));
     const QString fichierUtilisateur = disquette(QStringLiteral("cle")) + QStringLiteral("/compta.xls");
@@ -235,7 +235,7 @@ TEST_F(ArchiveTest, AUsersFileIsErasedOnlyAfterConfirmation)
     EXPECT_TRUE(QFileInfo::exists(disquette(QStringLiteral("cle")) + QStringLiteral("/Archivge.001")));
 }
 
-TEST_F(ArchiveTest, TheHalfSizeReadBackCatchesASpoiltByte)
+TEST_F(ArchiveDisquettesTest, TheHalfSizeReadBackCatchesASpoiltByte)
 {
     InitialiseArchiveDisquettes(false, true, QStringLiteral("VelmaDev.MDB"), QStringLiteral("\\Archivge"), false);
     ecrit(source() + QStringLiteral("/VelmaDev.MDB"), octets(40000, 6));
@@ -258,7 +258,7 @@ TEST_F(ArchiveTest, TheHalfSizeReadBackCatchesASpoiltByte)
     EXPECT_FALSE(QFileInfo::exists(disquette(QStringLiteral("d1")) + QStringLiteral("/Archivge.001")));
 }
 
-TEST_F(ArchiveTest, AnUnmappedDriveOrACancelledRestoreLeavesNothingBehind)
+TEST_F(ArchiveDisquettesTest, AnUnmappedDriveOrACancelledRestoreLeavesNothingBehind)
 {
     files::setMediumCapacity(20000);
     ecrit(source() + QStringLiteral("/VelmaDev.MDB"), octets(30000, 8));
@@ -283,7 +283,7 @@ TEST_F(ArchiveTest, AnUnmappedDriveOrACancelledRestoreLeavesNothingBehind)
     EXPECT_FALSE(QFileInfo::exists(ancien)) << "a half-restored file was left";
 }
 
-TEST(PieceHeaderTest, HeadersReadBackWhateverTheirFolder)
+TEST(ArchiveDisquettesPieceHeaderTest, HeadersReadBackWhateverTheirFolder)
 {
     struct Cas {
         QString dossier;

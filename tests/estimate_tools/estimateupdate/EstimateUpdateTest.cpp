@@ -272,7 +272,7 @@ TEST_F(EstimateUpdateTest, TheKindOfAWindowsChoiceDecidesItsEstimates)
     }
 }
 
-TEST(UpdateTexts, OptionsAreRefusedOrConfirmed)
+TEST(EstimateUpdateTextsTest, OptionsAreRefusedOrConfirmed)
 {
     Options none;
     EXPECT_TRUE(refusOptions(none).startsWith(QStringLiteral("i#Le traitement ne peut s'effectuer")));

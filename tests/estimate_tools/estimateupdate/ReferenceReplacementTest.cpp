@@ -265,7 +265,7 @@ TEST_F(ReferenceReplacementTest, LineRulesByTypeLevelAndSettings)
     }
 }
 
-TEST(ReplacementTexts, ChecksInTheirOrderAndTheConfirmation)
+TEST(ReferenceReplacementTextsTest, ChecksInTheirOrderAndTheConfirmation)
 {
     const ArticleChoisi ciment{QStringLiteral("CIMENT"), QStringLiteral("F"), 1};
     const ArticleChoisi ciment2{QStringLiteral("CIMENT2"), QStringLiteral("F"), 1};

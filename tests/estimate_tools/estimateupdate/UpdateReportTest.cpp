@@ -9,7 +9,7 @@ using namespace estimateupdate;
 
 namespace {
 
-TEST(UpdateReport, TheMarginIsTakenOnTheNetTotalInTheComputationCurrency)
+TEST(UpdateReportTest, TheMarginIsTakenOnTheNetTotalInTheComputationCurrency)
 {
     const struct {
         Totaux t;
@@ -29,7 +29,7 @@ TEST(UpdateReport, TheMarginIsTakenOnTheNetTotalInTheComputationCurrency)
         EXPECT_DOUBLE_EQ(margeRapport(c.t, c.calculEuro, c.dossierEuro, 6.55957, 2), c.marge) << c.t.pr << " " << c.t.ht;
 }
 
-TEST(UpdateReport, AmountsShowTheirCurrencyAndANullNetGivesAnEmptyMargin)
+TEST(UpdateReportTest, AmountsShowTheirCurrencyAndANullNetGivesAnEmptyMargin)
 {
     documentSettings().TauxEuro = 6.55957;
     LigneRapport l{QStringLiteral(" D1 "), QStringLiteral("Devis du 02/03/2026 - Dupont "), {100, 120, 0, 0, 0},
@@ -52,7 +52,7 @@ TEST(UpdateReport, AmountsShowTheirCurrencyAndANullNetGivesAnEmptyMargin)
     EXPECT_EQ(colonneActualisee(2), 12);
 }
 
-TEST(UpdateReport, PrintAnswersWalkTheRowsThenSayEmpty)
+TEST(UpdateReportTest, PrintAnswersWalkTheRowsThenSayEmpty)
 {
     ReportPrintAnswers answers;
     QList<LigneRapport> rows;

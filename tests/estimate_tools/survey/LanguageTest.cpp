@@ -69,9 +69,9 @@ void check(const Case& c, const Evaluation& e, const MessageRecorder& messages)
     }
 }
 
-class Statements : public SurveyLanguageTest, public ::testing::WithParamInterface<Case> {};
+class LanguageStatementsTest : public SurveyLanguageTest, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(Statements, GiveTheirValueTypeAndError)
+TEST_P(LanguageStatementsTest, GiveTheirValueTypeAndError)
 {
     const Case& c = GetParam();
     const Evaluation e = evaluate(c.statement, c.zone, c.valPrec);
@@ -80,7 +80,7 @@ TEST_P(Statements, GiveTheirValueTypeAndError)
 
 // The surprises of the flat reduction by rank are what stored surveys rely
 // on: each has its row.
-INSTANTIATE_TEST_SUITE_P(Priorities, Statements, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Priorities, LanguageStatementsTest, ::testing::Values(
     Case{"2 + 3 × 4", number(14)},
     Case{"(2 + 3) × 4", number(20)},
     Case{"10 - 4 - 3", number(3)},                       // leftmost first
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Priorities, Statements, ::testing::Values(
     Case{"mur DU 3 × 2", number(6)},                     // filler words are dropped
     Case{"((((1))))", number(1)}));
 
-INSTANTIATE_TEST_SUITE_P(AssignmentsAndConditions, Statements, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(AssignmentsAndConditions, LanguageStatementsTest, ::testing::Values(
     Case{"[a] = 5 / 0", number(0, 4)},                   // a zero divisor gives 0, no message
     Case{"[a] = 2 = 2", truth(true, 4)},                 // the second "=" compares
     Case{"SI [L] > 3 ALORS 1 SINON 2", number(2)},
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(AssignmentsAndConditions, Statements, ::testing::Values
     Case{"- 3", number(7), 10},
     Case{"/ 4", number(2.5), 10}));
 
-INSTANTIATE_TEST_SUITE_P(TextsAndErrors, Statements, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(TextsAndErrors, LanguageStatementsTest, ::testing::Values(
     Case{"CAR 300", error(4004, "Fonction Car() : valeur de 0 à 255 uniquement.")},
     Case{"CAR -1", error(4004, "Fonction Car() : valeur de 0 à 255 uniquement.")},  // negated first
     Case{"CAR 65", text("A")},
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(TextsAndErrors, Statements, ::testing::Values(
     Case{"GLOBAL", error(4003, "Opérande manquante.")}));
 
 // Each operator and function once, with numbers and texts.
-INSTANTIATE_TEST_SUITE_P(ReductionRules, Statements, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(ReductionRules, LanguageStatementsTest, ::testing::Values(
     Case{"\"Carrelage\" COMME \"car*\"", truth(true)},
     Case{"\"abc\" COMME \"a?c\"", truth(true)},
     Case{"\"abc\" COMME \"a?\"", truth(false)},
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(ReductionRules, Statements, ::testing::Values(
     Case{"FORMAT 1234.5, \"#,0.00\"", text("1 234,50")},
     Case{"FORMAT 3, \"0.0\" & \" m\"", text("3,0 m")}));  // "FORMAT" outranks "&"
 
-TEST(Keywords, RankEachOperatorByItsPlaceInTheKeywordText)
+TEST(LanguageKeywordsTest, RankEachOperatorByItsPlaceInTheKeywordText)
 {
     EXPECT_EQ(survey::standardKeywords().size(), 123);
     survey::KeywordRanks ranks;
@@ -205,14 +205,16 @@ TEST(Keywords, RankEachOperatorByItsPlaceInTheKeywordText)
         EXPECT_EQ(ranks.rankOf(QString::fromUtf8(word)), rank) << word;
 }
 
-TEST_F(SurveyLanguageTest, UnsetVariableInAConditionIsCreatedWithZero)
+using LanguageSurveyLanguageTest = SurveyLanguageTest;
+
+TEST_F(LanguageSurveyLanguageTest, UnsetVariableInAConditionIsCreatedWithZero)
 {
     evaluate("SI [L] > 3 ALORS 1 SINON 2");
     EXPECT_EQ(variable("[l]"), SurveyValue::number(0));
     EXPECT_TRUE(language.ModifLocal());
 }
 
-TEST_F(SurveyLanguageTest, AssignmentAgainstComparisonAndConditionalAssignment)
+TEST_F(LanguageSurveyLanguageTest, AssignmentAgainstComparisonAndConditionalAssignment)
 {
     evaluate("[a] = 2 = 2");
     EXPECT_EQ(variable("[a]"), SurveyValue::truth(true));
@@ -227,7 +229,7 @@ TEST_F(SurveyLanguageTest, AssignmentAgainstComparisonAndConditionalAssignment)
     EXPECT_EQ(variable("[y]"), SurveyValue::number(1));
 }
 
-TEST_F(SurveyLanguageTest, NamesKeepTheirBracketsAndIgnoreCase)
+TEST_F(LanguageSurveyLanguageTest, NamesKeepTheirBracketsAndIgnoreCase)
 {
     evaluate("[Surface] = 4 : Surface = 9");
     EXPECT_EQ(variable("[SURFACE]"), SurveyValue::number(4));
@@ -235,7 +237,7 @@ TEST_F(SurveyLanguageTest, NamesKeepTheirBracketsAndIgnoreCase)
     EXPECT_NEAR(evaluate("PI").value.toNumber(), 3.1415926535, 1e-12);
 }
 
-TEST_F(SurveyLanguageTest, VoirAsksAndNoStopsTheWholeText)
+TEST_F(LanguageSurveyLanguageTest, VoirAsksAndNoStopsTheWholeText)
 {
     {
         MessageRecorder no(2);
@@ -257,7 +259,7 @@ TEST_F(SurveyLanguageTest, VoirAsksAndNoStopsTheWholeText)
     }
 }
 
-TEST_F(SurveyLanguageTest, TokenLimitIsFiveHundredPerStatement)
+TEST_F(LanguageSurveyLanguageTest, TokenLimitIsFiveHundredPerStatement)
 {
     QStringList ones(500, u8("1"));
     EXPECT_EQ(evaluate(ones.join(u' ')).value, SurveyValue::number(1));
@@ -275,7 +277,7 @@ TEST_F(SurveyLanguageTest, TokenLimitIsFiveHundredPerStatement)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(SurveyLanguageTest, DeepNestingAndLongInputsDoNotBreakTheEvaluator)
+TEST_F(LanguageSurveyLanguageTest, DeepNestingAndLongInputsDoNotBreakTheEvaluator)
 {
     const int depth = 200000;
     EXPECT_EQ(evaluate(QString(depth, u'(') + u8("2 + 3") + QString(depth, u')')).value, SurveyValue::number(5));
@@ -294,7 +296,7 @@ TEST_F(SurveyLanguageTest, DeepNestingAndLongInputsDoNotBreakTheEvaluator)
     EXPECT_EQ(evaluate(conditions + u8(")")).value, SurveyValue::text(QString()));
 }
 
-TEST_F(SurveyLanguageTest, ErrorStopsTheTextAndIsShownOnce)
+TEST_F(LanguageSurveyLanguageTest, ErrorStopsTheTextAndIsShownOnce)
 {
     const Evaluation e = evaluate("[a] = 1 : 2 × -3 : [a] = 2");
     EXPECT_EQ(e.value.errorNumber(), 4003);
@@ -302,7 +304,7 @@ TEST_F(SurveyLanguageTest, ErrorStopsTheTextAndIsShownOnce)
     EXPECT_EQ(variable("[a]"), SurveyValue::number(1));
 }
 
-TEST_F(SurveyLanguageTest, PreparingAZoneKeepsItsLineNumbering)
+TEST_F(LanguageSurveyLanguageTest, PreparingAZoneKeepsItsLineNumbering)
 {
     using survey::SurveyLanguage;
     EXPECT_EQ(SurveyLanguage::Metre_Epure(u8("  10\r\nTitre :\r\n20 ' vingt\r\n\r\n  \r\n")), u8("10\r\r20"));

@@ -54,9 +54,9 @@ void PrintTo(const LinesCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SurveyLines : public SurveyEngineTest, public ::testing::WithParamInterface<LinesCase> {};
+class SurveyEngineLinesTest : public SurveyEngineTest, public ::testing::WithParamInterface<LinesCase> {};
 
-TEST_P(SurveyLines, GiveTheQuantityItsPartsAndTheLineTypes)
+TEST_P(SurveyEngineLinesTest, GiveTheQuantityItsPartsAndTheLineTypes)
 {
     const LinesCase& c = GetParam();
     engine.Calcule(quantityZone(c.lines));
@@ -68,7 +68,7 @@ TEST_P(SurveyLines, GiveTheQuantityItsPartsAndTheLineTypes)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EdgeCases, SurveyLines, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(EdgeCases, SurveyEngineLinesTest, ::testing::Values(
     LinesCase{"carried", {u8("10"), u8("× 1.2")}, 12, 12, 0, 0, {4, 0}},
     LinesCase{"subtotal carried", {u8("10"), u8("20"), u8("="), u8("× 2")}, 60, 60, 0, 0, {3, 3, 6, 0}},
     LinesCase{"deduction", {u8("20"), u8("="), u8("3"), u8("Déduction porte -=")}, 17, 0, 20, -3, {3, 2, 3, 2}},

@@ -5,7 +5,9 @@ using survey::SurveyVariables;
 
 namespace {
 
-TEST_F(SurveyLanguageTest, GlobalDeclarationMovesAnOwnLocalWithItsValue)
+using VariablesTest = SurveyLanguageTest;
+
+TEST_F(VariablesTest, GlobalDeclarationMovesAnOwnLocalWithItsValue)
 {
     evaluate("[a] = 7 : GLOBAL [a]");
     for (const auto& local : language.variables().locals())
@@ -22,7 +24,7 @@ TEST_F(SurveyLanguageTest, GlobalDeclarationMovesAnOwnLocalWithItsValue)
     EXPECT_EQ(language.variables().globals().size(), 2u);
 }
 
-TEST_F(SurveyLanguageTest, OwnPartStartSeparatesTheEnclosingSurveysLocals)
+TEST_F(VariablesTest, OwnPartStartSeparatesTheEnclosingSurveysLocals)
 {
     evaluate("[mur] = 3");
     language.variables().setOwnPartStart(language.ptVariables() + 1);
@@ -45,7 +47,7 @@ TEST_F(SurveyLanguageTest, OwnPartStartSeparatesTheEnclosingSurveysLocals)
     EXPECT_TRUE(language.Metre_GetVariable(u8("[mur]"), v));
 }
 
-TEST_F(SurveyLanguageTest, ReadingAGlobalSetsUseGlobalAndChangingItModifGlobal)
+TEST_F(VariablesTest, ReadingAGlobalSetsUseGlobalAndChangingItModifGlobal)
 {
     language.Metre_SetGlobal(u8("[Hauteur]"), SurveyValue::number(2.5));
     language.variables().resetFlags();
@@ -61,7 +63,7 @@ TEST_F(SurveyLanguageTest, ReadingAGlobalSetsUseGlobalAndChangingItModifGlobal)
     EXPECT_FALSE(language.ModifLocal());
 }
 
-TEST_F(SurveyLanguageTest, LocalsPastTheFiveHundredAndFirstAreLostSilently)
+TEST_F(VariablesTest, LocalsPastTheFiveHundredAndFirstAreLostSilently)
 {
     // "PI" holds the first entry.
     for (int i = 1; i < SurveyVariables::kCapacity; ++i)
@@ -79,7 +81,7 @@ TEST_F(SurveyLanguageTest, LocalsPastTheFiveHundredAndFirstAreLostSilently)
     EXPECT_EQ(variable("V500"), SurveyValue::number(1));
 }
 
-TEST_F(SurveyLanguageTest, FiveHundredAndSecondGlobalIsAnError)
+TEST_F(VariablesTest, FiveHundredAndSecondGlobalIsAnError)
 {
     for (int i = 0; i < SurveyVariables::kCapacity; ++i)
         language.Metre_SetGlobal(u8("g%1").arg(i));
@@ -88,7 +90,7 @@ TEST_F(SurveyLanguageTest, FiveHundredAndSecondGlobalIsAnError)
     EXPECT_EQ(messages.texts, QStringList({u8("L'indice n'appartient pas à la sélection")}));
 }
 
-TEST_F(SurveyLanguageTest, GlobalsAreRemovedOneByOneOrAllAtOnce)
+TEST_F(VariablesTest, GlobalsAreRemovedOneByOneOrAllAtOnce)
 {
     language.Metre_SetGlobal(u8("[a]"), SurveyValue::number(1));
     language.Metre_SetGlobal(u8("[b]"), SurveyValue::number(2));

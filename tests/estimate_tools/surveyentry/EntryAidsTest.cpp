@@ -11,7 +11,7 @@ QString u8(const char* text)
     return QString::fromUtf8(text);
 }
 
-TEST(SurveyEntryAids, StarBecomesTimesOnlyOutsideQuotesOfTheCaretLine)
+TEST(EntryAidsTest, StarBecomesTimesOnlyOutsideQuotesOfTheCaretLine)
 {
     struct Case {
         const char* text;
@@ -32,7 +32,7 @@ TEST(SurveyEntryAids, StarBecomesTimesOnlyOutsideQuotesOfTheCaretLine)
         EXPECT_EQ(starBecomesTimes(u8(c.text), c.caret), c.times) << c.text << " at " << c.caret;
 }
 
-TEST(SurveyEntryAids, NextUnknownGoesRoundOnce)
+TEST(EntryAidsTest, NextUnknownGoesRoundOnce)
 {
     struct Case {
         const char* text;
@@ -46,7 +46,7 @@ TEST(SurveyEntryAids, NextUnknownGoesRoundOnce)
         EXPECT_EQ(nextUnknown(u8(c.text), c.caret), c.found) << c.text << " from " << c.caret;
 }
 
-TEST(SurveyEntryAids, AVariableIsInsertedBetweenBlanks)
+TEST(EntryAidsTest, AVariableIsInsertedBetweenBlanks)
 {
     struct Case {
         const char* text;
@@ -61,7 +61,7 @@ TEST(SurveyEntryAids, AVariableIsInsertedBetweenBlanks)
         EXPECT_EQ(variableInsertion(u8(c.text), c.caret, QStringLiteral("[L]")), u8(c.inserted)) << c.text;
 }
 
-TEST(SurveyEntryAids, AListLineNamesTheTextBeforeItsTab)
+TEST(EntryAidsTest, AListLineNamesTheTextBeforeItsTab)
 {
     EXPECT_EQ(variableOfLine(QStringLiteral(" [Long] \t4,5")), "[Long]");
     EXPECT_EQ(variableOfLine(QStringLiteral("Variables locales")), "");

@@ -12,7 +12,7 @@ using namespace transfer;
 namespace {
 
 // Customers of estimates imported from the site into the office.
-class CustomerTest : public TransferTest {
+class CustomerTransferTest : public TransferTest {
 protected:
     QString link(const QString& code, const QString& name, const QString& cp, QChar mode = QLatin1Char('A'),
                  int sens = Import)
@@ -30,7 +30,7 @@ protected:
     ScriptedDialogue dialogue;
 };
 
-TEST_F(CustomerTest, OneCustomerOfTheSameNameAndPostcodeIsLinkedWithoutAQuestion)
+TEST_F(CustomerTransferTest, OneCustomerOfTheSameNameAndPostcodeIsLinkedWithoutAQuestion)
 {
     customer(*site, QStringLiteral("C9"), QStringLiteral("Dupont"), QStringLiteral("75001"));
     customer(*office, QStringLiteral("DUP"), QStringLiteral("Dupont"), QStringLiteral("75001"));
@@ -42,7 +42,7 @@ TEST_F(CustomerTest, OneCustomerOfTheSameNameAndPostcodeIsLinkedWithoutAQuestion
     EXPECT_EQ(value(*office, QStringLiteral("SELECT Count(*) FROM Client")).toInt(), 2);
 }
 
-TEST_F(CustomerTest, ANameWithQuotesOfBothKindsIsFoundAndCopied)
+TEST_F(CustomerTransferTest, ANameWithQuotesOfBothKindsIsFoundAndCopied)
 {
     const QString name = QStringLiteral("SARL \"LE TOIT\" d'Anjou");
     customer(*site, QStringLiteral("TOIT"), name, QStringLiteral("49000"), 1000);
@@ -55,7 +55,7 @@ TEST_F(CustomerTest, ANameWithQuotesOfBothKindsIsFoundAndCopied)
     EXPECT_EQ(link(QStringLiteral("AUTRE"), name, QStringLiteral("49000")), QStringLiteral("TOIT"));
 }
 
-TEST_F(CustomerTest, ACopyIsConvertedToTheReceivingCurrencyAndLosesItsBalance)
+TEST_F(CustomerTransferTest, ACopyIsConvertedToTheReceivingCurrencyAndLosesItsBalance)
 {
     site->Execute(QStringLiteral("UPDATE DefSte SET DossierEuro = False"));
     customer(*site, QStringLiteral("F1"), QStringLiteral("Martin"), QStringLiteral("69001"), 655.957);
@@ -67,7 +67,7 @@ TEST_F(CustomerTest, ACopyIsConvertedToTheReceivingCurrencyAndLosesItsBalance)
     EXPECT_TRUE(value(*office, QStringLiteral("SELECT CalculEuro FROM Client")).toBool());
 }
 
-TEST_F(CustomerTest, QuestionsWhenNoMatchOrSeveral)
+TEST_F(CustomerTransferTest, QuestionsWhenNoMatchOrSeveral)
 {
     const struct {
         const char* name;

@@ -13,7 +13,7 @@ using namespace transfer;
 namespace {
 
 // The office exports into a new transfer database.
-class EstimateCopyTest : public TransferTest {
+class EstimateTransferCopyTest : public TransferTest {
 protected:
     void SetUp() override
     {
@@ -34,7 +34,7 @@ protected:
     ScriptedDialogue dialogue;
 };
 
-TEST_F(EstimateCopyTest, TheEstimateItsLinesAndFooterLinesAreCopiedByFieldName)
+TEST_F(EstimateTransferCopyTest, TheEstimateItsLinesAndFooterLinesAreCopiedByFieldName)
 {
     estimate(*office, QStringLiteral("D1"));
     MessageRecorder messages;
@@ -51,7 +51,7 @@ TEST_F(EstimateCopyTest, TheEstimateItsLinesAndFooterLinesAreCopiedByFieldName)
     EXPECT_EQ(value(*office, QStringLiteral("SELECT Count(*) FROM Devis")).toInt(), 1);
 }
 
-TEST_F(EstimateCopyTest, RenumberingFollowsTheChoiceAndTheMode)
+TEST_F(EstimateTransferCopyTest, RenumberingFollowsTheChoiceAndTheMode)
 {
     const struct {
         const char* name;
@@ -96,7 +96,7 @@ TEST_F(EstimateCopyTest, RenumberingFollowsTheChoiceAndTheMode)
     }
 }
 
-TEST_F(EstimateCopyTest, AStopFromTheProgressWindowUndoesTheCopyAndEndsTheRun)
+TEST_F(EstimateTransferCopyTest, AStopFromTheProgressWindowUndoesTheCopyAndEndsTheRun)
 {
     estimate(*office, QStringLiteral("D1"));
     estimate(*office, QStringLiteral("D2"));
@@ -108,7 +108,7 @@ TEST_F(EstimateCopyTest, AStopFromTheProgressWindowUndoesTheCopyAndEndsTheRun)
     EXPECT_EQ(value(*base, QStringLiteral("SELECT Count(*) FROM DevisPoste")).toInt(), 0);
 }
 
-TEST_F(EstimateCopyTest, AnEstimateOpenOnAnotherWorkstationIsSkippedAndReleasedAfter)
+TEST_F(EstimateTransferCopyTest, AnEstimateOpenOnAnotherWorkstationIsSkippedAndReleasedAfter)
 {
     estimate(*office, QStringLiteral("D1"));
     estimate(*office, QStringLiteral("D2"));
@@ -126,7 +126,7 @@ TEST_F(EstimateCopyTest, AnEstimateOpenOnAnotherWorkstationIsSkippedAndReleasedA
     EXPECT_TRUE(security::ReserveDocument(109, QStringLiteral("D2")).isEmpty());
 }
 
-TEST_F(EstimateCopyTest, AnEstimateGoneFromTheSourceStopsTheRunWithItsMessage)
+TEST_F(EstimateTransferCopyTest, AnEstimateGoneFromTheSourceStopsTheRunWithItsMessage)
 {
     estimate(*office, QStringLiteral("D2"));
     MessageRecorder messages;
@@ -135,7 +135,7 @@ TEST_F(EstimateCopyTest, AnEstimateGoneFromTheSourceStopsTheRunWithItsMessage)
     EXPECT_EQ(messages.texts.value(0), decoded("i#Le devis [D1] a été supprimé de la base.@@Son export est annulé."));
 }
 
-TEST_F(EstimateCopyTest, DeletionTakesTheEstimateItsLinesAndFooterLinesEvenWithAQuoteInTheCode)
+TEST_F(EstimateTransferCopyTest, DeletionTakesTheEstimateItsLinesAndFooterLinesEvenWithAQuoteInTheCode)
 {
     estimate(*office, QStringLiteral("D'1"));
     estimate(*office, QStringLiteral("D2"));
@@ -145,7 +145,7 @@ TEST_F(EstimateCopyTest, DeletionTakesTheEstimateItsLinesAndFooterLinesEvenWithA
     EXPECT_EQ(value(*office, QStringLiteral("SELECT Count(*) FROM DevisPoste")).toInt(), 1);
 }
 
-TEST(TransferTexts, QuestionsAndResultsFollowTheDirectionAndTheCount)
+TEST(EstimateTransferTextsTest, QuestionsAndResultsFollowTheDirectionAndTheCount)
 {
     EXPECT_EQ(texteConfirmation(Export, {"A", "B"}, true), QStringLiteral("?#Confirmez-vous l'export de tous les devis ?"));
     EXPECT_EQ(texteConfirmation(Import, {"A"}, false), QStringLiteral("?#Confirmez-vous l'import du devis [A] ?"));

@@ -9,7 +9,7 @@ using namespace transfer;
 namespace {
 
 // The site's library gives its elements to the office, open as the company.
-class LibraryCopyTest : public TransferTest {
+class LibraryTransferTest : public TransferTest {
 protected:
     void SetUp() override
     {
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(LibraryCopyTest, AWorkArrivesWithItsComponentsAndIsPricedThere)
+TEST_F(LibraryTransferTest, AWorkArrivesWithItsComponentsAndIsPricedThere)
 {
     const OuvragesCopies copies = transferElements(Cotes{*site, *office, Import}, QStringLiteral("D1"));
     EXPECT_EQ(copies.ouvrages, QStringList{"FAITAGE"});
@@ -39,7 +39,7 @@ TEST_F(LibraryCopyTest, AWorkArrivesWithItsComponentsAndIsPricedThere)
     EXPECT_EQ(value(*office, QStringLiteral("SELECT Count(*) FROM OuvrageRecalcul")).toInt(), 0);
 }
 
-TEST_F(LibraryCopyTest, ElementsAlreadyThereAreKeptAndPricesConvertedBetweenCurrencies)
+TEST_F(LibraryTransferTest, ElementsAlreadyThereAreKeptAndPricesConvertedBetweenCurrencies)
 {
     add(*office, "ElementArt", {{"Code", "MO"}, {"Type", "M"}, {"PA", 3.0}});
     const Cotes cotes{*site, *office, Import, false, true, 6.55957, 2};

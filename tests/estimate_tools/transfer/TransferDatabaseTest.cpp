@@ -13,7 +13,9 @@ using namespace transfer;
 
 namespace {
 
-TEST_F(TransferTest, ANewTransferDatabaseHoldsTheNineTablesAsTheCompanyDefinesThem)
+using TransferDatabaseTest = TransferTest;
+
+TEST_F(TransferDatabaseTest, ANewTransferDatabaseHoldsTheNineTablesAsTheCompanyDefinesThem)
 {
     const QString file = createTransferDatabase(*office, path(QStringLiteral("tmp")));
     // The intermediate file is gone: only the compacted one is left.
@@ -51,7 +53,7 @@ TEST_F(TransferTest, ANewTransferDatabaseHoldsTheNineTablesAsTheCompanyDefinesTh
     EXPECT_EQ(value(*base, QStringLiteral("SELECT Count(*) FROM DefSte")).toInt(), 1);
 }
 
-TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExchangeCodePage)
+TEST_F(TransferDatabaseTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExchangeCodePage)
 {
     const QString file = path(QStringLiteral("out/ListeDev.DAT"));
     const QDateTime when(QDate(2026, 3, 2), QTime(9, 5, 7));
@@ -85,7 +87,7 @@ TEST_F(TransferTest, TheListOfEstimatesRoundTripsQuotesCommasAndAccentsInTheExch
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/ListeDev.TMP"))));
 }
 
-TEST_F(TransferTest, MethodsAreKeptByNameWithTheirValuesSeparatedBySpaceComma)
+TEST_F(TransferDatabaseTest, MethodsAreKeptByNameWithTheirValuesSeparatedBySpaceComma)
 {
     Methode chantier{QStringLiteral("Chantier"), true, false, true, QLatin1Char('T'), QLatin1Char('M'),
                      QStringLiteral("/mnt/cle ,usb")};

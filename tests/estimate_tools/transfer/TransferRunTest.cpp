@@ -22,7 +22,7 @@ namespace {
 
 // The user answers every question with the first button and, asked for a
 // diskette, puts in the next folder of `media` (none left: cancel).
-class RunTest : public TransferTest {
+class TransferRunTest : public TransferTest {
 protected:
     void TearDown() override
     {
@@ -82,7 +82,7 @@ protected:
     int next = 0;
 };
 
-TEST_F(RunTest, TwoEstimatesTravelThroughAFolderWithTheirLinesAndTotals)
+TEST_F(TransferRunTest, TwoEstimatesTravelThroughAFolderWithTheirLinesAndTotals)
 {
     estimate(*office, QStringLiteral("D1"));
     estimate(*office, QStringLiteral("D2"), QStringLiteral("TOIT"), QStringLiteral("SARL \"LE TOIT\""));
@@ -117,7 +117,7 @@ TEST_F(RunTest, TwoEstimatesTravelThroughAFolderWithTheirLinesAndTotals)
     EXPECT_EQ(column(*site, QStringLiteral("SELECT CodeClient FROM Devis ORDER BY Code")), QStringList({"DUPONT", "TOIT"}));
 }
 
-TEST_F(RunTest, ASecondExportReusesTheTransferDatabaseAndImportWithDeletionEmptiesTheSource)
+TEST_F(TransferRunTest, ASecondExportReusesTheTransferDatabaseAndImportWithDeletionEmptiesTheSource)
 {
     estimate(*office, QStringLiteral("D1"));
     estimate(*office, QStringLiteral("D2"));
@@ -139,7 +139,7 @@ TEST_F(RunTest, ASecondExportReusesTheTransferDatabaseAndImportWithDeletionEmpti
     EXPECT_TRUE(litListe(path(QStringLiteral("out/ListeDev.DAT"))).isEmpty());
 }
 
-TEST_F(RunTest, TheStatusPanelTellsEachStepAndIsClearedAtTheEnd)
+TEST_F(TransferRunTest, TheStatusPanelTellsEachStepAndIsClearedAtTheEnd)
 {
     estimate(*office, QStringLiteral("D1"));
     Session session(path(QStringLiteral("tmp")));
@@ -157,7 +157,7 @@ TEST_F(RunTest, TheStatusPanelTellsEachStepAndIsClearedAtTheEnd)
                                           QStringLiteral("Copie en cours ..."), QString()}));
 }
 
-TEST_F(RunTest, ATransferDatabaseOfTheOtherCurrencyIsRefusedBeforeAnyQuestion)
+TEST_F(TransferRunTest, ATransferDatabaseOfTheOtherCurrencyIsRefusedBeforeAnyQuestion)
 {
     estimate(*office, QStringLiteral("D1"));
     site->Execute(QStringLiteral("UPDATE DefSte SET DossierEuro = False"));
@@ -171,7 +171,7 @@ TEST_F(RunTest, ATransferDatabaseOfTheOtherCurrencyIsRefusedBeforeAnyQuestion)
     EXPECT_TRUE(seen.first().startsWith(decoded("!#Le fichier d'export sélectionné possède une monnaie")));
 }
 
-TEST_F(RunTest, ExportingToACompanyFolderWritesIntoItsDatabase)
+TEST_F(TransferRunTest, ExportingToACompanyFolderWritesIntoItsDatabase)
 {
     estimate(*office, QStringLiteral("D1"));
     Session session(path(QStringLiteral("tmp")));
@@ -183,7 +183,7 @@ TEST_F(RunTest, ExportingToACompanyFolderWritesIntoItsDatabase)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("site/VelmaDev.MDB"))));
 }
 
-TEST_F(RunTest, ImportingFromACompanyFolderAsksFirstThenTakesItsEstimates)
+TEST_F(TransferRunTest, ImportingFromACompanyFolderAsksFirstThenTakesItsEstimates)
 {
     estimate(*site, QStringLiteral("S1"));
     Session session(path(QStringLiteral("tmp")));
@@ -194,7 +194,7 @@ TEST_F(RunTest, ImportingFromACompanyFolderAsksFirstThenTakesItsEstimates)
     EXPECT_TRUE(column(*site, QStringLiteral("SELECT Code FROM Devis")).isEmpty()) << "deleted from the source";
 }
 
-TEST_F(RunTest, ThreeDiskettesAreAnnouncedAndGiveTheEstimatesBack)
+TEST_F(TransferRunTest, ThreeDiskettesAreAnnouncedAndGiveTheEstimatesBack)
 {
     for (int i = 1; i <= 6; ++i)
         estimate(*office, QStringLiteral("D%1").arg(i));
@@ -231,7 +231,7 @@ TEST_F(RunTest, ThreeDiskettesAreAnnouncedAndGiveTheEstimatesBack)
     EXPECT_EQ(lines(*site).size(), 12);
 }
 
-TEST_F(RunTest, ADeletingExportToAFullMediumKeepsTheEstimates)
+TEST_F(TransferRunTest, ADeletingExportToAFullMediumKeepsTheEstimates)
 {
     estimate(*office, QStringLiteral("D1"));
     // Files kept in a folder of the medium fill it and are not offered for erasing.
@@ -254,7 +254,7 @@ TEST_F(RunTest, ADeletingExportToAFullMediumKeepsTheEstimates)
     EXPECT_EQ(value(*office, QStringLiteral("SELECT Count(*) FROM DevisPoste")).toInt(), 1);
 }
 
-TEST_F(RunTest, RefusedPlacesAreToldAndNothingIsOpened)
+TEST_F(TransferRunTest, RefusedPlacesAreToldAndNothingIsOpened)
 {
     QFile(path(QStringLiteral("site/Pradel.Exe"))).open(QIODevice::WriteOnly);
     const struct {
@@ -284,7 +284,7 @@ TEST_F(RunTest, RefusedPlacesAreToldAndNothingIsOpened)
 
 namespace {
 
-TEST(TransferErrors, FileErrorsArePassedOverAndDiskNotReadyAsksToRetry)
+TEST(TransferRunErrorsTest, FileErrorsArePassedOverAndDiskNotReadyAsksToRetry)
 {
     for (int n : {5, 52, 53, 76})
         EXPECT_EQ(suiteErreur(n, Export), SuiteErreur::Ignorer) << n;

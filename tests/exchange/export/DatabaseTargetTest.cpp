@@ -11,9 +11,9 @@
 
 namespace {
 
-class ExportDatabase : public SchemaCompanyTest {
+class DatabaseTargetTest : public SchemaCompanyTest {
 protected:
-    ExportDatabase() : SchemaCompanyTest({"ElementArt"}) {}
+    DatabaseTargetTest() : SchemaCompanyTest({"ElementArt"}) {}
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();
@@ -31,7 +31,7 @@ protected:
     std::shared_ptr<dao::Database> target;
 };
 
-TEST_F(ExportDatabase, AMissingTableIsMadeFromTheSourceFieldsAndFilled)
+TEST_F(DatabaseTargetTest, AMissingTableIsMadeFromTheSourceFieldsAndFilled)
 {
     createTargetTable(*base, QStringLiteral("ElementArt"), *target, QStringLiteral("Tarifs"), columns);
     EXPECT_EQ(checkTargetTable(*target, QStringLiteral("Tarifs"), columns), QString());
@@ -57,7 +57,7 @@ TEST_F(ExportDatabase, AMissingTableIsMadeFromTheSourceFieldsAndFilled)
     target = dao::OpenDatabase(dir.filePath(QStringLiteral("CIBLE.MDB")), false, false);
 }
 
-TEST_F(ExportDatabase, AnExistingTableOfAnotherShapeIsRefused)
+TEST_F(DatabaseTargetTest, AnExistingTableOfAnotherShapeIsRefused)
 {
     target->Execute(QStringLiteral("CREATE TABLE Tarifs (Code TEXT(15), Pv DOUBLE, Remise DOUBLE)"));
     EXPECT_EQ(checkTargetTable(*target, QStringLiteral("Tarifs"), columns),

@@ -11,12 +11,12 @@
 
 namespace {
 
-class ExportDefinition : public SchemaCompanyTest {
+class DefinitionTest : public SchemaCompanyTest {
 protected:
-    ExportDefinition() : SchemaCompanyTest({}) {}
+    DefinitionTest() : SchemaCompanyTest({}) {}
 };
 
-TEST_F(ExportDefinition, ASavedExportReloadsWithItsColumnsFilterAndSort)
+TEST_F(DefinitionTest, ASavedExportReloadsWithItsColumnsFilterAndSort)
 {
     assureTableExport(*base);
     DefinitionExport def;
@@ -50,7 +50,7 @@ TEST_F(ExportDefinition, ASavedExportReloadsWithItsColumnsFilterAndSort)
     EXPECT_FALSE(chargeExport(*base, QStringLiteral("TARIFS"), back));
 }
 
-TEST_F(ExportDefinition, TheOlderLayoutIsReplacedAndTheCurrentOneKept)
+TEST_F(DefinitionTest, TheOlderLayoutIsReplacedAndTheCurrentOneKept)
 {
     base->Execute(QStringLiteral("CREATE TABLE Export (Nom TEXT(30), NomUtilise TEXT(30))"));
     assureTableExport(*base);
@@ -67,7 +67,7 @@ TEST_F(ExportDefinition, TheOlderLayoutIsReplacedAndTheCurrentOneKept)
     EXPECT_FALSE(ancienne);
 }
 
-TEST_F(ExportDefinition, OnlyCaptionedTablesThatAreNotSystemOnesAreOffered)
+TEST_F(DefinitionTest, OnlyCaptionedTablesThatAreNotSystemOnesAreOffered)
 {
     schema::TableDecl captioned(QStringLiteral("Chantier"));
     captioned.caption(QStringLiteral("Chantiers"));

@@ -21,7 +21,7 @@ constexpr int kDouble = 7;
 constexpr int kDate = 8;
 constexpr int kTexte = 10;
 
-TEST(ExportLines, FiscalValues)
+TEST(ExportLinesTest, FiscalValues)
 {
     struct Case {
         QVariant value;
@@ -41,7 +41,7 @@ TEST(ExportLines, FiscalValues)
         EXPECT_EQ(fiscalValue(c.value, c.column, 1), QString::fromUtf8(c.written)) << c.written;
 }
 
-TEST(ExportLines, AFiscalNumberLongerThanItsColumnIsRefusedWithItsRowAndColumn)
+TEST(ExportLinesTest, AFiscalNumberLongerThanItsColumnIsRefusedWithItsRowAndColumn)
 {
     for (double value : {123456.5, -12345.5}) {
         try {
@@ -54,7 +54,7 @@ TEST(ExportLines, AFiscalNumberLongerThanItsColumnIsRefusedWithItsRowAndColumn)
     }
 }
 
-TEST(ExportLines, TheThreeLayoutsOfOneRecord)
+TEST(ExportLinesTest, TheThreeLayoutsOfOneRecord)
 {
     const QList<ExportFieldColumn> columns = {colonne("Code", kTexte, 5), colonne("Pv", kDouble, 8)};
     const QVector<QVariant> values = {QStringLiteral("AB"), 12.5};
@@ -74,7 +74,7 @@ TEST(ExportLines, TheThreeLayoutsOfOneRecord)
     EXPECT_EQ(delimitedHeading({DispositionExport::Delimitee, {}, false}, columns), QByteArray("Code','Pv'\r\n"));
 }
 
-TEST(ExportLines, ColumnFormats)
+TEST(ExportLinesTest, ColumnFormats)
 {
     EXPECT_EQ(formattedValue(10.5, colonne("Pv", kDouble, 8, "*2")), QStringLiteral("21"));
     EXPECT_EQ(formattedValue(QDate(2024, 3, 9), colonne("Date", kDate, 6, "JJMMAA")), QStringLiteral("090324"));
@@ -82,7 +82,7 @@ TEST(ExportLines, ColumnFormats)
     EXPECT_EQ(formattedValue(QVariant(), colonne("Code", kTexte, 8, "FR")), QString());
 }
 
-TEST(ExportLines, SelectedColumnsAreStoredAndReadBack)
+TEST(ExportLinesTest, SelectedColumnsAreStoredAndReadBack)
 {
     const QList<ExportFieldColumn> columns = {{"", "Code article", kTexte, 15, ""}, {"", "Date", kDate, 6, "JJMMAA"}};
     const QString stored = listeChamps(columns);
@@ -97,12 +97,12 @@ TEST(ExportLines, SelectedColumnsAreStoredAndReadBack)
     EXPECT_EQ(longueurParDefaut(12, 0), 255);
 }
 
-class ExportRun : public SchemaCompanyTest {
+class ExportLinesRunTest : public SchemaCompanyTest {
 protected:
-    ExportRun() : SchemaCompanyTest({"ElementArt"}) {}
+    ExportLinesRunTest() : SchemaCompanyTest({"ElementArt"}) {}
 };
 
-TEST_F(ExportRun, RowsOfTheQueryInTheLayoutAndNoneWhenTheFilterKeepsNone)
+TEST_F(ExportLinesRunTest, RowsOfTheQueryInTheLayoutAndNoneWhenTheFilterKeepsNone)
 {
     add("ElementArt", {{"Code", "ART2"}, {"Libelle", "Boulon"}, {"Pv", 2.5}});
     add("ElementArt", {{"Code", "ART1"}, {"Libelle", "Vis"}, {"Pv", -12.5}});
@@ -130,7 +130,7 @@ TEST_F(ExportRun, RowsOfTheQueryInTheLayoutAndNoneWhenTheFilterKeepsNone)
 
 namespace {
 
-TEST(ExportChecks, TargetNamesAndTheLastWord)
+TEST(ExportLinesChecksTest, TargetNamesAndTheLastWord)
 {
     struct Case {
         const char* name;

@@ -18,12 +18,12 @@
 
 namespace {
 
-class ExportSource : public SchemaCompanyTest {
+class SourceFieldsTest : public SchemaCompanyTest {
 protected:
-    ExportSource() : SchemaCompanyTest({"ElementArt", "FamilleArticle"}) {}
+    SourceFieldsTest() : SchemaCompanyTest({"ElementArt", "FamilleArticle"}) {}
 };
 
-TEST_F(ExportSource, FieldsComeWithCaptionLengthAndFormatAndTheirCaptionsLeadBack)
+TEST_F(SourceFieldsTest, FieldsComeWithCaptionLengthAndFormatAndTheirCaptionsLeadBack)
 {
     const QList<ExportFieldColumn> champs = champsSource(*base, QStringLiteral("ElementArt"));
     auto champ = [&](const char* nom) {
@@ -60,7 +60,7 @@ TEST_F(ExportSource, FieldsComeWithCaptionLengthAndFormatAndTheirCaptionsLeadBac
     EXPECT_EQ(lues[1].nom, QString());
 }
 
-TEST_F(ExportSource, AFilterOnAnotherTableJoinsItThroughItsRelation)
+TEST_F(SourceFieldsTest, AFilterOnAnotherTableJoinsItThroughItsRelation)
 {
     dao::Relation r = base->CreateRelation(QStringLiteral("FamilleArt"), QStringLiteral("FamilleArticle"),
                                            QStringLiteral("ElementArt"));
@@ -89,7 +89,7 @@ TEST_F(ExportSource, AFilterOnAnotherTableJoinsItThroughItsRelation)
     EXPECT_EQ(codes, QStringList({QStringLiteral("ART3"), QStringLiteral("ART1")}));
 }
 
-TEST_F(ExportSource, RefusedRowsOfADatabaseTargetAreCountedAndTold)
+TEST_F(SourceFieldsTest, RefusedRowsOfADatabaseTargetAreCountedAndTold)
 {
     add("ElementArt", {{"Code", "ART1"}, {"Pv", 1.5}});
     add("ElementArt", {{"Code", "ART2"}, {"Pv", 2.5}});
@@ -118,7 +118,7 @@ TEST_F(ExportSource, RefusedRowsOfADatabaseTargetAreCountedAndTold)
     EXPECT_EQ(databaseExportEndMessage(2, 0), QStringLiteral("i#2 enregistrements générés."));
 }
 
-TEST_F(ExportSource, AMissingFolderIsFoundAndMadeLevelByLevel)
+TEST_F(SourceFieldsTest, AMissingFolderIsFoundAndMadeLevelByLevel)
 {
     const QString fichier = dir.filePath(QStringLiteral("a/b/EXPORT.TXT"));
     EXPECT_EQ(missingFolder(fichier), dir.filePath(QStringLiteral("a/b")));

@@ -15,9 +15,9 @@
 
 namespace {
 
-class ExportWorkbook : public SchemaCompanyTest {
+class WorkbookExportWorkbookTest : public SchemaCompanyTest {
 protected:
-    ExportWorkbook() : SchemaCompanyTest({"ElementArt"}) {}
+    WorkbookExportWorkbookTest() : SchemaCompanyTest({"ElementArt"}) {}
 };
 
 // The sheet read back by another reader of the format.
@@ -46,7 +46,7 @@ QString sheetTitle(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
+TEST_F(WorkbookExportWorkbookTest, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
 {
     add("ElementArt", {{"Code", "0123"}, {"Libelle", "Vis"}, {"Pv", 2.5}});
     const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 15, ""}, {"Pv", "Pv", 7, 15, ""}};
@@ -65,7 +65,7 @@ TEST_F(ExportWorkbook, NamesInRowOneAndValuesFromRowTwoATextOfDigitsStayingText)
     EXPECT_EQ(sheetTitle(file), QStringLiteral("Feuil1"));
 }
 
-TEST(WorkbookLibrary, WithoutLibxlsxwriterNoWorkbookIsMadeAndTheErrorNamesIt)
+TEST(WorkbookLibraryTest, WithoutLibxlsxwriterNoWorkbookIsMadeAndTheErrorNamesIt)
 {
     static auto absent = platformloader::LazyLibrary::system("libvelmarot-absent-xlsxwriter.so.4");
     excel::setLibraryForTests(&absent);

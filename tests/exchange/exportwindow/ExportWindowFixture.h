@@ -34,9 +34,9 @@
 // recorded (decoded, as the message window shows it) and answered by
 // `answer` (1 unless told). Files are written in the company folder, the
 // current one.
-class ExportWindowTest : public SchemaCompanyTest {
+class ExportWindowFixture : public SchemaCompanyTest {
 protected:
-    ExportWindowTest() : SchemaCompanyTest({"ElementArt", "FamilleArticle"}) {}
+    ExportWindowFixture() : SchemaCompanyTest({"ElementArt", "FamilleArticle"}) {}
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();

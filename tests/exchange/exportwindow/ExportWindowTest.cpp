@@ -15,7 +15,7 @@ namespace {
 
 const QString kPrix = QStringLiteral("Prix de vente H.T.");
 
-class ExportWindow : public ExportWindowTest {
+class ExportWindowTest : public ExportWindowFixture {
 protected:
     // Articles' code (5) and price (8) to `file`, of `kind`.
     void prepare(const QString& kind, const QString& file)
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(ExportWindow, ADelimitedExportIsSavedReloadedWithItsCriteriaAndRun)
+TEST_F(ExportWindowTest, ADelimitedExportIsSavedReloadedWithItsCriteriaAndRun)
 {
     ASSERT_TRUE(open());
     type(FrmExport::Nom, QStringLiteral("tarif"));
@@ -107,7 +107,7 @@ TEST_F(ExportWindow, ADelimitedExportIsSavedReloadedWithItsCriteriaAndRun)
     EXPECT_FALSE(form->Progress->isVisible());
 }
 
-TEST_F(ExportWindow, EachCheckStopsTheRunWithItsMessage)
+TEST_F(ExportWindowTest, EachCheckStopsTheRunWithItsMessage)
 {
     ASSERT_TRUE(open());
     run();
@@ -143,7 +143,7 @@ TEST_F(ExportWindow, EachCheckStopsTheRunWithItsMessage)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("EXPORT.TXT"))));
 }
 
-TEST_F(ExportWindow, AFilterThatKeepsNoRowSaysSoAndExistingFilesAndFoldersAreAskedAbout)
+TEST_F(ExportWindowTest, AFilterThatKeepsNoRowSaysSoAndExistingFilesAndFoldersAreAskedAbout)
 {
     prepare(QStringLiteral("P"), QStringLiteral("sortie/EXPORT.TXT"));
     filter(kPrix, QStringLiteral("1000"));
@@ -175,7 +175,7 @@ TEST_F(ExportWindow, AFilterThatKeepsNoRowSaysSoAndExistingFilesAndFoldersAreAsk
     EXPECT_EQ(last(), QStringLiteral("Le contenu du fichier ne peut être modifié."));
 }
 
-TEST_F(ExportWindow, ADatabaseTargetIsMadeAfterItsQuestionsAndRefusedRowsAreCounted)
+TEST_F(ExportWindowTest, ADatabaseTargetIsMadeAfterItsQuestionsAndRefusedRowsAreCounted)
 {
     prepare(QStringLiteral("A"), QStringLiteral("Tarifs"));
     type(FrmExport::NomAccess, QStringLiteral("CIBLE"));
@@ -212,7 +212,7 @@ TEST_F(ExportWindow, ADatabaseTargetIsMadeAfterItsQuestionsAndRefusedRowsAreCoun
     EXPECT_EQ(last(), QStringLiteral("La table Large contient 3 champs .\n Vous essayez d'en exporter 2"));
 }
 
-TEST_F(ExportWindow, AWorkbookKeepsATextStartingWithZero)
+TEST_F(ExportWindowTest, AWorkbookKeepsATextStartingWithZero)
 {
     prepare(QStringLiteral("E"), QStringLiteral("TARIFS"));
     run();
@@ -229,7 +229,7 @@ TEST_F(ExportWindow, AWorkbookKeepsATextStartingWithZero)
     EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("'0123' s")) << p.readAllStandardError().toStdString();
 }
 
-TEST_F(ExportWindow, LeavingWithChangesAsksToSaveThem)
+TEST_F(ExportWindowTest, LeavingWithChangesAsksToSaveThem)
 {
     ASSERT_TRUE(open());
     type(FrmExport::Nom, QStringLiteral("NOUVEAU"));
@@ -245,7 +245,7 @@ TEST_F(ExportWindow, LeavingWithChangesAsksToSaveThem)
     EXPECT_EQ(rs->Fields(0).Value().toString(), QStringLiteral("Code\t(16)\t"));
 }
 
-TEST_F(ExportWindow, ChangesAreSavedUnderTheirOwnNameBeforeAnotherExportLoads)
+TEST_F(ExportWindowTest, ChangesAreSavedUnderTheirOwnNameBeforeAnotherExportLoads)
 {
     assureTableExport(*base);
     DefinitionExport autre;
@@ -280,7 +280,7 @@ TEST_F(ExportWindow, ChangesAreSavedUnderTheirOwnNameBeforeAnotherExportLoads)
     EXPECT_EQ(relue.colonnes.size(), 1);
 }
 
-TEST_F(ExportWindow, F4ListsTheSavedExportsAndF10DeletesTheOneShown)
+TEST_F(ExportWindowTest, F4ListsTheSavedExportsAndF10DeletesTheOneShown)
 {
     assureTableExport(*base);
     DefinitionExport tarif;
@@ -317,7 +317,7 @@ TEST_F(ExportWindow, F4ListsTheSavedExportsAndF10DeletesTheOneShown)
     EXPECT_EQ(form->Saisie[FrmExport::Nom]->Text(), QString());
 }
 
-TEST_F(ExportWindow, TheProgressPanelShowsAPercentKeptWithinBounds)
+TEST_F(ExportWindowTest, TheProgressPanelShowsAPercentKeptWithinBounds)
 {
     ASSERT_TRUE(open());
     form->SetProgress(8);
@@ -335,7 +335,7 @@ TEST_F(ExportWindow, TheProgressPanelShowsAPercentKeptWithinBounds)
     EXPECT_EQ(form->Progress->value(), 0);
 }
 
-TEST_F(ExportWindow, CaptionsFitAtEveryScale)
+TEST_F(ExportWindowTest, CaptionsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("FrmExport"), [] {
         FrmExport* f = FrmExport::Ouvre(nullptr);

@@ -11,9 +11,9 @@ struct Case {
     double value;
 };
 
-class ExpressionValue : public ::testing::TestWithParam<Case> {};
+class ExpressionValueTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ExpressionValue, Evaluates)
+TEST_P(ExpressionValueTest, Evaluates)
 {
     const Case c = GetParam();
     const QVariant v = EvalueExpression(QString::fromUtf8(c.expression));
@@ -21,7 +21,7 @@ TEST_P(ExpressionValue, Evaluates)
     EXPECT_DOUBLE_EQ(v.toDouble(), c.value) << c.expression;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExpressionValue,
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionValueTest,
                          ::testing::Values(Case{"2+3*4", 14}, Case{"10/0", 10}, Case{"2-3*4+1", -9},
                                            Case{"2*(3+4)", 14}, Case{"5*-2", -10}, Case{"12.5", 12.5},
                                            Case{"-3*2", -6}, Case{"100*1.196", 119.6}, Case{"2*3+4", 10},
@@ -29,14 +29,14 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpressionValue,
                                            Case{"10.5*1.2", 12.6}, Case{"12abc+1", 13},
                                            Case{"1+2*(3-(4/2))", 3}, Case{" 1 0 * 2", 20}));
 
-TEST(Expression, EmptyGivesNull)
+TEST(ExpressionTest, EmptyGivesNull)
 {
     EXPECT_FALSE(EvalueExpression(QString()).isValid());
     EXPECT_FALSE(EvalueExpression(QStringLiteral("  ")).isValid());
 }
 
 // The original's fixed arrays ran out past 19 waiting operations: refused.
-TEST(Expression, TooManyWaitingOperationsIsRefused)
+TEST(ExpressionTest, TooManyWaitingOperationsIsRefused)
 {
     QString nested = QStringLiteral("1");
     for (int i = 0; i < 19; ++i)
@@ -60,7 +60,7 @@ TEST(Expression, TooManyWaitingOperationsIsRefused)
     EXPECT_DOUBLE_EQ(EvalueExpression(flat).toDouble(), 101);
 }
 
-TEST(Expression, CheckHookAcceptsEverything)
+TEST(ExpressionTest, CheckHookAcceptsEverything)
 {
     EXPECT_TRUE(VerifieExpression(QStringLiteral("x"), QStringLiteral("ANY"), 1));
 }

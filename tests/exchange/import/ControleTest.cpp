@@ -4,9 +4,9 @@
 
 namespace {
 
-class DefinitionChecks : public ImportTest {};
+class ControleTest : public ImportTest {};
 
-TEST_F(DefinitionChecks, FirstFaultIsReported)
+TEST_F(ControleTest, FirstFaultIsReported)
 {
     DefinitionImport def;
     def.libelle = "Essai";

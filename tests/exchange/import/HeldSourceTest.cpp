@@ -18,7 +18,9 @@ READER_WORKSTATION_TEST()
 // open: looking at it must not cost this workstation its hold on the file,
 // or the next workstation to close would take itself for the last, fold
 // and delete the journal, and this one's later commits would reach no one.
-TEST_F(ImportTest, ImportingFromTheOpenCompanyKeepsItsLaterCommitsVisibleToTheOthers)
+using HeldSourceTest = ImportTest;
+
+TEST_F(HeldSourceTest, ImportingFromTheOpenCompanyKeepsItsLaterCommitsVisibleToTheOthers)
 {
     const QString company = dir.filePath(QStringLiteral("Pradel.mdb"));
     const std::vector<std::pair<const char*, std::function<void()>>> procedures{
@@ -43,7 +45,7 @@ TEST_F(ImportTest, ImportingFromTheOpenCompanyKeepsItsLaterCommitsVisibleToTheOt
 // Named as a text or dBASE source, the open company (or a journal beside
 // it) is refused before any handle of our own is opened on it, so that
 // this workstation keeps its hold and its later commits reach the others.
-TEST_F(ImportTest, TheOpenCompanyOrItsJournalAsATextOrDbaseSourceIsRefusedAndItsLaterCommitsStayVisible)
+TEST_F(HeldSourceTest, TheOpenCompanyOrItsJournalAsATextOrDbaseSourceIsRefusedAndItsLaterCommitsStayVisible)
 {
     const QString company = dir.filePath(QStringLiteral("Pradel.mdb"));
     const QString asDatabase = QStringLiteral("!#Ce fichier est une base de données :@il ne peut être importé que "

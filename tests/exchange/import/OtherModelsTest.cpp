@@ -2,11 +2,11 @@
 
 namespace {
 
-class OtherModels : public ImportTest {};
+class OtherModelsTest : public ImportTest {};
 
 // Customers: a missing payment mode is created with its one line, an
 // account outside class 4 becomes the default customer account.
-TEST_F(OtherModels, CustomersCreateTheirPaymentModeAndFixTheirAccount)
+TEST_F(OtherModelsTest, CustomersCreateTheirPaymentModeAndFixTheirAccount)
 {
     const QString path = writeFile(QStringLiteral("c.csv"), "c1;Dupont;512;CH30\r\nc2;Martin;411200;CH30\r\n");
     // Lines: 0 code, 1 name, 11 account, 12 payment mode.
@@ -23,7 +23,7 @@ TEST_F(OtherModels, CustomersCreateTheirPaymentModeAndFixTheirAccount)
 
 // Components: the work must exist; a new component takes the next line of
 // its work, an existing one is updated in place.
-TEST_F(OtherModels, ComponentsGoToTheNextLineOfAnExistingWork)
+TEST_F(OtherModelsTest, ComponentsGoToTheNextLineOfAnExistingWork)
 {
     add("ElementOuv", {{"Code", "OUV1"}});
     add("ElementCompo", {{"CodeOuv", "OUV1"}, {"NumLig", 1}, {"CodeCompo", "ART1"}, {"Quantite", 1.0}});

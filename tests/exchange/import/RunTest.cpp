@@ -19,9 +19,9 @@ const QByteArray kThreeArticles = "art1;Vis inox;01.02.;F;four1;100;10;90;0\r\n"
                                   "art2;Boulon;01.03.;X;four1;;10;90;\r\n"
                                   "art3;Main d'oeuvre;;M;;;;35;\r\n";
 
-class ImportRun : public ImportTest {};
+class RunTest : public ImportTest {};
 
-TEST_F(ImportRun, ThreeArticlesFromCsv)
+TEST_F(RunTest, ThreeArticlesFromCsv)
 {
     const QString path = writeFile(QStringLiteral("articles.csv"), kThreeArticles);
     const DefinitionImport def = define(1, path, TypeFichier::Separe, QStringLiteral(";"), kArticleColumns);
@@ -66,7 +66,7 @@ TEST_F(ImportRun, ThreeArticlesFromCsv)
     EXPECT_EQ(value("SELECT Compte FROM Fournisseur WHERE Code = 'FOUR1'").toString(), QStringLiteral("401000000"));
 }
 
-TEST_F(ImportRun, ModesSkipWhatTheyDoNotTouch)
+TEST_F(RunTest, ModesSkipWhatTheyDoNotTouch)
 {
     add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"Libelle", "Ancienne"}, {"libellestd", "Ancienne"}});
     const QString path = writeFile(QStringLiteral("a.csv"), "art1;Nouvelle;;F\r\nart9;Autre;;F\r\n");
@@ -85,7 +85,7 @@ TEST_F(ImportRun, ModesSkipWhatTheyDoNotTouch)
     EXPECT_EQ(count("ElementArt"), 2);
 }
 
-TEST_F(ImportRun, ExistingRecordKeepsWhatTheRowLeavesEmpty)
+TEST_F(RunTest, ExistingRecordKeepsWhatTheRowLeavesEmpty)
 {
     add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"libellestd", "Gardé"}, {"Fg", 5.0}, {"Ben", 0.0}});
     const QString path = writeFile(QStringLiteral("a.csv"), "art1;;;F;;;;50;\r\n");
@@ -95,7 +95,7 @@ TEST_F(ImportRun, ExistingRecordKeepsWhatTheRowLeavesEmpty)
     EXPECT_DOUBLE_EQ(number("SELECT Pr FROM ElementArt WHERE Code = 'ART1'"), 52.5);
 }
 
-TEST_F(ImportRun, RejectedRowsWriteNothing)
+TEST_F(RunTest, RejectedRowsWriteNothing)
 {
     const QString path = writeFile(QStringLiteral("a.csv"),
                                    // A key outside the bounds; a discount of 100 % with no gross price.
@@ -124,7 +124,7 @@ TEST_F(ImportRun, RejectedRowsWriteNothing)
 
 // A fourth supplier of an article has no slot: the original wrote it as
 // number 0, over the article's own price row.
-TEST_F(ImportRun, FourthSupplierIsSkippedAndCounted)
+TEST_F(RunTest, FourthSupplierIsSkippedAndCounted)
 {
     add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"NumPA", 1}, {"CodeFour", "F1"}});
     for (int n = 1; n <= 3; ++n)
@@ -141,7 +141,7 @@ TEST_F(ImportRun, FourthSupplierIsSkippedAndCounted)
     EXPECT_DOUBLE_EQ(number("SELECT PaNet FROM ElementPrixAchat WHERE CodeElem = 'ART1' AND NumPA = 2"), 25);
 }
 
-TEST_F(ImportRun, TariffOfAnotherSupplierLeavesTheArticle)
+TEST_F(RunTest, TariffOfAnotherSupplierLeavesTheArticle)
 {
     add("ElementArt", {{"Code", "ART1"}, {"Type", "F"}, {"NumPA", 1}, {"PA", 10.0}, {"Fg", 10.0}, {"Ben", 20.0}});
     add("ElementPrixAchat", {{"CodeElem", "ART1"}, {"NumPA", 1}, {"CodeFour", "F1"}, {"PaNet", 10.0}});
@@ -158,7 +158,7 @@ TEST_F(ImportRun, TariffOfAnotherSupplierLeavesTheArticle)
     EXPECT_EQ(value("SELECT MotifMAJ FROM ElementArt").toString(), QStringLiteral("Tarifs articles"));
 }
 
-TEST_F(ImportRun, EscThenCancelGoesOnAndInterruptStops)
+TEST_F(RunTest, EscThenCancelGoesOnAndInterruptStops)
 {
     const QString path = writeFile(QStringLiteral("articles.csv"), kThreeArticles);
     const DefinitionImport def = define(1, path, TypeFichier::Separe, ";", kArticleColumns);
@@ -178,7 +178,7 @@ TEST_F(ImportRun, EscThenCancelGoesOnAndInterruptStops)
     EXPECT_EQ(count("ElementArt"), 1);
 }
 
-TEST_F(ImportRun, ValueThatDoesNotFitStopsTheRun)
+TEST_F(RunTest, ValueThatDoesNotFitStopsTheRun)
 {
     addExtraField("ElementArt", "DateTarif", dao::dbDate, 8);
     const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;01/02/2024;F\r\nart2;Vis;bientot;F\r\nart3;Vis;;F\r\n");
@@ -194,7 +194,7 @@ TEST_F(ImportRun, ValueThatDoesNotFitStopsTheRun)
     EXPECT_EQ(value("SELECT DateTarif FROM ElementArt").toDate(), QDate(2024, 2, 1));
 }
 
-TEST_F(ImportRun, SampleShowsConvertedRowsAndWritesNothing)
+TEST_F(RunTest, SampleShowsConvertedRowsAndWritesNothing)
 {
     QByteArray many;
     for (int i = 0; i < 30; ++i)
@@ -208,7 +208,7 @@ TEST_F(ImportRun, SampleShowsConvertedRowsAndWritesNothing)
     EXPECT_EQ(count("ElementArt"), 0);
 }
 
-TEST_F(ImportRun, DeletingADefinitionTakesItsLinesAndTranslations)
+TEST_F(RunTest, DeletingADefinitionTakesItsLinesAndTranslations)
 {
     const QString path = writeFile(QStringLiteral("a.csv"), kThreeArticles);
     const DefinitionImport def = define(1, path, TypeFichier::Separe, ";", kArticleColumns);
@@ -225,7 +225,7 @@ TEST_F(ImportRun, DeletingADefinitionTakesItsLinesAndTranslations)
 // A number that cannot be stored or a text with a control character refuses
 // its row alone, named with its line number; a file none of whose rows fits
 // is refused whole, with nothing written.
-TEST_F(ImportRun, RowsWithValuesThatCannotBeStoredAreRefusedOneByOne)
+TEST_F(RunTest, RowsWithValuesThatCannotBeStoredAreRefusedOneByOne)
 {
     const QList<QPair<int, QString>> columns = {{Code, "1"}, {Libelle, "2"}, {Type, "3"}, {Brut, "4"}};
     const QString path = writeFile(QStringLiteral("a.csv"), "art1;Vis;F;100\r\n"
@@ -263,7 +263,7 @@ namespace {
 // Lines the definition cannot read: a row that stops before its last
 // field is refused rather than stored with empty values (a price of 0),
 // and a component taken back out of its work (a negative quantity) too.
-TEST_F(ImportRun, IncompleteRowsAndNegativeComponentQuantitiesAreRefused)
+TEST_F(RunTest, IncompleteRowsAndNegativeComponentQuantitiesAreRefused)
 {
     const QList<QPair<int, QString>> columns = {{Code, "1"}, {Libelle, "2"}, {Type, "3"}, {Brut, "4"}};
     const QString articles = writeFile(QStringLiteral("a.csv"), "art1;Vis;F;100\r\nart2;Bou\r\nart3;Ecrou;F;10\r\n");
@@ -287,7 +287,7 @@ TEST_F(ImportRun, IncompleteRowsAndNegativeComponentQuantitiesAreRefused)
 // A file most of whose rows are refused is not of the definition: the few
 // rows that passed by chance are not stored, even when they came first and
 // filled a batch of their own.
-TEST_F(ImportRun, AFileMostlyRefusedStoresNothing)
+TEST_F(RunTest, AFileMostlyRefusedStoresNothing)
 {
     std::mt19937 random(7);
     QByteArray noise(1024 * 1024, '\0');
@@ -311,7 +311,7 @@ TEST_F(ImportRun, AFileMostlyRefusedStoresNothing)
 
 // A line of 10 MB of separators is read once, not once per field: the run
 // ends, and stores nothing of a row without a code.
-TEST_F(ImportRun, ATenMegabyteLineOfSeparatorsEnds)
+TEST_F(RunTest, ATenMegabyteLineOfSeparatorsEnds)
 {
     const QString path = writeFile(QStringLiteral("long.csv"), QByteArray(10 * 1024 * 1024, ';') + "\r\n");
     auto e = engine(define(1, path, TypeFichier::Separe, ";", kArticleColumns).code);
@@ -327,7 +327,7 @@ namespace {
 // A text its format makes longer than its field ("ß" in capitals) refuses
 // its row when the article is saved, named by its line; the row adds no
 // supplier price nor stock row, and the rows after it are imported whole.
-TEST_F(ImportRun, ATextLongerThanItsFieldAfterItsFormatRefusesItsRowAlone)
+TEST_F(RunTest, ATextLongerThanItsFieldAfterItsFormatRefusesItsRowAlone)
 {
     enum { MotCle = 5 };
     const QList<QPair<int, QString>> columns = {{Code, "1"}, {Libelle, "2"}, {Type, "3"}, {Four, "4"},

@@ -72,7 +72,7 @@ QByteArray dbf(const QList<QStringList>& rows, bool deleteSecond = false)
 }
 
 // The rows an import writes, as text, to compare two runs.
-class SameRows : public ImportTest {
+class SourcesTest : public ImportTest {
 protected:
     QStringList written()
     {
@@ -130,7 +130,7 @@ public:
     QStringList tables() override { return {QStringLiteral("MSysObjects"), QStringLiteral("Articles")}; }
 };
 
-TEST_F(SameRows, DbaseAndAccessImportWhatTheCsvDoes)
+TEST_F(SourcesTest, DbaseAndAccessImportWhatTheCsvDoes)
 {
     const QStringList fromCsv = import(writeFile("a.csv", csv()), TypeFichier::Separe, ";", false);
     ASSERT_EQ(fromCsv.size(), 3 + 2 + 2 + 3 + 1);
@@ -163,7 +163,7 @@ TEST_F(SameRows, DbaseAndAccessImportWhatTheCsvDoes)
     EXPECT_EQ(import(own, TypeFichier::Access, {}, true, "Articles"), fromCsv);
 }
 
-TEST_F(SameRows, AnAccessFileWithoutItsReaderNamesTheMissingComponent)
+TEST_F(SourcesTest, AnAccessFileWithoutItsReaderNamesTheMissingComponent)
 {
     const QString mdb = writeFile("tarif.mdb", QByteArray(4096, 'x'));
     const auto openingMessage = [&] {
@@ -183,7 +183,7 @@ TEST_F(SameRows, AnAccessFileWithoutItsReaderNamesTheMissingComponent)
     EXPECT_TRUE(missing.contains(QStringLiteral("libvelmarot-absent-mdb.so.3"))) << missing.toStdString();
 }
 
-TEST_F(SameRows, DeletedDbaseRecordsAreSkipped)
+TEST_F(SourcesTest, DeletedDbaseRecordsAreSkipped)
 {
     const QString path = writeFile("ARTICLES.DBF", dbf(kRows, true));
     auto source = ouvreDBase(path, false);
@@ -194,7 +194,7 @@ TEST_F(SameRows, DeletedDbaseRecordsAreSkipped)
     EXPECT_EQ(source->champs().size(), kColumns.size());
 }
 
-TEST_F(SameRows, SourcesThatCannotBeOpened)
+TEST_F(SourcesTest, SourcesThatCannotBeOpened)
 {
     auto message = [](const std::function<void()>& open) {
         try {

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(Separator, Candidates)
+TEST(ValueAndSourceSeparatorTest, Candidates)
 {
     struct Case {
         const char* line;
@@ -23,7 +23,7 @@ TEST(Separator, Candidates)
         EXPECT_EQ(ChercheSeparateur(QString::fromUtf8(c.line)), QString::fromUtf8(c.found)) << c.line;
 }
 
-TEST(Separator, QuotedFieldsLoseTheirQuotes)
+TEST(ValueAndSourceSeparatorTest, QuotedFieldsLoseTheirQuotes)
 {
     const QString line = QStringLiteral("\"a\",\"b\",\"c\"");
     const QString sep = QStringLiteral("\",\"");
@@ -36,7 +36,7 @@ TEST(Separator, QuotedFieldsLoseTheirQuotes)
 
 // Fields are cut as QString::split would, and a line that stops before a
 // field says so rather than give it empty.
-TEST(Separator, FieldsAndMissingFields)
+TEST(ValueAndSourceSeparatorTest, FieldsAndMissingFields)
 {
     struct Case {
         const char* line;
@@ -57,7 +57,7 @@ TEST(Separator, FieldsAndMissingFields)
     }
 }
 
-class TextFiles : public ::testing::Test {
+class ValueAndSourceTextFilesTest : public ::testing::Test {
 protected:
     QString write(const QByteArray& bytes)
     {
@@ -70,7 +70,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(TextFiles, GuessFromTheSecondLine)
+TEST_F(ValueAndSourceTextFilesTest, GuessFromTheSecondLine)
 {
     TypeFichier type = TypeFichier::Fixe;
     // The header has no separator: the second line gives it.
@@ -82,7 +82,7 @@ TEST_F(TextFiles, GuessFromTheSecondLine)
     EXPECT_EQ(devineLongueurOuSeparateur(write("ABCDEF\r\nGHI\r\n"), type), QString());
 }
 
-TEST_F(TextFiles, FixedWidthRecordsWithOffsetSkipBlankOnes)
+TEST_F(ValueAndSourceTextFilesTest, FixedWidthRecordsWithOffsetSkipBlankOnes)
 {
     SourceFixe s(write("AB12\r\n    \r\nCD34\r\nEF"), 4, 2, false);
     QStringList read;
@@ -93,7 +93,7 @@ TEST_F(TextFiles, FixedWidthRecordsWithOffsetSkipBlankOnes)
 
 // An offset that goes back would read a record again, or the same one for
 // ever: it is refused before anything is read.
-TEST_F(TextFiles, ANegativeOffsetIsRefused)
+TEST_F(ValueAndSourceTextFilesTest, ANegativeOffsetIsRefused)
 {
     const QString path = write("AB12\r\n    \r\nCD34\r\n");
     for (const int decalage : {-1, -4, -6}) {
@@ -108,7 +108,7 @@ TEST_F(TextFiles, ANegativeOffsetIsRefused)
     }
 }
 
-TEST_F(TextFiles, SeparatedRowsSkipBlankLinesAndReadWindows1252)
+TEST_F(ValueAndSourceTextFilesTest, SeparatedRowsSkipBlankLinesAndReadWindows1252)
 {
     SourceSeparee s(write("A;caf\xe9\r\n\r\nB;th\xe9\n"), QStringLiteral(";"), false);
     ASSERT_TRUE(s.suivante());
@@ -121,7 +121,7 @@ TEST_F(TextFiles, SeparatedRowsSkipBlankLinesAndReadWindows1252)
 // Files written on Linux or by today's spreadsheets are UTF-8, with or
 // without their byte order mark; fixed-width records of such a file count
 // characters, not bytes.
-TEST_F(TextFiles, Utf8FilesAreReadAsUtf8)
+TEST_F(ValueAndSourceTextFilesTest, Utf8FilesAreReadAsUtf8)
 {
     for (const QByteArray& bytes : {QByteArray("A;pl\xc3\xa2tre\r\n"), QByteArray("\xEF\xBB\xBF" "A;pl\xc3\xa2tre\n")}) {
         SourceSeparee s(write(bytes), QStringLiteral(";"), false);
@@ -169,7 +169,7 @@ std::optional<QVariant> convert(const LigneImport& l, const QString& raw, const 
     return ConvertitValeurImport(l, OneRow({raw}), c);
 }
 
-TEST(ImportValue, FormulasPrefixesAndCodes)
+TEST(ValueAndSourceImportValueTest, FormulasPrefixesAndCodes)
 {
     EXPECT_DOUBLE_EQ(convert(line(7, "*1.2"), "10,5")->toDouble(), 12.6);
     EXPECT_DOUBLE_EQ(convert(line(7, "ABC"), "10,5")->toDouble(), 10.5);
@@ -192,7 +192,7 @@ TEST(ImportValue, FormulasPrefixesAndCodes)
 // A number the file does not write as a number, or a code too long for its
 // field, refuses the row and says why; stored, it would be 0 or another
 // record's code. Numbers as files write them go through.
-TEST(ImportValue, ValuesThatDoNotFitTheirFieldAreRefusedWithTheirReason)
+TEST(ValueAndSourceImportValueTest, ValuesThatDoNotFitTheirFieldAreRefusedWithTheirReason)
 {
     struct Case {
         const char* raw;
@@ -236,7 +236,7 @@ TEST(ImportValue, ValuesThatDoNotFitTheirFieldAreRefusedWithTheirReason)
     EXPECT_TRUE(why.isEmpty());
 }
 
-TEST(ImportValue, Dates)
+TEST(ValueAndSourceImportValueTest, Dates)
 {
     struct Case {
         const char* raw;
@@ -258,7 +258,7 @@ TEST(ImportValue, Dates)
     EXPECT_TRUE(convert(line(8), "")->isNull());
 }
 
-TEST(ImportValue, BoundsRejectAndTranslationsReplace)
+TEST(ValueAndSourceImportValueTest, BoundsRejectAndTranslationsReplace)
 {
     LigneImport n = line(7);
     n.debut = QStringLiteral("10");
@@ -275,7 +275,7 @@ TEST(ImportValue, BoundsRejectAndTranslationsReplace)
     EXPECT_EQ(convert(line(10), "Y", &table)->toString(), QStringLiteral("Y"));
 }
 
-TEST(ImportValue, TooLongFormulaIsRefused)
+TEST(ValueAndSourceImportValueTest, TooLongFormulaIsRefused)
 {
     QString formula;
     for (int i = 0; i < 25; ++i)

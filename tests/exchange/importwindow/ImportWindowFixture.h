@@ -32,9 +32,9 @@
 // A company with the library and import tables, the reference import
 // models and the list views; every message recorded and answered by
 // `answer` (1 unless told), the status panel recorded.
-class ImportWindowTest : public SchemaCompanyTest {
+class ImportWindowFixture : public SchemaCompanyTest {
 protected:
-    ImportWindowTest()
+    ImportWindowFixture()
         : SchemaCompanyTest({"DefSte", "ElementArt", "ElementOuv", "ElementCompo", "OuvrageRecalcul", "ElementStock",
                              "ElementPrixAchat", "FamilleArticle", "FamilleOuvrage", "Fournisseur", "ImportModele",
                              "ImportChamp", "ImportDef", "ImportLig", "ImportCorresp"})

@@ -18,7 +18,7 @@ QByteArray labourArticles()
     return bytes;
 }
 
-class ImportWindow : public ImportWindowTest {
+class ImportWindowTest : public ImportWindowFixture {
 protected:
     // A new definition of articles over `path`, its grid left empty.
     void createOn(const QString& path)
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(ImportWindow, ATextDefinitionIsTranslatedSampledAndRun)
+TEST_F(ImportWindowTest, ATextDefinitionIsTranslatedSampledAndRun)
 {
     createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));
     // Leaving the file field finds the separator of its second line.
@@ -96,7 +96,7 @@ TEST_F(ImportWindow, ATextDefinitionIsTranslatedSampledAndRun)
     EXPECT_EQ(form->Bouton[1]->Caption(), QStringLiteral("&Valider;F2"));
 }
 
-TEST_F(ImportWindow, TheRunWaitsForItsConfirmationAndTheSampleForRows)
+TEST_F(ImportWindowTest, TheRunWaitsForItsConfirmationAndTheSampleForRows)
 {
     // No code reaches the start bound.
     createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));
@@ -127,7 +127,7 @@ TEST_F(ImportWindow, TheRunWaitsForItsConfirmationAndTheSampleForRows)
 // no number and whose fourth a code longer than the article's: both lines
 // are refused, counted and named by their line in the file (a blank one
 // counted), the others stored with their accents.
-TEST_F(ImportWindow, ValuesThatDoNotFitAreRefusedAndNamedAndUtf8IsReadAsSuch)
+TEST_F(ImportWindowTest, ValuesThatDoNotFitAreRefusedAndNamedAndUtf8IsReadAsSuch)
 {
     createOn(writeFile(QStringLiteral("articles.csv"), "\xEF\xBB\xBFmo1;Pose plâtre;M;35\n"
                                                        "mo2;Enduit;M;abc\n"
@@ -155,7 +155,7 @@ TEST_F(ImportWindow, ValuesThatDoNotFitAreRefusedAndNamedAndUtf8IsReadAsSuch)
 
 // "Non" to the question, the default Enter gives: the user is told that
 // nothing was imported.
-TEST_F(ImportWindow, NoToTheQuestionSaysNothingWasImported)
+TEST_F(ImportWindowTest, NoToTheQuestionSaysNothingWasImported)
 {
     createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));
     mapLabour();
@@ -169,7 +169,7 @@ TEST_F(ImportWindow, NoToTheQuestionSaysNothingWasImported)
     EXPECT_EQ(texts[1], decoded(QStringLiteral("i#Importation abandonnée : rien n'a été importé.")));
 }
 
-TEST_F(ImportWindow, TheChecksComeBeforeTheSample)
+TEST_F(ImportWindowTest, TheChecksComeBeforeTheSample)
 {
     createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));
     key(form, Qt::Key_F7);
@@ -188,7 +188,7 @@ TEST_F(ImportWindow, TheChecksComeBeforeTheSample)
     EXPECT_FALSE(form->modeEchantillon());
 }
 
-TEST_F(ImportWindow, AccessAndDBaseSourcesAreRefusedWithTheirMessages)
+TEST_F(ImportWindowTest, AccessAndDBaseSourcesAreRefusedWithTheirMessages)
 {
     const QString mdb = dir.filePath(QStringLiteral("tarifs.mdb"));
     {
@@ -237,7 +237,7 @@ TEST_F(ImportWindow, AccessAndDBaseSourcesAreRefusedWithTheirMessages)
     EXPECT_EQ(texts.last(), decoded(QStringLiteral("!#Impossible d'ouvrir ce fichier !")));
 }
 
-TEST_F(ImportWindow, DeletingDefinitionsTakesTheirLinesAndTranslations)
+TEST_F(ImportWindowTest, DeletingDefinitionsTakesTheirLinesAndTranslations)
 {
     createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));
     mapLabour();
@@ -263,7 +263,7 @@ TEST_F(ImportWindow, DeletingDefinitionsTakesTheirLinesAndTranslations)
     EXPECT_EQ(list->NbrTotal(), 0);
 }
 
-TEST_F(ImportWindow, ModifyingCopyingAndQuitting)
+TEST_F(ImportWindowTest, ModifyingCopyingAndQuitting)
 {
     createOn(writeFile(QStringLiteral("articles.txt"), labourArticles()));
     mapLabour();
@@ -308,7 +308,7 @@ TEST_F(ImportWindow, ModifyingCopyingAndQuitting)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ImportLig WHERE Code = %1").arg(code)), 4);
 }
 
-TEST_F(ImportWindow, AModelWithoutItsRowIsTold)
+TEST_F(ImportWindowTest, AModelWithoutItsRowIsTold)
 {
     base->Execute(QStringLiteral("DELETE FROM ImportModele WHERE Code = 5"));
     frmImport::ActiveForm(&caller, 5);

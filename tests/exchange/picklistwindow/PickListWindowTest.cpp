@@ -28,7 +28,7 @@ struct Case {
     std::optional<QString> answer;
 };
 
-TEST(PickListWindow, EachWayOutHandsTheChosenTextOrNothingOnceTheListHasClosed)
+TEST(PickListWindowTest, EachWayOutHandsTheChosenTextOrNothingOnceTheListHasClosed)
 {
     const Case cases[] = {
         {"Valider", [](Picker& p) { QTest::mouseClick(p.Bouton[1], Qt::LeftButton); }, QStringLiteral("Clients")},

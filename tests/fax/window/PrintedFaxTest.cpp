@@ -34,7 +34,7 @@ public:
 
 // A one-page document printed to the fax, its addressee asked by the
 // addressee window.
-class PrintedFax : public ::testing::Test {
+class PrintedFaxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrintedFax, TheAddresseeWindowGivesTheRowAndThePageFile)
+TEST_F(PrintedFaxTest, TheAddresseeWindowGivesTheRowAndThePageFile)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     printTo(QStringLiteral("01 23 45 67 89"), QDate::currentDate().addDays(-3).toString(QStringLiteral("dd/MM/yyyy")),

@@ -28,7 +28,7 @@
 namespace {
 
 // The fax manager open on a fax database.
-class AddressBookAndArchives : public ::testing::Test {
+class frmAnnuaireTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -83,7 +83,7 @@ protected:
 
 } // namespace
 
-TEST_F(AddressBookAndArchives, CreatingProposesTheNextCodeAndAnExistingCodeIsNotReplacedWithoutConsent)
+TEST_F(frmAnnuaireTest, CreatingProposesTheNextCodeAndAnExistingCodeIsNotReplacedWithoutConsent)
 {
     QTest::mouseClick(manager->BtAnnu[0], Qt::LeftButton);
     auto* form = shown<frmAnnuaire>();
@@ -119,7 +119,7 @@ TEST_F(AddressBookAndArchives, CreatingProposesTheNextCodeAndAnExistingCodeIsNot
     form->close();
 }
 
-TEST_F(AddressBookAndArchives, ModifyingWalksTheManagerListAndSavesEachEntry)
+TEST_F(frmAnnuaireTest, ModifyingWalksTheManagerListAndSavesEachEntry)
 {
     db().Execute(QStringLiteral("INSERT INTO Annuaire (Code, Nom, NumFax) VALUES ('A1', 'Alpha', '01')"));
     db().Execute(QStringLiteral("INSERT INTO Annuaire (Code, Nom, NumFax) VALUES ('B2', 'Beta', '02')"));
@@ -141,7 +141,7 @@ TEST_F(AddressBookAndArchives, ModifyingWalksTheManagerListAndSavesEachEntry)
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Annuaire WHERE NumFax='0299'")), 1);
 }
 
-TEST_F(AddressBookAndArchives, ArchivingFromTheJournalAndViewingTheArchiveUntilAJournalButton)
+TEST_F(frmAnnuaireTest, ArchivingFromTheJournalAndViewingTheArchiveUntilAJournalButton)
 {
     const QDateTime old = QDateTime::currentDateTime().addDays(-20);
     for (const char* title : {"Vieux; devis", "Facture"})
@@ -199,7 +199,7 @@ TEST_F(AddressBookAndArchives, ArchivingFromTheJournalAndViewingTheArchiveUntilA
     EXPECT_EQ(manager->ListEnvoi->count(), 1);
 }
 
-TEST_F(AddressBookAndArchives, TheMailingDisplayListsTheFaxesPrepared)
+TEST_F(frmAnnuaireTest, TheMailingDisplayListsTheFaxesPrepared)
 {
     auto* form = new frmAnnuaire;
     form->ActiveModeMail();
@@ -215,7 +215,7 @@ TEST_F(AddressBookAndArchives, TheMailingDisplayListsTheFaxesPrepared)
     form->close();
 }
 
-TEST_F(AddressBookAndArchives, TextsFitAtEveryScale)
+TEST_F(frmAnnuaireTest, TextsFitAtEveryScale)
 {
     QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmAnnuaire"), [] { return new frmAnnuaire; });
     problems += formtexts::renderAndCheck(QStringLiteral("frmArchFax"), [this] { return new frmArchFax(manager); });

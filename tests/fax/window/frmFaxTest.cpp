@@ -33,7 +33,7 @@ namespace {
 
 // A fax database opened by the service, a machine with a modem on port 1
 // that this workstation may use, and one fax waiting, planned tomorrow.
-class FaxManager : public ::testing::Test {
+class frmFaxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(FaxManager, AFaxPlannedLaterIsListedAndSentAtOnceByHand)
+TEST_F(frmFaxTest, AFaxPlannedLaterIsListedAndSentAtOnceByHand)
 {
     frmFax& w = open();
     ASSERT_EQ(w.ListFaxAtt->count(), 1);
@@ -131,7 +131,7 @@ TEST_F(FaxManager, AFaxPlannedLaterIsListedAndSentAtOnceByHand)
     EXPECT_EQ(w.ListFaxAtt->count(), 0);
 }
 
-TEST_F(FaxManager, ABusyNumberUsesTheAttemptsOfTheSettingsAtLeastOnce)
+TEST_F(frmFaxTest, ABusyNumberUsesTheAttemptsOfTheSettingsAtLeastOnce)
 {
     struct Case {
         const char* setting;
@@ -162,7 +162,7 @@ TEST_F(FaxManager, ABusyNumberUsesTheAttemptsOfTheSettingsAtLeastOnce)
     }
 }
 
-TEST_F(FaxManager, QuitterDuringASendingAsksThenCancelsAndTheWindowStays)
+TEST_F(frmFaxTest, QuitterDuringASendingAsksThenCancelsAndTheWindowStays)
 {
     frmFax& w = open();
     MessageRecorder yes(1);
@@ -184,7 +184,7 @@ TEST_F(FaxManager, QuitterDuringASendingAsksThenCancelsAndTheWindowStays)
     EXPECT_FALSE(w.sending());
 }
 
-TEST_F(FaxManager, ValiderWritesTheTickedComputersAndTheSettingsReadBack)
+TEST_F(frmFaxTest, ValiderWritesTheTickedComputersAndTheSettingsReadBack)
 {
     EcritParametre(QStringLiteral("Réseau"), QStringLiteral("00"), QStringLiteral("POSTE1"));
     EcritParametre(QStringLiteral("Réseau"), QStringLiteral("01"), QStringLiteral("POSTE2"));
@@ -230,7 +230,7 @@ TEST_F(FaxManager, ValiderWritesTheTickedComputersAndTheSettingsReadBack)
     EXPECT_EQ(again.ListFaxAtt->count(), 0);
 }
 
-TEST_F(FaxManager, PageKeysWrapAroundTheTabs)
+TEST_F(frmFaxTest, PageKeysWrapAroundTheTabs)
 {
     frmFax& w = open();
     EXPECT_EQ(w.Onglet->currentIndex(), 0);
@@ -241,7 +241,7 @@ TEST_F(FaxManager, PageKeysWrapAroundTheTabs)
     EXPECT_EQ(w.Onglet->currentIndex(), 0);
 }
 
-TEST_F(FaxManager, DeletingAWaitingMailingFaxEndsTheMailingRequestAndKeepsThePage)
+TEST_F(frmFaxTest, DeletingAWaitingMailingFaxEndsTheMailingRequestAndKeepsThePage)
 {
     db().Execute(QStringLiteral("UPDATE ListeFax SET Mailing=True"));
     EcritParametre(QStringLiteral("Mailing"), QStringLiteral("Demande"), IdentifiantPoste());
@@ -258,7 +258,7 @@ TEST_F(FaxManager, DeletingAWaitingMailingFaxEndsTheMailingRequestAndKeepsThePag
     EXPECT_TRUE(QFile::exists(data() + QStringLiteral("FIC/fax0102030405.PCX")));
 }
 
-TEST_F(FaxManager, AFailedNumberIsCorrectedThroughTheModificationDialog)
+TEST_F(frmFaxTest, AFailedNumberIsCorrectedThroughTheModificationDialog)
 {
     db().Execute(QStringLiteral("INSERT INTO Erreur (NumFax, Resultat, EnCours) VALUES ('0100', 'Aucune réponse du modem', 'N')"));
     frmFax& w = open();
@@ -281,7 +281,7 @@ TEST_F(FaxManager, AFailedNumberIsCorrectedThroughTheModificationDialog)
     EXPECT_EQ(w.detail(QStringLiteral("ErrNumFax"))->text(), QStringLiteral("0299"));
 }
 
-TEST_F(FaxManager, AMailingWithoutRejectShowsNoRejectAndZeroPercent)
+TEST_F(frmFaxTest, AMailingWithoutRejectShowsNoRejectAndZeroPercent)
 {
     for (const char* code : {"C1", "C2"})
         db().Execute(QStringLiteral("INSERT INTO ResultatMailing (IdTiers, Utilisateur, Resultat) VALUES ('%1', '%2', "
@@ -309,7 +309,7 @@ TEST_F(FaxManager, AMailingWithoutRejectShowsNoRejectAndZeroPercent)
     EXPECT_FALSE(none.ActiveForm());
 }
 
-TEST_F(FaxManager, TextsFitAtEveryScale)
+TEST_F(frmFaxTest, TextsFitAtEveryScale)
 {
     for (const auto& [name, make] : std::initializer_list<std::pair<QString, std::function<QWidget*()>>>{
              {QStringLiteral("frmFax"), [] { return new frmFax; }},
@@ -320,7 +320,7 @@ TEST_F(FaxManager, TextsFitAtEveryScale)
     }
 }
 
-TEST_F(FaxManager, AFailedFaxSentAgainLeavesTheFailedListForTheJournal)
+TEST_F(frmFaxTest, AFailedFaxSentAgainLeavesTheFailedListForTheJournal)
 {
     QFile page(data() + QStringLiteral("FIC/faxE.PCX"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -343,7 +343,7 @@ TEST_F(FaxManager, AFailedFaxSentAgainLeavesTheFailedListForTheJournal)
     EXPECT_FALSE(w.BtErreur[0]->isEnabled());
 }
 
-TEST_F(FaxManager, AMachineWithoutModemListsOnlyItsOwnFaxes)
+TEST_F(frmFaxTest, AMachineWithoutModemListsOnlyItsOwnFaxes)
 {
     addWaiting(QStringLiteral("0600"), QDateTime::currentDateTime());
     db().Execute(QStringLiteral("UPDATE ListeFax SET Concepteur='POSTE2' WHERE NumFax='0600'"));

@@ -61,9 +61,9 @@ public:
 
 // Customers and suppliers, a "MAILFAX" layout, the fax service on a machine
 // with a modem that this workstation uses, and a clock the test moves.
-class MailingFaxWindow : public SchemaCompanyTest {
+class frmMailingFaxTest : public SchemaCompanyTest {
 protected:
-    MailingFaxWindow() : SchemaCompanyTest({"SysPositFiches", "Client", "Fournisseur"}) {}
+    frmMailingFaxTest() : SchemaCompanyTest({"SysPositFiches", "Client", "Fournisseur"}) {}
 
     void SetUp() override
     {
@@ -180,7 +180,7 @@ protected:
 
 } // namespace
 
-TEST_F(MailingFaxWindow, AFaxMailingQueuesEachPartyAtThePlannedMinuteAndShowsItsResult)
+TEST_F(frmMailingFaxTest, AFaxMailingQueuesEachPartyAtThePlannedMinuteAndShowsItsResult)
 {
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(window->Saisie[frmMailingFax::kTiers]->Text(), QStringLiteral("Tous"));
@@ -228,7 +228,7 @@ TEST_F(MailingFaxWindow, AFaxMailingQueuesEachPartyAtThePlannedMinuteAndShowsIts
     EXPECT_EQ(summary->TextRejet->text(), QStringLiteral("0 soit 0 %"));
 }
 
-TEST_F(MailingFaxWindow, PrinterOutputPrintsEachChosenPartyAndQueuesNothing)
+TEST_F(frmMailingFaxTest, PrinterOutputPrintsEachChosenPartyAndQueuesNothing)
 {
     ASSERT_NE(open(), nullptr);
     type(frmMailingFax::kFamilles, QStringLiteral("Client"));
@@ -245,7 +245,7 @@ TEST_F(MailingFaxWindow, PrinterOutputPrintsEachChosenPartyAndQueuesNothing)
     EXPECT_EQ(window->FROMZUVIMPR(8, {}).toString(), QString());
 }
 
-TEST_F(MailingFaxWindow, NoPartyOrNoLayoutIsRefused)
+TEST_F(frmMailingFaxTest, NoPartyOrNoLayoutIsRefused)
 {
     ASSERT_NE(open(), nullptr);
     type(frmMailingFax::kTiers, QStringLiteral("ZZ"));
@@ -257,7 +257,7 @@ TEST_F(MailingFaxWindow, NoPartyOrNoLayoutIsRefused)
     EXPECT_FALSE(faxState().mailingRunning);
 }
 
-TEST_F(MailingFaxWindow, APartyListMarkedBeyondTheFieldKeepsTheFirstCodes)
+TEST_F(frmMailingFaxTest, APartyListMarkedBeyondTheFieldKeepsTheFirstCodes)
 {
     for (int i = 3; i <= 40; ++i)
         add("Client", {{"Code", QStringLiteral("C%1").arg(i, 7, 10, QLatin1Char('0'))}, {"Nom", "X"}});
@@ -286,7 +286,7 @@ TEST_F(MailingFaxWindow, APartyListMarkedBeyondTheFieldKeepsTheFirstCodes)
     EXPECT_TRUE(kept.startsWith(QStringLiteral("C0000003,")));
 }
 
-TEST_F(MailingFaxWindow, OpeningDuringAMailingCancelsOnlyThisWorkstationsFaxes)
+TEST_F(frmMailingFaxTest, OpeningDuringAMailingCancelsOnlyThisWorkstationsFaxes)
 {
     auto queue = [this](const QString& poste, const QString& id) {
         const QString file = QStringLiteral("FIC/fax") + id + QStringLiteral(".PCX");
@@ -321,7 +321,7 @@ TEST_F(MailingFaxWindow, OpeningDuringAMailingCancelsOnlyThisWorkstationsFaxes)
     EXPECT_FALSE(faxState().mailingRunning);
 }
 
-TEST_F(MailingFaxWindow, TextsFitAtEveryScale)
+TEST_F(frmMailingFaxTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmMailingFax"), [] { return new frmMailingFax; });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

@@ -28,7 +28,7 @@ Answer ask(const std::function<void(frmPurgeFax&)>& act)
 
 } // namespace
 
-TEST(PurgeDialog, CancelledSendingsByDefaultWithTheDaysFieldOff)
+TEST(frmPurgeFaxTest, CancelledSendingsByDefaultWithTheDaysFieldOff)
 {
     const Answer a = ask([](frmPurgeFax& w) {
         EXPECT_TRUE(w.Suppr[0]->isChecked());
@@ -41,7 +41,7 @@ TEST(PurgeDialog, CancelledSendingsByDefaultWithTheDaysFieldOff)
     EXPECT_EQ(a.days, 0);
 }
 
-TEST(PurgeDialog, OlderLinesTakeTheDaysTyped)
+TEST(frmPurgeFaxTest, OlderLinesTakeTheDaysTyped)
 {
     const Answer a = ask([](frmPurgeFax& w) {
         QTest::mouseClick(w.Suppr[1], Qt::LeftButton, {}, QPoint(5, w.Suppr[1]->height() / 2));
@@ -55,13 +55,13 @@ TEST(PurgeDialog, OlderLinesTakeTheDaysTyped)
     EXPECT_EQ(a.days, 30);
 }
 
-TEST(PurgeDialog, QuitterAnswersFalse)
+TEST(frmPurgeFaxTest, QuitterAnswersFalse)
 {
     const Answer a = ask([](frmPurgeFax& w) { QTest::keyClick(&w, Qt::Key_Escape); });
     EXPECT_FALSE(a.validated);
 }
 
-TEST(PurgeDialog, TextsFitAtEveryScale)
+TEST(frmPurgeFaxTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmPurgeFax"), [] { return new frmPurgeFax; });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

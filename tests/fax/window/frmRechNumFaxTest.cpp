@@ -22,7 +22,7 @@
 namespace {
 
 // The data directory holds a fax database with two address-book entries.
-class AddresseeWindow : public ::testing::Test {
+class frmRechNumFaxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(AddresseeWindow, ValiderRecordsTheFaxBeingPrepared)
+TEST_F(frmRechNumFaxTest, ValiderRecordsTheFaxBeingPrepared)
 {
     const bool validated = ask([](frmRechNumFax& w) {
         EXPECT_EQ(w.SAISIE[1]->Text(), QStringLiteral("01 99"));
@@ -68,7 +68,7 @@ TEST_F(AddresseeWindow, ValiderRecordsTheFaxBeingPrepared)
     EXPECT_EQ(currentFax().sendAt, QStringLiteral("24/12/2026 08:30"));
 }
 
-TEST_F(AddresseeWindow, AnAddressBookLineGivesItsNameAndNumber)
+TEST_F(frmRechNumFaxTest, AnAddressBookLineGivesItsNameAndNumber)
 {
     const bool validated = ask([](frmRechNumFax& w) {
         w.ListAnnu->setFocus();
@@ -82,7 +82,7 @@ TEST_F(AddresseeWindow, AnAddressBookLineGivesItsNameAndNumber)
     EXPECT_EQ(currentFax().number, QStringLiteral("0611223344"));
 }
 
-TEST_F(AddresseeWindow, ANumberIsRequiredAndQuitterGivesUp)
+TEST_F(frmRechNumFaxTest, ANumberIsRequiredAndQuitterGivesUp)
 {
     MessageRecorder messages;
     const bool validated = ask([&messages](frmRechNumFax& w) {
@@ -96,7 +96,7 @@ TEST_F(AddresseeWindow, ANumberIsRequiredAndQuitterGivesUp)
     EXPECT_TRUE(currentFax().number.isEmpty());
 }
 
-TEST_F(AddresseeWindow, CaptionsAreReadable)
+TEST_F(frmRechNumFaxTest, CaptionsAreReadable)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmRechNumFax"), [] { return new frmRechNumFax; });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

@@ -19,7 +19,7 @@ struct PlainBoxes {
     }};
 };
 
-TEST(Colonne, EntryTypeSetsAlignmentAndRefusesUnknownTypes)
+TEST(ColumnsColonneTest, EntryTypeSetsAlignmentAndRefusesUnknownTypes)
 {
     struct Case {
         QList<int> types;
@@ -49,7 +49,7 @@ TEST(Colonne, EntryTypeSetsAlignmentAndRefusesUnknownTypes)
     }
 }
 
-TEST(Colonne, TwentyOneResourcesKeepTheFirstTwenty)
+TEST(ColumnsColonneTest, TwentyOneResourcesKeepTheFirstTwenty)
 {
     PlainBoxes boxes;
     Colonne c;
@@ -69,7 +69,7 @@ TEST(Colonne, TwentyOneResourcesKeepTheFirstTwenty)
     EXPECT_EQ(d.Ressource(1.0), 3);
 }
 
-TEST(Scroll, AddColGivesStyleZeroTheEnterableDefault)
+TEST(ColumnsScrollTest, AddColGivesStyleZeroTheEnterableDefault)
 {
     Scroll grid;
     grid.AddCol(makeColumn(QStringLiteral("A"), 50, 0));
@@ -89,14 +89,14 @@ TEST(Scroll, AddColGivesStyleZeroTheEnterableDefault)
     EXPECT_EQ(grid.GetNumCol(QStringLiteral("A")), 2);
 }
 
-TEST(Scroll, TypeParametrageIsCutToTenCharacters)
+TEST(ColumnsScrollTest, TypeParametrageIsCutToTenCharacters)
 {
     Scroll grid;
     grid.setTypeParametrage(QStringLiteral("ABCDEFGHIJKL"));
     EXPECT_EQ(grid.TypeParametrage(), QStringLiteral("ABCDEFGHIJ"));
 }
 
-TEST(Scroll, ChargeTailleKeysTheLayoutByTheHostWhenItIsNamed)
+TEST(ColumnsScrollTest, ChargeTailleKeysTheLayoutByTheHostWhenItIsNamed)
 {
     struct Case {
         const char* section;
@@ -121,7 +121,7 @@ TEST(Scroll, ChargeTailleKeysTheLayoutByTheHostWhenItIsNamed)
     EXPECT_EQ(grid.TypeParametrage(), QStringLiteral("frmElemOuv")) << "only an empty kind is set";
 }
 
-TEST(Scroll, UnknownColumnIsAskedOfTheHost)
+TEST(ColumnsScrollTest, UnknownColumnIsAskedOfTheHost)
 {
     RecordingHost host;
     host.known[QStringLiteral("Prix")] = {QStringLiteral("Prix"), 7};
@@ -151,7 +151,7 @@ TEST(Scroll, UnknownColumnIsAskedOfTheHost)
     EXPECT_EQ(host.calls.count(QStringLiteral("DescriptionColonne Prix")), 1);
 }
 
-TEST(Scroll, ColumnOfTheComplementListIsPlacedThere)
+TEST(ColumnsScrollTest, ColumnOfTheComplementListIsPlacedThere)
 {
     CompanyFile file;
     FakeSurface surface;

@@ -62,7 +62,7 @@ struct CountingHost : GridHost {
     void SetFormatLigne(const QString&, int ligne) override { lines << ligne; }
 };
 
-TEST(GridGeometry, LinesThatFitTheSurface)
+TEST(DrawingGridGeometryTest, LinesThatFitTheSurface)
 {
     struct Case {
         int height;
@@ -97,7 +97,7 @@ TEST(GridGeometry, LinesThatFitTheSurface)
     }
 }
 
-TEST(GridGeometry, RectanglesOfTitlesAndCells)
+TEST(DrawingGridGeometryTest, RectanglesOfTitlesAndCells)
 {
     FakeSurface surface;
     surface.scrollBar = true;
@@ -121,7 +121,7 @@ TEST(GridGeometry, RectanglesOfTitlesAndCells)
     EXPECT_EQ(surface.barPlace, QRect(380 - 16, 17, 16, 200 - 17));
 }
 
-TEST(GridDisplay, FormatsByEntryType)
+TEST(DrawingGridDisplayTest, FormatsByEntryType)
 {
     struct Case {
         int type;
@@ -149,7 +149,7 @@ TEST(GridDisplay, FormatsByEntryType)
     }
 }
 
-TEST(GridDisplay, AmountsFollowTheRate)
+TEST(DrawingGridDisplayTest, AmountsFollowTheRate)
 {
     Colonne montant;
     montant.setTypeSaisie(1);
@@ -171,7 +171,7 @@ TEST(GridDisplay, AmountsFollowTheRate)
     EXPECT_EQ(cellText(choix, QVariant(), 0, false), QString());
 }
 
-TEST(GridDisplay, FormatsReadOnceFollowTheColumnsChanges)
+TEST(DrawingGridDisplayTest, FormatsReadOnceFollowTheColumnsChanges)
 {
     CellFormats formats;
     Colonne c;
@@ -195,7 +195,7 @@ TEST(GridDisplay, FormatsReadOnceFollowTheColumnsChanges)
     EXPECT_EQ(formats.text(c, QStringLiteral("M"), 0, false), QStringLiteral("Main d'oeuvre"));
 }
 
-class Drawing : public ::testing::Test {
+class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -228,7 +228,7 @@ protected:
     Scroll grid;
 };
 
-TEST_F(Drawing, TitlesFallBackToTheShortTitleAndNumbersAlignRight)
+TEST_F(DrawingTest, TitlesFallBackToTheShortTitleAndNumbersAlignRight)
 {
     canvas.reset();
     grid.Refresh();
@@ -244,7 +244,7 @@ TEST_F(Drawing, TitlesFallBackToTheShortTitleAndNumbersAlignRight)
     EXPECT_TRUE(found);
 }
 
-TEST_F(Drawing, FullRedrawCopiesTheSurfaceOnce)
+TEST_F(DrawingTest, FullRedrawCopiesTheSurfaceOnce)
 {
     canvas.reset();
     host.lines.clear();
@@ -259,7 +259,7 @@ TEST_F(Drawing, FullRedrawCopiesTheSurfaceOnce)
     EXPECT_EQ(canvas.texts.size(), 2 * grid.NbLigne() + 2);
 }
 
-TEST_F(Drawing, MovingNextToTheScreenScrollsAndDrawsOneLine)
+TEST_F(DrawingTest, MovingNextToTheScreenScrollsAndDrawsOneLine)
 {
     const int last = grid.NbLigne();
     grid.montreLigne(last);
@@ -285,7 +285,7 @@ TEST_F(Drawing, MovingNextToTheScreenScrollsAndDrawsOneLine)
     EXPECT_EQ(grid.premiereLigne(), 25 - grid.NbLigne() + 1);
 }
 
-TEST_F(Drawing, HighlightIsPairedAndCoversTheCurrentLine)
+TEST_F(DrawingTest, HighlightIsPairedAndCoversTheCurrentLine)
 {
     canvas.reset();
     grid.AffCurseur();
@@ -298,7 +298,7 @@ TEST_F(Drawing, HighlightIsPairedAndCoversTheCurrentLine)
     EXPECT_TRUE(canvas.texts.isEmpty()) << "no cell is drawn again";
 }
 
-TEST_F(Drawing, LineWrittenAtOnceIsStoredAsCellByCellAndDrawnOnlyWhenShown)
+TEST_F(DrawingTest, LineWrittenAtOnceIsStoredAsCellByCellAndDrawnOnlyWhenShown)
 {
     struct Case {
         const char* name;

@@ -6,7 +6,7 @@ using namespace grid::layout;
 
 namespace {
 
-TEST(LayoutText, ColumnsAndComplementRoundTrip)
+TEST(LayoutTextTest, ColumnsAndComplementRoundTrip)
 {
     const QList<Entry> entries{{QStringLiteral("Ref"), 80}, {QStringLiteral("Lib"), 240}};
     EXPECT_EQ(colonnesText(entries), QStringLiteral("Ref@80//Lib@240//"));
@@ -19,7 +19,7 @@ TEST(LayoutText, ColumnsAndComplementRoundTrip)
     EXPECT_EQ(stored(QStringLiteral("A//")), QStringLiteral("A//"));
 }
 
-TEST(LayoutText, EnvironmentReadsFourToSixParts)
+TEST(LayoutTextTest, EnvironmentReadsFourToSixParts)
 {
     struct Case {
         QString text;

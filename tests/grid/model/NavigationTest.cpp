@@ -90,7 +90,7 @@ constexpr int kHostBits = gridstyle::CelluleSortie | gridstyle::CelluleEntree | 
 
 // Three columns, the middle one display-only; 30 lines of which 10 fit on
 // screen.
-class Navigation : public ::testing::Test {
+class NavigationTest : public ::testing::Test {
 protected:
     void build(int extraStyle = 0, int maxLigne = 0, int lines = 30)
     {
@@ -181,9 +181,9 @@ const MoveCase kMoves[] = {
      "CelluleLostFocus LigneLostFocus CelluleGotFocus", "", 0},
 };
 
-class Moves : public Navigation, public ::testing::WithParamInterface<MoveCase> {};
+class NavigationMovesTest : public NavigationTest, public ::testing::WithParamInterface<MoveCase> {};
 
-TEST_P(Moves, LineColumnCallbacksAndResult)
+TEST_P(NavigationMovesTest, LineColumnCallbacksAndResult)
 {
     const MoveCase& c = GetParam();
     build(c.extraStyle, c.maxLigne);
@@ -205,13 +205,13 @@ TEST_P(Moves, LineColumnCallbacksAndResult)
     EXPECT_EQ(beeps, c.beeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Moves, ::testing::ValuesIn(kMoves), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Codes, NavigationMovesTest, ::testing::ValuesIn(kMoves), [](const auto& info) {
     QString name = QString::fromLatin1(info.param.name);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name.toStdString();
 });
 
-TEST_F(Navigation, PageDownPastTheScreenShowsTheTargetLast)
+TEST_F(NavigationTest, PageDownPastTheScreenShowsTheTargetLast)
 {
     build();
     placeAt(8, QStringLiteral("A"));
@@ -220,7 +220,7 @@ TEST_F(Navigation, PageDownPastTheScreenShowsTheTargetLast)
     EXPECT_EQ(grid.premiereLigne(), 10);
 }
 
-TEST_F(Navigation, RefusedCellKeepsTheFieldOnTheCellWithItsText)
+TEST_F(NavigationTest, RefusedCellKeepsTheFieldOnTheCellWithItsText)
 {
     build();
     placeAt(3, QStringLiteral("C"));
@@ -241,7 +241,7 @@ TEST_F(Navigation, RefusedCellKeepsTheFieldOnTheCellWithItsText)
     EXPECT_EQ(grid.memory().value(3, 3).toString(), QStringLiteral("nouveau"));
 }
 
-TEST_F(Navigation, AbortInsideCellEntryFailsTheMoveThatTookPlace)
+TEST_F(NavigationTest, AbortInsideCellEntryFailsTheMoveThatTookPlace)
 {
     build();
     placeAt(3, QStringLiteral("A"));
@@ -251,7 +251,7 @@ TEST_F(Navigation, AbortInsideCellEntryFailsTheMoveThatTookPlace)
     grid.setErrScroll(0);
 }
 
-TEST_F(Navigation, RefusedLineKeepsLineAndCell)
+TEST_F(NavigationTest, RefusedLineKeepsLineAndCell)
 {
     build();
     placeAt(6, QStringLiteral("C"));
@@ -275,7 +275,7 @@ TEST_F(Navigation, RefusedLineKeepsLineAndCell)
     EXPECT_EQ(grid.Cause(), cause::Repos);
 }
 
-TEST_F(Navigation, EnteredCellLoadsTheFieldAndTakesBackItsValue)
+TEST_F(NavigationTest, EnteredCellLoadsTheFieldAndTakesBackItsValue)
 {
     build();
     grid.colonne(3)->setTypeSaisie(1);
@@ -301,7 +301,7 @@ TEST_F(Navigation, EnteredCellLoadsTheFieldAndTakesBackItsValue)
     EXPECT_TRUE(editor.readOnly);
 }
 
-TEST_F(Navigation, DateTakenBackKeepsItsFourDigitYear)
+TEST_F(NavigationTest, DateTakenBackKeepsItsFourDigitYear)
 {
     build();
     placeAt(2, QStringLiteral("D"));
@@ -316,7 +316,7 @@ TEST_F(Navigation, DateTakenBackKeepsItsFourDigitYear)
     EXPECT_EQ(grid.memory().value(3, 4).toString(), QString());
 }
 
-TEST_F(Navigation, HostMovesAndUnknownColumns)
+TEST_F(NavigationTest, HostMovesAndUnknownColumns)
 {
     build();
     grid.AddCol(makeColumn(QStringLiteral("Cachee"), 60, 2, place::Complement));
@@ -342,7 +342,7 @@ TEST_F(Navigation, HostMovesAndUnknownColumns)
                            QStringLiteral("Colonne : non accessible (Largeur 0)!")}));
 }
 
-TEST_F(Navigation, EntryOffMovesLinesWithTheHighlight)
+TEST_F(NavigationTest, EntryOffMovesLinesWithTheHighlight)
 {
     build();
     placeAt(4, QStringLiteral("A"));
@@ -367,7 +367,7 @@ struct SortCase {
     QStringList expected;
 };
 
-TEST_F(Navigation, SortingKeepsBlankLinesLastAndEqualKeysInOrder)
+TEST_F(NavigationTest, SortingKeepsBlankLinesLastAndEqualKeysInOrder)
 {
     const SortCase cases[] = {
         {"ascending", 0, {"b1", "b2", "c", "d", "", ""}},
@@ -397,7 +397,7 @@ TEST_F(Navigation, SortingKeepsBlankLinesLastAndEqualKeysInOrder)
     }
 }
 
-TEST_F(Navigation, InsertionAndDeletionMoveTheLinesBelow)
+TEST_F(NavigationTest, InsertionAndDeletionMoveTheLinesBelow)
 {
     build(0, 0, 5);
     placeAt(2, QStringLiteral("A"));

@@ -9,7 +9,7 @@ using namespace grid;
 
 namespace {
 
-class Resizing : public ::testing::Test {
+class ResizeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     Scroll grid;
 };
 
-TEST_F(Resizing, WidthChangeIsSharedByTheShownColumns)
+TEST_F(ResizeTest, WidthChangeIsSharedByTheShownColumns)
 {
     surface.inner += QSize(41, 30);
     grid.Resize();
@@ -49,7 +49,7 @@ TEST_F(Resizing, WidthChangeIsSharedByTheShownColumns)
     EXPECT_EQ(grid.NbLigne(), (230 - 16 - 4) / 16);
 }
 
-TEST_F(Resizing, NoRoomRestoresEverySize)
+TEST_F(ResizeTest, NoRoomRestoresEverySize)
 {
     const QRect before = surface.surface;
     const QList<int> widthsBefore = widths();
@@ -64,7 +64,7 @@ TEST_F(Resizing, NoRoomRestoresEverySize)
     EXPECT_EQ(surface.inner, QSize(400, 300)) << "the form gets its size back";
 }
 
-TEST_F(Resizing, TooLowForOneLineRestoresEverySize)
+TEST_F(ResizeTest, TooLowForOneLineRestoresEverySize)
 {
     surface.inner = QSize(300, 125); // surface 25 pixels high: no line fits
     MessageRecorder messages;
@@ -76,7 +76,7 @@ TEST_F(Resizing, TooLowForOneLineRestoresEverySize)
     EXPECT_EQ(surface.inner, QSize(400, 300));
 }
 
-TEST_F(Resizing, LayoutWithoutShownColumnsFollowsTheFormSafely)
+TEST_F(ResizeTest, LayoutWithoutShownColumnsFollowsTheFormSafely)
 {
     LayoutStore store(file.db.get());
     ASSERT_TRUE(store.open());

@@ -51,7 +51,7 @@ struct TextCanvas : GridCanvas {
 // A grid bound to table Ligne (Code, Qte, a Note and a Jour the grid does
 // not show) of a company file built with the grid's
 // own schema calls.
-class RecordsetGrid : public ::testing::Test {
+class RowsRecordsetGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -96,7 +96,7 @@ protected:
     Scroll grid;
 };
 
-TEST_F(RecordsetGrid, ReadingAnotherLineWritesTheModifiedOneAndMoves)
+TEST_F(RowsRecordsetGridTest, ReadingAnotherLineWritesTheModifiedOneAndMoves)
 {
     build(6);
     EXPECT_EQ(grid.CurMaxLigne(), 6);
@@ -115,7 +115,7 @@ TEST_F(RecordsetGrid, ReadingAnotherLineWritesTheModifiedOneAndMoves)
     EXPECT_EQ(grid.DonneeL(2, QStringLiteral("Qte")).toDouble(), 2.0);
 }
 
-TEST_F(RecordsetGrid, LineMadeCurrentFarAwayIsDrawnWithItsOwnValues)
+TEST_F(RowsRecordsetGridTest, LineMadeCurrentFarAwayIsDrawnWithItsOwnValues)
 {
     build(12);
     canvas.texts.clear();
@@ -126,7 +126,7 @@ TEST_F(RecordsetGrid, LineMadeCurrentFarAwayIsDrawnWithItsOwnValues)
     EXPECT_EQ(grid.Donnee(QStringLiteral("Code")).toString(), QStringLiteral("c10"));
 }
 
-TEST_F(RecordsetGrid, TableSourceBindsEveryRecordAndWritesThroughIt)
+TEST_F(RowsRecordsetGridTest, TableSourceBindsEveryRecordAndWritesThroughIt)
 {
     build(3);
     grid.setJeuEnregistrement(QStringLiteral("Ligne"));
@@ -140,7 +140,7 @@ TEST_F(RecordsetGrid, TableSourceBindsEveryRecordAndWritesThroughIt)
     EXPECT_EQ(field(QStringLiteral("SELECT COUNT(*) FROM Ligne")).toInt(), 4);
 }
 
-TEST_F(RecordsetGrid, ClearingLinesLeavesTheRecords)
+TEST_F(RowsRecordsetGridTest, ClearingLinesLeavesTheRecords)
 {
     build(4);
     grid.EffaceDonnee(2, 3);
@@ -155,7 +155,7 @@ TEST_F(RecordsetGrid, ClearingLinesLeavesTheRecords)
     EXPECT_EQ(field(QStringLiteral("SELECT COUNT(*) FROM Ligne")).toInt(), 4);
 }
 
-TEST_F(RecordsetGrid, EmptySourceGivesOneBlankLineThatWritingAdds)
+TEST_F(RowsRecordsetGridTest, EmptySourceGivesOneBlankLineThatWritingAdds)
 {
     build(0);
     EXPECT_EQ(grid.CurMaxLigne(), 1);
@@ -179,7 +179,7 @@ TEST_F(RecordsetGrid, EmptySourceGivesOneBlankLineThatWritingAdds)
     EXPECT_EQ(field(QStringLiteral("SELECT Qte FROM Ligne")).toDouble(), 4.5);
 }
 
-TEST_F(RecordsetGrid, WritingPastTheLastLineIsRefused)
+TEST_F(RowsRecordsetGridTest, WritingPastTheLastLineIsRefused)
 {
     build(2);
     MessageRecorder messages;
@@ -191,7 +191,7 @@ TEST_F(RecordsetGrid, WritingPastTheLastLineIsRefused)
     EXPECT_EQ(grid.CurLig(), 1);
 }
 
-TEST_F(RecordsetGrid, DeletingLinesDeletesRecordsDownToOneBlankLine)
+TEST_F(RowsRecordsetGridTest, DeletingLinesDeletesRecordsDownToOneBlankLine)
 {
     build(2);
     ASSERT_TRUE(grid.Supprime());
@@ -205,7 +205,7 @@ TEST_F(RecordsetGrid, DeletingLinesDeletesRecordsDownToOneBlankLine)
     EXPECT_EQ(field(QStringLiteral("SELECT COUNT(*) FROM Ligne")).toInt(), 0);
 }
 
-TEST_F(RecordsetGrid, InsertedLineIsWrittenAsANewRecordInItsPlace)
+TEST_F(RowsRecordsetGridTest, InsertedLineIsWrittenAsANewRecordInItsPlace)
 {
     build(3);
     grid.setCurLig(2);
@@ -219,7 +219,7 @@ TEST_F(RecordsetGrid, InsertedLineIsWrittenAsANewRecordInItsPlace)
     EXPECT_EQ(field(QStringLiteral("SELECT COUNT(*) FROM Ligne WHERE Code = 'c1b'")).toInt(), 1);
 }
 
-TEST_F(RecordsetGrid, RecordDeletedByAnotherConnectionShowsAsDeleted)
+TEST_F(RowsRecordsetGridTest, RecordDeletedByAnotherConnectionShowsAsDeleted)
 {
     build(3);
     auto other = OuvreBase({file.path});
@@ -237,7 +237,7 @@ TEST_F(RecordsetGrid, RecordDeletedByAnotherConnectionShowsAsDeleted)
     EXPECT_TRUE(grid.Supprime()) << "a gone record leaves its line without failing";
 }
 
-TEST_F(RecordsetGrid, TableBoundLinesAreReadFromTheFileAtEachRedraw)
+TEST_F(RowsRecordsetGridTest, TableBoundLinesAreReadFromTheFileAtEachRedraw)
 {
     build(3);
     grid.setJeuEnregistrement(QStringLiteral("Ligne"));
@@ -256,7 +256,7 @@ TEST_F(RecordsetGrid, TableBoundLinesAreReadFromTheFileAtEachRedraw)
     EXPECT_EQ(canvas.texts.mid(0, 3), QStringList({"z1", "1", ""}));
 }
 
-TEST_F(RecordsetGrid, DirectPositioningAndDeletion)
+TEST_F(RowsRecordsetGridTest, DirectPositioningAndDeletion)
 {
     build(3);
     EXPECT_TRUE(grid.PositDirect(3));
@@ -274,7 +274,7 @@ TEST_F(RecordsetGrid, DirectPositioningAndDeletion)
     EXPECT_TRUE(host.log.isEmpty()) << "no events";
 }
 
-TEST_F(RecordsetGrid, SortingIsTheHostsAndAHostWithoutItIsUnaffected)
+TEST_F(RowsRecordsetGridTest, SortingIsTheHostsAndAHostWithoutItIsUnaffected)
 {
     build(3);
     grid.TriScroll(2, 1);
@@ -287,7 +287,7 @@ TEST_F(RecordsetGrid, SortingIsTheHostsAndAHostWithoutItIsUnaffected)
 }
 
 // A memory grid of one key column and a tag column.
-class MemoryGrid : public ::testing::Test {
+class RowsMemoryGridTest : public ::testing::Test {
 protected:
     void build(int typeSaisie = 0)
     {
@@ -322,7 +322,7 @@ protected:
     Scroll grid;
 };
 
-TEST_F(MemoryGrid, WritingPastTheLastLineExtendsIt)
+TEST_F(RowsMemoryGridTest, WritingPastTheLastLineExtendsIt)
 {
     build();
     fill({"a", "b", "c"});
@@ -335,7 +335,7 @@ TEST_F(MemoryGrid, WritingPastTheLastLineExtendsIt)
     EXPECT_EQ(messages.texts, QStringList({"Colonne : Inconnue non référencée !"}));
 }
 
-TEST_F(MemoryGrid, OptimisationAddressesSlots)
+TEST_F(RowsMemoryGridTest, OptimisationAddressesSlots)
 {
     build();
     grid.setOptimisation(true);
@@ -344,7 +344,7 @@ TEST_F(MemoryGrid, OptimisationAddressesSlots)
     EXPECT_EQ(grid.DonneeL(2, 2).toString(), QStringLiteral("x"));
 }
 
-TEST_F(MemoryGrid, ColumnFoundOnceIsWrittenAsItsName)
+TEST_F(RowsMemoryGridTest, ColumnFoundOnceIsWrittenAsItsName)
 {
     build();
     fill({"a", "b"});
@@ -358,7 +358,7 @@ TEST_F(MemoryGrid, ColumnFoundOnceIsWrittenAsItsName)
     EXPECT_EQ(grid.CurMaxLigne(), 7) << "writing past the last line extends it";
 }
 
-TEST_F(MemoryGrid, ClearingLines)
+TEST_F(RowsMemoryGridTest, ClearingLines)
 {
     struct Case {
         const char* name;
@@ -392,7 +392,7 @@ TEST_F(MemoryGrid, ClearingLines)
     }
 }
 
-TEST_F(MemoryGrid, BlankLinesGoLastBelowFortyLinesAndFirstDescendingFromForty)
+TEST_F(RowsMemoryGridTest, BlankLinesGoLastBelowFortyLinesAndFirstDescendingFromForty)
 {
     struct Case {
         int lines;
@@ -428,7 +428,7 @@ TEST_F(MemoryGrid, BlankLinesGoLastBelowFortyLinesAndFirstDescendingFromForty)
     EXPECT_FALSE(file.db->TableDefs().Contains(QStringLiteral("TRI"))) << "the sort table is dropped";
 }
 
-TEST_F(MemoryGrid, FromFortyLinesLongTextKeysSortByTheirFirstFiftyCharacters)
+TEST_F(RowsMemoryGridTest, FromFortyLinesLongTextKeysSortByTheirFirstFiftyCharacters)
 {
     build();
     const QString stem(50, QLatin1Char('m'));
@@ -445,7 +445,7 @@ TEST_F(MemoryGrid, FromFortyLinesLongTextKeysSortByTheirFirstFiftyCharacters)
     EXPECT_FALSE(file.db->TableDefs().Contains(grid.sortTableName()));
 }
 
-TEST_F(MemoryGrid, NumberAndDateKeysSortByValueFromFortyLines)
+TEST_F(RowsMemoryGridTest, NumberAndDateKeysSortByValueFromFortyLines)
 {
     struct Case {
         int typeSaisie;
@@ -471,7 +471,7 @@ TEST_F(MemoryGrid, NumberAndDateKeysSortByValueFromFortyLines)
     }
 }
 
-TEST(GridHostContract, HostDescribingNoColumnGetsAnEmptyGrid)
+TEST(RowsGridHostContractTest, HostDescribingNoColumnGetsAnEmptyGrid)
 {
     CompanyFile file;
     FakeSurface surface;

@@ -9,7 +9,7 @@ using namespace grid;
 
 namespace {
 
-class SavedLayouts : public ::testing::Test {
+class SavedLayoutsTest : public ::testing::Test {
 protected:
     // Two shown columns and one known but hidden, described by the host.
     std::unique_ptr<Scroll> makeGrid(int flags = gridstyle::Memoire)
@@ -61,7 +61,7 @@ protected:
     RecordingHost host;
 };
 
-TEST_F(SavedLayouts, FirstUseOfAKindCreatesTheStandardLayout)
+TEST_F(SavedLayoutsTest, FirstUseOfAKindCreatesTheStandardLayout)
 {
     auto grid = makeGrid();
     const QList<LayoutRecord> saved = rows();
@@ -86,7 +86,7 @@ TEST_F(SavedLayouts, FirstUseOfAKindCreatesTheStandardLayout)
     EXPECT_EQ(rows().size(), 1);
 }
 
-TEST_F(SavedLayouts, HostsOfOneSectionKeepTheirOwnLayouts)
+TEST_F(SavedLayoutsTest, HostsOfOneSectionKeepTheirOwnLayouts)
 {
     const auto hosted = [&](const QString& entree) {
         auto grid = std::make_unique<Scroll>();
@@ -118,7 +118,7 @@ TEST_F(SavedLayouts, HostsOfOneSectionKeepTheirOwnLayouts)
     EXPECT_EQ(kinds, QStringList({QStringLiteral("frmElemOuv"), QStringLiteral("RemiseCLE")}));
 }
 
-TEST_F(SavedLayouts, NoShownColumnIsStoredAsOneSpace)
+TEST_F(SavedLayoutsTest, NoShownColumnIsStoredAsOneSpace)
 {
     auto grid = std::make_unique<Scroll>();
     grid->AddCol(makeColumn(QStringLiteral("Note"), 60, 2, place::Connue));
@@ -130,7 +130,7 @@ TEST_F(SavedLayouts, NoShownColumnIsStoredAsOneSpace)
     EXPECT_EQ(rows().value(0).champsScroll, QStringLiteral(" "));
 }
 
-TEST_F(SavedLayouts, SavedLayoutOrdersAndSizesTheColumns)
+TEST_F(SavedLayoutsTest, SavedLayoutOrdersAndSizesTheColumns)
 {
     makeGrid().reset();
     writeRow(rows()[0].id, QStringLiteral("Note@70//Gone@10//Ref@50//"), QStringLiteral("Lib//"),
@@ -150,7 +150,7 @@ TEST_F(SavedLayouts, SavedLayoutOrdersAndSizesTheColumns)
     EXPECT_TRUE(host.calls.contains(QStringLiteral("ParamCharge")));
 }
 
-TEST_F(SavedLayouts, FourPartEnvironmentKeepsTheSurfaceTop)
+TEST_F(SavedLayoutsTest, FourPartEnvironmentKeepsTheSurfaceTop)
 {
     makeGrid().reset();
     writeRow(rows()[0].id, QStringLiteral("Ref@80//"), QStringLiteral(" "), QStringLiteral("3000//6750//120//300"));
@@ -165,7 +165,7 @@ TEST_F(SavedLayouts, FourPartEnvironmentKeepsTheSurfaceTop)
     EXPECT_EQ(surface.surface.top(), 25);
 }
 
-TEST_F(SavedLayouts, SavingAsksOnlyAfterAChangeAndNoKeepsTheRow)
+TEST_F(SavedLayoutsTest, SavingAsksOnlyAfterAChangeAndNoKeepsTheRow)
 {
     auto grid = makeGrid();
     const LayoutRecord before = rows()[0];
@@ -193,7 +193,7 @@ TEST_F(SavedLayouts, SavingAsksOnlyAfterAChangeAndNoKeepsTheRow)
     EXPECT_EQ(rows()[0].champsScroll, QStringLiteral("Ref@90//Lib@200//"));
 }
 
-TEST_F(SavedLayouts, SavingTheStandardLayoutUnderItsNameNamesIt)
+TEST_F(SavedLayoutsTest, SavingTheStandardLayoutUnderItsNameNamesIt)
 {
     auto grid = makeGrid();
     QStringList asked;
@@ -207,7 +207,7 @@ TEST_F(SavedLayouts, SavingTheStandardLayoutUnderItsNameNamesIt)
     EXPECT_TRUE(rows()[0].defaut);
 }
 
-TEST_F(SavedLayouts, OneDefaultPerKindThroughSaveAsAndDelete)
+TEST_F(SavedLayoutsTest, OneDefaultPerKindThroughSaveAsAndDelete)
 {
     auto grid = makeGrid();
     const qint32 standard = grid->layoutId();
@@ -242,7 +242,7 @@ TEST_F(SavedLayouts, OneDefaultPerKindThroughSaveAsAndDelete)
     EXPECT_EQ(grid->GetCol(QStringLiteral("Lib"))->Largeur(), 240);
 }
 
-TEST_F(SavedLayouts, NineLayoutsAtMostInTheMenu)
+TEST_F(SavedLayoutsTest, NineLayoutsAtMostInTheMenu)
 {
     auto grid = makeGrid();
     for (int i = 0; i < 10; ++i)
@@ -253,7 +253,7 @@ TEST_F(SavedLayouts, NineLayoutsAtMostInTheMenu)
     EXPECT_EQ(menu[0].caption, QStringLiteral("&1 - Standard"));
 }
 
-TEST_F(SavedLayouts, BackToTheLayoutOfSetUp)
+TEST_F(SavedLayoutsTest, BackToTheLayoutOfSetUp)
 {
     auto grid = makeGrid();
     grid->GetCol(QStringLiteral("Lib"))->setLargeur(100);
@@ -265,7 +265,7 @@ TEST_F(SavedLayouts, BackToTheLayoutOfSetUp)
     EXPECT_EQ(surface.surface.height(), 200);
 }
 
-TEST_F(SavedLayouts, NewLayoutModeDescribesTheColumnsOfTheOriginList)
+TEST_F(SavedLayoutsTest, NewLayoutModeDescribesTheColumnsOfTheOriginList)
 {
     host.known[QStringLiteral("Ref")] = {QStringLiteral("Référence"), 3, 2, 10};
     host.known[QStringLiteral("Qte")] = {QStringLiteral("Quantité"), 5, 2, 10};
@@ -286,7 +286,7 @@ TEST_F(SavedLayouts, NewLayoutModeDescribesTheColumnsOfTheOriginList)
     EXPECT_EQ(grid.memory().slotCount(), 5);
 }
 
-TEST_F(SavedLayouts, HostDescribingNothingGetsAnEmptyGrid)
+TEST_F(SavedLayoutsTest, HostDescribingNothingGetsAnEmptyGrid)
 {
     RecordingHost silent;
     Scroll grid;
@@ -308,7 +308,7 @@ TEST_F(SavedLayouts, HostDescribingNothingGetsAnEmptyGrid)
 
 namespace {
 
-TEST_F(SavedLayouts, LongestLayoutIsStoredWhole)
+TEST_F(SavedLayoutsTest, LongestLayoutIsStoredWhole)
 {
     auto grid = std::make_unique<Scroll>();
     QString expected;

@@ -16,7 +16,7 @@ struct FitCase {
     QList<int> after;      // A, B, C, then the added D
 };
 
-TEST(TitleMenuFit, AddedColumnsNarrowOthersDownToNineteenPixelsOrNothingChanges)
+TEST(TitleMenuFitTest, AddedColumnsNarrowOthersDownToNineteenPixelsOrNothingChanges)
 {
     const FitCase cases[] = {
         {"room enough", {80, 80, 80}, {false, false, false}, true, {80, 80, 80, 100}},
@@ -55,7 +55,7 @@ TEST(TitleMenuFit, AddedColumnsNarrowOthersDownToNineteenPixelsOrNothingChanges)
     }
 }
 
-TEST(TitleMenuLists, FixedColumnsAndPicturesStayWhereTheyAre)
+TEST(TitleMenuListsTest, FixedColumnsAndPicturesStayWhereTheyAre)
 {
     FakeSurface surface;
     RecordingHost host;

@@ -91,7 +91,7 @@ QList<Call> mixedCalls(quint32 seed, int count)
 
 // Drawing is kept until the image is read, and what a later fill covers is
 // dropped: the images must be those of drawing each call at once.
-TEST(GridCanvas, KeptCallsDrawTheSameImagesAsCallsDrawnAtOnce)
+TEST(CanvasViewTest, KeptCallsDrawTheSameImagesAsCallsDrawnAtOnce)
 {
     for (const quint32 seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
@@ -108,7 +108,7 @@ TEST(GridCanvas, KeptCallsDrawTheSameImagesAsCallsDrawnAtOnce)
     }
 }
 
-TEST(GridCanvas, PixelsMovedByAScrollAreThoseOfTheCallsBefore)
+TEST(CanvasViewTest, PixelsMovedByAScrollAreThoseOfTheCallsBefore)
 {
     Surfaces eager;
     Surfaces lazy;
@@ -127,7 +127,7 @@ TEST(GridCanvas, PixelsMovedByAScrollAreThoseOfTheCallsBefore)
     EXPECT_EQ(lazy.canvas->image(), eager.canvas->image());
 }
 
-TEST(GridCanvas, ADrawingRepeatedUnreadKeepsOnlyWhatShows)
+TEST(CanvasViewTest, ADrawingRepeatedUnreadKeepsOnlyWhatShows)
 {
     const auto page = [](ImageCanvas& k, int n) {
         k.fill(QRect(0, 0, 160, 100), 0xFFFFFF);

@@ -74,7 +74,7 @@ int availableWidth()
 
 } // namespace
 
-TEST(ColumnFit, AWindowTooNarrowForItsColumnsIsWidenedAndTheColumnsKeepTheirWidths)
+TEST(ColumnFitViewTest, AWindowTooNarrowForItsColumnsIsWidenedAndTheColumnsKeepTheirWidths)
 {
     // 4 + 4 x 151 = 608 px of columns in a 400 px window.
     WideGrid g({150, 150, 150, 150});
@@ -88,7 +88,7 @@ TEST(ColumnFit, AWindowTooNarrowForItsColumnsIsWidenedAndTheColumnsKeepTheirWidt
     g.expectAllInside();
 }
 
-TEST(ColumnFit, ColumnsWiderThanTheScreenAreNarrowedDownToTheirTitlesTheFixedOneKept)
+TEST(ColumnFitViewTest, ColumnsWiderThanTheScreenAreNarrowedDownToTheirTitlesTheFixedOneKept)
 {
     const int wide = availableWidth();
     WideGrid g({wide / 2, 120, wide / 2, wide / 2});
@@ -101,7 +101,7 @@ TEST(ColumnFit, ColumnsWiderThanTheScreenAreNarrowedDownToTheirTitlesTheFixedOne
     g.expectAllInside();
 }
 
-TEST(ColumnFit, ColumnsThatFitAreLeftAsTheyAre)
+TEST(ColumnFitViewTest, ColumnsThatFitAreLeftAsTheyAre)
 {
     WideGrid g({100, 80, 60});
     grid::fitColumnsToWindow(g.grid, &g.form);

@@ -49,7 +49,7 @@ void inPanel(ComplementGrid& g, std::function<void(FrmScrollParam*)> act)
         [act](QObject* o) { act(static_cast<FrmScrollParam*>(o)); });
 }
 
-TEST(TitleMenu, AddsMovesRemovesAColumnAndSavesTheLayout)
+TEST(ComplementViewTitleMenuTest, AddsMovesRemovesAColumnAndSavesTheLayout)
 {
     ComplementGrid g;
     QStringList offered;
@@ -105,7 +105,7 @@ TEST(TitleMenu, AddsMovesRemovesAColumnAndSavesTheLayout)
     EXPECT_EQ(g.grid.layoutId() > 0, true);
 }
 
-TEST(TitleMenu, SendsAColumnToTheComplement)
+TEST(ComplementViewTitleMenuTest, SendsAColumnToTheComplement)
 {
     ComplementGrid g(ComplementGrid::Options{false, 0, QString()});
     ASSERT_TRUE(g.grid.complementList().isEmpty());
@@ -127,7 +127,7 @@ TEST(TitleMenu, SendsAColumnToTheComplement)
     EXPECT_FALSE(offeredAgain);
 }
 
-TEST(TitleMenu, TheLastShownColumnCannotBeRemoved)
+TEST(ComplementViewTitleMenuTest, TheLastShownColumnCannotBeRemoved)
 {
     ComplementGrid g;
     for (const char* id : {"Lib", "Qte"}) {
@@ -154,7 +154,7 @@ TEST(TitleMenu, TheLastShownColumnCannotBeRemoved)
     EXPECT_EQ(g.shown(), QStringList{QStringLiteral("Ref")});
 }
 
-TEST(Complement, ValidatedValuesReachTheLineAndMarkItModified)
+TEST(ComplementViewTest, ValidatedValuesReachTheLineAndMarkItModified)
 {
     ComplementGrid g;
     ASSERT_FALSE(g.grid.ligneModifiee());
@@ -178,7 +178,7 @@ TEST(Complement, ValidatedValuesReachTheLineAndMarkItModified)
     EXPECT_TRUE(g.field->hasFocus());
 }
 
-TEST(Complement, QuittingOrRemovingEveryFieldLeavesTheLineAsItWas)
+TEST(ComplementViewTest, QuittingOrRemovingEveryFieldLeavesTheLineAsItWas)
 {
     struct Case {
         const char* name;
@@ -210,7 +210,7 @@ TEST(Complement, QuittingOrRemovingEveryFieldLeavesTheLineAsItWas)
     }
 }
 
-TEST(Complement, DateFieldWithoutWidthTakesTheWidthOfItsSample)
+TEST(ComplementViewTest, DateFieldWithoutWidthTakesTheWidthOfItsSample)
 {
     ComplementGrid g;
     int width = 0, expected = -1;
@@ -226,7 +226,7 @@ TEST(Complement, DateFieldWithoutWidthTakesTheWidthOfItsSample)
     EXPECT_EQ(caption, QStringLiteral("Livraison :"));
 }
 
-TEST(Complement, RefusalToLeaveACell)
+TEST(ComplementViewTest, RefusalToLeaveACell)
 {
     ComplementGrid g;
     g.refuseLeaving = true;
@@ -255,7 +255,7 @@ TEST(Complement, RefusalToLeaveACell)
 
 // Without a Quit button, closing the window validates; the host sees the
 // field's keys and may refuse a character, and its label follows the value.
-TEST(Complement, HostEventsAndLabelsWithoutAQuitButton)
+TEST(ComplementViewTest, HostEventsAndLabelsWithoutAQuitButton)
 {
     ComplementGrid g(ComplementGrid::Options{true, gridstyle::SansQuitterCompl, QString()});
     g.swallowed = 'z';
@@ -285,7 +285,7 @@ TEST(Complement, HostEventsAndLabelsWithoutAQuitButton)
     EXPECT_TRUE(g.grid.ligneModifiee());
 }
 
-TEST(Complement, NothingToShowIsSaid)
+TEST(ComplementViewTest, NothingToShowIsSaid)
 {
     struct Case {
         ComplementGrid::Options options;

@@ -27,7 +27,7 @@ QPair<int, int> inkSpan(const QImage& image, const QRect& r)
     return {first, last};
 }
 
-TEST(GridImage, TitlesNumbersAndHighlight)
+TEST(DrawingViewTest, TitlesNumbersAndHighlight)
 {
     DemoGrid demo;
     const QImage drawn = demo.image();
@@ -67,7 +67,7 @@ TEST(GridImage, TitlesNumbersAndHighlight)
     EXPECT_EQ(demo.image(), drawn);
 }
 
-TEST(GridImage, OneLineDownDrawsOneLineAndMatchesAFullRedraw)
+TEST(DrawingViewTest, OneLineDownDrawsOneLineAndMatchesAFullRedraw)
 {
     DemoGrid demo;
     const int last = demo.grid.NbLigne();
@@ -86,7 +86,7 @@ TEST(GridImage, OneLineDownDrawsOneLineAndMatchesAFullRedraw)
 
 // The image's painter stays open from one drawing to the next: what it was
 // left with (clip, font, colours) must not change what is drawn after.
-TEST(GridImage, RedrawsMatchAFreshDrawingWhateverChanges)
+TEST(DrawingViewTest, RedrawsMatchAFreshDrawingWhateverChanges)
 {
     DemoGrid demo;
     const QImage first = demo.image();
@@ -115,7 +115,7 @@ TEST(GridImage, RedrawsMatchAFreshDrawingWhateverChanges)
     EXPECT_EQ(demo.image(), first);
 }
 
-TEST(GridImage, RedrawAfterDrawingOverTheFrameMatchesAFreshDrawing)
+TEST(DrawingViewTest, RedrawAfterDrawingOverTheFrameMatchesAFreshDrawing)
 {
     struct Case {
         const char* name;
@@ -145,7 +145,7 @@ TEST(GridImage, RedrawAfterDrawingOverTheFrameMatchesAFreshDrawing)
     }
 }
 
-TEST(GridImage, FullRedrawCopiesOnce)
+TEST(DrawingViewTest, FullRedrawCopiesOnce)
 {
     DemoGrid demo;
     demo.canvas->resetScreenCopies();

@@ -17,7 +17,7 @@ void expectOnCell(const EditingGrid& g)
     EXPECT_EQ(g.field->geometry().topLeft(), g.grid.editRect(screenLine, g.grid.curColPosition()).topLeft());
 }
 
-TEST(GridKeys, TabEnterAndArrowsMoveAsTheRulesSay)
+TEST(EditingViewGridKeysTest, TabEnterAndArrowsMoveAsTheRulesSay)
 {
     EditingGrid g;
     ASSERT_TRUE(g.field->hasFocus());
@@ -52,7 +52,7 @@ TEST(GridKeys, TabEnterAndArrowsMoveAsTheRulesSay)
     }
 }
 
-TEST(GridKeys, TypedValuesGoToTheirCells)
+TEST(EditingViewGridKeysTest, TypedValuesGoToTheirCells)
 {
     EditingGrid g;
     QTest::keyClick(g.field, Qt::Key_Tab);
@@ -71,7 +71,7 @@ TEST(GridKeys, TypedValuesGoToTheirCells)
 // Typed with its four-digit year, a date stays in 2031 whether the cell is
 // left by a key or by the focus leaving the grid (the field then shows the
 // year on two digits).
-TEST(GridKeys, DateTypedWithItsCenturyIsStoredWithIt)
+TEST(EditingViewGridKeysTest, DateTypedWithItsCenturyIsStoredWithIt)
 {
     for (const bool byFocus : {false, true}) {
         SCOPED_TRACE(byFocus ? "focus leaves the grid" : "Tab");
@@ -89,7 +89,7 @@ TEST(GridKeys, DateTypedWithItsCenturyIsStoredWithIt)
     }
 }
 
-TEST(GridMouse, ClickOnACellEntersIt)
+TEST(EditingViewGridMouseTest, ClickOnACellEntersIt)
 {
     EditingGrid g;
     g.click(g.cell(5, 3));
@@ -99,7 +99,7 @@ TEST(GridMouse, ClickOnACellEntersIt)
     EXPECT_EQ(g.grid.Cause(), cause::Souris);
 }
 
-TEST(GridMouse, ScrollBarAndRightButton)
+TEST(EditingViewGridMouseTest, ScrollBarAndRightButton)
 {
     EditingGrid g;
     g.bar->setValue(12);
@@ -116,7 +116,7 @@ TEST(GridMouse, ScrollBarAndRightButton)
     EXPECT_EQ(g.grid.CurLig(), 12);
 }
 
-TEST(GridMouse, BorderDragResizesNeverBelowNineteenPixels)
+TEST(EditingViewGridMouseTest, BorderDragResizesNeverBelowNineteenPixels)
 {
     EditingGrid g;
     const int edge = g.grid.textRect(0, 2).right();
@@ -149,7 +149,7 @@ TEST(GridMouse, BorderDragResizesNeverBelowNineteenPixels)
     }
 }
 
-TEST(GridMouse, DraggingATitleMovesTheColumn)
+TEST(EditingViewGridMouseTest, DraggingATitleMovesTheColumn)
 {
     EditingGrid g;
     const QPoint from = g.title(1);
@@ -169,7 +169,7 @@ TEST(GridMouse, DraggingATitleMovesTheColumn)
     expectOnCell(g);
 }
 
-TEST(GridMouse, TitlesDoNotMoveUnderImmediateSorting)
+TEST(EditingViewGridMouseTest, TitlesDoNotMoveUnderImmediateSorting)
 {
     EditingGrid g(gridstyle::TriTitre | gridstyle::TriImmediat);
     const QPoint from = g.title(1);
@@ -182,7 +182,7 @@ TEST(GridMouse, TitlesDoNotMoveUnderImmediateSorting)
 }
 
 // Sorting by a click on the quantity's title: Shift sorts descending.
-TEST(GridMouse, ClickOnATitleSortsShiftDescending)
+TEST(EditingViewGridMouseTest, ClickOnATitleSortsShiftDescending)
 {
     struct Case {
         const char* name;
@@ -211,7 +211,7 @@ TEST(GridMouse, ClickOnATitleSortsShiftDescending)
     }
 }
 
-TEST(GridMouse, WithoutTheSortBitATitleClickSortsNothing)
+TEST(EditingViewGridMouseTest, WithoutTheSortBitATitleClickSortsNothing)
 {
     EditingGrid g;
     g.click(g.title(3), Qt::ShiftModifier);

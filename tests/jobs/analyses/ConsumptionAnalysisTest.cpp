@@ -143,7 +143,7 @@ TEST_F(ConsumptionAnalysisTest, InformationFilterIgnoresCaseAndTheEnteredTrailin
     }
 }
 
-TEST(ConsumptionAnalysisLabel, IndentsByLevel)
+TEST(ConsumptionAnalysisLabelTest, IndentsByLevel)
 {
     EXPECT_EQ(analyses::indentedLabel(QStringLiteral("Mur"), 1), QStringLiteral("    Mur"));
     EXPECT_EQ(analyses::indentedLabel(QStringLiteral("Mur"), 0), QStringLiteral("  Mur"));

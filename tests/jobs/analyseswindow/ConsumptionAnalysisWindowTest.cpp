@@ -21,7 +21,7 @@
 namespace {
 
 // Site "CH1" and its tranches; the editions' default layouts set per test.
-class AnalysisWindowTest : public ConsumptionTest {
+class ConsumptionAnalysisWindowTest : public ConsumptionTest {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
     QStringList titles;
 };
 
-TEST_F(AnalysisWindowTest, WithoutAnyLayoutTheWindowDoesNotOpen)
+TEST_F(ConsumptionAnalysisWindowTest, WithoutAnyLayoutTheWindowDoesNotOpen)
 {
     form = frmAnaConso::ActiveForm(nullptr);
     EXPECT_TRUE(form.isNull());
@@ -68,7 +68,7 @@ TEST_F(AnalysisWindowTest, WithoutAnyLayoutTheWindowDoesNotOpen)
     EXPECT_TRUE(texts.first().startsWith(QStringLiteral("Aucun paramétrage d'édition n'a été")));
 }
 
-TEST_F(AnalysisWindowTest, KindOfAnalysisSwitchesEditionAndPeriodChoices)
+TEST_F(ConsumptionAnalysisWindowTest, KindOfAnalysisSwitchesEditionAndPeriodChoices)
 {
     defaultLayout("AnaConso", 1);
     defaultLayout("AnaConsoD", 2);
@@ -105,7 +105,7 @@ TEST_F(AnalysisWindowTest, KindOfAnalysisSwitchesEditionAndPeriodChoices)
 
 // A period typed backwards past 2029 is put in order without losing its
 // century: the edition's headings get 2031 and 2032.
-TEST_F(AnalysisWindowTest, AReversedPeriodPast2029IsExchangedWithItsCentury)
+TEST_F(ConsumptionAnalysisWindowTest, AReversedPeriodPast2029IsExchangedWithItsCentury)
 {
     defaultLayout("AnaConso", 1);
     form = frmAnaConso::ActiveForm(nullptr);
@@ -122,7 +122,7 @@ TEST_F(AnalysisWindowTest, AReversedPeriodPast2029IsExchangedWithItsCentury)
 // The delivered layouts, the global analysis and the history: each alone
 // opens the window on its kind, and the page holds the supply consumed on
 // the site's tranche with its quantity.
-TEST_F(AnalysisWindowTest, TheDeliveredLayoutsPrintTheSuppliesConsumed)
+TEST_F(ConsumptionAnalysisWindowTest, TheDeliveredLayoutsPrintTheSuppliesConsumed)
 {
     add("SuiviConsoHisto", {{"CodeSuivi", "CH1"}, {"Tranche", mur}, {"CodeElem", "BETON"},
                             {"Date", QDate(2026, 3, 2)}, {"Quantite", 2}, {"Prix", 10}, {"Fg", 20}});
@@ -152,7 +152,7 @@ TEST_F(AnalysisWindowTest, TheDeliveredLayoutsPrintTheSuppliesConsumed)
 
 namespace {
 
-TEST_F(AnalysisWindowTest, TextsFitTheWindow)
+TEST_F(ConsumptionAnalysisWindowTest, TextsFitTheWindow)
 {
     defaultLayout("AnaConso", 1);
     defaultLayout("AnaConsoD", 2);

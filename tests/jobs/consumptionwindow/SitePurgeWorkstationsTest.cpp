@@ -33,7 +33,7 @@ void joinTaskFile(TaskFileContext& context, const QString& folder)
     context.directory = folder + QLatin1Char('/');
 }
 
-class SitePurgeTest : public ConsumptionTest {
+class SitePurgeWorkstationsTest : public ConsumptionTest {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ protected:
 
 // Played by a copy of this binary: the window shows the site until the
 // test's word on standard input.
-TEST(SitePurgeJob, Run)
+TEST(SitePurgeWorkstationsJobTest, Run)
 {
     const QString folder = qEnvironmentVariable(kSiteJob);
     if (folder.isEmpty())
@@ -105,9 +105,9 @@ TEST(SitePurgeJob, Run)
     }
 }
 
-TEST_F(SitePurgeTest, ASiteShownOnAnotherWorkstationIsKeptAndNamedThenPurgedOnceLetGo)
+TEST_F(SitePurgeWorkstationsTest, ASiteShownOnAnotherWorkstationIsKeptAndNamedThenPurgedOnceLetGo)
 {
-    InteractiveWorkstation station(kSiteJob, dir.path(), QStringLiteral("SitePurgeJob.Run"));
+    InteractiveWorkstation station(kSiteJob, dir.path(), QStringLiteral("SitePurgeWorkstationsJobTest.Run"));
     ASSERT_EQ(station.nextReport().toStdString(), "shown");
 
     const utilities::BilanPurge held = purgeSites();

@@ -403,7 +403,7 @@ TEST_F(ConsumptionTest, TheRecapComparesPlannedAndConsumed)
 
 // The search of the window walks from the line after the current one to the
 // end, then from the top back to the current one, whatever the case.
-TEST(ConsumptionSearch, FindsTheNextLineHoldingTheTextAndGoesRoundOnce)
+TEST(ConsumptionSearchTest, FindsTheNextLineHoldingTheTextAndGoesRoundOnce)
 {
     QVector<ConsumptionLine> lines(4);
     lines[0].ref = QStringLiteral("BETON");

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(FollowupEntry, TreatmentOfASupportFollowsItsPlaceInTheList)
+TEST(FollowupEntryTest, TreatmentOfASupportFollowsItsPlaceInTheList)
 {
     struct Case {
         const char* type;

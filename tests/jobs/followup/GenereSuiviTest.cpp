@@ -8,7 +8,9 @@ namespace {
 
 const QString kSuivi = QStringLiteral("CHANTIER");
 
-TEST_F(FollowupTest, AnEstimateBecomesATreeOfTranchesWithPlannedFiguresAndConsumption)
+using GenereSuiviTest = FollowupTest;
+
+TEST_F(GenereSuiviTest, AnEstimateBecomesATreeOfTranchesWithPlannedFiguresAndConsumption)
 {
     addDocument("Devis", "D1", estimate());
     ASSERT_TRUE(GenereSuivi(*base, QStringLiteral(" chantier "), "D", "CLI1", "D1", "Chantier Dupont", "A"));
@@ -85,7 +87,7 @@ TEST_F(FollowupTest, AnEstimateBecomesATreeOfTranchesWithPlannedFiguresAndConsum
             << f.nom << " " << f.field;
 }
 
-TEST_F(FollowupTest, SubcontractingFollowsTheSectionAndTheLabourLinesOwnSubcontractor)
+TEST_F(GenereSuiviTest, SubcontractingFollowsTheSectionAndTheLabourLinesOwnSubcontractor)
 {
     addDocument("Devis", "D1",
                 {{"T", 1, 0, "", "", 1, 0},
@@ -113,7 +115,7 @@ TEST_F(FollowupTest, SubcontractingFollowsTheSectionAndTheLabourLinesOwnSubcontr
 // quantity, and so does the plan: 8 walls of 0.75 h at 41.18 plan 30.89 x 8
 // = 247.12, not 6 x 41.18 = 247.08. The estimate's TotalPR: 8 x the wall's
 // cost price 37.46 (0.75 x 49.416 = 37.06, plus 0.333 x 1.2 = 0.40) = 299.68.
-TEST_F(FollowupTest, PlannedFiguresAreTheEstimatesRoundedWorkByWork)
+TEST_F(GenereSuiviTest, PlannedFiguresAreTheEstimatesRoundedWorkByWork)
 {
     addDocument("Devis", "D1",
                 {{"T", 1, 0, "", "", 1, 0},
@@ -146,7 +148,7 @@ TEST_F(FollowupTest, PlannedFiguresAreTheEstimatesRoundedWorkByWork)
 // equipment: the estimate totals 214.85 x 0.04 = 8.594, 8.59, where each kind
 // apart would make 5.98 + 2.38 + 0.24 = 8.60. The plan keeps 8.59, the cent
 // taken off the first kind.
-TEST_F(FollowupTest, PlannedKindsAddUpToTheEstimatesWhole)
+TEST_F(GenereSuiviTest, PlannedKindsAddUpToTheEstimatesWhole)
 {
     addDocument("Devis", "D1",
                 {{"T", 1, 0, "", "", 1, 0},
@@ -165,7 +167,7 @@ TEST_F(FollowupTest, PlannedKindsAddUpToTheEstimatesWhole)
     }
 }
 
-TEST_F(FollowupTest, AnEstimateInFrancsIsConvertedForACompanyInEuros)
+TEST_F(GenereSuiviTest, AnEstimateInFrancsIsConvertedForACompanyInEuros)
 {
     addDocument("Devis", "DF", {{"T", 1, 0, "", "", 1, 0}, {"F", 1, 0, "BETON", "Béton", 2, 65.5957}}, false);
     ASSERT_TRUE(GenereSuivi(*base, kSuivi, "D", "CLI1", "DF", "Chantier", "A"));
@@ -177,7 +179,7 @@ TEST_F(FollowupTest, AnEstimateInFrancsIsConvertedForACompanyInEuros)
                      Arrondit(65.5957 * 1.5 * 2, 2));
 }
 
-TEST_F(FollowupTest, RemovingD10LeavesD1AndAddingOneBesideD1AppendsIt)
+TEST_F(GenereSuiviTest, RemovingD10LeavesD1AndAddingOneBesideD1AppendsIt)
 {
     addDocument("Devis", "D1", estimate());
     addDocument("Devis", "D10", estimate());
@@ -209,7 +211,7 @@ TEST_F(FollowupTest, RemovingD10LeavesD1AndAddingOneBesideD1AppendsIt)
     EXPECT_EQ(count("FROM SuiviTranche"), 0);
 }
 
-TEST_F(FollowupTest, UpdateKeepsATrancheWithLabourAndRebuildsItsPlannedConsumption)
+TEST_F(GenereSuiviTest, UpdateKeepsATrancheWithLabourAndRebuildsItsPlannedConsumption)
 {
     addDocument("Devis", "D1", estimate());
     ASSERT_TRUE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D1", "Chantier", "A"));
@@ -237,7 +239,7 @@ TEST_F(FollowupTest, UpdateKeepsATrancheWithLabourAndRebuildsItsPlannedConsumpti
     EXPECT_EQ(count("FROM SuiviTranche"), 7);
 }
 
-TEST_F(FollowupTest, ReplaceAndRemoveMoveActualsToTheSiteAndMergeThem)
+TEST_F(GenereSuiviTest, ReplaceAndRemoveMoveActualsToTheSiteAndMergeThem)
 {
     addDocument("Devis", "D1", estimate());
     addDocument("Devis", "D2", {{"T", 1, 0, "", "", 1, 0}, {"F", 1, 0, "BETON", "Béton", 1, 10}});
@@ -265,7 +267,7 @@ TEST_F(FollowupTest, ReplaceAndRemoveMoveActualsToTheSiteAndMergeThem)
     EXPECT_EQ(count("FROM SuiviConsoPrev"), 1);
 }
 
-TEST_F(FollowupTest, ChangingTheSupportTypeMovesActualsBeforeDeletingTheTranches)
+TEST_F(GenereSuiviTest, ChangingTheSupportTypeMovesActualsBeforeDeletingTheTranches)
 {
     addDocument("Devis", "D1", estimate());
     addDocument("Facture", "F1", {{"T", 1, 0, "", "", 1, 0}, {"F", 1, 0, "BETON", "Béton", 1, 10}});
@@ -282,7 +284,7 @@ TEST_F(FollowupTest, ChangingTheSupportTypeMovesActualsBeforeDeletingTheTranches
     EXPECT_EQ(count("FROM SuiviConsoLib"), 0);
 }
 
-TEST_F(FollowupTest, CodesWithQuotesOrWildcardsTouchNoOtherFollowUp)
+TEST_F(GenereSuiviTest, CodesWithQuotesOrWildcardsTouchNoOtherFollowUp)
 {
     addDocument("Devis", "D1", estimate());
     for (const char* code : {"AB", "A*", "A'B", "A?"})
@@ -298,7 +300,7 @@ TEST_F(FollowupTest, CodesWithQuotesOrWildcardsTouchNoOtherFollowUp)
     EXPECT_EQ(count("FROM SuiviConsoLib"), 3);
 }
 
-TEST_F(FollowupTest, NothingIsGeneratedWithoutACodeASupportOrADocument)
+TEST_F(GenereSuiviTest, NothingIsGeneratedWithoutACodeASupportOrADocument)
 {
     addDocument("Devis", "D1", estimate());
     EXPECT_FALSE(GenereSuivi(*base, QStringLiteral("  "), "D", "CLI1", "D1", "Chantier", "A"));
@@ -322,7 +324,7 @@ TEST_F(FollowupTest, NothingIsGeneratedWithoutACodeASupportOrADocument)
 
 namespace {
 
-TEST_F(FollowupTest, AFailureHalfWayIsReportedAndLeavesNothingWritten)
+TEST_F(GenereSuiviTest, AFailureHalfWayIsReportedAndLeavesNothingWritten)
 {
     addDocument("Devis", "D1", estimate());
     ASSERT_TRUE(GenereSuivi(*base, kSuivi, "D", "CLI1", "D1", "Chantier", "A"));

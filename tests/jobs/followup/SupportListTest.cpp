@@ -6,7 +6,7 @@ namespace {
 
 const QString kD1AndD10 = QStringLiteral("\tD1\tD10\t");
 
-TEST(SupportList, ACodeIsFoundOnlyBetweenTabs)
+TEST(SupportListTest, ACodeIsFoundOnlyBetweenTabs)
 {
     const struct {
         const char* code;
@@ -19,7 +19,7 @@ TEST(SupportList, ACodeIsFoundOnlyBetweenTabs)
     }
 }
 
-TEST(SupportList, AddingAndRemovingKeepTheFramingAndNeverRepeatACode)
+TEST(SupportListTest, AddingAndRemovingKeepTheFramingAndNeverRepeatACode)
 {
     EXPECT_EQ(followup::withSupport(QString(), QStringLiteral("D1")), QStringLiteral("\tD1\t"));
     EXPECT_EQ(followup::withSupport(kD1AndD10, QStringLiteral("1")), QStringLiteral("\tD1\tD10\t1\t"));

@@ -61,7 +61,7 @@ SuppliesStationRun typeAndValidate(const QString& folder, int worker, int rounds
     return run;
 }
 
-class UnreferencedSuppliesTest : public ConsumptionTest {
+class UnreferencedSuppliesWorkstationsTest : public ConsumptionTest {
 protected:
     SuppliesStationRun runWorkstations(int workers, int rounds)
     {
@@ -73,7 +73,7 @@ protected:
             env.remove(QStringLiteral("GTEST_SHUFFLE"));
             p->setProcessEnvironment(env);
             p->setProgram(QCoreApplication::applicationFilePath());
-            p->setArguments({QStringLiteral("--gtest_filter=UnreferencedSuppliesJob.Run")});
+            p->setArguments({QStringLiteral("--gtest_filter=UnreferencedSuppliesWorkstationsJobTest.Run")});
             p->start();
             processes.push_back(std::move(p));
         }
@@ -98,7 +98,7 @@ protected:
 
 } // namespace
 
-TEST(UnreferencedSuppliesJob, Run)
+TEST(UnreferencedSuppliesWorkstationsJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kSuppliesJob);
     if (text.isEmpty())
@@ -119,7 +119,7 @@ TEST(UnreferencedSuppliesJob, Run)
 
 // Every line validated keeps its own label under a code of its own, however
 // the workstations' typing and validations interleave.
-TEST_F(UnreferencedSuppliesTest, LinesTypedOnFourWorkstationsKeepTheirOwnLabels)
+TEST_F(UnreferencedSuppliesWorkstationsTest, LinesTypedOnFourWorkstationsKeepTheirOwnLabels)
 {
     const SuppliesStationRun run = runWorkstations(4, 40);
     EXPECT_EQ(run.messages.join(QLatin1Char('\n')).toStdString(), "");
@@ -145,7 +145,9 @@ TEST_F(UnreferencedSuppliesTest, LinesTypedOnFourWorkstationsKeepTheirOwnLabels)
 
 // A label typed on another workstation and not yet validated is not taken
 // away by this one's validation; this one's unused label is.
-TEST_F(ConsumptionTest, AValidationRemovesOnlyTheUnusedLabelsTypedOnItsOwnWorkstation)
+using UnreferencedSuppliesWorkstationsConsumptionTest = ConsumptionTest;
+
+TEST_F(UnreferencedSuppliesWorkstationsConsumptionTest, AValidationRemovesOnlyTheUnusedLabelsTypedOnItsOwnWorkstation)
 {
     MessageRecorder messages;
     const QString theirs = followup::newUnreferencedSupply(*base, kSuppliesSite, QStringLiteral("Sable"), QStringLiteral("t"), 20);

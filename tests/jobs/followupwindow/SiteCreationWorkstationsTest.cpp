@@ -116,9 +116,9 @@ SiteStationRun createSites(const QString& folder, int worker, int rounds, qint64
     return run;
 }
 
-class SiteCreationTest : public SchemaCompanyTest {
+class SiteCreationWorkstationsTest : public SchemaCompanyTest {
 protected:
-    SiteCreationTest()
+    SiteCreationWorkstationsTest()
         : SchemaCompanyTest({"Suivi", "SuiviTranche", "SuiviConsoPrev", "SuiviConsoLib", "SuiviConso",
                              "SuiviConsoHisto", "SuiviMo", "Devis", "DevisLigne", "Facture", "FactureLigne",
                              "Client", "SysPositFiches"})
@@ -131,7 +131,7 @@ protected:
         const auto reports = runWorkstationProcesses(
             workers, kSiteJob,
             [&](int w) { return QStringLiteral("%1 %2 %3 %4").arg(rounds).arg(seconds).arg(w).arg(dir.path()); },
-            QStringLiteral("SiteCreationJob.Run"), int(seconds * 1000 + 240000));
+            QStringLiteral("SiteCreationWorkstationsJobTest.Run"), int(seconds * 1000 + 240000));
         for (const auto& own : reports) {
             for (const QStringList& parts : own) {
                 total.told += parts.value(0).toInt();
@@ -147,7 +147,7 @@ protected:
 
 } // namespace
 
-TEST(SiteCreationJob, Run)
+TEST(SiteCreationWorkstationsJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kSiteJob);
     if (text.isEmpty())
@@ -168,7 +168,7 @@ TEST(SiteCreationJob, Run)
 // Every site a workstation was told saved is its own, with its customer and
 // label, and there are as many sites as were told. SITE_SECONDS makes it a
 // timed run (60 for the office's trial).
-TEST_F(SiteCreationTest, FourWorkstationsCreatingSitesUnderTheProposedCodeEachGetTheirOwn)
+TEST_F(SiteCreationWorkstationsTest, FourWorkstationsCreatingSitesUnderTheProposedCodeEachGetTheirOwn)
 {
     for (int w = 1; w <= 4; ++w)
         add("Client", {{"Code", QStringLiteral("C%1").arg(w)}, {"Nom", QStringLiteral("Client %1").arg(w)}});
@@ -191,7 +191,7 @@ TEST_F(SiteCreationTest, FourWorkstationsCreatingSitesUnderTheProposedCodeEachGe
 
 // A code typed by hand that another workstation saved once it was checked
 // is refused when the site is saved, and that site is left as it was.
-TEST_F(SiteCreationTest, ATypedCodeSavedElsewhereMeanwhileIsRefusedAndTheOtherSiteKept)
+TEST_F(SiteCreationWorkstationsTest, ATypedCodeSavedElsewhereMeanwhileIsRefusedAndTheOtherSiteKept)
 {
     add("Client", {{"Code", "C1"}, {"Nom", "Dupont"}});
     QStringList texts;

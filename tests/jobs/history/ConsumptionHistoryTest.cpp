@@ -20,7 +20,7 @@ const QDate kMardi(2026, 12, 15);
 
 // Entries booked through the consumption window's validation, corrected
 // with its stock update.
-class HistoryTest : public ConsumptionTest {
+class ConsumptionHistoryTest : public ConsumptionTest {
 protected:
     void book(int tranche, double quantite, double prix, const QDate& day, const QString& info,
               const QString& suivi = kSite)
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(HistoryTest, ACorrectionMovesTheTotalAndThatDaysStockMovementOnly)
+TEST_F(ConsumptionHistoryTest, ACorrectionMovesTheTotalAndThatDaysStockMovementOnly)
 {
     struct Case {
         double quantite;
@@ -106,7 +106,7 @@ TEST_F(HistoryTest, ACorrectionMovesTheTotalAndThatDaysStockMovementOnly)
     }
 }
 
-TEST_F(HistoryTest, AnEntryWhoseMovementWasPurgedMovesNoStockWhenCorrected)
+TEST_F(ConsumptionHistoryTest, AnEntryWhoseMovementWasPurgedMovesNoStockWhenCorrected)
 {
     book(0, 5, 12, kLundi, QStringLiteral("Livraison"));
     base->Execute("DELETE FROM ElementMvtStock"); // a purge of old movements
@@ -121,7 +121,7 @@ TEST_F(HistoryTest, AnEntryWhoseMovementWasPurgedMovesNoStockWhenCorrected)
 // An inventory set the consumed quantity to 2 after 5 were consumed: taking
 // the consumption back follows the stock's one rule, as the stock movements
 // window does, 2 - 5 = -3, rather than stopping at 0.
-TEST_F(HistoryTest, AConsumptionTakenBackFollowsTheStocksRule)
+TEST_F(ConsumptionHistoryTest, AConsumptionTakenBackFollowsTheStocksRule)
 {
     book(0, 5, 12, kLundi, QStringLiteral("Livraison"));
     base->Execute("UPDATE ElementStock SET QttConso = 2");
@@ -133,7 +133,7 @@ TEST_F(HistoryTest, AConsumptionTakenBackFollowsTheStocksRule)
     EXPECT_EQ(count("ElementMvtStock"), 0);
 }
 
-TEST_F(HistoryTest, DeletingAnEntryTakesItFromItsTotalAndGivesTheStockBack)
+TEST_F(ConsumptionHistoryTest, DeletingAnEntryTakesItFromItsTotalAndGivesTheStockBack)
 {
     MessageRecorder messages;
     book(0, 5, 12, kLundi, QStringLiteral("Livraison"));
@@ -180,7 +180,7 @@ TEST_F(HistoryTest, DeletingAnEntryTakesItFromItsTotalAndGivesTheStockBack)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(' ').toStdString();
 }
 
-TEST_F(HistoryTest, TheHistoryIsTheSitesOwnEvenWhenACodeReadsAsAPattern)
+TEST_F(ConsumptionHistoryTest, TheHistoryIsTheSitesOwnEvenWhenACodeReadsAsAPattern)
 {
     book(grosOeuvre, 5, 12, kMardi, QStringLiteral("B"));
     book(0, 2, 11, kLundi, QStringLiteral("B"));
@@ -211,7 +211,7 @@ TEST_F(HistoryTest, TheHistoryIsTheSitesOwnEvenWhenACodeReadsAsAPattern)
     EXPECT_TRUE(followup::loadHistory(*base, kSite, QStringLiteral("BETON*")).isEmpty());
 }
 
-TEST_F(HistoryTest, AFailedCorrectionOrDeletionWritesNothing)
+TEST_F(ConsumptionHistoryTest, AFailedCorrectionOrDeletionWritesNothing)
 {
     MessageRecorder messages;
     book(0, 5, 12, kLundi, QStringLiteral("Livraison"));
@@ -253,7 +253,7 @@ TEST_F(HistoryTest, AFailedCorrectionOrDeletionWritesNothing)
     EXPECT_EQ(count("ElementMvtStock"), 0);
 }
 
-TEST_F(HistoryTest, AnEntryChangedElsewhereOrAStockRefusalLeavesAllAsItWas)
+TEST_F(ConsumptionHistoryTest, AnEntryChangedElsewhereOrAStockRefusalLeavesAllAsItWas)
 {
     MessageRecorder messages;
     book(0, 5, 12, kLundi, QStringLiteral("Livraison"));

@@ -15,7 +15,9 @@ constexpr int TRAJET = 8;
 
 } // namespace
 
-TEST_F(LabourTest, PeriodsMoveTheirBoundsToWorkingDays)
+using LabourSheetTest = LabourTest;
+
+TEST_F(LabourSheetTest, PeriodsMoveTheirBoundsToWorkingDays)
 {
     companyHoliday(d(9, 3, 2026));   // the Monday of the second week
     struct Case {
@@ -45,7 +47,7 @@ TEST_F(LabourTest, PeriodsMoveTheirBoundsToWorkingDays)
     EXPECT_EQ(shiftedPeriod(labourPeriod(QLatin1Char('M'), d(31, 1, 2026)), 1).last, d(28, 2, 2026));
 }
 
-TEST_F(LabourTest, SharesAreRoundedAndTheLastTakesTheRest)
+TEST_F(LabourSheetTest, SharesAreRoundedAndTheLastTakesTheRest)
 {
     struct Case {
         double total;
@@ -67,7 +69,7 @@ TEST_F(LabourTest, SharesAreRoundedAndTheLastTakesTheRest)
     }
 }
 
-TEST_F(LabourTest, TenHoursOfAWeekOfThreeWorkingDaysAreStoredDayByDayWithTheirValues)
+TEST_F(LabourSheetTest, TenHoursOfAWeekOfThreeWorkingDaysAreStoredDayByDayWithTheirValues)
 {
     companyHoliday(d(2, 3, 2026));
     companyHoliday(d(3, 3, 2026));
@@ -114,7 +116,7 @@ TEST_F(LabourTest, TenHoursOfAWeekOfThreeWorkingDaysAreStoredDayByDayWithTheirVa
 
 // Hours typed by day on a Saturday, and hours of a Wednesday split over two
 // tranches: reading and saving again in any period type keeps every total.
-TEST_F(LabourTest, LoadSaveLoadKeepsEveryTotalInEachPeriodType)
+TEST_F(LabourSheetTest, LoadSaveLoadKeepsEveryTotalInEachPeriodType)
 {
     const QDate saturday = d(7, 3, 2026), wednesday = d(4, 3, 2026);
     struct Case {
@@ -168,7 +170,7 @@ TEST_F(LabourTest, LoadSaveLoadKeepsEveryTotalInEachPeriodType)
     }
 }
 
-TEST_F(LabourTest, LineCodesAndSplitHoursFollowTheEntryRules)
+TEST_F(LabourSheetTest, LineCodesAndSplitHoursFollowTheEntryRules)
 {
     LabourSheet sheet(*base, LabourView::Site, readLabourColumns(*base));
     sheet.load(QStringLiteral("CH1"), labourPeriod(QLatin1Char('J'), d(4, 3, 2026)));
@@ -205,7 +207,7 @@ TEST_F(LabourTest, LineCodesAndSplitHoursFollowTheEntryRules)
     EXPECT_DOUBLE_EQ(sheet.lines()[first].hours[HN], 10) << "raised to the split hours";
 }
 
-TEST_F(LabourTest, ChangingTransferredHoursWarnsAndKeepsTheirMark)
+TEST_F(LabourSheetTest, ChangingTransferredHoursWarnsAndKeepsTheirMark)
 {
     LabourSheet sheet(*base, LabourView::Site, readLabourColumns(*base));
     const LabourPeriod wednesday = labourPeriod(QLatin1Char('J'), d(4, 3, 2026));
@@ -234,7 +236,7 @@ TEST_F(LabourTest, ChangingTransferredHoursWarnsAndKeepsTheirMark)
     EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM SuiviMOHisto")).toInt(), 0);
 }
 
-TEST_F(LabourTest, AMonthWithoutWorkingDayIsRefusedAndNothingChanges)
+TEST_F(LabourSheetTest, AMonthWithoutWorkingDayIsRefusedAndNothingChanges)
 {
     LabourSheet sheet(*base, LabourView::Site, readLabourColumns(*base));
     sheet.load(QStringLiteral("CH1"), labourPeriod(QLatin1Char('J'), d(14, 2, 2026)));
@@ -257,7 +259,7 @@ TEST_F(LabourTest, AMonthWithoutWorkingDayIsRefusedAndNothingChanges)
     EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM SuiviMo WHERE [Date] = #02/14/2026#")).toInt(), 1);
 }
 
-TEST_F(LabourTest, SettingsFallBackAndAreWrittenBack)
+TEST_F(LabourSheetTest, SettingsFallBackAndAreWrittenBack)
 {
     LabourSettings s = readLabourSettings();
     EXPECT_EQ(s.view, QStringLiteral("SUIVI"));

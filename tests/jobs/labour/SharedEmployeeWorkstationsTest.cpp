@@ -73,14 +73,14 @@ LabourStationRun addHours(const QString& folder, int rounds, qint64 seconds)
     return run;
 }
 
-class SharedEmployeeTest : public LabourTest {
+class SharedEmployeeWorkstationsTest : public LabourTest {
 protected:
     LabourStationRun runWorkstations(int workers, int rounds, qint64 seconds)
     {
         LabourStationRun total;
         const auto reports = runWorkstationProcesses(
             workers, kLabourJob, [&](int) { return QStringLiteral("%1 %2 %3").arg(rounds).arg(seconds).arg(dir.path()); },
-            QStringLiteral("LabourHoursJob.Run"), int(seconds * 1000 + 240000));
+            QStringLiteral("SharedEmployeeWorkstationsLabourHoursJobTest.Run"), int(seconds * 1000 + 240000));
         for (const auto& own : reports) {
             for (const QStringList& parts : own) {
                 total.saved += parts.value(0).toInt();
@@ -96,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST(LabourHoursJob, Run)
+TEST(SharedEmployeeWorkstationsLabourHoursJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kLabourJob);
     if (text.isEmpty())
@@ -117,7 +117,7 @@ TEST(LabourHoursJob, Run)
 // The employee's hours of the week are exactly one per save reported
 // successful; the others were refused with the optimistic-edit message.
 // LABOUR_SECONDS makes it a timed run.
-TEST_F(SharedEmployeeTest, HoursOfOneEmployeeSavedOnFourWorkstationsAreNeverLost)
+TEST_F(SharedEmployeeWorkstationsTest, HoursOfOneEmployeeSavedOnFourWorkstationsAreNeverLost)
 {
     const LabourStationRun run = runWorkstations(4, 30, qEnvironmentVariableIntValue("LABOUR_SECONDS"));
     const double hours = sumOfRows(QStringLiteral("m.CodeSalarie = 1 AND h.CodeRub = '[HN]'"));
@@ -130,7 +130,9 @@ TEST_F(SharedEmployeeTest, HoursOfOneEmployeeSavedOnFourWorkstationsAreNeverLost
 
 // One workstation saves over hours another saved after it read them: the
 // save is refused with the message and the sheet shows the other's hours.
-TEST_F(LabourTest, ASaveOverHoursChangedSinceTheyWereReadIsRefusedAndReadAgain)
+using SharedEmployeeWorkstationsLabourTest = LabourTest;
+
+TEST_F(SharedEmployeeWorkstationsLabourTest, ASaveOverHoursChangedSinceTheyWereReadIsRefusedAndReadAgain)
 {
     const LabourPeriod week = labourPeriod(QLatin1Char('S'), d(4, 3, 2026));
     LabourSheet first(*base, LabourView::Site, readLabourColumns(*base));
@@ -174,7 +176,7 @@ TEST_F(LabourTest, ASaveOverHoursChangedSinceTheyWereReadIsRefusedAndReadAgain)
 // Hours typed on a site that another workstation deleted (a purge) once the
 // sheet was read: they are not written there, the user is told which site
 // went, and the hours of the employee's other sites are saved.
-TEST_F(LabourTest, HoursTypedOnASiteDeletedMeanwhileAreNotWrittenAndTheSiteIsNamed)
+TEST_F(SharedEmployeeWorkstationsLabourTest, HoursTypedOnASiteDeletedMeanwhileAreNotWrittenAndTheSiteIsNamed)
 {
     const LabourPeriod week = labourPeriod(QLatin1Char('S'), d(4, 3, 2026));
     const auto purgeCH1 = [&] {
@@ -232,7 +234,7 @@ TEST_F(LabourTest, HoursTypedOnASiteDeletedMeanwhileAreNotWrittenAndTheSiteIsNam
 // Hours typed for an employee another workstation deleted once the sheet was
 // read: not written, the employee named, the other employees' hours saved;
 // a split of his hours is refused the same way.
-TEST_F(LabourTest, HoursTypedForAnEmployeeDeletedMeanwhileAreNotWrittenAndTheEmployeeIsNamed)
+TEST_F(SharedEmployeeWorkstationsLabourTest, HoursTypedForAnEmployeeDeletedMeanwhileAreNotWrittenAndTheEmployeeIsNamed)
 {
     const LabourPeriod week = labourPeriod(QLatin1Char('S'), d(4, 3, 2026));
     const auto deleteEmployee = [&](int code) {

@@ -48,7 +48,7 @@ struct Station {
     }
 };
 
-class LabourSitePurgeTest : public LabourWindowTest {
+class SitePurgeWorkstationsLabourSitePurgeTest : public LabourWindowTest {
 protected:
     void SetUp() override
     {
@@ -144,7 +144,7 @@ void playStation(const Station& s)
 // Played by a copy of this binary: the window shows the site until the
 // test's word on standard input, then the hours are typed and the window
 // closed.
-TEST(LabourSitePurgeJob, Run)
+TEST(SitePurgeWorkstationsLabourSitePurgeJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kLabourSiteJob);
     if (text.isEmpty())
@@ -156,7 +156,7 @@ TEST(LabourSitePurgeJob, Run)
     }
 }
 
-TEST_F(LabourSitePurgeTest, ASiteWhoseHoursAreTypedElsewhereIsKeptAndNamedThenPurgedOnceLetGo)
+TEST_F(SitePurgeWorkstationsLabourSitePurgeTest, ASiteWhoseHoursAreTypedElsewhereIsKeptAndNamedThenPurgedOnceLetGo)
 {
     // The site of the view by site; a site line of the view by employee,
     // read with the day or typed on it.
@@ -178,7 +178,7 @@ TEST_F(LabourSitePurgeTest, ASiteWhoseHoursAreTypedElsewhereIsKeptAndNamedThenPu
             add("Suivi", {{"Code", site}, {"Libelle", "Rouvert"}});
         if (site == QLatin1String("CH1") && hoursOn(site) == 0)
             book(1, kWednesday, 0, 2);
-        InteractiveWorkstation other(kLabourSiteJob, c.station.text(), QStringLiteral("LabourSitePurgeJob.Run"));
+        InteractiveWorkstation other(kLabourSiteJob, c.station.text(), QStringLiteral("SitePurgeWorkstationsLabourSitePurgeJobTest.Run"));
         ASSERT_EQ(other.nextReport().toStdString(), c.shown);
 
         const utilities::BilanPurge held = purge(site);
@@ -207,14 +207,14 @@ TEST_F(LabourSitePurgeTest, ASiteWhoseHoursAreTypedElsewhereIsKeptAndNamedThenPu
 
 // A site a purge is taking is shown by no labour window: neither as the site
 // of the view by site nor on a line typed in the view by employee.
-TEST_F(LabourSitePurgeTest, ASiteBeingPurgedIsNotShown)
+TEST_F(SitePurgeWorkstationsLabourSitePurgeTest, ASiteBeingPurgedIsNotShown)
 {
     ASSERT_EQ(security::ReserveDocument(followup::kDroitPurges, QStringLiteral("CH2")), QString());
     const QString purging = QStringLiteral("Traitement non autorisé pour l'instant.  Travail en cours sur ");
     for (const Station& s : {station(QStringLiteral("SUIVI"), QStringLiteral("CH2"), QString(), 4),
                              station(QStringLiteral("SALARI"), QStringLiteral("2"), QStringLiteral("CH2"), 4)}) {
         SCOPED_TRACE(s.view.toStdString());
-        InteractiveWorkstation other(kLabourSiteJob, s.text(), QStringLiteral("LabourSitePurgeJob.Run"));
+        InteractiveWorkstation other(kLabourSiteJob, s.text(), QStringLiteral("SitePurgeWorkstationsLabourSitePurgeJobTest.Run"));
         const QStringList shown = other.nextReport().split(QLatin1Char('|'));
         ASSERT_EQ(shown.size(), 3) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(shown[0], s.view == QLatin1String("SUIVI") ? QString() : QStringLiteral("2"));
@@ -230,7 +230,7 @@ TEST_F(LabourSitePurgeTest, ASiteBeingPurgedIsNotShown)
 // The employee of the hours typed on one workstation deleted on another
 // before they are saved: nothing is written for him, and the window, closing,
 // names him; the hours he had before stay as they were.
-TEST_F(LabourSitePurgeTest, HoursTypedForAnEmployeeDeletedElsewhereAreNotWrittenAndTheEmployeeIsNamed)
+TEST_F(SitePurgeWorkstationsLabourSitePurgeTest, HoursTypedForAnEmployeeDeletedElsewhereAreNotWrittenAndTheEmployeeIsNamed)
 {
     book(1, kWednesday, 0, 2);
     const struct {
@@ -245,7 +245,7 @@ TEST_F(LabourSitePurgeTest, HoursTypedForAnEmployeeDeletedElsewhereAreNotWritten
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.station.view.toStdString());
-        InteractiveWorkstation other(kLabourSiteJob, c.station.text(), QStringLiteral("LabourSitePurgeJob.Run"));
+        InteractiveWorkstation other(kLabourSiteJob, c.station.text(), QStringLiteral("SitePurgeWorkstationsLabourSitePurgeJobTest.Run"));
         ASSERT_EQ(other.nextReport().toStdString(), c.shown);
 
         companyDatabase()->Execute(QStringLiteral("DELETE FROM Salarie WHERE Code = %1").arg(c.employee));

@@ -40,7 +40,7 @@ const QString kBelowCostCoef = "?#Le prix de vente est inférieur au déboursé 
 const QString kBelowCostRates = "?#Le prix de vente est inférieur au déboursé !@@Confirmez-vous votre saisie ?";
 const QString kDryCost = "?#Souhaitez-vous recalculer le@déboursé correspondant ?";
 
-class PriceChain : public ::testing::Test {
+class ArticlesPriceChainTest : public ::testing::Test {
 protected:
     void SetUp() override { setListeTva(QStringLiteral("&0 - Aucun;&1 - 20,00 %;&2 - 5,50 %;#F")); }
     void TearDown() override { setListeTva(QStringLiteral("&0 - Aucun;#F")); }
@@ -65,7 +65,7 @@ protected:
     ContexteArticle context;
 };
 
-TEST_F(PriceChain, FromTheDryCost)
+TEST_F(ArticlesPriceChainTest, FromTheDryCost)
 {
     PrixArticle p;
     p.PA = 10;
@@ -91,7 +91,7 @@ TEST_F(PriceChain, FromTheDryCost)
     EXPECT_DOUBLE_EQ(nothing.MargePct, 0);
 }
 
-TEST_F(PriceChain, SalePriceFixedByHandStaysUntilACostAndACoefficientComeBack)
+TEST_F(ArticlesPriceChainTest, SalePriceFixedByHandStaysUntilACostAndACoefficientComeBack)
 {
     PrixArticle p;  // no dry cost, no cost price
     Answers answers({2});
@@ -112,7 +112,7 @@ TEST_F(PriceChain, SalePriceFixedByHandStaysUntilACostAndACoefficientComeBack)
     EXPECT_EQ(r.motif, "Coef. multiplicateur");
 }
 
-TEST_F(PriceChain, ProfitRateWithoutCostClearsTheSalePriceUnlessFixed)
+TEST_F(ArticlesPriceChainTest, ProfitRateWithoutCostClearsTheSalePriceUnlessFixed)
 {
     PrixArticle p;
     p.Pv = 40;
@@ -122,7 +122,7 @@ TEST_F(PriceChain, ProfitRateWithoutCostClearsTheSalePriceUnlessFixed)
     EXPECT_DOUBLE_EQ(edit(ChampPrix::Ben, p, kBenPrixFixe).prix.Pv, 40);
 }
 
-TEST_F(PriceChain, QuestionsAndRefusals)
+TEST_F(ArticlesPriceChainTest, QuestionsAndRefusals)
 {
     const PrixArticle costed = priced(10, 20, 1.5);  // Pr 12, Pv 15, Ben 25
     PrixArticle free;                                // no cost at all
@@ -174,7 +174,7 @@ TEST_F(PriceChain, QuestionsAndRefusals)
     }
 }
 
-TEST_F(PriceChain, SupplierRowsMayRefuseANewDryCost)
+TEST_F(ArticlesPriceChainTest, SupplierRowsMayRefuseANewDryCost)
 {
     context.numPA = 2;
     context.modifPaNetExterne = [](int numPA, double pa) {
@@ -195,7 +195,7 @@ TEST_F(PriceChain, SupplierRowsMayRefuseANewDryCost)
     EXPECT_TRUE(edit(ChampPrix::PA, p, 150).accepte);
 }
 
-TEST_F(PriceChain, ClampsAtTheirBounds)
+TEST_F(ArticlesPriceChainTest, ClampsAtTheirBounds)
 {
     const PrixArticle p = priced(10, 20, 1.5);
     EXPECT_DOUBLE_EQ(edit(ChampPrix::Pr, p, 200000).prix.Fg, 999.9999);
@@ -205,16 +205,16 @@ TEST_F(PriceChain, ClampsAtTheirBounds)
     EXPECT_DOUBLE_EQ(edit(ChampPrix::coef, p, 2).prix.Ben, 66.6667);
 }
 
-TEST(ChangeReasons, FromTheFieldLabels)
+TEST(ArticlesChangeReasonsTest, FromTheFieldLabels)
 {
     EXPECT_EQ(MotifModification("Coef. multiplicateur:"), "Coef. multiplicateur");
     EXPECT_EQ(MotifModification("Famille :"), "Famille");
     EXPECT_EQ(MotifModification("Libellé d'une longueur démesurée:"), "Libellé d'une longue");
 }
 
-class TypeDefaults : public SchemaCompanyTest {
+class ArticlesTypeDefaultsTest : public SchemaCompanyTest {
 protected:
-    TypeDefaults() : SchemaCompanyTest({"DefSte", "DefSteCompta", "Tva"}) {}
+    ArticlesTypeDefaultsTest() : SchemaCompanyTest({"DefSte", "DefSteCompta", "Tva"}) {}
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();
@@ -235,7 +235,7 @@ protected:
     }
 };
 
-TEST_F(TypeDefaults, NewArticlesTakeTheCompanysRatesUnitAndAccounts)
+TEST_F(ArticlesTypeDefaultsTest, NewArticlesTakeTheCompanysRatesUnitAndAccounts)
 {
     struct Case {
         const char* type;
@@ -273,7 +273,7 @@ TEST_F(TypeDefaults, NewArticlesTakeTheCompanysRatesUnitAndAccounts)
     }
 }
 
-TEST_F(TypeDefaults, AnArticleWithACostChangesOnlyItsTwoAccounts)
+TEST_F(ArticlesTypeDefaultsTest, AnArticleWithACostChangesOnlyItsTwoAccounts)
 {
     PrixArticle p;
     p.PA = 10;

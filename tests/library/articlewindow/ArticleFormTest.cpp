@@ -669,7 +669,7 @@ TEST_F(ArticleFormTest, ClosingTheListWhileTheFormHoldsChangesAsksAndDoesNotCras
 namespace {
 
 // The accounts per VAT code window, opened from the form with F8.
-class ArticleVatAccountsFormTest : public ArticleFormTest {
+class ArticleFormVatAccountsFormTest : public ArticleFormTest {
 protected:
     void SetUp() override
     {
@@ -702,7 +702,7 @@ protected:
     }
 };
 
-TEST_F(ArticleVatAccountsFormTest, AccountsOfOtherCodesAreSavedWithTheArticle)
+TEST_F(ArticleFormVatAccountsFormTest, AccountsOfOtherCodesAreSavedWithTheArticle)
 {
     cement();
     add("ElementArt", {{"Code", "POSE"}, {"Type", "M"}, {"CodeTva", 1}});
@@ -731,7 +731,7 @@ TEST_F(ArticleVatAccountsFormTest, AccountsOfOtherCodesAreSavedWithTheArticle)
     EXPECT_EQ(text("SELECT CompteVente FROM ElementArt WHERE Code = 'CIMENT'"), "706200000");
 }
 
-TEST_F(ArticleVatAccountsFormTest, LabourHasNoPurchaseAccounts)
+TEST_F(ArticleFormVatAccountsFormTest, LabourHasNoPurchaseAccounts)
 {
     add("ElementArt", {{"Code", "POSE"}, {"Type", "M"}, {"CodeTva", 1}});
     ASSERT_TRUE(openList());

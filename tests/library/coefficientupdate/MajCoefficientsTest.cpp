@@ -7,7 +7,7 @@
 
 namespace {
 
-class CoefficientUpdate : public LibraryTest {
+class MajCoefficientsTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
     MessageRecorder messages;
 };
 
-TEST_F(CoefficientUpdate, TheSelectionIsWalkedInItsOrderUpToAKeyNoLongerThere)
+TEST_F(MajCoefficientsTest, TheSelectionIsWalkedInItsOrderUpToAKeyNoLongerThere)
 {
     const BilanMaj b = run(selection({"W3", "W1", "GONE", "W2"}));
     EXPECT_EQ(b.faits, 2);
@@ -49,7 +49,7 @@ TEST_F(CoefficientUpdate, TheSelectionIsWalkedInItsOrderUpToAKeyNoLongerThere)
     EXPECT_DOUBLE_EQ(field("ElementOuv", "W1", "FgF"), 10);
 }
 
-TEST_F(CoefficientUpdate, AScopeWithoutAFirstWorkEndsSilently)
+TEST_F(MajCoefficientsTest, AScopeWithoutAFirstWorkEndsSilently)
 {
     for (const GlobalUpdateScope& portee : {selection({QVariant(), "W1"}), selection({"GONE", "W1"}),
                                     GlobalUpdateScope{GlobalUpdateScope::Code, "GONE", {}}}) {
@@ -61,7 +61,7 @@ TEST_F(CoefficientUpdate, AScopeWithoutAFirstWorkEndsSilently)
     EXPECT_DOUBLE_EQ(field("ElementOuv", "W1", "Ben"), 10);
 }
 
-TEST_F(CoefficientUpdate, StoppedFromTheProgressTheWorksWrittenAreStillPriced)
+TEST_F(MajCoefficientsTest, StoppedFromTheProgressTheWorksWrittenAreStillPriced)
 {
     // Stops the update at its second work, not the roll-up that follows.
     class Stopping : public works::Progress {

@@ -24,9 +24,9 @@
 
 namespace {
 
-class CoefficientWindow : public LibraryTest {
+class CoefficientWindowTest : public LibraryTest {
 protected:
-    CoefficientWindow() : LibraryTest({"SysPositFiches", "FamilleOuvrage"}) {}
+    CoefficientWindowTest() : LibraryTest({"SysPositFiches", "FamilleOuvrage"}) {}
 
     void SetUp() override
     {
@@ -129,7 +129,7 @@ protected:
     QPointer<frmMAJTarifsOuv> window;
 };
 
-TEST_F(CoefficientWindow, RefusedInComponentModeOrWithoutWorks)
+TEST_F(CoefficientWindowTest, RefusedInComponentModeOrWithoutWorks)
 {
     settings("S", 2, 2, 2);
     library();
@@ -146,7 +146,7 @@ TEST_F(CoefficientWindow, RefusedInComponentModeOrWithoutWorks)
     EXPECT_EQ(messages.texts.value(1), "Mise à jour impossible : aucun ouvrage n'a été défini.");
 }
 
-TEST_F(CoefficientWindow, ProfitAloneOnAllWorksRollsThemUp)
+TEST_F(CoefficientWindowTest, ProfitAloneOnAllWorksRollsThemUp)
 {
     library();
     ASSERT_TRUE(open());
@@ -174,7 +174,7 @@ TEST_F(CoefficientWindow, ProfitAloneOnAllWorksRollsThemUp)
     EXPECT_TRUE(closed());
 }
 
-TEST_F(CoefficientWindow, AZeroSetsTheRateAnEmptyFieldKeepsIt)
+TEST_F(CoefficientWindowTest, AZeroSetsTheRateAnEmptyFieldKeepsIt)
 {
     library();
     ASSERT_TRUE(open());
@@ -198,7 +198,7 @@ TEST_F(CoefficientWindow, AZeroSetsTheRateAnEmptyFieldKeepsIt)
     EXPECT_EQ(rates("W2"), (QVariantList{8.0, 8.0, 8.0, 5.0}));
 }
 
-TEST_F(CoefficientWindow, DefaultsThenValidateGiveEveryWorkTheCompanyRates)
+TEST_F(CoefficientWindowTest, DefaultsThenValidateGiveEveryWorkTheCompanyRates)
 {
     library();
     base->Execute("UPDATE DefSte SET FgF = 12, FgMO = 18.5, FgMat = 0, Ben = 15");
@@ -219,7 +219,7 @@ TEST_F(CoefficientWindow, DefaultsThenValidateGiveEveryWorkTheCompanyRates)
     EXPECT_DOUBLE_EQ(field("ElementOuv", "W3", "Pv"), 40.88);
 }
 
-TEST_F(CoefficientWindow, TheHolderOfAnUpdatedWorkIsPricedAgain)
+TEST_F(CoefficientWindowTest, TheHolderOfAnUpdatedWorkIsPricedAgain)
 {
     library();
     // Prices left behind by an earlier change of the holder's lines.
@@ -236,7 +236,7 @@ TEST_F(CoefficientWindow, TheHolderOfAnUpdatedWorkIsPricedAgain)
     EXPECT_TRUE(queued().isEmpty());
 }
 
-TEST_F(CoefficientWindow, NothingIsWrittenWithoutARateOrAConfirmation)
+TEST_F(CoefficientWindowTest, NothingIsWrittenWithoutARateOrAConfirmation)
 {
     library();
     ASSERT_TRUE(open());
@@ -255,7 +255,7 @@ TEST_F(CoefficientWindow, NothingIsWrittenWithoutARateOrAConfirmation)
     EXPECT_FALSE(closed());
 }
 
-TEST_F(CoefficientWindow, RatesOutOfBoundsAreRefused)
+TEST_F(CoefficientWindowTest, RatesOutOfBoundsAreRefused)
 {
     library();
     ASSERT_TRUE(open());
@@ -268,7 +268,7 @@ TEST_F(CoefficientWindow, RatesOutOfBoundsAreRefused)
     EXPECT_EQ(window->Saisie[4]->Text(), "-5,0000");
 }
 
-TEST_F(CoefficientWindow, AScopeWhoseFirstWorkIsGoneEndsSilently)
+TEST_F(CoefficientWindowTest, AScopeWhoseFirstWorkIsGoneEndsSilently)
 {
     library();
     ASSERT_TRUE(open());
@@ -281,7 +281,7 @@ TEST_F(CoefficientWindow, AScopeWhoseFirstWorkIsGoneEndsSilently)
     EXPECT_TRUE(queued().isEmpty());
 }
 
-TEST_F(CoefficientWindow, UnknownWorkCodeIsRefused)
+TEST_F(CoefficientWindowTest, UnknownWorkCodeIsRefused)
 {
     library();
     ASSERT_TRUE(open());
@@ -294,7 +294,7 @@ TEST_F(CoefficientWindow, UnknownWorkCodeIsRefused)
     EXPECT_EQ(QApplication::focusWidget(), window->Saisie[0]);
 }
 
-TEST_F(CoefficientWindow, WorksMarkedInTheListAreTheScope)
+TEST_F(CoefficientWindowTest, WorksMarkedInTheListAreTheScope)
 {
     library();
     ASSERT_TRUE(open());
@@ -317,7 +317,7 @@ TEST_F(CoefficientWindow, WorksMarkedInTheListAreTheScope)
     EXPECT_DOUBLE_EQ(field("ElementOuv", "W3", "Ben"), 20);
 }
 
-TEST_F(CoefficientWindow, TheListGivenUpOrEmptiedByDeleteMeansAllWorks)
+TEST_F(CoefficientWindowTest, TheListGivenUpOrEmptiedByDeleteMeansAllWorks)
 {
     library();
     ASSERT_TRUE(open());
@@ -349,7 +349,7 @@ TEST_F(CoefficientWindow, TheListGivenUpOrEmptiedByDeleteMeansAllWorks)
     EXPECT_EQ(messages.texts.value(0), "Confirmez-vous la mise à jour\nde tous les ouvrages ?");
 }
 
-TEST_F(CoefficientWindow, TheFamilyButtonOfTheListFiltersOnWorkFamilies)
+TEST_F(CoefficientWindowTest, TheFamilyButtonOfTheListFiltersOnWorkFamilies)
 {
     class Chooser : public RechercheFamille {
     public:
@@ -378,7 +378,7 @@ TEST_F(CoefficientWindow, TheFamilyButtonOfTheListFiltersOnWorkFamilies)
     setRechercheFamilleFactory({});
 }
 
-TEST_F(CoefficientWindow, OpeningRegistersWork36UntilTheWindowGoes)
+TEST_F(CoefficientWindowTest, OpeningRegistersWork36UntilTheWindowGoes)
 {
     library();
     QList<int> asked, ended;
@@ -397,7 +397,7 @@ TEST_F(CoefficientWindow, OpeningRegistersWork36UntilTheWindowGoes)
     EXPECT_EQ(ended, QList<int>{36});
 }
 
-TEST_F(CoefficientWindow, PrintingTheWorksListAnswersEveryComponentField)
+TEST_F(CoefficientWindowTest, PrintingTheWorksListAnswersEveryComponentField)
 {
     library();
     add("ElementArt", {{"Code", "F2"}, {"Type", "F"}, {"libellestd", "Sable"}, {"LibelleTec", "Sable 0/4"},
@@ -438,7 +438,7 @@ TEST_F(CoefficientWindow, PrintingTheWorksListAnswersEveryComponentField)
     EXPECT_EQ(answers.value("W3/9"), QVariantList(8, QString()));
 }
 
-TEST_F(CoefficientWindow, CaptionsFitAtEveryScale)
+TEST_F(CoefficientWindowTest, CaptionsFitAtEveryScale)
 {
     library();
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmMAJTarifsOuv"), [] {

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(FamilyCodes, Normalised)
+TEST(FamiliesFamilyCodesTest, Normalised)
 {
     struct Case {
         const char* code;
@@ -24,7 +24,7 @@ TEST(FamilyCodes, Normalised)
         EXPECT_EQ(NettoieCode(QString::fromUtf8(c.code)), c.propre) << c.code;
 }
 
-TEST(FamilyCodes, LevelsAndParents)
+TEST(FamiliesFamilyCodesTest, LevelsAndParents)
 {
     struct Case {
         const char* code;
@@ -42,16 +42,16 @@ TEST(FamilyCodes, LevelsAndParents)
     }
 }
 
-TEST(FamilyCodes, AccountCharacters)
+TEST(FamiliesFamilyCodesTest, AccountCharacters)
 {
     EXPECT_EQ(VerifieCaracteresCode("411-AB c"), "4110AB00");
     EXPECT_EQ(VerifieCaracteresCode("706000000"), "706000000");
     EXPECT_EQ(VerifieCaracteresCode("é"), "0");
 }
 
-class ParentFamilies : public SchemaCompanyTest {
+class FamiliesParentFamiliesTest : public SchemaCompanyTest {
 protected:
-    ParentFamilies() : SchemaCompanyTest({"FamilleArticle"}) {}
+    FamiliesParentFamiliesTest() : SchemaCompanyTest({"FamilleArticle"}) {}
     QStringList rows()
     {
         QStringList found;
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(ParentFamilies, MissingAncestorsAreCreated)
+TEST_F(FamiliesParentFamiliesTest, MissingAncestorsAreCreated)
 {
     auto families = table("FamilleArticle", "Code");
     EXPECT_TRUE(CreeFamillesParentes(families.get(), "01.02.03."));
@@ -77,7 +77,7 @@ TEST_F(ParentFamilies, MissingAncestorsAreCreated)
     EXPECT_EQ(rows().size(), 4);
 }
 
-TEST_F(ParentFamilies, AllAncestorsOrNone)
+TEST_F(FamiliesParentFamiliesTest, AllAncestorsOrNone)
 {
     auto families = table("FamilleArticle", "Code");
     MessageRecorder messages;

@@ -8,9 +8,9 @@
 
 namespace {
 
-class FamilyRecord : public SchemaCompanyTest {
+class FamilyRecordTest : public SchemaCompanyTest {
 protected:
-    FamilyRecord() : SchemaCompanyTest({"FamilleArticle", "ElementArt"}) {}
+    FamilyRecordTest() : SchemaCompanyTest({"FamilleArticle", "ElementArt"}) {}
     void family(const QString& code, const QString& libelle = QStringLiteral("Famille"))
     {
         add("FamilleArticle", {{"Code", code}, {"Niveau", code.count(QLatin1Char('.'))}, {"Libelle", libelle}});
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(FamilyRecord, TypedCodeIsNormalisedAndNeedsItsParent)
+TEST_F(FamilyRecordTest, TypedCodeIsNormalisedAndNeedsItsParent)
 {
     auto familles = table("FamilleArticle");
     CodeFamilleSaisi saisi = ControleCodeFamille(familles.get(), "01 02");
@@ -42,7 +42,7 @@ TEST_F(FamilyRecord, TypedCodeIsNormalisedAndNeedsItsParent)
     EXPECT_TRUE(saisi.message.isEmpty());
 }
 
-TEST_F(FamilyRecord, ReplacingEditsTheExistingRow)
+TEST_F(FamilyRecordTest, ReplacingEditsTheExistingRow)
 {
     family("01.", "Maçonnerie");
     auto familles = table("FamilleArticle");
@@ -53,7 +53,7 @@ TEST_F(FamilyRecord, ReplacingEditsTheExistingRow)
     EXPECT_EQ(value("SELECT Niveau FROM FamilleArticle WHERE Code = '01.02.'").toInt(), 2);
 }
 
-TEST_F(FamilyRecord, DeletionTakesSubFamiliesOnlyAndLiterally)
+TEST_F(FamilyRecordTest, DeletionTakesSubFamiliesOnlyAndLiterally)
 {
     for (const char* code : {"01.", "01.02.", "01.02.A.", "010.", "02.", "0*.", "0*.1.", "0\".", "0\".1."})
         family(code);
@@ -67,7 +67,7 @@ TEST_F(FamilyRecord, DeletionTakesSubFamiliesOnlyAndLiterally)
     EXPECT_EQ(codes(), (QStringList{"010.", "02."}));
 }
 
-TEST_F(FamilyRecord, FailedDeletionLeavesEveryFamily)
+TEST_F(FamilyRecordTest, FailedDeletionLeavesEveryFamily)
 {
     for (const char* code : {"01.", "01.02.", "01.02.A."})
         family(code);
@@ -80,7 +80,7 @@ TEST_F(FamilyRecord, FailedDeletionLeavesEveryFamily)
     EXPECT_FALSE(messages.texts.isEmpty());
 }
 
-TEST_F(FamilyRecord, FamilyConditionMatchesOnlyItsTree)
+TEST_F(FamilyRecordTest, FamilyConditionMatchesOnlyItsTree)
 {
     struct Case {
         const char* code;
@@ -110,11 +110,11 @@ TEST_F(FamilyRecord, FamilyConditionMatchesOnlyItsTree)
     EXPECT_EQ(matching("0\"."), QStringList{"A3"});
 }
 
-class FamilyTree : public FamilyRecord {
+class FamilyRecordTreeTest : public FamilyRecordTest {
 protected:
     void SetUp() override
     {
-        FamilyRecord::SetUp();
+        FamilyRecordTest::SetUp();
         family("01.", "Maçonnerie");
         family("01.02.", "Briques");
         family("01.02.A.", "Pleines");
@@ -132,7 +132,7 @@ protected:
     std::unique_ptr<dao::Recordset> familles;
 };
 
-TEST_F(FamilyTree, DrillsDownAndBack)
+TEST_F(FamilyRecordTreeTest, DrillsDownAndBack)
 {
     ArbreFamilles arbre(familles.get());
     ASSERT_TRUE(arbre.remplitPremierNiveau());
@@ -154,7 +154,7 @@ TEST_F(FamilyTree, DrillsDownAndBack)
     EXPECT_EQ(shown(arbre), (QStringList{"01. Maçonnerie|1|0", "02. Plâtrerie|1|2"}));
 }
 
-TEST_F(FamilyTree, FamilyDeletedElsewhereIsNotChosen)
+TEST_F(FamilyRecordTreeTest, FamilyDeletedElsewhereIsNotChosen)
 {
     ArbreFamilles arbre(familles.get());
     arbre.remplitPremierNiveau();

@@ -22,7 +22,7 @@ private:
     int arret_;
 };
 
-class GlobalUpdate : public LibraryTest {
+class MajGlobaleGlobalUpdateTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -71,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(GlobalUpdate, ArticleCatalogueTypesAndLinks)
+TEST_F(MajGlobaleGlobalUpdateTest, ArticleCatalogueTypesAndLinks)
 {
     const QList<ChampMaj> cat = construitCatalogue(*base, "ElementArt", descriptionMaj("ELEMART"));
     ASSERT_EQ(cat.size(), 21);
@@ -93,7 +93,7 @@ TEST_F(GlobalUpdate, ArticleCatalogueTypesAndLinks)
     EXPECT_EQ(champ("Note").format, "20;m");
 }
 
-TEST_F(GlobalUpdate, WorkCatalogueTakesItsExtraFields)
+TEST_F(MajGlobaleGlobalUpdateTest, WorkCatalogueTakesItsExtraFields)
 {
     addExtraField("ElementOuv", "Chantier", dao::dbText, 100, "30;m");
     addExtraField("ElementOuv", "Garanti", dao::dbText, 1, "&Oui;&Non");
@@ -119,7 +119,7 @@ TEST_F(GlobalUpdate, WorkCatalogueTakesItsExtraFields)
     EXPECT_EQ(messages.texts.value(0), "2 / 2 ouvrages modifiés.");
 }
 
-TEST_F(GlobalUpdate, CatalogueStopsAtFifty)
+TEST_F(MajGlobaleGlobalUpdateTest, CatalogueStopsAtFifty)
 {
     QString d;
     for (int i = 0; i < 60; ++i)
@@ -127,7 +127,7 @@ TEST_F(GlobalUpdate, CatalogueStopsAtFifty)
     EXPECT_EQ(construitCatalogue(*base, "ElementArt", d).size(), kChampsMaj);
 }
 
-TEST_F(GlobalUpdate, VatCodeBringsTheAccountsStoredForIt)
+TEST_F(MajGlobaleGlobalUpdateTest, VatCodeBringsTheAccountsStoredForIt)
 {
     articleTva("A", 1);
     articleTva("B", 2);
@@ -140,7 +140,7 @@ TEST_F(GlobalUpdate, VatCodeBringsTheAccountsStoredForIt)
     }
 }
 
-TEST_F(GlobalUpdate, AccountRulesFollowEachArticlesVatCode)
+TEST_F(MajGlobaleGlobalUpdateTest, AccountRulesFollowEachArticlesVatCode)
 {
     struct Case {
         const char* colonne;
@@ -168,7 +168,7 @@ TEST_F(GlobalUpdate, AccountRulesFollowEachArticlesVatCode)
     EXPECT_EQ(text("B", "CompteAchatTva1"), "706NEW");
 }
 
-TEST_F(GlobalUpdate, EntriesWrittenByType)
+TEST_F(MajGlobaleGlobalUpdateTest, EntriesWrittenByType)
 {
     // Not offered by the catalogue; built by hand.
     ChampMaj jour{"DateDernMAJ", dao::dbDate, "Date", "", {}, {}, 0};
@@ -192,7 +192,7 @@ TEST_F(GlobalUpdate, EntriesWrittenByType)
     EXPECT_TRUE(value("SELECT DateDernMAJ FROM ElementArt").isNull());
 }
 
-TEST_F(GlobalUpdate, ScopesAndReports)
+TEST_F(MajGlobaleGlobalUpdateTest, ScopesAndReports)
 {
     for (const QString code : {"A", "B", "C", "D", "E", "F"})
         articleTva(code, 1);
@@ -225,7 +225,7 @@ TEST_F(GlobalUpdate, ScopesAndReports)
     EXPECT_EQ(messages.texts, QStringList{"Aucun enregistrement à modifier n'est valable !"});
 }
 
-TEST_F(GlobalUpdate, CancelLeavesTheRestAndReportsWhatWasDone)
+TEST_F(MajGlobaleGlobalUpdateTest, CancelLeavesTheRestAndReportsWhatWasDone)
 {
     for (int i = 0; i < 10; ++i)
         articleTva(QStringLiteral("A%1").arg(i), 1);
@@ -237,14 +237,14 @@ TEST_F(GlobalUpdate, CancelLeavesTheRestAndReportsWhatWasDone)
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Unite = 'm2'").toInt(), 3);
 }
 
-TEST(GlobalUpdateReport, SingularForNoneAndOne)
+TEST(MajGlobaleGlobalUpdateReportTest, SingularForNoneAndOne)
 {
     EXPECT_EQ(RapportMaj(0, 3, "articles"), "i#0 / 3 article modifié.");
     EXPECT_EQ(RapportMaj(1, 1, "ouvrages"), "i#1 / 1 ouvrage modifié.");
     EXPECT_EQ(RapportMaj(2, 2, "ouvrages"), "i#2 / 2 ouvrages modifiés.");
 }
 
-TEST(GlobalUpdateScope, ScopeFollowsTheCodeAndTheSelectionLabel)
+TEST(MajGlobaleGlobalUpdateScopeTest, ScopeFollowsTheCodeAndTheSelectionLabel)
 {
     EXPECT_EQ(genrePortee("A", "Sable fin"), GlobalUpdateScope::Code);
     EXPECT_EQ(genrePortee("", ""), GlobalUpdateScope::Tous);

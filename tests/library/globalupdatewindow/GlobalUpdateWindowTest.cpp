@@ -9,7 +9,9 @@
 #include <functional>
 #include <stdexcept>
 
-TEST_F(GlobalUpdateWindow, AllArticlesAfterConfirmationThenTheWindowCloses)
+using GlobalUpdateWindowTest = GlobalUpdateWindow;
+
+TEST_F(GlobalUpdateWindowTest, AllArticlesAfterConfirmationThenTheWindowCloses)
 {
     open();
     EXPECT_EQ(window->windowTitle(), "Modifications globales des articles");
@@ -26,7 +28,7 @@ TEST_F(GlobalUpdateWindow, AllArticlesAfterConfirmationThenTheWindowCloses)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(GlobalUpdateWindow, VatCodeOfOneCodeBringsItsAccounts)
+TEST_F(GlobalUpdateWindowTest, VatCodeOfOneCodeBringsItsAccounts)
 {
     open();
     QTest::keyClicks(window->CodeSaisi, "A");
@@ -45,7 +47,7 @@ TEST_F(GlobalUpdateWindow, VatCodeOfOneCodeBringsItsAccounts)
     EXPECT_EQ(articleText("B", "CodeTva"), "1");
 }
 
-TEST_F(GlobalUpdateWindow, RefusalsLeaveTheItemsAlone)
+TEST_F(GlobalUpdateWindowTest, RefusalsLeaveTheItemsAlone)
 {
     open("ELEMOUV");
     EXPECT_EQ(window->windowTitle(), "Modifications globales des ouvrages");
@@ -75,7 +77,7 @@ TEST_F(GlobalUpdateWindow, RefusalsLeaveTheItemsAlone)
     EXPECT_FALSE(window.isNull());
 }
 
-TEST_F(GlobalUpdateWindow, MarkedCodesOfTheSelectionListAreUpdated)
+TEST_F(GlobalUpdateWindowTest, MarkedCodesOfTheSelectionListAreUpdated)
 {
     for (const char* code : {"C", "D", "E"})
         add("ElementArt", {{"Code", code}, {"Unite", "u"}});
@@ -96,7 +98,7 @@ TEST_F(GlobalUpdateWindow, MarkedCodesOfTheSelectionListAreUpdated)
     EXPECT_EQ(articleText("B", "Unite"), "sac");
 }
 
-TEST_F(GlobalUpdateWindow, CancelKeepsTheWindowOpen)
+TEST_F(GlobalUpdateWindowTest, CancelKeepsTheWindowOpen)
 {
     for (int i = 0; i < 8; ++i)
         add("ElementArt", {{"Code", QStringLiteral("Z%1").arg(i)}});
@@ -112,7 +114,7 @@ TEST_F(GlobalUpdateWindow, CancelKeepsTheWindowOpen)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(GlobalUpdateWindow, FamilyIsCheckedInItsTableWhenLeft)
+TEST_F(GlobalUpdateWindowTest, FamilyIsCheckedInItsTableWhenLeft)
 {
     add("FamilleArticle", {{"Code", "01.02."}, {"Niveau", 1}, {"Libelle", "Parpaings"}});
     open();
@@ -136,7 +138,7 @@ TEST_F(GlobalUpdateWindow, FamilyIsCheckedInItsTableWhenLeft)
     EXPECT_EQ(articleText("B", "Famille"), "01.02.");
 }
 
-TEST_F(GlobalUpdateWindow, OpeningRegistersTheWorkOfItsFileUntilTheWindowGoes)
+TEST_F(GlobalUpdateWindowTest, OpeningRegistersTheWorkOfItsFileUntilTheWindowGoes)
 {
     struct Case {
         const char* typeListe;
@@ -172,7 +174,7 @@ TEST_F(GlobalUpdateWindow, OpeningRegistersTheWorkOfItsFileUntilTheWindowGoes)
     resetCompanyServices();
 }
 
-TEST_F(GlobalUpdateWindow, AnEmptyCodeGivesWayToTousOrSelection)
+TEST_F(GlobalUpdateWindowTest, AnEmptyCodeGivesWayToTousOrSelection)
 {
     for (const char* code : {"C", "D", "E"})
         add("ElementArt", {{"Code", code}});
@@ -203,7 +205,7 @@ TEST_F(GlobalUpdateWindow, AnEmptyCodeGivesWayToTousOrSelection)
     EXPECT_EQ(messages.texts.value(1), "5 / 5 articles modifiés.");
 }
 
-TEST_F(GlobalUpdateWindow, ListKeysAddRemoveAndLeave)
+TEST_F(GlobalUpdateWindowTest, ListKeysAddRemoveAndLeave)
 {
     open();
     const int unite = window->ListeChmp->row(window->ListeChmp->findItems("Unité", Qt::MatchExactly).at(0));
@@ -230,7 +232,7 @@ TEST_F(GlobalUpdateWindow, ListKeysAddRemoveAndLeave)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
 }
 
-TEST_F(GlobalUpdateWindow, EntryFieldsAreAsWideAsTheirContent)
+TEST_F(GlobalUpdateWindowTest, EntryFieldsAreAsWideAsTheirContent)
 {
     open();
     choose("Unité");
@@ -247,7 +249,7 @@ TEST_F(GlobalUpdateWindow, EntryFieldsAreAsWideAsTheirContent)
     EXPECT_LE(window->FrameSaisie->geometry().right(), window->width());
 }
 
-TEST_F(GlobalUpdateWindow, FamilyChooserFillsTheFamilyField)
+TEST_F(GlobalUpdateWindowTest, FamilyChooserFillsTheFamilyField)
 {
     class Chooser : public RechercheFamille {
     public:
@@ -282,7 +284,7 @@ TEST_F(GlobalUpdateWindow, FamilyChooserFillsTheFamilyField)
     setRechercheFamilleFactory({});
 }
 
-TEST_F(GlobalUpdateWindow, ErrorsAreReportedUnderTheirTagAndTheWindowCloses)
+TEST_F(GlobalUpdateWindowTest, ErrorsAreReportedUnderTheirTagAndTheWindowCloses)
 {
     class Failing : public works::Progress {
     public:

@@ -8,7 +8,7 @@
 
 namespace {
 
-class ManualGlobalUpdate : public GlobalUpdateWindow {
+class ManualGlobalUpdateTest : public GlobalUpdateWindow {
 protected:
     void SetUp() override
     {
@@ -31,7 +31,7 @@ protected:
 
 } // namespace
 
-TEST_F(ManualGlobalUpdate, ShowsEachItemBesideTheNewValuesAndWritesOnlyTheOneValidated)
+TEST_F(ManualGlobalUpdateTest, ShowsEachItemBesideTheNewValuesAndWritesOnlyTheOneValidated)
 {
     add("ElementArt", {{"Code", "C"}, {"libellestd", "Chaux"}, {"Unite", "t"}, {"MotCle", "liant"}});
     open();
@@ -88,7 +88,7 @@ TEST_F(ManualGlobalUpdate, ShowsEachItemBesideTheNewValuesAndWritesOnlyTheOneVal
     EXPECT_FALSE(window.isNull());
 }
 
-TEST_F(ManualGlobalUpdate, AutomaticGoesOnFromTheItemShown)
+TEST_F(ManualGlobalUpdateTest, AutomaticGoesOnFromTheItemShown)
 {
     add("ElementArt", {{"Code", "C"}, {"Unite", "t"}});
     open();
@@ -107,7 +107,7 @@ TEST_F(ManualGlobalUpdate, AutomaticGoesOnFromTheItemShown)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(ManualGlobalUpdate, WorksShowTheirExtraFieldsAsStored)
+TEST_F(ManualGlobalUpdateTest, WorksShowTheirExtraFieldsAsStored)
 {
     addExtraField("ElementOuv", "Garanti", dao::dbBoolean, 1, "");
     addExtraField("ElementOuv", "Livraison", dao::dbDate, 8, "F");
@@ -133,7 +133,7 @@ TEST_F(ManualGlobalUpdate, WorksShowTheirExtraFieldsAsStored)
     EXPECT_EQ(current(1), "");
 }
 
-TEST_F(ManualGlobalUpdate, NoItemLeftClosesTheWindow)
+TEST_F(ManualGlobalUpdateTest, NoItemLeftClosesTheWindow)
 {
     open();
     choose("Unité");
@@ -144,7 +144,7 @@ TEST_F(ManualGlobalUpdate, NoItemLeftClosesTheWindow)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(ManualGlobalUpdate, SelectionIsWalkedInListOrder)
+TEST_F(ManualGlobalUpdateTest, SelectionIsWalkedInListOrder)
 {
     for (const char* code : {"C", "D"})
         add("ElementArt", {{"Code", code}, {"Unite", "u"}});
@@ -162,7 +162,7 @@ TEST_F(ManualGlobalUpdate, SelectionIsWalkedInListOrder)
 
 // The field shows "15/03/31" once left; every item must still get 2031: the
 // one validated, and those the value comes back on, by hand or automatically.
-TEST_F(ManualGlobalUpdate, ADateTypedPast2030IsWrittenWithItsCentury)
+TEST_F(ManualGlobalUpdateTest, ADateTypedPast2030IsWrittenWithItsCentury)
 {
     addExtraField("ElementOuv", "Livraison", dao::dbDate, 8, "F");
     open("ELEMOUV");

@@ -129,7 +129,7 @@ TEST_F(ListFiltersTest, FamilyButtonKeepsTheTypeAndNamesTheFamily)
     EXPECT_EQ(FiltreTypesCoches(list), "Type LIKE \"F\"");
 }
 
-TEST(TypeBoxes, KnownByTheirCaption)
+TEST(ListFiltersTypeBoxesTest, KnownByTheirCaption)
 {
     struct Case {
         const char* caption;

@@ -43,7 +43,7 @@ PrixArticle withCoef(PrixArticle p, double coef)
 
 } // namespace
 
-TEST(ChangeTarif, ArticleWithoutSupplierRow)
+TEST(ChangeTarifTest, ArticleWithoutSupplierRow)
 {
     const ArticleCase cases[] = {
         {"P 10% followed", change('P', 10, false), sample(), true, 11, 20, 13.2, 25, 1.5, 16.5},
@@ -78,7 +78,7 @@ TEST(ChangeTarif, ArticleWithoutSupplierRow)
     }
 }
 
-TEST(ChangeTarif, FixedSalePriceRatesAtEdges)
+TEST(ChangeTarifTest, FixedSalePriceRatesAtEdges)
 {
     // Nothing to derive from.
     PrixArticle empty;
@@ -105,7 +105,7 @@ TEST(ChangeTarif, FixedSalePriceRatesAtEdges)
     EXPECT_DOUBLE_EQ(handFixed.Pv, 15);
 }
 
-TEST(ChangeTarif, SupplierRow)
+TEST(ChangeTarifTest, SupplierRow)
 {
     struct Case {
         const char* name;
@@ -132,7 +132,7 @@ TEST(ChangeTarif, SupplierRow)
     }
 }
 
-TEST(ChangeTarif, ArticleFollowsItsDefaultRow)
+TEST(ChangeTarifTest, ArticleFollowsItsDefaultRow)
 {
     PrixArticle p = sample();
     LignePrixAchat row{100, 10, 90};

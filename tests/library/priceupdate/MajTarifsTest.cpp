@@ -27,9 +27,9 @@ PorteeTarifs one(const QString& code)
     return p;
 }
 
-class PriceUpdate : public LibraryTest {
+class MajTarifsPriceUpdateTest : public LibraryTest {
 protected:
-    PriceUpdate() : LibraryTest({"ElementPrixAchat"}) {}
+    MajTarifsPriceUpdateTest() : LibraryTest({"ElementPrixAchat"}) {}
 
     // PA 10, Fg 20, Ben 25, coef 1.5, Pv 15.
     void priced(const QString& code, const QString& type = "F", int numPA = 0, const QString& four = {})
@@ -54,14 +54,14 @@ protected:
 
 } // namespace
 
-TEST(PriceUpdateReport, SingularForNoneAndOne)
+TEST(MajTarifsPriceUpdateReportTest, SingularForNoneAndOne)
 {
     EXPECT_EQ(RapportTarifs(0, 5), "i#0 / 5 élément modifié.");
     EXPECT_EQ(RapportTarifs(1, 1), "i#1 / 1 élément modifié.");
     EXPECT_EQ(RapportTarifs(2, 5), "i#2 / 5 éléments modifiés.");
 }
 
-TEST_F(PriceUpdate, OneArticleIsWrittenAndItsWorksFollow)
+TEST_F(MajTarifsPriceUpdateTest, OneArticleIsWrittenAndItsWorksFollow)
 {
     priced("SABLE");
     work("MUR");
@@ -79,7 +79,7 @@ TEST_F(PriceUpdate, OneArticleIsWrittenAndItsWorksFollow)
     EXPECT_EQ(messages.titles.at(0), "Tarifs");
 }
 
-TEST_F(PriceUpdate, DiscountSkipsLabourAndEquipmentButCountsThem)
+TEST_F(MajTarifsPriceUpdateTest, DiscountSkipsLabourAndEquipmentButCountsThem)
 {
     priced("A1");
     priced("A2");
@@ -95,7 +95,7 @@ TEST_F(PriceUpdate, DiscountSkipsLabourAndEquipmentButCountsThem)
     EXPECT_DOUBLE_EQ(field("ElementArt", "V1", "PA"), 10);
 }
 
-TEST_F(PriceUpdate, SalePriceNotAboveCostIsNotWritten)
+TEST_F(MajTarifsPriceUpdateTest, SalePriceNotAboveCostIsNotWritten)
 {
     priced("SABLE");
     base->Execute("UPDATE ElementArt SET PA = 12.5");
@@ -105,7 +105,7 @@ TEST_F(PriceUpdate, SalePriceNotAboveCostIsNotWritten)
     EXPECT_TRUE(value("SELECT MotifMAJ FROM ElementArt").toString().isEmpty());
 }
 
-TEST_F(PriceUpdate, DefaultRowAndSupplierRows)
+TEST_F(MajTarifsPriceUpdateTest, DefaultRowAndSupplierRows)
 {
     priced("A", "F", 1, "DUPONT");
     row("A", 1, "DUPONT", 100, 10);
@@ -131,7 +131,7 @@ TEST_F(PriceUpdate, DefaultRowAndSupplierRows)
     EXPECT_EQ(coded(messages.shown.value(1)), "i#1 / 2 élément modifié.");
 }
 
-TEST_F(PriceUpdate, SelectionStopsAtAMissingKeyAndResumesFromAnArticle)
+TEST_F(MajTarifsPriceUpdateTest, SelectionStopsAtAMissingKeyAndResumesFromAnArticle)
 {
     priced("A");
     priced("B");
@@ -151,7 +151,7 @@ TEST_F(PriceUpdate, SelectionStopsAtAMissingKeyAndResumesFromAnArticle)
     EXPECT_DOUBLE_EQ(field("ElementArt", "B", "Ben"), 50);
 }
 
-TEST_F(PriceUpdate, AnArticleWhoseWriteFailsKeepsItsSupplierRowAsItWas)
+TEST_F(MajTarifsPriceUpdateTest, AnArticleWhoseWriteFailsKeepsItsSupplierRowAsItWas)
 {
     priced("A", "F", 1, "DUPONT");
     row("A", 1, "DUPONT", 100, 10);
@@ -194,7 +194,7 @@ private:
 
 // A batch of articles is committed once it has held the file for a second:
 // another workstation then sees its articles while the run goes on.
-TEST_F(PriceUpdate, ABatchIsCommittedOnceItHasHeldTheFileForASecond)
+TEST_F(MajTarifsPriceUpdateTest, ABatchIsCommittedOnceItHasHeldTheFileForASecond)
 {
     for (const char* code : {"A1", "A2", "A3", "A4", "A5"})
         priced(code);

@@ -21,9 +21,9 @@ PorteeTarifs selection(const QVariantList& keys)
     return p;
 }
 
-class ManualUpdate : public LibraryTest {
+class PriceUpdateWalkTest : public LibraryTest {
 protected:
-    ManualUpdate() : LibraryTest({"ElementPrixAchat", "Fournisseur"}) {}
+    PriceUpdateWalkTest() : LibraryTest({"ElementPrixAchat", "Fournisseur"}) {}
 
     // PA 10, Fg 20, Ben 25, coef 1.5, Pv 15.
     void priced(const QString& code, const QString& type = "F", int numPA = 0)
@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(ManualUpdate, DefaultRowIsShownAndWrittenWithTheArticle)
+TEST_F(PriceUpdateWalkTest, DefaultRowIsShownAndWrittenWithTheArticle)
 {
     priced("SABLE", "F", 1);
     row("SABLE", 1, "LAFARG", 100, 10);
@@ -79,7 +79,7 @@ TEST_F(ManualUpdate, DefaultRowIsShownAndWrittenWithTheArticle)
     EXPECT_EQ(queued(), QStringList{"MUR"});
 }
 
-TEST_F(ManualUpdate, WrittenValuesAreRoundedToTheirFieldsDecimals)
+TEST_F(PriceUpdateWalkTest, WrittenValuesAreRoundedToTheirFieldsDecimals)
 {
     priced("SABLE");
     PriceUpdateWalk p(*base, change('P', 10, true), {}, all());
@@ -92,7 +92,7 @@ TEST_F(ManualUpdate, WrittenValuesAreRoundedToTheirFieldsDecimals)
     EXPECT_DOUBLE_EQ(field("ElementArt", "SABLE", "coef"), 1.363636);
 }
 
-TEST_F(ManualUpdate, MovingNeverWritesAndStopsAtEitherEnd)
+TEST_F(PriceUpdateWalkTest, MovingNeverWritesAndStopsAtEitherEnd)
 {
     priced("A");
     priced("B");
@@ -118,7 +118,7 @@ TEST_F(ManualUpdate, MovingNeverWritesAndStopsAtEitherEnd)
     EXPECT_EQ(written(), 1);
 }
 
-TEST_F(ManualUpdate, DiscountPassesOverLabourAndEquipment)
+TEST_F(PriceUpdateWalkTest, DiscountPassesOverLabourAndEquipment)
 {
     priced("A", "M");
     priced("B", "F");
@@ -134,7 +134,7 @@ TEST_F(ManualUpdate, DiscountPassesOverLabourAndEquipment)
     EXPECT_EQ(p.code, "B");
 }
 
-TEST_F(ManualUpdate, NoArticleToShow)
+TEST_F(PriceUpdateWalkTest, NoArticleToShow)
 {
     priced("A", "M");
     EXPECT_FALSE(PriceUpdateWalk(*base, change('R', 10, false), {}, all()).premier());
@@ -142,7 +142,7 @@ TEST_F(ManualUpdate, NoArticleToShow)
     EXPECT_FALSE(PriceUpdateWalk(*base, change('P', 10, false), {}, selection({})).premier());
 }
 
-TEST_F(ManualUpdate, GivenSupplierRows)
+TEST_F(PriceUpdateWalkTest, GivenSupplierRows)
 {
     add("Fournisseur", {{"Code", "POINT"}, {"Nom", "Point P"}});
     priced("A", "F", 1);
@@ -184,7 +184,7 @@ TEST_F(ManualUpdate, GivenSupplierRows)
     EXPECT_EQ(written(), 1);
 }
 
-TEST_F(ManualUpdate, UnknownSupplierNames)
+TEST_F(PriceUpdateWalkTest, UnknownSupplierNames)
 {
     priced("A", "F", 1);
     row("A", 1, "DISPARU", 100, 10);
@@ -197,7 +197,7 @@ TEST_F(ManualUpdate, UnknownSupplierNames)
     EXPECT_EQ(given.codeFour, "Inconnu");
 }
 
-TEST_F(ManualUpdate, SelectionInItsOrderUpToAMissingKey)
+TEST_F(PriceUpdateWalkTest, SelectionInItsOrderUpToAMissingKey)
 {
     priced("A");
     priced("B");
@@ -215,7 +215,7 @@ TEST_F(ManualUpdate, SelectionInItsOrderUpToAMissingKey)
     EXPECT_EQ(p.code, "A");
 }
 
-TEST_F(ManualUpdate, SingleArticleHasNoOther)
+TEST_F(PriceUpdateWalkTest, SingleArticleHasNoOther)
 {
     priced("A");
     priced("B");

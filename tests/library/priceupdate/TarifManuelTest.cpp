@@ -58,7 +58,7 @@ SaisieTarif afterP()
 
 } // namespace
 
-TEST(ManualPrices, NewValuesPerChangeCode)
+TEST(TarifManuelTest, NewValuesPerChangeCode)
 {
     const NewCase cases[] = {
         {"P 10% followed", change('P', 10, false), row(), {110, 10, 99, 20, 118.8, 25, 1.5, 148.5}},
@@ -82,7 +82,7 @@ TEST(ManualPrices, NewValuesPerChangeCode)
     }
 }
 
-TEST(ManualPrices, FixedSalePriceWithoutCostKeepsTheRate)
+TEST(TarifManuelTest, FixedSalePriceWithoutCostKeepsTheRate)
 {
     SaisieTarif s;
     s.actuel = {0, 0, 0, 20, 0, 25, 1.5, 40};
@@ -91,7 +91,7 @@ TEST(ManualPrices, FixedSalePriceWithoutCostKeepsTheRate)
     EXPECT_EQ(s.nouveau.Ben, 25);
 }
 
-TEST(ManualPrices, HandFixedCoefficientKeepsTheSalePrice)
+TEST(TarifManuelTest, HandFixedCoefficientKeepsTheSalePrice)
 {
     SaisieTarif s = bare();
     s.actuel.Ben = kBenPrixFixe;
@@ -111,7 +111,7 @@ struct EditCase {
     ValeursTarif expected;
 };
 
-TEST(ManualPrices, TypedValuesFollowThroughTheChain)
+TEST(TarifManuelTest, TypedValuesFollowThroughTheChain)
 {
     const EditCase cases[] = {
         {"public price", kChampPublic, 120, true, {120, 10, 108, 20, 129.6, 25, 1.5, 162}},
@@ -139,7 +139,7 @@ TEST(ManualPrices, TypedValuesFollowThroughTheChain)
     }
 }
 
-TEST(ManualPrices, RefusalsLeaveTheValuesAsTheyWere)
+TEST(TarifManuelTest, RefusalsLeaveTheValuesAsTheyWere)
 {
     struct Refusal {
         const char* name;
@@ -179,7 +179,7 @@ TEST(ManualPrices, RefusalsLeaveTheValuesAsTheyWere)
 // Imported rows can carry a discount of 100 % or more, or a profit rate of
 // -100 %: the values that would divide by them are refused or taken as they
 // stand, never stored infinite.
-TEST(ManualPrices, ADiscountOfAHundredPercentOrAProfitOfMinusAHundredStoresNoInfinitePrice)
+TEST(TarifManuelTest, ADiscountOfAHundredPercentOrAProfitOfMinusAHundredStoresNoInfinitePrice)
 {
     const QString refused = QStringLiteral("La remise du fournisseur est de 100 % ou plus :\nle prix d'achat public ne "
                                            "peut être\ncalculé. Corrigez d'abord la remise.");
@@ -205,7 +205,7 @@ TEST(ManualPrices, ADiscountOfAHundredPercentOrAProfitOfMinusAHundredStoresNoInf
     EXPECT_TRUE(std::isfinite(s.nouveau.coef));
 }
 
-TEST(ManualPrices, ConfirmedQuestionsTakeTheValue)
+TEST(TarifManuelTest, ConfirmedQuestionsTakeTheValue)
 {
     MessageRecorder messages(1);  // "Oui"
     SaisieTarif s = afterP();
@@ -217,7 +217,7 @@ TEST(ManualPrices, ConfirmedQuestionsTakeTheValue)
     EXPECT_EQ(messages.shown.size(), 2);
 }
 
-TEST(ManualPrices, CoefficientBelowOneWithoutCurrentNetIsNotQuestioned)
+TEST(TarifManuelTest, CoefficientBelowOneWithoutCurrentNetIsNotQuestioned)
 {
     MessageRecorder messages(2);
     SaisieTarif s;
@@ -227,7 +227,7 @@ TEST(ManualPrices, CoefficientBelowOneWithoutCurrentNetIsNotQuestioned)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST(ManualPrices, SalePriceAboveTheRateCeilingIsClampedAndSaid)
+TEST(TarifManuelTest, SalePriceAboveTheRateCeilingIsClampedAndSaid)
 {
     MessageRecorder messages;
     SaisieTarif s = afterP();
@@ -239,7 +239,7 @@ TEST(ManualPrices, SalePriceAboveTheRateCeilingIsClampedAndSaid)
     EXPECT_TRUE(messages.texts.at(0).endsWith("est au dessus du plafond : 999,9999 %"));
 }
 
-TEST(ManualPrices, NetPriceWithoutPublicPriceGivesThePublicPrice)
+TEST(TarifManuelTest, NetPriceWithoutPublicPriceGivesThePublicPrice)
 {
     MessageRecorder messages;
     SaisieTarif s;
@@ -250,7 +250,7 @@ TEST(ManualPrices, NetPriceWithoutPublicPriceGivesThePublicPrice)
     EXPECT_NEAR(s.nouveau.Pv, 120, 1e-9);
 }
 
-TEST(ManualPrices, CostPriceWithoutNetPriceTakesTheNetBackThroughTheOverheadRate)
+TEST(TarifManuelTest, CostPriceWithoutNetPriceTakesTheNetBackThroughTheOverheadRate)
 {
     MessageRecorder messages;
     SaisieTarif s;

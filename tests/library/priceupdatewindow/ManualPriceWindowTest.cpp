@@ -13,9 +13,9 @@
 
 namespace {
 
-class ManualPriceWindow : public LibraryTest {
+class ManualPriceWindowTest : public LibraryTest {
 protected:
-    ManualPriceWindow() : LibraryTest({"ElementPrixAchat", "Fournisseur"}) {}
+    ManualPriceWindowTest() : LibraryTest({"ElementPrixAchat", "Fournisseur"}) {}
 
     void SetUp() override
     {
@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(ManualPriceWindow, PagesThroughTheArticlesWithoutWriting)
+TEST_F(ManualPriceWindowTest, PagesThroughTheArticlesWithoutWriting)
 {
     ASSERT_TRUE(open());
     EXPECT_EQ(window->windowTitle(), "Tarifs des articles");
@@ -91,7 +91,7 @@ TEST_F(ManualPriceWindow, PagesThroughTheArticlesWithoutWriting)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(ManualPriceWindow, RefusesANetPriceAboveThePublicOneForASupply)
+TEST_F(ManualPriceWindowTest, RefusesANetPriceAboveThePublicOneForASupply)
 {
     ASSERT_TRUE(open());
     type(14, "120");
@@ -109,7 +109,7 @@ TEST_F(ManualPriceWindow, RefusesANetPriceAboveThePublicOneForASupply)
     EXPECT_EQ(shown(19), "132,00");
 }
 
-TEST_F(ManualPriceWindow, ValidatesEachArticleAndClosesAfterTheLast)
+TEST_F(ManualPriceWindowTest, ValidatesEachArticleAndClosesAfterTheLast)
 {
     ASSERT_TRUE(open());
     type(19, "150");
@@ -132,7 +132,7 @@ TEST_F(ManualPriceWindow, ValidatesEachArticleAndClosesAfterTheLast)
     EXPECT_EQ(written(), 2);
 }
 
-TEST_F(ManualPriceWindow, AutomaticTakesTheArticleShownAndTheRest)
+TEST_F(ManualPriceWindowTest, AutomaticTakesTheArticleShownAndTheRest)
 {
     add("ElementArt", {{"Code", "C"}, {"Type", "F"}, {"PA", 10.0}, {"Fg", 20.0}, {"Pr", 12.0}, {"Ben", 25.0},
                        {"coef", 1.5}, {"Pv", 15.0}});
@@ -150,7 +150,7 @@ TEST_F(ManualPriceWindow, AutomaticTakesTheArticleShownAndTheRest)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(ManualPriceWindow, NoArticleOfTheSupplier)
+TEST_F(ManualPriceWindowTest, NoArticleOfTheSupplier)
 {
     EXPECT_FALSE(open({}, "PERSONNE"));
     EXPECT_EQ(messages.texts, QStringList{"Aucun élément n'est concerné\npar cette mise à jour."});
@@ -158,7 +158,7 @@ TEST_F(ManualPriceWindow, NoArticleOfTheSupplier)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(ManualPriceWindow, LeavingAFieldUntouchedChangesNothing)
+TEST_F(ManualPriceWindowTest, LeavingAFieldUntouchedChangesNothing)
 {
     ASSERT_TRUE(open({}, {}, true));
     EXPECT_EQ(shown(19), "135,00");
@@ -170,7 +170,7 @@ TEST_F(ManualPriceWindow, LeavingAFieldUntouchedChangesNothing)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(ManualPriceWindow, AnErrorAtTheStartIsReportedUnderItsTag)
+TEST_F(ManualPriceWindowTest, AnErrorAtTheStartIsReportedUnderItsTag)
 {
     base->Execute(QStringLiteral("DROP TABLE ElementPrixAchat"));
     EXPECT_FALSE(open());
@@ -180,7 +180,7 @@ TEST_F(ManualPriceWindow, AnErrorAtTheStartIsReportedUnderItsTag)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(ManualPriceWindow, ValiderTakesTheValueStillBeingTyped)
+TEST_F(ManualPriceWindowTest, ValiderTakesTheValueStillBeingTyped)
 {
     ASSERT_TRUE(open());
     ctl::StdSais* f = window->Saisie[19];

@@ -24,9 +24,9 @@
 
 namespace {
 
-class PriceUpdateWindow : public LibraryTest {
+class PriceUpdateWindowTest : public LibraryTest {
 protected:
-    PriceUpdateWindow()
+    PriceUpdateWindowTest()
         : LibraryTest({"ElementPrixAchat", "Fournisseur", "SysPositFiches", "FamilleArticle", "FamilleOuvrage"})
     {
     }
@@ -109,14 +109,14 @@ protected:
 
 } // namespace
 
-TEST_F(PriceUpdateWindow, NoArticleNoWindow)
+TEST_F(PriceUpdateWindowTest, NoArticleNoWindow)
 {
     EXPECT_FALSE(open());
     EXPECT_EQ(messages.texts, QStringList{"Mise à jour impossible : aucun article n'a été défini."});
     EXPECT_EQ(messages.titles, QStringList{"Tarifs des articles"});
 }
 
-TEST_F(PriceUpdateWindow, ChangeCodeSetsTheFields)
+TEST_F(PriceUpdateWindowTest, ChangeCodeSetsTheFields)
 {
     priced("A");
     ASSERT_TRUE(open());
@@ -135,7 +135,7 @@ TEST_F(PriceUpdateWindow, ChangeCodeSetsTheFields)
     EXPECT_EQ(QApplication::focusWidget(), window->Saisie[2]);
 }
 
-TEST_F(PriceUpdateWindow, UnknownArticleCodeIsRefused)
+TEST_F(PriceUpdateWindowTest, UnknownArticleCodeIsRefused)
 {
     priced("A");
     ASSERT_TRUE(open());
@@ -148,7 +148,7 @@ TEST_F(PriceUpdateWindow, UnknownArticleCodeIsRefused)
     EXPECT_EQ(window->Label[0]->text(), "Article A");
 }
 
-TEST_F(PriceUpdateWindow, AutomaticOnAllArticlesAfterConfirmation)
+TEST_F(PriceUpdateWindowTest, AutomaticOnAllArticlesAfterConfirmation)
 {
     priced("A");
     priced("B");
@@ -169,7 +169,7 @@ TEST_F(PriceUpdateWindow, AutomaticOnAllArticlesAfterConfirmation)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(PriceUpdateWindow, ValueOfZero)
+TEST_F(PriceUpdateWindowTest, ValueOfZero)
 {
     priced("A");
     ASSERT_TRUE(open());
@@ -187,7 +187,7 @@ TEST_F(PriceUpdateWindow, ValueOfZero)
     }
 }
 
-TEST_F(PriceUpdateWindow, ManualOpensTheArticleByArticleWindow)
+TEST_F(PriceUpdateWindowTest, ManualOpensTheArticleByArticleWindow)
 {
     priced("A");
     priced("B");
@@ -202,7 +202,7 @@ TEST_F(PriceUpdateWindow, ManualOpensTheArticleByArticleWindow)
     EXPECT_EQ(manuelle->Saisie[14]->Text(), "11,00");
 }
 
-TEST_F(PriceUpdateWindow, OpeningRegistersWork31UntilTheWindowGoes)
+TEST_F(PriceUpdateWindowTest, OpeningRegistersWork31UntilTheWindowGoes)
 {
     priced("A");
     QList<int> asked, ended;
@@ -229,7 +229,7 @@ TEST_F(PriceUpdateWindow, OpeningRegistersWork31UntilTheWindowGoes)
     EXPECT_EQ(ended, QList<int>{31});
 }
 
-TEST_F(PriceUpdateWindow, ArticlesMarkedInTheListAreTheScope)
+TEST_F(PriceUpdateWindowTest, ArticlesMarkedInTheListAreTheScope)
 {
     for (const char* code : {"A", "B", "C", "D", "E"})
         priced(code);
@@ -256,7 +256,7 @@ TEST_F(PriceUpdateWindow, ArticlesMarkedInTheListAreTheScope)
     EXPECT_DOUBLE_EQ(field("ElementArt", "E", "PA"), 11);
 }
 
-TEST_F(PriceUpdateWindow, OneMarkedArticleBecomesTheCodeAndTheListCanBeGivenUp)
+TEST_F(PriceUpdateWindowTest, OneMarkedArticleBecomesTheCodeAndTheListCanBeGivenUp)
 {
     priced("A");
     priced("B");
@@ -276,7 +276,7 @@ TEST_F(PriceUpdateWindow, OneMarkedArticleBecomesTheCodeAndTheListCanBeGivenUp)
     EXPECT_EQ(messages.texts.value(0), "Confirmez-vous la mise à jour\nde tous les articles ?");
 }
 
-TEST_F(PriceUpdateWindow, AManualRunWalksTheMarkedArticles)
+TEST_F(PriceUpdateWindowTest, AManualRunWalksTheMarkedArticles)
 {
     for (const char* code : {"A", "B", "C"})
         priced(code);
@@ -303,7 +303,7 @@ TEST_F(PriceUpdateWindow, AManualRunWalksTheMarkedArticles)
     EXPECT_EQ(window->Label[0]->text(), "A, C");
 }
 
-TEST_F(PriceUpdateWindow, DeleteInTheBlankCodeGivesUpTheSelection)
+TEST_F(PriceUpdateWindowTest, DeleteInTheBlankCodeGivesUpTheSelection)
 {
     for (const char* code : {"A", "B", "C"})
         priced(code);
@@ -321,7 +321,7 @@ TEST_F(PriceUpdateWindow, DeleteInTheBlankCodeGivesUpTheSelection)
     EXPECT_EQ(messages.texts.value(1), "3 / 3 éléments modifiés.");
 }
 
-TEST_F(PriceUpdateWindow, SupplierChosenInItsListIsChecked)
+TEST_F(PriceUpdateWindowTest, SupplierChosenInItsListIsChecked)
 {
     priced("A");
     add("Fournisseur", {{"Code", "LAF"}, {"Nom", "Lafarge"}});
@@ -343,7 +343,7 @@ TEST_F(PriceUpdateWindow, SupplierChosenInItsListIsChecked)
     EXPECT_EQ(window->Label[2]->text(), "Lafarge");
 }
 
-TEST_F(PriceUpdateWindow, FamilyButtonsOfTheListFilterOnArticleFamilies)
+TEST_F(PriceUpdateWindowTest, FamilyButtonsOfTheListFilterOnArticleFamilies)
 {
     class Chooser : public RechercheFamille {
     public:
@@ -370,7 +370,7 @@ TEST_F(PriceUpdateWindow, FamilyButtonsOfTheListFilterOnArticleFamilies)
     setRechercheFamilleFactory({});
 }
 
-TEST_F(PriceUpdateWindow, StoppingTheProgressEndsTheRunWithItsReport)
+TEST_F(PriceUpdateWindowTest, StoppingTheProgressEndsTheRunWithItsReport)
 {
     class Stopping : public works::Progress {
     public:
@@ -390,7 +390,7 @@ TEST_F(PriceUpdateWindow, StoppingTheProgressEndsTheRunWithItsReport)
     EXPECT_DOUBLE_EQ(field("ElementArt", "C", "PA"), 10);
 }
 
-TEST_F(PriceUpdateWindow, AnErrorInTheRunIsReportedUnderItsTag)
+TEST_F(PriceUpdateWindowTest, AnErrorInTheRunIsReportedUnderItsTag)
 {
     class Failing : public works::Progress {
     public:

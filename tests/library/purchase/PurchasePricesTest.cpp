@@ -19,7 +19,7 @@ std::optional<QString> anyCode(const QString& code)
     return code.isEmpty() ? QString() : QStringLiteral("Négoce ") + code;
 }
 
-class PurchaseGridTest : public LibraryTest {
+class PurchasePricesGridTest : public LibraryTest {
 protected:
     // Types `text` into a cell and validates it as leaving the cell does.
     ResultatCellule type(int row, int col, const QString& text, const VerifieFournisseur& check = anyCode)
@@ -32,7 +32,7 @@ protected:
     ArticleHostStub host;
 };
 
-TEST_F(PurchaseGridTest, PublicPriceDiscountAndNetPriceFollowEachOther)
+TEST_F(PurchasePricesGridTest, PublicPriceDiscountAndNetPriceFollowEachOther)
 {
     struct Case {
         const char* name;
@@ -69,7 +69,7 @@ TEST_F(PurchaseGridTest, PublicPriceDiscountAndNetPriceFollowEachOther)
     }
 }
 
-TEST_F(PurchaseGridTest, AFirstSupplierCodeTakesTheDryCostAndBecomesTheDefault)
+TEST_F(PurchasePricesGridTest, AFirstSupplierCodeTakesTheDryCostAndBecomesTheDefault)
 {
     host.debArt = 50;
     ASSERT_TRUE(type(2, ColCode, QStringLiteral("PTP")).accepte);
@@ -92,7 +92,7 @@ TEST_F(PurchaseGridTest, AFirstSupplierCodeTakesTheDryCostAndBecomesTheDefault)
     EXPECT_DOUBLE_EQ(host.debArt, 45);
 }
 
-TEST_F(PurchaseGridTest, ARefusedCodePutsBackTheCodeAtEntry)
+TEST_F(PurchasePricesGridTest, ARefusedCodePutsBackTheCodeAtEntry)
 {
     grid.setTexte(1, ColCode, QStringLiteral("PTP"));
     const auto refuse = [](const QString&) { return std::optional<QString>(); };
@@ -101,7 +101,7 @@ TEST_F(PurchaseGridTest, ARefusedCodePutsBackTheCodeAtEntry)
     EXPECT_FALSE(grid.modifie());
 }
 
-TEST_F(PurchaseGridTest, ClearingTheDefaultRowsCodeMovesTheDefaultToTheNextRowWithACode)
+TEST_F(PurchasePricesGridTest, ClearingTheDefaultRowsCodeMovesTheDefaultToTheNextRowWithACode)
 {
     grid.chargeLigne(1, "PTP", "Point P", "R1", 100, 0, 100);
     grid.chargeLigne(3, "CEDEO", "Cedeo", "", 80, 10, 72);
@@ -121,7 +121,7 @@ TEST_F(PurchaseGridTest, ClearingTheDefaultRowsCodeMovesTheDefaultToTheNextRowWi
     EXPECT_DOUBLE_EQ(host.debArt, 72);
 }
 
-TEST_F(PurchaseGridTest, TheDefaultIsChosenOnlyAmongRowsWithACode)
+TEST_F(PurchasePricesGridTest, TheDefaultIsChosenOnlyAmongRowsWithACode)
 {
     grid.chargeLigne(1, "PTP", "Point P", "", 100, 0, 100);
     grid.chargeLigne(3, "CEDEO", "Cedeo", "", 80, 10, 72);
@@ -135,7 +135,7 @@ TEST_F(PurchaseGridTest, TheDefaultIsChosenOnlyAmongRowsWithACode)
     EXPECT_EQ(host.calls, QStringList({"LetNumPA 3", "LetFourni CEDEO", "LetDebArt 72"}));
 }
 
-TEST_F(PurchaseGridTest, TheDryCostTypedOnTheArticleAdjustsTheDefaultRow)
+TEST_F(PurchasePricesGridTest, TheDryCostTypedOnTheArticleAdjustsTheDefaultRow)
 {
     const QString several = QStringLiteral("!#Vous avez défini plusieurs fournisseurs@pour cet article. Le déboursé ne "
                                            "peut être@modifié que pour un fournisseur déterminé.");
@@ -176,7 +176,7 @@ TEST_F(PurchaseGridTest, TheDryCostTypedOnTheArticleAdjustsTheDefaultRow)
 
 // Imported rows can carry a discount of 100 % or more: no public price
 // follows from a net price then, and none infinite or NaN may be stored.
-TEST_F(PurchaseGridTest, ADiscountOfAHundredPercentOrMoreKeepsThePublicPrice)
+TEST_F(PurchasePricesGridTest, ADiscountOfAHundredPercentOrMoreKeepsThePublicPrice)
 {
     const QString refused = QStringLiteral("!#La remise du fournisseur est de 100 % ou plus :@le prix d'achat Public "
                                            "ne peut être@calculé. Corrigez d'abord la remise.");
@@ -202,7 +202,7 @@ TEST_F(PurchaseGridTest, ADiscountOfAHundredPercentOrMoreKeepsThePublicPrice)
     }
 }
 
-TEST(PurchaseGridMoves, ArrowsWrapAcrossRowsAndColumnsAndStopAtTheEnds)
+TEST(PurchasePricesGridMovesTest, ArrowsWrapAcrossRowsAndColumnsAndStopAtTheEnds)
 {
     struct Case {
         int code, row, col;
@@ -232,9 +232,9 @@ TEST(PurchaseGridMoves, ArrowsWrapAcrossRowsAndColumnsAndStopAtTheEnds)
 }
 
 // Stored rows of an article, with suppliers to name.
-class StoredPricesTest : public SchemaCompanyTest {
+class PurchasePricesStoredPricesTest : public SchemaCompanyTest {
 protected:
-    StoredPricesTest() : SchemaCompanyTest({"DefSte", "ElementPrixAchat", "Fournisseur"}) {}
+    PurchasePricesStoredPricesTest() : SchemaCompanyTest({"DefSte", "ElementPrixAchat", "Fournisseur"}) {}
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();
@@ -265,7 +265,7 @@ protected:
     }
 };
 
-TEST_F(StoredPricesTest, AnEmptyMiddleRowKeepsEachSupplierOnItsRow)
+TEST_F(PurchasePricesStoredPricesTest, AnEmptyMiddleRowKeepsEachSupplierOnItsRow)
 {
     GrillePrixAchat grid;
     ChargePrixAchat(*base, QStringLiteral("CIMENT"), grid);
@@ -288,7 +288,7 @@ TEST_F(StoredPricesTest, AnEmptyMiddleRowKeepsEachSupplierOnItsRow)
     EXPECT_TRUE(reloaded.estVide(2));
 }
 
-TEST_F(StoredPricesTest, AFailedWriteLeavesTheStoredRowsAsTheyWere)
+TEST_F(PurchasePricesStoredPricesTest, AFailedWriteLeavesTheStoredRowsAsTheyWere)
 {
     GrillePrixAchat grid;
     ChargePrixAchat(*base, QStringLiteral("CIMENT"), grid);
@@ -306,7 +306,7 @@ TEST_F(StoredPricesTest, AFailedWriteLeavesTheStoredRowsAsTheyWere)
     EXPECT_EQ(stored("CIMENT"), QStringList({"1 PTP 90", "2 CEDEO 95", "3 PTP 0"}));
 }
 
-TEST_F(StoredPricesTest, AnArticleThatIsNoSupplyKeepsNoRows)
+TEST_F(PurchasePricesStoredPricesTest, AnArticleThatIsNoSupplyKeepsNoRows)
 {
     GrillePrixAchat grid;
     ChargePrixAchat(*base, QStringLiteral("CIMENT"), grid);

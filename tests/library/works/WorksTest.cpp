@@ -35,7 +35,7 @@ TypeSums sums(std::array<double, 3> d, std::array<double, 3> r, std::array<doubl
     return s;
 }
 
-TEST(RollUp, PricesOfAWorkFromItsSums)
+TEST(WorksRollUpTest, PricesOfAWorkFromItsSums)
 {
     struct Case {
         const char* name;
@@ -68,7 +68,7 @@ TEST(RollUp, PricesOfAWorkFromItsSums)
     }
 }
 
-TEST(RollUp, StoredWorksRoundEachTypeCostTheFormDoesNot)
+TEST(WorksRollUpTest, StoredWorksRoundEachTypeCostTheFormDoesNot)
 {
     WorkPrices own;
     own.Fg = {8, 9, 0};
@@ -77,7 +77,7 @@ TEST(RollUp, StoredWorksRoundEachTypeCostTheFormDoesNot)
     EXPECT_DOUBLE_EQ(works::rollUp(s, true, own, false, {2, 2}).Pr, 0.11);  // 0.054 + 0.0545
 }
 
-TEST(TypeSumsCore, LinesAreRoundedToTheTotalsThenTheSumsToUnitPrices)
+TEST(WorksTypeSumsCoreTest, LinesAreRoundedToTheTotalsThenTheSumsToUnitPrices)
 {
     TypeSums s;
     works::addArticle(s, works::Supply, 1.333, 1.333, 1.333, 3, {2, 1});      // 3.999 -> 4.0 each

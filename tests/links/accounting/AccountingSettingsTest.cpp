@@ -207,7 +207,7 @@ TEST_F(AccountingSettingsTest, TheTransferTargetAndDecimalsFollowTheLink)
     }
 }
 
-TEST(AccountingFieldFormats, JournalFieldsAndSearchMarks)
+TEST(AccountingSettingsFieldFormatsTest, JournalFieldsAndSearchMarks)
 {
     EXPECT_EQ(accounting::formatJournal(true), "5;M;R;S");
     EXPECT_EQ(accounting::formatJournal(false), "5;M;S");

@@ -416,7 +416,7 @@ TEST_F(AccountingLinkTest, WithoutALinkTheMenuSaysSo)
     EXPECT_EQ(m.titles[0], "Accès à ZUVKYB Comptabilité");
 }
 
-TEST(AccountingCreationDialogs, TheAnalyticPostHasANameAndValidates)
+TEST(AccountingLinkCreationDialogsTest, TheAnalyticPostHasANameAndValidates)
 {
     Messages m;
     frmCreatAnalytique dialogue;
@@ -434,7 +434,7 @@ TEST(AccountingCreationDialogs, TheAnalyticPostHasANameAndValidates)
     EXPECT_EQ(nom, "Chantier Dupont");
 }
 
-TEST(AccountingJournalTypes, NamesAndGroups)
+TEST(AccountingLinkJournalTypesTest, NamesAndGroups)
 {
     const struct {
         const char* type;

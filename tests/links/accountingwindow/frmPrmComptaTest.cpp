@@ -26,7 +26,7 @@
 
 namespace {
 
-class AccountingSettingsWindowTest : public ShellTest {
+class frmPrmComptaTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -84,7 +84,7 @@ protected:
     QPointer<frmPrmCompta> form;
 };
 
-TEST_F(AccountingSettingsWindowTest, AnEmptyProgramShowsTheTransferFileOnlyAndSavesIt)
+TEST_F(frmPrmComptaTest, AnEmptyProgramShowsTheTransferFileOnlyAndSavesIt)
 {
     execute(QStringLiteral("INSERT INTO DefSteCompta (TypeFicTrans, JalVente) VALUES ('', 'VT')"));
     Messages m;
@@ -101,7 +101,7 @@ TEST_F(AccountingSettingsWindowTest, AnEmptyProgramShowsTheTransferFileOnlyAndSa
     EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join('|').toStdString();
 }
 
-TEST_F(AccountingSettingsWindowTest, TheFirstVersionSavesTheDossierNumberAndSaysTheLinkIsNotInstalled)
+TEST_F(frmPrmComptaTest, TheFirstVersionSavesTheDossierNumberAndSaysTheLinkIsNotInstalled)
 {
     const QString compta = data() + "Compta/";
     ASSERT_TRUE(QDir().mkpath(compta + "Soc07"));
@@ -134,7 +134,7 @@ TEST_F(AccountingSettingsWindowTest, TheFirstVersionSavesTheDossierNumberAndSays
     EXPECT_EQ(accounting::lienCompta().produit, "COMPTA");
 }
 
-TEST_F(AccountingSettingsWindowTest, AFolderThatDoesNotExistIsRefused)
+TEST_F(frmPrmComptaTest, AFolderThatDoesNotExistIsRefused)
 {
     Messages m;
     open();
@@ -151,7 +151,7 @@ TEST_F(AccountingSettingsWindowTest, AFolderThatDoesNotExistIsRefused)
 
 // The folder field stores 255 characters: a longer path, typed or chosen,
 // is refused with a word, never cut into another folder's.
-TEST_F(AccountingSettingsWindowTest, AFolderLongerThanItsFieldIsRefusedNotCut)
+TEST_F(frmPrmComptaTest, AFolderLongerThanItsFieldIsRefusedNotCut)
 {
     QString longer = data();
     while (longer.size() <= 260)
@@ -188,7 +188,7 @@ TEST_F(AccountingSettingsWindowTest, AFolderLongerThanItsFieldIsRefusedNotCut)
     EXPECT_EQ(stored("Rep"), fits.toUpper());
 }
 
-TEST_F(AccountingSettingsWindowTest, RetentionAccountsKeepTheirRoots)
+TEST_F(frmPrmComptaTest, RetentionAccountsKeepTheirRoots)
 {
     Messages m;
     open();
@@ -221,7 +221,7 @@ TEST_F(AccountingSettingsWindowTest, RetentionAccountsKeepTheirRoots)
     EXPECT_EQ(stored("RacineTvaRG"), "445");
 }
 
-TEST_F(AccountingSettingsWindowTest, SatelitHidesTheDossierAndNamesTheTransferFolder)
+TEST_F(frmPrmComptaTest, SatelitHidesTheDossierAndNamesTheTransferFolder)
 {
     execute(QStringLiteral("INSERT INTO DefSteCompta (TypeFicTrans, Soc) VALUES ('A', 'Soc01')"));
     open();
@@ -263,7 +263,7 @@ struct FakeProgram {
     }
 };
 
-TEST_F(AccountingSettingsWindowTest, WithAnActiveLinkJournalsAndAccountsAreCheckedByTheProgram)
+TEST_F(frmPrmComptaTest, WithAnActiveLinkJournalsAndAccountsAreCheckedByTheProgram)
 {
     execute(QStringLiteral("INSERT INTO DefSteCompta (TypeFicTrans, Soc, JalAchat, CompteF) "
                            "VALUES ('P', 'DOS1', 'AC', '706000000')"));
@@ -312,7 +312,7 @@ TEST_F(AccountingSettingsWindowTest, WithAnActiveLinkJournalsAndAccountsAreCheck
 
 // Esc is ignored as a character, not as a key: it presses "&Quitter;Ech",
 // which leaves without saving.
-TEST_F(AccountingSettingsWindowTest, EscapePressesQuitWhichSavesNothing)
+TEST_F(frmPrmComptaTest, EscapePressesQuitWhichSavesNothing)
 {
     open();
     type(7, "709");
@@ -324,7 +324,7 @@ TEST_F(AccountingSettingsWindowTest, EscapePressesQuitWhichSavesNothing)
     EXPECT_EQ(stored("CompteRP"), "");
 }
 
-TEST_F(AccountingSettingsWindowTest, TextsFitAtEveryScale)
+TEST_F(frmPrmComptaTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmPrmCompta"), [] {
         auto* f = new frmPrmCompta;

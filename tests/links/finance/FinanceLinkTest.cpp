@@ -392,7 +392,7 @@ TEST_F(FinanceLinkTest, PaymentsAndDepositsOfADocumentGoToTheFinanceProgramAndCo
     EXPECT_EQ(messages.titles[0], QStringLiteral("Erreur"));
 }
 
-TEST(PaymentState, TheFirstStateThatHoldsNamesThePayment)
+TEST(FinanceLinkPaymentStateTest, TheFirstStateThatHoldsNamesThePayment)
 {
     struct Case {
         long remise;

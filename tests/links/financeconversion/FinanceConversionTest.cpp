@@ -240,7 +240,7 @@ TEST_F(FinanceConversionTest, ADossierThatCannotBeOpenedSaysWhy)
     EXPECT_EQ(CompteElements(*societe, kAll), 12) << "the company's tables are untouched";
 }
 
-TEST(ConversionReport, JournalsAreCountedInWordsOfTheirNumber)
+TEST(FinanceConversionReportTest, JournalsAreCountedInWordsOfTheirNumber)
 {
     struct Case {
         int existants;

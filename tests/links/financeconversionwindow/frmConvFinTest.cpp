@@ -20,7 +20,7 @@
 
 namespace {
 
-class FinanceTransferWindowTest : public ShellTest {
+class frmConvFinTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ protected:
     QPointer<frmConvFin> form;
 };
 
-TEST_F(FinanceTransferWindowTest, NothingToTransferIsSaidOnlyWhenAskedFor)
+TEST_F(frmConvFinTest, NothingToTransferIsSaidOnlyWhenAskedFor)
 {
     Messages m;
     EXPECT_EQ(frmConvFin::VerifTransfert(nullptr, nomDb, true), nullptr);
@@ -77,7 +77,7 @@ TEST_F(FinanceTransferWindowTest, NothingToTransferIsSaidOnlyWhenAskedFor)
     EXPECT_EQ(m.titles[0], "Transfert vers ZUVKYB Financier");
 }
 
-TEST_F(FinanceTransferWindowTest, TheChoiceIsCheckedThenTheTickedRowsAreTransferred)
+TEST_F(frmConvFinTest, TheChoiceIsCheckedThenTheTickedRowsAreTransferred)
 {
     companyDatabase()->Execute(QStringLiteral("INSERT INTO Journaux (Code, Libelle) VALUES ('BQ1', 'Banque 1')"));
     Messages m;
@@ -108,7 +108,7 @@ TEST_F(FinanceTransferWindowTest, TheChoiceIsCheckedThenTheTickedRowsAreTransfer
     EXPECT_EQ(form->NonTransferes[0]->text(), "0");
 }
 
-TEST_F(FinanceTransferWindowTest, TextsFitAtEveryScale)
+TEST_F(frmConvFinTest, TextsFitAtEveryScale)
 {
     const QString db = nomDb;
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmConvFin"), [db] {

@@ -49,7 +49,7 @@ struct Asked {
     }};
 };
 
-class FinanceSettingsWindowTest : public ShellTest {
+class frmPrmFinancierTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -126,7 +126,7 @@ protected:
     QPointer<frmPrmFinancier> form;
 };
 
-TEST_F(FinanceSettingsWindowTest, TickingTheLinkAndGivingADossierSavesTheSettingsAndNamesTheDossier)
+TEST_F(frmPrmFinancierTest, TickingTheLinkAndGivingADossierSavesTheSettingsAndNamesTheDossier)
 {
     Asked asked;
     open();
@@ -149,7 +149,7 @@ TEST_F(FinanceSettingsWindowTest, TickingTheLinkAndGivingADossierSavesTheSetting
     EXPECT_EQ(rs->Fields(0).Value().toString(), "Entreprise Martin");
 }
 
-TEST_F(FinanceSettingsWindowTest, ChangingTheDossierCodeAsksToReplaceRenameOrCancel)
+TEST_F(frmPrmFinancierTest, ChangingTheDossierCodeAsksToReplaceRenameOrCancel)
 {
     struct Case {
         int answer;
@@ -190,7 +190,7 @@ TEST_F(FinanceSettingsWindowTest, ChangingTheDossierCodeAsksToReplaceRenameOrCan
     }
 }
 
-TEST_F(FinanceSettingsWindowTest, EmptyingTheDossierOfItsMasterDeletesItOnlyWhenConfirmed)
+TEST_F(frmPrmFinancierTest, EmptyingTheDossierOfItsMasterDeletesItOnlyWhenConfirmed)
 {
     linkedTo(QStringLiteral("FIN1"));
     Asked asked;
@@ -210,7 +210,7 @@ TEST_F(FinanceSettingsWindowTest, EmptyingTheDossierOfItsMasterDeletesItOnlyWhen
     EXPECT_EQ(form->Coche[1]->valeur(), 0);
 }
 
-TEST_F(FinanceSettingsWindowTest, AMissingFinanceProgramOffersToLocateIt)
+TEST_F(frmPrmFinancierTest, AMissingFinanceProgramOffersToLocateIt)
 {
     const QString programme = data() + QStringLiteral("Programmes/ZuvKyb/");
     ASSERT_TRUE(QDir().mkpath(programme));
@@ -248,7 +248,7 @@ TEST_F(FinanceSettingsWindowTest, AMissingFinanceProgramOffersToLocateIt)
         << "the next start finds the program there";
 }
 
-TEST_F(FinanceSettingsWindowTest, ValidatingATickedLinkWithoutDossierOffersToChangeItOrLeave)
+TEST_F(frmPrmFinancierTest, ValidatingATickedLinkWithoutDossierOffersToChangeItOrLeave)
 {
     Asked asked;
     asked.answers = {1}; // Modifier
@@ -271,7 +271,7 @@ TEST_F(FinanceSettingsWindowTest, ValidatingATickedLinkWithoutDossierOffersToCha
     EXPECT_EQ(etatFinancier().objet, nullptr);
 }
 
-TEST_F(FinanceSettingsWindowTest, QuittingAChangedLinkAsksAndPutsTheStoredOneBack)
+TEST_F(frmPrmFinancierTest, QuittingAChangedLinkAsksAndPutsTheStoredOneBack)
 {
     linkedTo(QStringLiteral("FIN1"));
     Asked asked;
@@ -291,7 +291,7 @@ TEST_F(FinanceSettingsWindowTest, QuittingAChangedLinkAsksAndPutsTheStoredOneBac
     EXPECT_EQ(stored("Dossier").toString(), "FIN1");
 }
 
-TEST_F(FinanceSettingsWindowTest, F4ListsTheFinanceDossiers)
+TEST_F(frmPrmFinancierTest, F4ListsTheFinanceDossiers)
 {
     Asked asked;
     open();
@@ -316,7 +316,7 @@ TEST_F(FinanceSettingsWindowTest, F4ListsTheFinanceDossiers)
     EXPECT_EQ(openDossier(), "FIN2");
 }
 
-TEST_F(FinanceSettingsWindowTest, TextsFitAtEveryScale)
+TEST_F(frmPrmFinancierTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmPrmFinancier"), [] {
         auto* f = new frmPrmFinancier;

@@ -19,7 +19,7 @@ protected:
 
 } // namespace
 
-TEST(PayrollProgramHelper, Hold)
+TEST(PayrollLinkProgramHelperTest, Hold)
 {
     if (!payrolltree::holdWhenAsked())
         GTEST_SKIP() << "runs only as the payroll program";
@@ -61,7 +61,7 @@ TEST_F(PayrollLinkTest, TellsAMissingFolderFromOneWithoutPayroll)
     EXPECT_EQ(ChercheBasePaye(folder(), {}).baseName, QStringLiteral("PAYESOL"));
 }
 
-TEST(PayrollVariables, KeepTheirOrderAndAnswerInAnyCase)
+TEST(PayrollLinkVariablesTest, KeepTheirOrderAndAnswerInAnyCase)
 {
     const QList<PayrollVariable> variables = VariablesPaye();
     ASSERT_EQ(variables.size(), 58);
@@ -136,7 +136,7 @@ TEST_F(PayrollLinkTest, ReportsADossierInUseMissingOrWithoutCatalogue)
     EXPECT_EQ(dossier.open(folder(), QStringLiteral("SOC04"), QStringLiteral("PAYE"), QStringLiteral("04")),
               PayrollDossier::Outcome::CannotOpen);
     {
-        payrolltree::PayrollProgram program(file, QStringLiteral("PayrollProgramHelper.Hold"));
+        payrolltree::PayrollProgram program(file, QStringLiteral("PayrollLinkProgramHelperTest.Hold"));
         EXPECT_EQ(dossier.open(folder(), QStringLiteral("SOC03"), QStringLiteral("PAYE"), QStringLiteral("03")),
                   PayrollDossier::Outcome::InUse);
         EXPECT_TRUE(dossier.reached());

@@ -118,7 +118,7 @@ private:
 
 } // namespace
 
-TEST(PayrollProgramHelper, Hold)
+TEST(HoursTransferPayrollProgramHelperTest, Hold)
 {
     if (!payrolltree::holdWhenAsked())
         GTEST_SKIP() << "runs only as the payroll program";
@@ -212,7 +212,7 @@ TEST_F(HoursTransferTest, OpeningRefusalsAreToldAndNothingIsMarked)
     const QString file = link(false, {{"[HN]", "100"}});
     book(1, d(1, 3, 2000), "[HN]", 8);
     {
-        payrolltree::PayrollProgram program(file, QStringLiteral("PayrollProgramHelper.Hold"));
+        payrolltree::PayrollProgram program(file, QStringLiteral("HoursTransferPayrollProgramHelperTest.Hold"));
         EXPECT_FALSE(openTransferDossier(*base, dossier));
     }
     ASSERT_EQ(messages.texts.size(), 2);

@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-TEST(PayrollProgramHelper, Hold)
+TEST(PayrollWindowProgramHelperTest, Hold)
 {
     if (!payrolltree::holdWhenAsked())
         GTEST_SKIP() << "runs only as the payroll program";
@@ -195,7 +195,7 @@ TEST_F(PayrollWindowTest, RefusesAFolderThatIsNotAPayrollFolder)
 TEST_F(PayrollWindowTest, ADossierHeldByThePayrollProgramIsNotOpened)
 {
     saveSettings(payroll, QStringLiteral("SOC01"), QStringLiteral("01"));
-    payrolltree::PayrollProgram program(soc01, QStringLiteral("PayrollProgramHelper.Hold"));
+    payrolltree::PayrollProgram program(soc01, QStringLiteral("PayrollWindowProgramHelperTest.Hold"));
     MessageRecorder recorder;
     open();
     ASSERT_EQ(recorder.texts.size(), 1);

@@ -24,7 +24,7 @@ const QString kFilter = QStringLiteral("ZUVKYB Financier Solva|ZURIRADA.Exe|Appl
 
 // The file the user picks tells the folder; which executable stands there
 // tells the product, whatever the case of its name, in the caller's order.
-TEST(LocateProgram, FindsTheFirstProductWhoseExecutableStandsInTheFolderChosen)
+TEST(LocateProgramTest, FindsTheFirstProductWhoseExecutableStandsInTheFolderChosen)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -58,7 +58,7 @@ TEST(LocateProgram, FindsTheFirstProductWhoseExecutableStandsInTheFolderChosen)
     }
 }
 
-TEST(LocateProgram, CancelledFindsNothing)
+TEST(LocateProgramTest, CancelledFindsNothing)
 {
     modal::ScopedResponder<OpenFileRequest> dialog([](const OpenFileRequest&) { return QString(); });
     EXPECT_FALSE(locateProgram(kTitle, kFilter, {QStringLiteral("DAVIDOVE")}));

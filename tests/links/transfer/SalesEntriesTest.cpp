@@ -68,7 +68,7 @@ SalesInvoice twoRates()
     return inv;
 }
 
-TEST(SalesEntries, AnInvoiceWithTwoVatCodes)
+TEST(SalesEntriesTest, AnInvoiceWithTwoVatCodes)
 {
     const SalesPieceResult r = ecrituresFacture(twoRates(), SalesAccounts(), rates(), 2);
     expectPiece(r.piece, {{"411000000", 570},
@@ -84,7 +84,7 @@ TEST(SalesEntries, AnInvoiceWithTwoVatCodes)
     EXPECT_EQ(r.history.at("706000000"), 300);
 }
 
-TEST(SalesEntries, ACreditNoteTakesTheOtherSides)
+TEST(SalesEntriesTest, ACreditNoteTakesTheOtherSides)
 {
     SalesInvoice inv = twoRates();
     inv.creditNote = true;
@@ -97,7 +97,7 @@ TEST(SalesEntries, ACreditNoteTakesTheOtherSides)
                           {"445700000", 30}});
 }
 
-TEST(SalesEntries, AccountsFallBackByElementTypeThenToTheDefaults)
+TEST(SalesEntriesTest, AccountsFallBackByElementTypeThenToTheDefaults)
 {
     SalesAccounts a;
     a.labour = "706100000";
@@ -114,7 +114,7 @@ TEST(SalesEntries, AccountsFallBackByElementTypeThenToTheDefaults)
         EXPECT_EQ(e[i].account, accounts[i]) << i;
 }
 
-TEST(SalesEntries, WorksArePostedWholeOrByTheirComponents)
+TEST(SalesEntriesTest, WorksArePostedWholeOrByTheirComponents)
 {
     SalesInvoice inv;
     // A work of quantity 2 made of one component of 3 × 10.
@@ -131,7 +131,7 @@ TEST(SalesEntries, WorksArePostedWholeOrByTheirComponents)
     EXPECT_DOUBLE_EQ(e[0].amount, 60);
 }
 
-TEST(SalesEntries, AProgressInvoiceSendsOnlyTheIncreasePerAccount)
+TEST(SalesEntriesTest, AProgressInvoiceSendsOnlyTheIncreasePerAccount)
 {
     SalesInvoice second;
     second.code = "FA000002";
@@ -155,7 +155,7 @@ TEST(SalesEntries, AProgressInvoiceSendsOnlyTheIncreasePerAccount)
 // Previous invoice: 1000 at 20 % and 500 at 10 %; this one: 1200 and 450.
 // One account for both rates gets one change (+150), never a debit; one
 // account per rate gets its own: +200 credited, -50 debited.
-TEST(SalesEntries, AProgressInvoiceGivesEachAccountItsOwnChange)
+TEST(SalesEntriesTest, AProgressInvoiceGivesEachAccountItsOwnChange)
 {
     struct Case {
         const char* name;
@@ -194,7 +194,7 @@ TEST(SalesEntries, AProgressInvoiceGivesEachAccountItsOwnChange)
 // Both at 20 %: 706 had 100,00 and 707 200,00. 706 falls by 20,00 (or to
 // nothing, its lines gone) while 707 rises: each account's own change, the
 // fall debited, the customer the net increase and its VAT.
-TEST(SalesEntries, AnAccountWhoseRevenueFallsIsDebitedByItsFall)
+TEST(SalesEntriesTest, AnAccountWhoseRevenueFallsIsDebitedByItsFall)
 {
     struct Case {
         const char* name;
@@ -229,7 +229,7 @@ TEST(SalesEntries, AnAccountWhoseRevenueFallsIsDebitedByItsFall)
     }
 }
 
-TEST(SalesEntries, FooterDiscountsScaleTheRevenueAndRoundingIsSpread)
+TEST(SalesEntriesTest, FooterDiscountsScaleTheRevenueAndRoundingIsSpread)
 {
     SalesInvoice inv;
     inv.lines = {line('F', 1, 100, 1, "704000000"), line('F', 1, 100, 1, "704100000"), line('F', 1, 100, 2, "704200000")};
@@ -253,7 +253,7 @@ TEST(SalesEntries, FooterDiscountsScaleTheRevenueAndRoundingIsSpread)
                           {"445720000", -9}});
 }
 
-TEST(SalesEntries, AFivePercentRetentionWithItsVat)
+TEST(SalesEntriesTest, AFivePercentRetentionWithItsVat)
 {
     SalesInvoice inv;
     inv.lines = {line('F', 1, 1000, 1, "704000000")};
@@ -283,7 +283,7 @@ TEST(SalesEntries, AFivePercentRetentionWithItsVat)
     EXPECT_EQ(ecrituresFacture(inv, a, rates(), 2).piece[4].account, "445799999");
 }
 
-TEST(SalesEntries, CompteSuffixeBuildsAnAccountOnARoot)
+TEST(SalesEntriesTest, CompteSuffixeBuildsAnAccountOnARoot)
 {
     const struct {
         const char* root;

@@ -173,7 +173,7 @@ TEST_F(SalesTransferTest, ALockedInvoiceIsNotTransferred)
 
 // A run reads the VAT codes, the customers and the suppliers once: what
 // another workstation changes between two runs is the next run's.
-class TransferBetweenRunsTest : public SalesTransferTest {
+class SalesTransferBetweenRunsTest : public SalesTransferTest {
 protected:
     void SetUp() override
     {
@@ -224,7 +224,7 @@ protected:
     QString refused;
 };
 
-TEST_F(TransferBetweenRunsTest, AccountsChangedOnAnotherWorkstationBetweenTwoRunsAreTheNextRunsOwn)
+TEST_F(SalesTransferBetweenRunsTest, AccountsChangedOnAnotherWorkstationBetweenTwoRunsAreTheNextRunsOwn)
 {
     Messages m;
     const QStringList invoice = {"411BENARD D180", "701100000 C100", "706100000 C50", "445710000 C30"};

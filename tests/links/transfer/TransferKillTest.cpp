@@ -104,7 +104,7 @@ protected:
                                                    .arg(companyDatabase()->Name(), data() + "Compta/"));
         p.setProcessEnvironment(env);
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--gtest_filter=TransferKillJob.Run")});
+        p.setArguments({QStringLiteral("--gtest_filter=TransferKillJobTest.Run")});
         p.start();
         p.waitForFinished(120000);
         return p.exitStatus() == QProcess::CrashExit;
@@ -129,7 +129,7 @@ protected:
 
 } // namespace
 
-TEST(TransferKillJob, Run)
+TEST(TransferKillJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kJob);
     if (text.isEmpty())

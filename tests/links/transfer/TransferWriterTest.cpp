@@ -323,7 +323,7 @@ TEST_F(TransferWriterTest, TheLayoutFollowsTheTargetAndTheJournalNumbering)
     EXPECT_FALSE(writer.OuvreFichierTransfert(LayoutNone, QStringLiteral("C:\\"), QString(), 2));
 }
 
-TEST(TransferText, FitsTextsAndAccounts)
+TEST(TransferWriterTextTest, FitsTextsAndAccounts)
 {
     EXPECT_EQ(CadreTexte(QString(), 3, false), "   ");
     EXPECT_EQ(CadreTexte(QStringLiteral("ABCDEF"), 4, false), "ABCD");

@@ -30,7 +30,7 @@
 
 namespace {
 
-class TransferWindowTest : public ShellTest {
+class frmTransfertCptTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ protected:
     QPointer<frmTransfertCpt> form;
 };
 
-TEST_F(TransferWindowTest, AJournalOfTheWrongTypeIsRefusedWithTheLinkMessage)
+TEST_F(frmTransfertCptTest, AJournalOfTheWrongTypeIsRefusedWithTheLinkMessage)
 {
     ASSERT_TRUE(QDir().mkpath(compta + "Soc01"));
     schema::writeDatabase(schema::comptaDatabase("01"), compta + "Soc01/COMPTA01.Mdb");
@@ -111,7 +111,7 @@ TEST_F(TransferWindowTest, AJournalOfTheWrongTypeIsRefusedWithTheLinkMessage)
     EXPECT_EQ(form->LibelleJournaux[3]->text(), "Achats");
 }
 
-TEST_F(TransferWindowTest, ATransferFileLinkWritesTheFileWithoutAskingAnyProgram)
+TEST_F(frmTransfertCptTest, ATransferFileLinkWritesTheFileWithoutAskingAnyProgram)
 {
     settings("F", compta, "", "AC");
     execute("DELETE * FROM Tva");
@@ -154,7 +154,7 @@ TEST_F(TransferWindowTest, ATransferFileLinkWritesTheFileWithoutAskingAnyProgram
     EXPECT_EQ(form->windowTitle(), "Transfert comptable");
 }
 
-TEST_F(TransferWindowTest, TextsFitAtEveryScale)
+TEST_F(frmTransfertCptTest, TextsFitAtEveryScale)
 {
     settings("F", compta, "", "AC");
     Messages m;

@@ -35,7 +35,7 @@ frmListe* filled(frmListe& list, std::initializer_list<const char*> lines)
     return &list;
 }
 
-TEST(ChoiceList, EmptyListsAndCancelledChoicesGiveZero)
+TEST(ChoiceListTest, EmptyListsAndCancelledChoicesGiveZero)
 {
     frmListe empty;
     QString chosen = QStringLiteral("x");
@@ -59,7 +59,7 @@ TEST(ChoiceList, EmptyListsAndCancelledChoicesGiveZero)
     EXPECT_EQ(list.GetChoix(QStringLiteral("Choix"), chosen), 0);
 }
 
-TEST(ChoiceList, EnterOrADoubleClickChoosesTheLine)
+TEST(ChoiceListTest, EnterOrADoubleClickChoosesTheLine)
 {
     frmListe list;
     filled(list, {"Facture d'acompte", "Facture de situation", "Facture de solde"});
@@ -93,7 +93,7 @@ TEST(ChoiceList, EnterOrADoubleClickChoosesTheLine)
     EXPECT_EQ(chosen, QStringLiteral("Facture d'acompte"));
 }
 
-TEST(ChoiceList, DeletingLinesTellsTheCallerAndTheLastOneClosesTheDialog)
+TEST(ChoiceListTest, DeletingLinesTellsTheCallerAndTheLastOneClosesTheDialog)
 {
     Owner owner;
     frmListe list;
@@ -115,7 +115,7 @@ TEST(ChoiceList, DeletingLinesTellsTheCallerAndTheLastOneClosesTheDialog)
     EXPECT_EQ(list.Liste->count(), 0);
 }
 
-TEST(ChoiceList, TheDefaultBoxMovesTheDefaultLine)
+TEST(ChoiceListTest, TheDefaultBoxMovesTheDefaultLine)
 {
     Owner owner;
     frmListe list;

@@ -38,9 +38,9 @@ struct RuleCase {
     bool holds;
 };
 
-class ColourRuleCases : public ::testing::TestWithParam<RuleCase> {};
+class ColourRulesCasesTest : public ::testing::TestWithParam<RuleCase> {};
 
-TEST_P(ColourRuleCases, HoldsAsTheRelationSays)
+TEST_P(ColourRulesCasesTest, HoldsAsTheRelationSays)
 {
     const RuleCase c = GetParam();
     const QString item = QString::fromUtf8(c.field) + QLatin1Char('\n') + QString::fromUtf8(c.relation) + QLatin1Char('\n')
@@ -51,7 +51,7 @@ TEST_P(ColourRuleCases, HoldsAsTheRelationSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Relations, ColourRuleCases,
+    Relations, ColourRulesCasesTest,
     ::testing::Values(RuleCase{"[Devis].[Etat]", "=", "S", QStringLiteral("S"), 0, true},
                       RuleCase{"[Devis].[Etat]", "=", "S", QStringLiteral("s"), 0, false},
                       RuleCase{"[Devis].[Etat]", "Comme", "s*", QStringLiteral("sa"), 0, true},
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"[Devis].[Date]", "<", "01/04/2024", QStringLiteral("S"), 0, true},
                       RuleCase{"[Devis].[Date]", "Entre", "01/01/2024,31/01/2024", QStringLiteral("S"), 0, false}));
 
-TEST(ColourRules, FirstRuleThatHoldsWinsAndRulesOutsideTheListAreDropped)
+TEST(ColourRulesTest, FirstRuleThatHoldsWinsAndRulesOutsideTheListAreDropped)
 {
     const QStringList items = {QStringLiteral("[Client].[Nom]\n=\nX\n") + QString::number(kBlue),
                                QStringLiteral("[Devis].[MontantHT]\n>\n10\n") + QString::number(kBlue),
@@ -90,7 +90,7 @@ TEST(ColourRules, FirstRuleThatHoldsWinsAndRulesOutsideTheListAreDropped)
     EXPECT_EQ(readColourRules(many).size(), kMaxColourRules);
 }
 
-TEST(ColourRules, DialogRowsBecomeContiguousRulesAndStoreAsTheyAreRead)
+TEST(ColourRulesTest, DialogRowsBecomeContiguousRulesAndStoreAsTheyAreRead)
 {
     QList<ColourRule> rows(5);
     rows[0] = ColourRule{QStringLiteral("[Devis].[Etat]"), QStringLiteral("="), QStringLiteral("S"), kRed, -1, nullptr};

@@ -309,7 +309,7 @@ TEST_F(EngineTest, TotalsFollowTheClauses)
 
 // Invoices of the customers, related to them: a list of invoices whose
 // query names nothing of the customers.
-class RelatedListTest : public ListFixture {
+class EngineRelatedListTest : public ListFixture {
 protected:
     void SetUp() override
     {
@@ -336,7 +336,7 @@ protected:
     std::unique_ptr<ListEngine> engine;
 };
 
-TEST_F(RelatedListTest, ClausesAndColumnsOnARelatedTableBringItsJoin)
+TEST_F(EngineRelatedListTest, ClausesAndColumnsOnARelatedTableBringItsJoin)
 {
     // Customers of odd numbers are DUPONT.
     engine->setClause(QStringLiteral("Client.Nom LIKE \"DUPONT*\""));

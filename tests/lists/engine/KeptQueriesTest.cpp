@@ -12,7 +12,7 @@ namespace {
 // Invoices of the customers, first without the relation that joins them:
 // the list kept the query it built on the way the relations stood, and
 // the query is built again once they change, here or on another workstation.
-class KeptQueryTest : public ListFixture, public ::testing::WithParamInterface<bool> {
+class KeptQueriesTest : public ListFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
 };
 
 // Relations changed by this workstation, then by another one.
-TEST_P(KeptQueryTest, AQueryIsBuiltAgainOnceTheRelationsChange)
+TEST_P(KeptQueriesTest, AQueryIsBuiltAgainOnceTheRelationsChange)
 {
     MessageRecorder messages;
     std::unique_ptr<ListEngine> engine;
@@ -74,7 +74,7 @@ TEST_P(KeptQueryTest, AQueryIsBuiltAgainOnceTheRelationsChange)
     EXPECT_EQ(messages.texts.size(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Workstations, KeptQueryTest, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Workstations, KeptQueriesTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Another" : "ThisOne"; });
 
 } // namespace

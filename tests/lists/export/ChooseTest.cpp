@@ -23,7 +23,7 @@ QList<lists::frmZUVListe*> openLists()
     return out;
 }
 
-TEST(ChoisitModeleExport, OpensTheExportDefinitionsOnlyForTheirListArgument)
+TEST(ChooseTest, OpensTheExportDefinitionsOnlyForTheirListArgument)
 {
     ListDatabase file{QStringLiteral("EXPORT"),
                       {{QStringLiteral("Nom"), dao::dbText, 30},

@@ -20,7 +20,7 @@ ExportColumn column(int field, int type, int size = 0, const QString& format = {
     return c;
 }
 
-TEST(ExportLine, WritesEachTextKind)
+TEST(LinesExportLineTest, WritesEachTextKind)
 {
     const QList<ExportColumn> texts = {column(0, dao::dbText, 3), column(1, dao::dbText, 4)};
     struct Case {
@@ -40,7 +40,7 @@ TEST(ExportLine, WritesEachTextKind)
         EXPECT_EQ(exportLine(c.kind, c.values, texts), c.line) << c.what;
 }
 
-TEST(ExportLine, NullsAndWidthsFollowTheFieldType)
+TEST(LinesExportLineTest, NullsAndWidthsFollowTheFieldType)
 {
     const QList<ExportColumn> columns = {column(2, dao::dbDate, 0, "dd/mm/yyyy"), column(0, dao::dbLong),
                                          column(1, dao::dbDouble)};
@@ -58,7 +58,7 @@ TEST(ExportLine, NullsAndWidthsFollowTheFieldType)
         EXPECT_EQ(fixedWidth(w.type, w.size, {}), w.width) << w.type;
 }
 
-TEST(ExportColumns, HiddenColumnsAreLeftOut)
+TEST(LinesExportColumnsTest, HiddenColumnsAreLeftOut)
 {
     QList<ListColumn> view(3);
     for (int i = 0; i < 3; ++i) {

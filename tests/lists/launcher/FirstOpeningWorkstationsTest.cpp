@@ -59,7 +59,7 @@ QString newCompany(const QTemporaryDir& dir)
     return path;
 }
 
-TEST(FirstListOpening, Job)
+TEST(FirstOpeningWorkstationsTest, Job)
 {
     const QString path = qEnvironmentVariable(kJob);
     if (path.isEmpty())
@@ -86,7 +86,7 @@ TEST(FirstListOpening, Job)
 
 // Each workstation's list opens, on a company without the views' tables as
 // on one made from the template; the list type ends with one standard view.
-TEST(FirstListOpening, SeveralWorkstationsAtOnceEachGetTheirList)
+TEST(FirstOpeningWorkstationsTest, SeveralWorkstationsAtOnceEachGetTheirList)
 {
     for (int run = 0; run < 4; ++run) {
         QTemporaryDir dir;
@@ -104,7 +104,7 @@ TEST(FirstListOpening, SeveralWorkstationsAtOnceEachGetTheirList)
             env.remove(QStringLiteral("GTEST_SHUFFLE"));
             p->setProcessEnvironment(env);
             p->setProgram(QCoreApplication::applicationFilePath());
-            p->setArguments({QStringLiteral("--gtest_filter=FirstListOpening.Job")});
+            p->setArguments({QStringLiteral("--gtest_filter=FirstOpeningWorkstationsTest.Job")});
             p->start();
             processes.push_back(std::move(p));
         }

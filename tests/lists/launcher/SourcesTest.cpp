@@ -20,7 +20,7 @@ using namespace lists;
 
 namespace {
 
-TEST(ListSources, ReadsTablesAndFieldsButNotQuotedValues)
+TEST(SourcesListSourcesTest, ReadsTablesAndFieldsButNotQuotedValues)
 {
     const QString sql = QStringLiteral(
         "SELECT ElementArt.Code, [ElementStock].[QttAppro], Left$(LettreType.Libelle, 50) FROM ElementArt "
@@ -33,7 +33,7 @@ TEST(ListSources, ReadsTablesAndFieldsButNotQuotedValues)
 }
 
 // The company template as a new company gets it.
-class TemplateListsTest : public ::testing::Test {
+class SourcesTemplateListsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -65,7 +65,7 @@ protected:
 
 // Once a list's table is declared, every field its list names must be too:
 // the gap would reach a user as the engine's "too few parameters".
-TEST_F(TemplateListsTest, EveryDeclaredTableHoldsTheFieldsItsListsName)
+TEST_F(SourcesTemplateListsTest, EveryDeclaredTableHoldsTheFieldsItsListsName)
 {
     for (const QString& code : listTypeCodes()) {
         const DefListe def = listDefinition(code, QStringLiteral("Fiche"));
@@ -76,7 +76,7 @@ TEST_F(TemplateListsTest, EveryDeclaredTableHoldsTheFieldsItsListsName)
     }
 }
 
-TEST_F(TemplateListsTest, AListOfAnUndeclaredTableSaysItIsNotAvailable)
+TEST_F(SourcesTemplateListsTest, AListOfAnUndeclaredTableSaysItIsNotAvailable)
 {
     struct Case {
         const char* code;
@@ -99,7 +99,7 @@ TEST_F(TemplateListsTest, AListOfAnUndeclaredTableSaysItIsNotAvailable)
     }
 }
 
-TEST_F(TemplateListsTest, TitleAndColumnsComeFromTheTableCaptions)
+TEST_F(SourcesTemplateListsTest, TitleAndColumnsComeFromTheTableCaptions)
 {
     OuvreListe(nullptr, QStringLiteral("MODREG"), nullptr, QStringLiteral("Complet"));
     ASSERT_EQ(openLists().size(), 1);
@@ -113,7 +113,7 @@ TEST_F(TemplateListsTest, TitleAndColumnsComeFromTheTableCaptions)
 
 // A list without a title of its own takes its table's caption; the bare
 // table name ("ElementArt") is no caption for a user.
-TEST_F(TemplateListsTest, EveryListWithoutATitleHasATableCaption)
+TEST_F(SourcesTemplateListsTest, EveryListWithoutATitleHasATableCaption)
 {
     const dao::TableDefs tables = db->TableDefs();
     for (const QString& code : listTypeCodes()) {
@@ -137,7 +137,7 @@ TEST_F(TemplateListsTest, EveryListWithoutATitleHasATableCaption)
 
 // Lists without a saved place are centred: each one opened after another
 // shows beside it, its title bar clear of the one below.
-TEST_F(TemplateListsTest, ListsOpenedOneAfterAnotherDoNotCoverEachOther)
+TEST_F(SourcesTemplateListsTest, ListsOpenedOneAfterAnotherDoNotCoverEachOther)
 {
     QList<QPoint> corners;
     for (const char* code : {"ELEMART", "ELEMOUV", "CLIENT"}) {
@@ -152,7 +152,7 @@ TEST_F(TemplateListsTest, ListsOpenedOneAfterAnotherDoNotCoverEachOther)
         EXPECT_TRUE(l->screen()->availableGeometry().contains(l->frameGeometry())) << l->windowTitle().toStdString();
 }
 
-TEST_F(TemplateListsTest, WithoutACompanyAListIsRefusedInWords)
+TEST_F(SourcesTemplateListsTest, WithoutACompanyAListIsRefusedInWords)
 {
     setCompanyDatabase(nullptr);
     MessageRecorder messages;

@@ -17,7 +17,7 @@
 namespace {
 
 // The estimates' list of a record form, printed with its view's layout.
-class ListeFicheTest : public RecordsTest {
+class ImprimeListeFicheTest : public RecordsTest {
 protected:
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
     QString previousDestination;
 };
 
-TEST_F(ListeFicheTest, PrintsTheViewWithTheDefaultDestinationProposedAndKeepsTheListInPlace)
+TEST_F(ImprimeListeFicheTest, PrintsTheViewWithTheDefaultDestinationProposedAndKeepsTheListInPlace)
 {
     startup::printEngine().destination = QStringLiteral("R");
     list->Positionne(2, 2);

@@ -254,7 +254,7 @@ TEST_F(PrintTest, ModelLayoutGivesTheColumnZonesOrTheBuiltInOneWhenItLacksTheVal
     EXPECT_TRUE(builtIn->script.contains(QStringLiteral("Pour Chaque Liste\r\n  Imprimer Détail")));
 }
 
-TEST(ListVariable, ThreeLettersOfEachWordOfTheViewName)
+TEST(PrintListVariableTest, ThreeLettersOfEachWordOfTheViewName)
 {
     EXPECT_EQ(listVariable(QStringLiteral("Liste des clients")), QStringLiteral("LisDesCli"));
     EXPECT_EQ(listVariable(QStringLiteral("AB")), QStringLiteral("Ab"));

@@ -38,7 +38,7 @@ public:
 
 // A silent edition whose script asks two parameters through the real
 // parameter window, then prints them.
-class EditionParameters : public ::testing::Test {
+class EditionParametersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ protected:
     DescriptionEdition edition;
 };
 
-TEST_F(EditionParameters, ValidatedValuesBecomeGlobalsOfTheirTypes)
+TEST_F(EditionParametersTest, ValidatedValuesBecomeGlobalsOfTheirTypes)
 {
     QString title;
     QStringList defaults;
@@ -109,7 +109,7 @@ TEST_F(EditionParameters, ValidatedValuesBecomeGlobalsOfTheirTypes)
     EXPECT_EQ(form.printed, QStringList{QStringLiteral("RECAP:251:Paris")});
 }
 
-TEST_F(EditionParameters, CancellingStopsTheEdition)
+TEST_F(EditionParametersTest, CancellingStopsTheEdition)
 {
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<frmParamQuery*>(QApplication::activeModalWidget());
@@ -121,7 +121,7 @@ TEST_F(EditionParameters, CancellingStopsTheEdition)
     EXPECT_TRUE(ImpressionArretee());
 }
 
-TEST_F(EditionParameters, CaptionsAreReadable)
+TEST_F(EditionParametersTest, CaptionsAreReadable)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmParamQuery_edition"), [] {
         auto* d = new frmParamQuery;

@@ -9,7 +9,7 @@ using namespace lists;
 
 namespace {
 
-TEST(ButtonBar, ReadsButtonsCheckBoxesAndGaps)
+TEST(DefinitionsButtonBarTest, ReadsButtonsCheckBoxesAndGaps)
 {
     const QList<BarEntry> e = splitButtons(QStringLiteral("0,&Fermer,Ech,27,2;;25,&Trop,F3,114,0:Pic;3,Coche,1,0;13,F&amille,F4,115,0:2000,1"));
     ASSERT_EQ(e.size(), 5);
@@ -25,7 +25,7 @@ TEST(ButtonBar, ReadsButtonsCheckBoxesAndGaps)
     EXPECT_TRUE(e[4].modifies);
 }
 
-TEST(ButtonBar, ClosingOnlyBars)
+TEST(DefinitionsButtonBarTest, ClosingOnlyBars)
 {
     EXPECT_TRUE(isCloseOnlyBar(splitButtons(QStringLiteral("0,&Fermer,Ech,27,2"))));
     EXPECT_TRUE(isCloseOnlyBar(splitButtons(QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1"))));
@@ -42,9 +42,9 @@ struct QuestionCase {
     const char* text;
 };
 
-class Questions : public ::testing::TestWithParam<QuestionCase> {};
+class DefinitionsQuestionsTest : public ::testing::TestWithParam<QuestionCase> {};
 
-TEST_P(Questions, AgreeInNumberAndGender)
+TEST_P(DefinitionsQuestionsTest, AgreeInNumberAndGender)
 {
     const QuestionCase c = GetParam();
     const DeleteQuestion q = makeDeleteQuestion(QString::fromUtf8(c.action), QString::fromUtf8(c.noun), c.feminine, c.selected, true, c.all);
@@ -53,7 +53,7 @@ TEST_P(Questions, AgreeInNumberAndGender)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    French, Questions,
+    French, DefinitionsQuestionsTest,
     ::testing::Values(
         QuestionCase{"suppression", "article", false, 3, false, "?#Confirmez-vous la suppression@des 3 articles sélectionnés ?"},
         QuestionCase{"suppression", "article", false, 1, false, "?#Confirmez-vous la suppression@de l'article sélectionné ?"},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuestionCase{"impression", "fiche client", true, 0, true,
                      "?#Confirmez-vous la impression@de toutes les fiches clients de la liste ?"}));
 
-TEST(Questions, EmptyListRefusesAndAddedTextFollows)
+TEST(DefinitionsQuestionsTest, EmptyListRefusesAndAddedTextFollows)
 {
     DeleteQuestion q = makeDeleteQuestion(QStringLiteral("suppression"), QStringLiteral("devis"), false, 0, false);
     EXPECT_FALSE(q.possible);
@@ -77,7 +77,7 @@ TEST(Questions, EmptyListRefusesAndAddedTextFollows)
     EXPECT_EQ(q.texte, QStringLiteral("?#Confirmez-vous la suppression@du devis sélectionné ?\r\rAttention."));
 }
 
-TEST(ListDefinitions, ModesAndFamilyRule)
+TEST(DefinitionsListDefinitionsTest, ModesAndFamilyRule)
 {
     DefListe d = listDefinition(QStringLiteral("elemart"), QStringLiteral("Recherche"));
     EXPECT_EQ(d.boutons, QStringLiteral("1,&Fermer,Ech,27,2;0,&Valider,Ent,13,1;;13,F&amille,F4,115,0:2000;;10,Fourniture,0;11,M.O.,0;12,Matériels,0"));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ListeExports, OnlyTheExportListIsDefined)
+TEST(ExportsTest, OnlyTheExportListIsDefined)
 {
     lists::DefListe d;
     lists::ListeExports(QStringLiteral("export"), d);

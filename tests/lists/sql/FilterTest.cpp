@@ -60,9 +60,9 @@ struct RowCase {
     const char* condition;
 };
 
-class FilterRows : public FilterTest, public ::testing::WithParamInterface<RowCase> {};
+class FilterRowsTest : public FilterTest, public ::testing::WithParamInterface<RowCase> {};
 
-TEST_P(FilterRows, GiveTheCondition)
+TEST_P(FilterRowsTest, GiveTheCondition)
 {
     const RowCase c = GetParam();
     QString from = QStringLiteral("Devis");
@@ -73,7 +73,7 @@ TEST_P(FilterRows, GiveTheCondition)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Operators, FilterRows,
+    Operators, FilterRowsTest,
     ::testing::Values(RowCase{"Devis.Montant", "Entre", "100,200", " (Devis.Montant BETWEEN 100 AND 200)"},
                       RowCase{"[Devis].[Date]", "entre", "01/01/1999, 31/12/1999",
                               " ([Devis].[Date] BETWEEN #01/01/1999# AND #12/31/1999#)"},
@@ -163,9 +163,9 @@ struct PriorityCase {
     bool sort, criteria, search;
 };
 
-class PriorityCases : public FilterTest, public ::testing::WithParamInterface<PriorityCase> {};
+class FilterPriorityCasesTest : public FilterTest, public ::testing::WithParamInterface<PriorityCase> {};
 
-TEST_P(PriorityCases, BitsFollowThePositionsOfTheValues)
+TEST_P(FilterPriorityCasesTest, BitsFollowThePositionsOfTheValues)
 {
     const PriorityCase c = GetParam();
     DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), c.values);
@@ -174,7 +174,7 @@ TEST_P(PriorityCases, BitsFollowThePositionsOfTheValues)
     EXPECT_EQ(LitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), kSearchPriority), c.search);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, PriorityCases,
+INSTANTIATE_TEST_SUITE_P(Masks, FilterPriorityCasesTest,
                          ::testing::Values(PriorityCase{{}, true, true, true}, PriorityCase{{2, 1, 0}, true, true, true},
                                            PriorityCase{{0, 5, 5}, true, false, false},
                                            PriorityCase{{5, 5, 2}, false, false, true}));

@@ -14,9 +14,9 @@ struct LiteralCase {
     const char* literal;
 };
 
-class LiteralTable : public ::testing::TestWithParam<LiteralCase> {};
+class LiteralsTableTest : public ::testing::TestWithParam<LiteralCase> {};
 
-TEST_P(LiteralTable, WritesTheEngineLiteral)
+TEST_P(LiteralsTableTest, WritesTheEngineLiteral)
 {
     const LiteralCase c = GetParam();
     int type = c.type;
@@ -26,7 +26,7 @@ TEST_P(LiteralTable, WritesTheEngineLiteral)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, LiteralTable,
+    Values, LiteralsTableTest,
     ::testing::Values(LiteralCase{"31/12/1999", dao::dbDate, "#12/31/1999#"},
                       LiteralCase{"", dao::dbDate, "NULL"},
                       LiteralCase{"null", dao::dbDate, "NULL"},
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LiteralCase{"99999", dao::dbInteger, "\"99999\""},
                       LiteralCase{"300", dao::dbByte, "\"300\""}));
 
-TEST(Parameters, BracketedNameIsRegisteredWithTheFieldType)
+TEST(LiteralsParametersTest, BracketedNameIsRegisteredWithTheFieldType)
 {
     ParameterTable params;
     int type = dao::dbText;
@@ -62,7 +62,7 @@ TEST(Parameters, BracketedNameIsRegisteredWithTheFieldType)
     EXPECT_EQ(parametersText(params), QStringLiteral("[Nom client] Text, Prix Double, DateDeb DateTime"));
 }
 
-TEST(Parameters, ANameThatWouldLeaveItsBracketsIsQuotedInstead)
+TEST(LiteralsParametersTest, ANameThatWouldLeaveItsBracketsIsQuotedInstead)
 {
     ParameterTable params;
     int type = dao::dbLong;
@@ -70,7 +70,7 @@ TEST(Parameters, ANameThatWouldLeaveItsBracketsIsQuotedInstead)
     EXPECT_TRUE(params.isEmpty());
 }
 
-TEST(Parameters, TableKeepsAtMost51Names)
+TEST(LiteralsParametersTest, TableKeepsAtMost51Names)
 {
     ParameterTable params;
     for (int i = 0; i < 60; ++i)
@@ -78,7 +78,7 @@ TEST(Parameters, TableKeepsAtMost51Names)
     EXPECT_EQ(params.count(), 51);
 }
 
-TEST(ExtraitValeurSql, ReadsLiteralsBack)
+TEST(LiteralsExtraitValeurSqlTest, ReadsLiteralsBack)
 {
     QString date = QStringLiteral("#12/31/1999#");
     EXPECT_EQ(ExtraitValeurSql(date), QStringLiteral("31/12/1999"));

@@ -14,7 +14,7 @@ int tenEach(const QString& text)
     return int(text.size()) * 10;
 }
 
-TEST(ParamQueryValuesTest, FieldWidthsFollowTheFormat)
+TEST(ParamValuesTest, FieldWidthsFollowTheFormat)
 {
     struct Case {
         int type;
@@ -34,7 +34,7 @@ TEST(ParamQueryValuesTest, FieldWidthsFollowTheFormat)
         EXPECT_EQ(CalcLargeur(c.type, QString::fromUtf8(c.format), tenEach), c.width) << c.format;
 }
 
-TEST(ParamQueryValuesTest, TypedValuesAreCheckedAndConverted)
+TEST(ParamValuesTest, TypedValuesAreCheckedAndConverted)
 {
     EXPECT_EQ(parameterTypeError(8, QStringLiteral("Début"), QStringLiteral("abc")),
               QStringLiteral("!#Le paramètre \"Début\" doit être de type Date."));
@@ -49,7 +49,7 @@ TEST(ParamQueryValuesTest, TypedValuesAreCheckedAndConverted)
     EXPECT_EQ(parameterValue(10, QStringLiteral(" a ")), QVariant(QStringLiteral(" a ")));
 }
 
-TEST(ParamQueryValuesTest, LastValuesAreKeptByNameWhateverTheCase)
+TEST(ParamValuesTest, LastValuesAreKeptByNameWhateverTheCase)
 {
     forgetParameterValues();
     keepParameterValue(QStringLiteral("DateDeb"), QStringLiteral("01/02/24"));

@@ -14,7 +14,7 @@ const QString kQuery = QStringLiteral("PARAMETERS [Date début] DateTime, Code T
                                       "SELECT * FROM Devis WHERE DateDevis >= [Date début] AND Client = Code "
                                       "AND Total > [Montant] AND Nom = \"Code\"");
 
-TEST(QueryParameters, DeclarationsGiveNamesAndTypeCodes)
+TEST(QueryParametersTest, DeclarationsGiveNamesAndTypeCodes)
 {
     const QList<QueryParameter> list = readParameterDeclarations(
         kParameters + QStringLiteral(", N Integer, O Byte, P Long, Q Single, R Double"));
@@ -35,7 +35,7 @@ TEST(QueryParameters, DeclarationsGiveNamesAndTypeCodes)
 
 // The values go in as literals of their type, bracketed or bare names
 // alike; a quoted "Code" stays a text.
-TEST(QueryParameters, AnsweredValuesReplaceTheNames)
+TEST(QueryParametersTest, AnsweredValuesReplaceTheNames)
 {
     QString caption;
     modal::ScopedResponder<ParamQueryRequest> dialog([&](const ParamQueryRequest& r) {
@@ -49,7 +49,7 @@ TEST(QueryParameters, AnsweredValuesReplaceTheNames)
                                 "AND Total >  12.5  AND Nom = \"Code\""));
 }
 
-TEST(QueryParameters, SilentCancelledAndMissingDialog)
+TEST(QueryParametersTest, SilentCancelledAndMissingDialog)
 {
     QString q = kQuery;
     EXPECT_TRUE(SaisitParametresRequete(q, kParameters, nullptr, QString(), true));

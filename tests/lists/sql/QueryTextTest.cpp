@@ -10,7 +10,7 @@ using namespace lists;
 
 namespace {
 
-TEST(DecoupeMot, FindsWholeWordsOutsideLiteralsAndParentheses)
+TEST(QueryTextDecoupeMotTest, FindsWholeWordsOutsideLiteralsAndParentheses)
 {
     EXPECT_EQ(DecoupeMot(QStringLiteral("SELECT a FROM b"), QStringLiteral("from")), 10);
     EXPECT_EQ(DecoupeMot(QStringLiteral("SELECT FROMAGE FROM b"), QStringLiteral("FROM")), 16);
@@ -24,7 +24,7 @@ TEST(DecoupeMot, FindsWholeWordsOutsideLiteralsAndParentheses)
 
 // The upper case of "ß" is two letters: positions must stay those of the
 // text typed, and the literal that follows must stay a literal.
-TEST(DecoupeMot, PositionsAfterAnEszettAreThoseOfTheText)
+TEST(QueryTextDecoupeMotTest, PositionsAfterAnEszettAreThoseOfTheText)
 {
     EXPECT_EQ(DecoupeMot(QStringLiteral("x = 'ßßßßß' AND y = 'FROM' FROM t"), QStringLiteral("FROM")), 28);
     QueryParts p = DecoupeRequete(QStringLiteral("SELECT Nom FROM Clients WHERE Ville = 'Gießen' ORDER BY Nom"));
@@ -33,7 +33,7 @@ TEST(DecoupeMot, PositionsAfterAnEszettAreThoseOfTheText)
     EXPECT_EQ(p.orderBy, QStringLiteral("Nom"));
 }
 
-TEST(DecoupeRequete, SplitsQueryWithSubSelect)
+TEST(QueryTextDecoupeRequeteTest, SplitsQueryWithSubSelect)
 {
     QString q = QStringLiteral("  SELECT a, (SELECT b FROM c) AS d FROM e WHERE f ORDER BY g;\r\n");
     QueryParts p;
@@ -45,7 +45,7 @@ TEST(DecoupeRequete, SplitsQueryWithSubSelect)
     EXPECT_EQ(p.orderBy, QStringLiteral("g"));
 }
 
-TEST(DecoupeRequete, ParametersClausesAndMissingParts)
+TEST(QueryTextDecoupeRequeteTest, ParametersClausesAndMissingParts)
 {
     QueryParts p = DecoupeRequete(QStringLiteral("PARAMETERS [Date début] DateTime, X Long; SELECT * FROM Devis WHERE Devis.Date >= [Date début]"));
     EXPECT_EQ(p.parametersClause, QStringLiteral("[Date début] DateTime, X Long"));
@@ -67,7 +67,7 @@ TEST(DecoupeRequete, ParametersClausesAndMissingParts)
     EXPECT_EQ(p.orderBy, QStringLiteral("a"));
 }
 
-TEST(LitColonneCalculee, TellsExpressionsFromFields)
+TEST(QueryTextLitColonneCalculeeTest, TellsExpressionsFromFields)
 {
     const QString q = QStringLiteral("SELECT ElementArt.Code, (ElementStock.QttAppro-ElementStock.QttConso) as [Quantité Stock], "
                                      "IIf(a, 1, 2) AS x, Client.Nom FROM ElementArt");
@@ -81,14 +81,14 @@ TEST(LitColonneCalculee, TellsExpressionsFromFields)
     EXPECT_FALSE(LitColonneCalculee(q, 4));
 }
 
-TEST(EncadreNomChamp, BracketsNamesWithBlankOrDegree)
+TEST(QueryTextEncadreNomChampTest, BracketsNamesWithBlankOrDegree)
 {
     EXPECT_EQ(EncadreNomChamp(QStringLiteral("Client"), QStringLiteral("Nom")), QStringLiteral("Client.Nom"));
     EXPECT_EQ(EncadreNomChamp(QStringLiteral(" Ma table "), QStringLiteral("N° pièce")), QStringLiteral("[Ma table].[N° pièce]"));
     EXPECT_EQ(EncadreNomChamp(QStringLiteral("[Ma table]"), QStringLiteral("N°")), QStringLiteral("[Ma table].[N°]"));
 }
 
-TEST(RemplaceTexte, IgnoresCaseAndResumesAfterTheReplacement)
+TEST(QueryTextRemplaceTexteTest, IgnoresCaseAndResumesAfterTheReplacement)
 {
     QString t = QStringLiteral("a  b  c");
     RemplaceTexte(t, QStringLiteral("  "), QStringLiteral(" "));
@@ -98,7 +98,7 @@ TEST(RemplaceTexte, IgnoresCaseAndResumesAfterTheReplacement)
     EXPECT_EQ(u, QStringLiteral("Select xx from T"));
 }
 
-TEST(normaliseQuery, LeavesQuotedLiteralsAsTyped)
+TEST(QueryTextNormaliseQueryTest, LeavesQuotedLiteralsAsTyped)
 {
     EXPECT_EQ(normaliseQuery(QStringLiteral("SELECT  a,\r\nb FROM [T]  WHERE Nom = \"A  B\" AND x = 'c  d'")),
               QStringLiteral("SELECT a, b FROM [T] WHERE Nom = \"A  B\" AND x = 'c  d'"));
@@ -112,16 +112,16 @@ struct ClauseCase {
     const char* expected;
 };
 
-class InsertionTable : public ::testing::TestWithParam<ClauseCase> {};
+class QueryTextInsertionTableTest : public ::testing::TestWithParam<ClauseCase> {};
 
-TEST_P(InsertionTable, KeepsTheQuerysOwnCondition)
+TEST_P(QueryTextInsertionTableTest, KeepsTheQuerysOwnCondition)
 {
     const ClauseCase c = GetParam();
     EXPECT_EQ(insertClause(QString::fromUtf8(c.query), QString::fromUtf8(c.clause)), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Queries, InsertionTable,
+    Queries, QueryTextInsertionTableTest,
     ::testing::Values(
         ClauseCase{"SELECT a FROM t WHERE x = 1 OR y = 2 ORDER BY a", "z = 3",
                    "SELECT a FROM t WHERE (x = 1 OR y = 2) AND (z = 3) ORDER BY a"},
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "SELECT a FROM t WHERE (b IN (SELECT c FROM u WHERE d = 1)) AND (z = 3) ORDER BY a"},
         ClauseCase{"SELECT a FROM t", "", "SELECT a FROM t"}));
 
-TEST(CombineClauses, OwnerRestrictionSurvivesAnOrFilter)
+TEST(QueryTextCombineClausesTest, OwnerRestrictionSurvivesAnOrFilter)
 {
     EXPECT_EQ(CombineClauses(QString(), QString()), QString());
     EXPECT_EQ(CombineClauses(QStringLiteral("Type = 'F'"), QString()), QStringLiteral("Type = 'F'"));
@@ -142,7 +142,7 @@ TEST(CombineClauses, OwnerRestrictionSurvivesAnOrFilter)
               QStringLiteral("(Type = 'F' OR Type = 'A') AND (a OR b)"));
 }
 
-TEST(QueryClauses, DistinctRowMemoSortAndFirstSortItem)
+TEST(QueryTextClausesTest, DistinctRowMemoSortAndFirstSortItem)
 {
     EXPECT_EQ(insertDistinctRow(QStringLiteral("SELECT a FROM t")), QStringLiteral("SELECT DISTINCTROW a FROM t"));
     EXPECT_EQ(sortOnMemos(QStringLiteral("SELECT a FROM t ORDER BY t.Note DESC, t.Code"), {QStringLiteral("T.NOTE")}),
@@ -166,9 +166,9 @@ struct SearchCase {
     const char* condition;
 };
 
-class QuickSearchTable : public ::testing::TestWithParam<SearchCase> {};
+class QueryTextQuickSearchTableTest : public ::testing::TestWithParam<SearchCase> {};
 
-TEST_P(QuickSearchTable, BuildsTheCondition)
+TEST_P(QueryTextQuickSearchTableTest, BuildsTheCondition)
 {
     const SearchCase c = GetParam();
     SearchColumn col{QString::fromUtf8(c.table), QString::fromUtf8(c.field), QString::fromUtf8(c.field), c.type, c.size};
@@ -176,7 +176,7 @@ TEST_P(QuickSearchTable, BuildsTheCondition)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Columns, QuickSearchTable,
+    Columns, QueryTextQuickSearchTableTest,
     ::testing::Values(SearchCase{"Client", "Nom", dao::dbText, 35, "DUP", "Client.Nom LIKE \"DUP*\""},
                       SearchCase{"Client", "Nom", dao::dbText, 35, "D?P", "Client.Nom LIKE \"D?P\""},
                       SearchCase{"Client", "Code", dao::dbText, 3, "DUPONT", "Client.Code LIKE \"DUP\""},
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"Client", "Nom", dao::dbText, 35, "O\"N", "Client.Nom LIKE \"O\"\"N*\""},
                       SearchCase{"", "Quantité Stock", dao::dbDouble, 8, "Abc", "[Quantité Stock] = \"Abc\""}));
 
-TEST(QuickSearch, NotFoundMessageAndStarQueries)
+TEST(QueryTextQuickSearchTest, NotFoundMessageAndStarQueries)
 {
     EXPECT_EQ(notFoundMessage(QStringLiteral("DUP")), QStringLiteral("i#\"DUP\" non trouvé."));
     EXPECT_TRUE(RechercheEtoile(QStringLiteral("SELECT * FROM Client")));

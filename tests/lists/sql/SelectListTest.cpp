@@ -12,7 +12,7 @@ namespace {
 const QString kList = QStringLiteral(
     "[Client].[Code], IIf([Solde] > 0, \"Dû, à relancer\", \"\") AS Etat, [Client Ref].[N° fax] AS Fax, Client.Nom");
 
-TEST(SelectListSurgery, MovesWholeItemsWhateverTheyHold)
+TEST(SelectListTest, MovesWholeItemsWhateverTheyHold)
 {
     struct Case {
         const char* what;
@@ -47,7 +47,7 @@ TEST(SelectListSurgery, MovesWholeItemsWhateverTheyHold)
         EXPECT_EQ(c.result, c.expected) << c.what;
 }
 
-TEST(SelectListSurgery, ReplacesTheListAndTheSortOfAQuery)
+TEST(SelectListTest, ReplacesTheListAndTheSortOfAQuery)
 {
     const QString q = QStringLiteral("SELECT DISTINCT Client.Code, Client.Nom FROM Client WHERE Client.Nom = \"A, FROM\" ORDER BY Client.Code");
     EXPECT_EQ(replaceSelectList(q, QStringLiteral("Client.Nom")),

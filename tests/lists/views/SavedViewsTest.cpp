@@ -15,7 +15,7 @@ using namespace lists;
 
 namespace {
 
-class ViewsTest : public ::testing::Test {
+class SavedViewsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -33,14 +33,14 @@ protected:
     std::shared_ptr<dao::Database> db;
 };
 
-TEST(TabLists, EncodeAndDecode)
+TEST(SavedViewsTabListsTest, EncodeAndDecode)
 {
     EXPECT_EQ(joinTabList({QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")}), QStringLiteral("120\t0\t85\t"));
     EXPECT_EQ(splitTabList(QStringLiteral("120\t0\t85\tjunk")), (QStringList{QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")}));
     EXPECT_TRUE(splitTabList(QString()).isEmpty());
 }
 
-TEST_F(ViewsTest, MissingTablesAreCreatedWithTheirIndexesAndStandardView)
+TEST_F(SavedViewsTest, MissingTablesAreCreatedWithTheirIndexesAndStandardView)
 {
     ASSERT_TRUE(CreeTablesVues(db.get()));
     const dao::TableDef views = db->TableDefs()[QStringLiteral("SysVues")];
@@ -58,7 +58,7 @@ TEST_F(ViewsTest, MissingTablesAreCreatedWithTheirIndexesAndStandardView)
     EXPECT_EQ(views.RecordCount(), 1);
 }
 
-TEST_F(ViewsTest, OlderViewsTableGetsLinesPerRecordWithoutLosingRows)
+TEST_F(SavedViewsTest, OlderViewsTableGetsLinesPerRecordWithoutLosingRows)
 {
     db->Execute(QStringLiteral("CREATE TABLE SysVues (TypeVue TEXT(10), [Table] TEXT(30), Nom TEXT(50), ID COUNTER, Modifiable BIT, "
                                "Largeurs MEMO, Titres MEMO, Formats MEMO, Couleurs MEMO, [Défaut] BIT, Sql MEMO, ColFixe BYTE, "
@@ -71,11 +71,11 @@ TEST_F(ViewsTest, OlderViewsTableGetsLinesPerRecordWithoutLosingRows)
     EXPECT_EQ(views.RecordCount(), 1);
 }
 
-class ViewsWithRows : public ViewsTest {
+class SavedViewsWithRowsTest : public SavedViewsTest {
 protected:
     void SetUp() override
     {
-        ViewsTest::SetUp();
+        SavedViewsTest::SetUp();
         ASSERT_TRUE(CreeTablesVues(db.get()));
         add(QStringLiteral("ARTICLE"), QStringLiteral("Zeta"), false);
         add(QStringLiteral("ARTICLE"), QStringLiteral("Alpha"), false);
@@ -96,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(ViewsWithRows, DefaultViewOrFirstInDefaultIndexOrder)
+TEST_F(SavedViewsWithRowsTest, DefaultViewOrFirstInDefaultIndexOrder)
 {
     EXPECT_EQ(readView(db.get(), QStringLiteral("DEVIS"), -1).nom, QStringLiteral("Mes devis"));
     const SavedView first = readView(db.get(), QStringLiteral("ARTICLE"), -1);
@@ -106,7 +106,7 @@ TEST_F(ViewsWithRows, DefaultViewOrFirstInDefaultIndexOrder)
     EXPECT_FALSE(readView(db.get(), QStringLiteral("DEVIS"), 999).found);
 }
 
-TEST_F(ViewsWithRows, LayoutIsWrittenAndReadBack)
+TEST_F(SavedViewsWithRowsTest, LayoutIsWrittenAndReadBack)
 {
     SavedView v = readView(db.get(), QStringLiteral("DEVIS"), -1);
     v.largeurs = {QStringLiteral("120"), QStringLiteral("0"), QStringLiteral("85")};
@@ -131,7 +131,7 @@ TEST_F(ViewsWithRows, LayoutIsWrittenAndReadBack)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-TEST_F(ViewsWithRows, ViewDeletedElsewhereIsReportedAsAFailure)
+TEST_F(SavedViewsWithRowsTest, ViewDeletedElsewhereIsReportedAsAFailure)
 {
     SavedView v = readView(db.get(), QStringLiteral("DEVIS"), -1);
     auto other = OuvreBase({path});
@@ -144,7 +144,7 @@ TEST_F(ViewsWithRows, ViewDeletedElsewhereIsReportedAsAFailure)
     FermeBase(other);
 }
 
-TEST_F(ViewsWithRows, LockedLayoutsAreNotWritten)
+TEST_F(SavedViewsWithRowsTest, LockedLayoutsAreNotWritten)
 {
     SavedView v = readView(db.get(), QStringLiteral("DEVIS"), -1);
     v.titres = {QStringLiteral("X")};
@@ -155,7 +155,7 @@ TEST_F(ViewsWithRows, LockedLayoutsAreNotWritten)
 
 // A view read again after a change to the views table shows the change,
 // whoever made it, and one rolled back no longer shows.
-TEST_F(ViewsWithRows, ViewReadAgainShowsEveryChangeToTheTable)
+TEST_F(SavedViewsWithRowsTest, ViewReadAgainShowsEveryChangeToTheTable)
 {
     const QString renamed = QStringLiteral("UPDATE SysVues SET Nom = 'Renommée' WHERE TypeVue = 'DEVIS'");
     struct Case {
@@ -201,7 +201,7 @@ TEST_F(ViewsWithRows, ViewReadAgainShowsEveryChangeToTheTable)
 
 // Two files made alike and opened alike: their views tables stand at the
 // same stamp, yet each gives its own view.
-TEST(ViewsOfTwoFiles, EachFileGivesItsOwnView)
+TEST(SavedViewsOfTwoFilesTest, EachFileGivesItsOwnView)
 {
     QTemporaryDir dir;
     std::vector<std::shared_ptr<dao::Database>> files;
@@ -221,7 +221,7 @@ TEST(ViewsOfTwoFiles, EachFileGivesItsOwnView)
         FermeBase(file);
 }
 
-TEST(ViewErrors, MessagesByErrorNumber)
+TEST(SavedViewsErrorsTest, MessagesByErrorNumber)
 {
     struct Case {
         int error;
@@ -241,7 +241,7 @@ TEST(ViewErrors, MessagesByErrorNumber)
     EXPECT_EQ(messages.shown[0].text(), QStringLiteral("Champ trop petit"));
 }
 
-TEST_F(ViewsTest, PlacesPerWorkstationWithSharedFallback)
+TEST_F(SavedViewsTest, PlacesPerWorkstationWithSharedFallback)
 {
     ASSERT_TRUE(CreeTablesVues(db.get()));
     const QString form = QStringLiteral("frmDFEntete");

@@ -11,7 +11,7 @@ using namespace lists;
 
 // Every picture number a list's button bar names has its picture in the
 // installed theme, so no button of a list stands without one.
-TEST(ListButtonPictures, EveryPictureNumberOfEveryListBarHasItsPicture)
+TEST(ButtonPicturesTest, EveryPictureNumberOfEveryListBarHasItsPicture)
 {
     ASSERT_FALSE(icons::themeFolder().isEmpty()) << "the icon theme is not installed";
     const QStringList modes{"Info",    "Imprimer", "Unique",  "Selection",  "Recherche",    "Ouvrir",

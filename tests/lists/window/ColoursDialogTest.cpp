@@ -53,7 +53,7 @@ void fillRow(frmCouleurs* d, int row, int pick, const QString& relation, const Q
     QTest::mouseClick(d->paletteCell(cell), Qt::LeftButton);
 }
 
-class ColoursTest : public ListFixture {
+class ColoursDialogTest : public ListFixture {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ protected:
     QPointer<frmZUVListe> window;
 };
 
-TEST_F(ColoursTest, RulesChosenInTheDialogColourTheLinesAndAreStoredWithTheView)
+TEST_F(ColoursDialogTest, RulesChosenInTheDialogColourTheLinesAndAreStoredWithTheView)
 {
     frmZUVListe* w = open();
     onModal<frmCouleurs>([](frmCouleurs* d) {
@@ -143,7 +143,7 @@ TEST_F(ColoursTest, RulesChosenInTheDialogColourTheLinesAndAreStoredWithTheView)
     EXPECT_EQ(w->engine().colourRules().size(), 2);
 }
 
-TEST_F(ColoursTest, TextsFitAtEveryScale)
+TEST_F(ColoursDialogTest, TextsFitAtEveryScale)
 {
     const QStringList problems =
         formtexts::renderAndCheck(QStringLiteral("frmCouleurs"), [] { return new frmCouleurs; }, {}, {100, 150});

@@ -38,7 +38,7 @@ void setCaption(dao::TableDef td, const QString& field, const QString& caption)
 // Devis(Numero key, CodeClient, Montant, Photo, Interne without caption),
 // Client(Code, Nom) linked by Client.Code = Devis.CodeClient, and
 // NoteDevis(Numero, Texte) one-to-one from Devis.Numero.
-class PickerTest : public ::testing::Test {
+class FieldPickerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -108,7 +108,7 @@ protected:
 
 // Data arrive from a file system that ignores case: the file is found
 // whatever the case of its name.
-TEST(PredefinedParameters, AreOfferedWhateverTheCaseOfTheirFileName)
+TEST(FieldPickerPredefinedParametersTest, AreOfferedWhateverTheCaseOfTheirFileName)
 {
     for (const char* name : {"ParamDef.Mdb", "paramdef.mdb", "PARAMDEF.MDB"}) {
         SCOPED_TRACE(name);
@@ -123,7 +123,7 @@ TEST(PredefinedParameters, AreOfferedWhateverTheCaseOfTheirFileName)
     }
 }
 
-TEST_F(PickerTest, OffersTheMainTableThenItsRelatedTables)
+TEST_F(FieldPickerTest, OffersTheMainTableThenItsRelatedTables)
 {
     picker.NomTable(QStringLiteral("Devis"));
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Devis"));
@@ -133,7 +133,7 @@ TEST_F(PickerTest, OffersTheMainTableThenItsRelatedTables)
                                     "", "Notes", "   Texte"}));
 }
 
-TEST_F(PickerTest, ARelatedTablesLinkingFieldReturnsTheMainTablesField)
+TEST_F(FieldPickerTest, ARelatedTablesLinkingFieldReturnsTheMainTablesField)
 {
     picker.NomTable(QStringLiteral("Devis"));
     showPicker();
@@ -149,7 +149,7 @@ TEST_F(PickerTest, ARelatedTablesLinkingFieldReturnsTheMainTablesField)
     EXPECT_EQ(target.text(), QStringLiteral("Client du devis"));
 }
 
-TEST_F(PickerTest, TablesGivenByTheCallerAreOfferedWithoutLinking)
+TEST_F(FieldPickerTest, TablesGivenByTheCallerAreOfferedWithoutLinking)
 {
     picker.NomTable(QStringLiteral("Devis"), {QStringLiteral("Client"), QStringLiteral(" ")});
     EXPECT_EQ(lines().mid(3), (QStringList{"", "Clients", "   Code client", "   Nom"}));
@@ -159,7 +159,7 @@ TEST_F(PickerTest, TablesGivenByTheCallerAreOfferedWithoutLinking)
     EXPECT_EQ(target.text(), QStringLiteral("Code client (Clients)"));
 }
 
-TEST_F(PickerTest, InListBoxModeItStaysOpenAndEachChosenLineMovesOver)
+TEST_F(FieldPickerTest, InListBoxModeItStaysOpenAndEachChosenLineMovesOver)
 {
     QListWidget box;
     QStringList chosen;
@@ -182,7 +182,7 @@ TEST_F(PickerTest, InListBoxModeItStaysOpenAndEachChosenLineMovesOver)
     EXPECT_FALSE(picker.isVisible());
 }
 
-TEST_F(PickerTest, ColumnsOfAListHonourThePriorityAndTheSearchFlag)
+TEST_F(FieldPickerTest, ColumnsOfAListHonourThePriorityAndTheSearchFlag)
 {
     DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Montant"), {-1, -1, 2});
     DefinitProprieteChamp(db.get(), QStringLiteral("Devis"), QStringLiteral("Numero"), {0, -1, -1});
@@ -203,7 +203,7 @@ TEST_F(PickerTest, ColumnsOfAListHonourThePriorityAndTheSearchFlag)
 }
 
 // The list window's own uses: adding a column and choosing the search column.
-class ListPickerTest : public ListFixture {
+class FieldPickerListPickerTest : public ListFixture {
 protected:
     void SetUp() override
     {
@@ -263,7 +263,7 @@ protected:
     QPointer<frmZUVListe> window;
 };
 
-TEST_F(ListPickerTest, AddingAColumnOffersTheTablesFields)
+TEST_F(FieldPickerListPickerTest, AddingAColumnOffersTheTablesFields)
 {
     frmZUVListe* w = open();
     ASSERT_FALSE(frmZUVListe::fieldPicker);
@@ -275,7 +275,7 @@ TEST_F(ListPickerTest, AddingAColumnOffersTheTablesFields)
     EXPECT_EQ(w->engine().columns()[2].sourceField, QStringLiteral("Solde"));
 }
 
-TEST_F(ListPickerTest, TheSearchColumnIsChosenAmongTheSearchFields)
+TEST_F(FieldPickerListPickerTest, TheSearchColumnIsChosenAmongTheSearchFields)
 {
     frmZUVListe* w = open();
     QStringList seen;

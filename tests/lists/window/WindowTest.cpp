@@ -226,7 +226,7 @@ TEST_F(WindowTest, ChosenRowsAreTheMarkedOnesElseTheCurrentOne)
 }
 
 // A customer form's answer to the delete button of its list.
-class DeleteTest : public WindowTest {
+class WindowDeleteTest : public WindowTest {
 protected:
     void SetUp() override
     {
@@ -250,7 +250,7 @@ protected:
     bool confirmed = false;
 };
 
-TEST_F(DeleteTest, DelKeyAsksAboutTheCurrentCustomerAndDeletesItOnOui)
+TEST_F(WindowDeleteTest, DelKeyAsksAboutTheCurrentCustomerAndDeletesItOnOui)
 {
     QWidget* page = window->page();
     QTest::keyClick(page, Qt::Key_Down);
@@ -271,7 +271,7 @@ TEST_F(DeleteTest, DelKeyAsksAboutTheCurrentCustomerAndDeletesItOnOui)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(DeleteTest, MarkedCustomersAreCountedInThePluralAndDeletedTogether)
+TEST_F(WindowDeleteTest, MarkedCustomersAreCountedInThePluralAndDeletedTogether)
 {
     QWidget* page = window->page();
     QTest::keyClick(page, Qt::Key_Space);
@@ -286,7 +286,7 @@ TEST_F(DeleteTest, MarkedCustomersAreCountedInThePluralAndDeletedTogether)
     EXPECT_EQ(window->NbrSelect(), 0);
 }
 
-TEST_F(DeleteTest, EmptyListRefusesTheDeletion)
+TEST_F(WindowDeleteTest, EmptyListRefusesTheDeletion)
 {
     window->AddWhere(QStringLiteral("Client.Code = 'AUCUN'"));
     MessageRecorder messages(1);

@@ -8,9 +8,9 @@ namespace {
 
 constexpr double kRate = 6.55957;
 
-class CustomerAmounts : public SchemaCompanyTest {
+class CustomerAmountsTest : public SchemaCompanyTest {
 protected:
-    CustomerAmounts() : SchemaCompanyTest({"Client", "Facture"}) {}
+    CustomerAmountsTest() : SchemaCompanyTest({"Client", "Facture"}) {}
     void TearDown() override
     {
         setPaymentsReaderMaker({});
@@ -32,7 +32,7 @@ protected:
     ContexteMontants customer(bool euro) const { return {QStringLiteral("DUPONT"), euro, kRate, 2}; }
 };
 
-TEST_F(CustomerAmounts, TurnoverCountsCreditNotesNegativelyAndConvertsOtherCurrencies)
+TEST_F(CustomerAmountsTest, TurnoverCountsCreditNotesNegativelyAndConvertsOtherCurrencies)
 {
     fixture();
     EXPECT_DOUBLE_EQ(ChiffreAffairesClient(*base, customer(true)), 1200 - 200 + 100);
@@ -41,7 +41,7 @@ TEST_F(CustomerAmounts, TurnoverCountsCreditNotesNegativelyAndConvertsOtherCurre
     EXPECT_DOUBLE_EQ(ChiffreAffairesClient(*base, {QStringLiteral("NOBODY"), true, kRate, 2}), 0);
 }
 
-TEST_F(CustomerAmounts, PaymentsSkipFictitiousOnesCountCreditsAsZeroAndConvert)
+TEST_F(CustomerAmountsTest, PaymentsSkipFictitiousOnesCountCreditsAsZeroAndConvert)
 {
     EXPECT_DOUBLE_EQ(ReglementsClient(customer(true), QStringLiteral("velmarot")), 0) << "no link, no payments";
     QStringList calls;
@@ -51,7 +51,7 @@ TEST_F(CustomerAmounts, PaymentsSkipFictitiousOnesCountCreditsAsZeroAndConvert)
                                   "velmarot|C|DUPONT|3", "velmarot|C|DUPONT|4"}));
 }
 
-TEST_F(CustomerAmounts, TheRowIsWrittenWholeButTheAmountsOnlyWhenAsked)
+TEST_F(CustomerAmountsTest, TheRowIsWrittenWholeButTheAmountsOnlyWhenAsked)
 {
     add("Client", {{"Code", "DUPONT"}, {"CA", 10.0}, {"Solde", 20.0}});
     auto rs = table(QStringLiteral("Client"));

@@ -165,7 +165,7 @@ TEST_F(CustomerWorkstationsTest, Job)
 
 WRITER_WORKSTATION_TEST()
 
-TEST(HeldSaveWorkstation, Run)
+TEST(CustomerWorkstationsHeldSaveWorkstationTest, Run)
 {
     const QStringList job = qEnvironmentVariable(kHeldSaveVariable).split('\n');
     if (job.size() < 2)
@@ -194,7 +194,7 @@ TEST_F(CustomerWorkstationsTest, ACodeTypedThatAnotherWorkstationSavesFirstIsTol
     InteractiveWorkstation other(kHeldSaveVariable,
                                  dir.filePath(QStringLiteral("Pradel.mdb"))
                                      + QStringLiteral("\nINSERT INTO Client (Code, Nom) VALUES ('DURAND', 'Autre poste')"),
-                                 QStringLiteral("HeldSaveWorkstation.Run"));
+                                 QStringLiteral("CustomerWorkstationsHeldSaveWorkstationTest.Run"));
     ASSERT_EQ(other.nextReport(), "held");
     FakeWait wait;
     wait.onPause = [&](qint64) {

@@ -13,9 +13,9 @@ using namespace rubriques;
 
 namespace {
 
-class RubriquesTest : public SchemaCompanyTest {
+class RubriquesSupTest : public SchemaCompanyTest {
 protected:
-    RubriquesTest() : SchemaCompanyTest({"ElementArt", "Client"}) {}
+    RubriquesSupTest() : SchemaCompanyTest({"ElementArt", "Client"}) {}
 
     dao::Field column(const QString& name) { return base->TableDefs()[QStringLiteral("ElementArt")].Fields()[name]; }
     QString property(const QString& field, const char* name)
@@ -39,7 +39,7 @@ protected:
 
 } // namespace
 
-TEST_F(RubriquesTest, EachKindMakesItsColumnWithItsPropertiesAtTheEnd)
+TEST_F(RubriquesSupTest, EachKindMakesItsColumnWithItsPropertiesAtTheEnd)
 {
     const struct {
         const char* name;
@@ -85,7 +85,7 @@ TEST_F(RubriquesTest, EachKindMakesItsColumnWithItsPropertiesAtTheEnd)
     EXPECT_TRUE(listeRubriques(*base, QStringLiteral("Client")).isEmpty());
 }
 
-TEST_F(RubriquesTest, OldRowsHoldTheDefaultOfANewColumnAndStillSave)
+TEST_F(RubriquesSupTest, OldRowsHoldTheDefaultOfANewColumnAndStillSave)
 {
     {
         auto rs = base->OpenRecordset(QStringLiteral("ElementArt"), dao::dbOpenTable);
@@ -109,7 +109,7 @@ TEST_F(RubriquesTest, OldRowsHoldTheDefaultOfANewColumnAndStillSave)
     EXPECT_EQ(value(QStringLiteral("SELECT MotCle FROM ElementArt WHERE Code = 'A123'")).toString(), "ancien");
 }
 
-TEST_F(RubriquesTest, NamesTakenOrInvalidAreRefusedAndLeaveTheTableAsItWas)
+TEST_F(RubriquesSupTest, NamesTakenOrInvalidAreRefusedAndLeaveTheTableAsItWas)
 {
     const int before = columns();
     EXPECT_TRUE(nomAffiche(*base, QStringLiteral("ElementArt"), QStringLiteral("Déboursé sec")));
@@ -120,7 +120,7 @@ TEST_F(RubriquesTest, NamesTakenOrInvalidAreRefusedAndLeaveTheTableAsItWas)
     EXPECT_TRUE(names().isEmpty());
 }
 
-TEST_F(RubriquesTest, DeletingTheSecondOfThreeLeavesTheOthersToMoveModifyAndDelete)
+TEST_F(RubriquesSupTest, DeletingTheSecondOfThreeLeavesTheOthersToMoveModifyAndDelete)
 {
     for (const char* name : {"Un", "Deux", "Trois"})
         ASSERT_EQ(add(QString::fromLatin1(name), QStringLiteral("N")), Resultat::Fait);
@@ -142,7 +142,7 @@ TEST_F(RubriquesTest, DeletingTheSecondOfThreeLeavesTheOthersToMoveModifyAndDele
     EXPECT_EQ(names(), (QStringList{"Un", "Quatre"}));
 }
 
-TEST_F(RubriquesTest, ATableChangeIsRefusedWhileAnotherWorkstationHasTheCompanyOpen)
+TEST_F(RubriquesSupTest, ATableChangeIsRefusedWhileAnotherWorkstationHasTheCompanyOpen)
 {
     ASSERT_EQ(add(QStringLiteral("Un"), QStringLiteral("N")), Resultat::Fait);
     ASSERT_EQ(add(QStringLiteral("Deux"), QStringLiteral("N")), Resultat::Fait);

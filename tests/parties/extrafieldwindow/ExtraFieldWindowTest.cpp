@@ -49,7 +49,7 @@ public:
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         process_.setProcessEnvironment(env);
         process_.setProgram(QCoreApplication::applicationFilePath());
-        process_.setArguments({QStringLiteral("--gtest_filter=ExtraFieldWindowHelper.HoldCompanyOpen")});
+        process_.setArguments({QStringLiteral("--gtest_filter=ExtraFieldWindowHelperTest.HoldCompanyOpen")});
         process_.start();
         process_.waitForStarted();
     }
@@ -372,7 +372,7 @@ TEST_F(ExtraFieldWindowTest, ADeletionIsRefusedWhileAnotherProcessHasTheCompanyO
     FermeFichierTaches();
 }
 
-TEST(ExtraFieldWindowHelper, HoldCompanyOpen)
+TEST(ExtraFieldWindowHelperTest, HoldCompanyOpen)
 {
     const QString folder = qEnvironmentVariable(kHelperFolder);
     if (folder.isEmpty())
@@ -391,7 +391,7 @@ TEST(ExtraFieldWindowHelper, HoldCompanyOpen)
     FermeFichierTaches();
 }
 
-TEST(ExtraFieldWindowTexts, FitAtEveryScale)
+TEST(ExtraFieldWindowTextsTest, FitAtEveryScale)
 {
     for (const char* name : {"frmRubSup0", "frmRubSup1"}) {
         const QStringList problems = formtexts::renderAndCheck(QString::fromLatin1(name), [name]() -> QWidget* {

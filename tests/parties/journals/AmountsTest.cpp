@@ -27,7 +27,7 @@ FactureVente factureAvecRetenue(bool euro)
 
 } // namespace
 
-TEST(JournalAmounts, SalesInvoiceWithRetentionAndDeposit)
+TEST(AmountsTest, SalesInvoiceWithRetentionAndDeposit)
 {
     const FactureVente f = factureAvecRetenue(true);
     const double rgNet = 1000 * 5 / 100.0, rgTtc = 1200 * 5 / 100.0, rgTva = 200 * 5 / 100.0;
@@ -41,7 +41,7 @@ TEST(JournalAmounts, SalesInvoiceWithRetentionAndDeposit)
     }
 }
 
-TEST(JournalAmounts, SalesCreditNoteHoldsNoRetention)
+TEST(AmountsTest, SalesCreditNoteHoldsNoRetention)
 {
     FactureVente avoir = factureAvecRetenue(false);
     avoir.Avoir = true;
@@ -53,7 +53,7 @@ TEST(JournalAmounts, SalesCreditNoteHoldsNoRetention)
     EXPECT_DOUBLE_EQ(MontantVente(avoir, 107, kFranc), Arrondit(-1000 / kTaux, 2));
 }
 
-TEST(JournalAmounts, CurrencyOfTheAnswer)
+TEST(AmountsTest, CurrencyOfTheAnswer)
 {
     const FactureVente franc = factureAvecRetenue(false);
     // A franc invoice in a euro company.
@@ -74,7 +74,7 @@ TEST(JournalAmounts, CurrencyOfTheAnswer)
     EXPECT_DOUBLE_EQ(MontantVente(fin, 1, kEuro), 5.01);
 }
 
-TEST(JournalAmounts, PurchaseInvoicesAndCreditNotes)
+TEST(AmountsTest, PurchaseInvoicesAndCreditNotes)
 {
     FactureAchat f;
     f.TotalHT = 500;
@@ -93,7 +93,7 @@ TEST(JournalAmounts, PurchaseInvoicesAndCreditNotes)
     }
 }
 
-TEST(JournalAmounts, UnknownCodesAnswerZero)
+TEST(AmountsTest, UnknownCodesAnswerZero)
 {
     const FactureVente vente = factureAvecRetenue(false);
     for (int code : {0, 2, 4, 14, 18, 99, 110, 199, 210, -1})

@@ -7,9 +7,9 @@
 
 using namespace journals;
 
-class JournalCallback : public SchemaCompanyTest {
+class CallbackTest : public SchemaCompanyTest {
 protected:
-    JournalCallback() : SchemaCompanyTest({"Facture", "FactureFour"}) {}
+    CallbackTest() : SchemaCompanyTest({"Facture", "FactureFour"}) {}
 
     void SetUp() override
     {
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(JournalCallback, AmountsOfTheDocumentAsked)
+TEST_F(CallbackTest, AmountsOfTheDocumentAsked)
 {
     auto factures = table("Facture", "Code");
     JournalPrintAnswers ventes = reponses(Journal::Ventes, factures.get());
@@ -48,7 +48,7 @@ TEST_F(JournalCallback, AmountsOfTheDocumentAsked)
     EXPECT_EQ(reponses(Journal::Devis, factures.get()).FROMZUVIMPR(3, {15, "F1"}).toDouble(), 0);
 }
 
-TEST_F(JournalCallback, StartPutsTheDocumentsBackOnTheirCode)
+TEST_F(CallbackTest, StartPutsTheDocumentsBackOnTheirCode)
 {
     auto factures = table("Facture");
     JournalPrintAnswers ventes = reponses(Journal::Ventes, factures.get());
@@ -56,7 +56,7 @@ TEST_F(JournalCallback, StartPutsTheDocumentsBackOnTheirCode)
     EXPECT_EQ(factures->Index(), QStringLiteral("Code"));
 }
 
-TEST_F(JournalCallback, WordsOfTheLayout)
+TEST_F(CallbackTest, WordsOfTheLayout)
 {
     MessageRecorder messages;
     JournalPrintAnswers ventes = reponses(Journal::Ventes, nullptr);

@@ -32,7 +32,7 @@ ChampCode marques(QStringList codes)
 
 } // namespace
 
-TEST(JournalSelection, TextOfEachShapeOfCriteria)
+TEST(SelectionJournalSelectionTest, TextOfEachShapeOfCriteria)
 {
     struct Case {
         const char* name;
@@ -84,7 +84,7 @@ TEST(JournalSelection, TextOfEachShapeOfCriteria)
         EXPECT_EQ(TexteSelection(c.criteres), c.expected) << c.name;
 }
 
-TEST(JournalSelection, LabelShowsThreeMarkedCodesAtMost)
+TEST(SelectionJournalSelectionTest, LabelShowsThreeMarkedCodesAtMost)
 {
     EXPECT_EQ(LibelleMarques({"F0001", "F0002"}), QStringLiteral("F0001, F0002"));
     EXPECT_EQ(LibelleMarques({"A", "B", "C"}), QStringLiteral("A, B, C"));
@@ -92,9 +92,9 @@ TEST(JournalSelection, LabelShowsThreeMarkedCodesAtMost)
     EXPECT_EQ(LibelleMarques({}), QString());
 }
 
-class JournalSelectionSql : public SchemaCompanyTest {
+class SelectionJournalSelectionSqlTest : public SchemaCompanyTest {
 protected:
-    JournalSelectionSql() : SchemaCompanyTest({"Facture", "Devis"}) {}
+    SelectionJournalSelectionSqlTest() : SchemaCompanyTest({"Facture", "Devis"}) {}
 
     void document(const QString& table, const QString& code, const QDate& date, const QString& client,
                   const QVariant& avoirOuEtat)
@@ -114,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(JournalSelectionSql, SelectsTheDocumentsOfTheCriteria)
+TEST_F(SelectionJournalSelectionSqlTest, SelectsTheDocumentsOfTheCriteria)
 {
     document("Facture", "F0003", QDate(1995, 3, 1), "C1", true);
     document("Facture", "F0001", QDate(1990, 6, 15), "C2", true);
@@ -140,7 +140,7 @@ TEST_F(JournalSelectionSql, SelectsTheDocumentsOfTheCriteria)
     EXPECT_TRUE(codes("Facture", tentative).isEmpty());
 }
 
-TEST_F(JournalSelectionSql, SelectsEstimatesByState)
+TEST_F(SelectionJournalSelectionSqlTest, SelectsEstimatesByState)
 {
     document("Devis", "D1", QDate(1990, 1, 1), "C1", "3");
     document("Devis", "D2", QDate(1990, 1, 2), "C1", "1");

@@ -21,7 +21,7 @@ CritereDocuments critere(const QString& etat, const QVariant& debut, const QVari
 
 } // namespace
 
-TEST(MailingProbes, TextOfEachShapeOfCriteria)
+TEST(ProbesTest, TextOfEachShapeOfCriteria)
 {
     const QString devis = QStringLiteral("SELECT Code FROM Devis WHERE CodeClient = ");
     struct Case {
@@ -54,7 +54,7 @@ TEST(MailingProbes, TextOfEachShapeOfCriteria)
         EXPECT_EQ(RequeteDocuments(c.table, c.code, c.critere), c.expected) << c.name;
 }
 
-TEST(MailingProbes, PostcodeBeginnings)
+TEST(ProbesTest, PostcodeBeginnings)
 {
     struct Case {
         const char* liste;

@@ -9,7 +9,7 @@ namespace {
 // The same payments under each party's credit-note rule, for a party in
 // euros and one in francs (6.55957 F for 1 EUR): 300.00 EUR paid, 999.00 EUR
 // of origin "F", a 50.00 EUR credit note refunded, 655.96 F paid.
-TEST(PartyPayments, EachRuleOnTheSamePaymentsInEitherCurrency)
+TEST(PartyPaymentsTest, EachRuleOnTheSamePaymentsInEitherCurrency)
 {
     QStringList calls;
     installSamplePayments(&calls);

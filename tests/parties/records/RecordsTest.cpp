@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(PartyAccount, RootAndLastSixCharactersOfTheZeroPaddedCode)
+TEST(RecordsPartyAccountTest, RootAndLastSixCharactersOfTheZeroPaddedCode)
 {
     const struct {
         const char* code;
@@ -46,7 +46,7 @@ const QString kBlank = QStringLiteral("Le RIB (Code Banque, Code Guichet,\nCompt
 const QString kWrong = QStringLiteral(
     "La clé RIB ne correspond pas aux références\ndu compte bancaire :\n\nCode Banque, Code Guichet, Compte Banque");
 
-TEST(BankDetails, KeyCheckAcceptsRightKeysAndTellsWhyOthersFail)
+TEST(RecordsBankDetailsTest, KeyCheckAcceptsRightKeysAndTellsWhyOthersFail)
 {
     const struct {
         const char* rib;
@@ -79,7 +79,7 @@ TEST(BankDetails, KeyCheckAcceptsRightKeysAndTellsWhyOthersFail)
     }
 }
 
-TEST(BankDetails, NormalisingPadsEachPartAndEmptiesAnAllZeroAccount)
+TEST(RecordsBankDetailsTest, NormalisingPadsEachPartAndEmptiesAnAllZeroAccount)
 {
     const struct {
         std::array<const char*, 4> in;
@@ -102,7 +102,7 @@ TEST(BankDetails, NormalisingPadsEachPartAndEmptiesAnAllZeroAccount)
     }
 }
 
-TEST(Currency, FrancsAndEurosConvertIntoEachOtherAtTheRate)
+TEST(RecordsCurrencyTest, FrancsAndEurosConvertIntoEachOtherAtTheRate)
 {
     constexpr double kRate = 6.55957;
     EXPECT_DOUBLE_EQ(eurosToFrancs(100.00, kRate, 2), 655.96);

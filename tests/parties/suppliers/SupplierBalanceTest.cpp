@@ -7,9 +7,9 @@ namespace {
 
 constexpr double kRate = 6.55957;
 
-class SupplierBalance : public SchemaCompanyTest {
+class SupplierBalanceTest : public SchemaCompanyTest {
 protected:
-    SupplierBalance() : SchemaCompanyTest({"Fournisseur", "FactureFour"}) {}
+    SupplierBalanceTest() : SchemaCompanyTest({"Fournisseur", "FactureFour"}) {}
     void TearDown() override
     {
         setPaymentsReaderMaker({});
@@ -23,7 +23,7 @@ protected:
     static ContexteEncours supplier(bool euro) { return {QStringLiteral("BETON"), euro, kRate, 2}; }
 };
 
-TEST_F(SupplierBalance, InvoicesCountTheirNetTotalCreditNotesNegativelyInTheCompanyCurrency)
+TEST_F(SupplierBalanceTest, InvoicesCountTheirNetTotalCreditNotesNegativelyInTheCompanyCurrency)
 {
     invoice("A1", "BETON", 1200.004, true);
     invoice("A2", "BETON", 200, true, true);
@@ -35,7 +35,7 @@ TEST_F(SupplierBalance, InvoicesCountTheirNetTotalCreditNotesNegativelyInTheComp
     EXPECT_DOUBLE_EQ(FacturesFournisseur(*base, {QStringLiteral("NOBODY"), true, kRate, 2}), 0);
 }
 
-TEST_F(SupplierBalance, PaymentsSkipFictitiousOnesSubtractCreditNotesAndConvert)
+TEST_F(SupplierBalanceTest, PaymentsSkipFictitiousOnesSubtractCreditNotesAndConvert)
 {
     EXPECT_DOUBLE_EQ(ReglementsFournisseur(supplier(true), QStringLiteral("velmarot")), 0) << "no link";
     QStringList calls;

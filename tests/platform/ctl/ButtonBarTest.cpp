@@ -9,7 +9,7 @@ namespace {
 
 // Which button pressed what: 0 closes the form, 1 and 2 run their actions,
 // any other index does nothing.
-TEST(PressButton, ZeroClosesTheOthersRunTheirActionAndAStrayIndexDoesNothing)
+TEST(ButtonBarTest, ZeroClosesTheOthersRunTheirActionAndAStrayIndexDoesNothing)
 {
     struct Case {
         int index;

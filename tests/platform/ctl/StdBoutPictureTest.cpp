@@ -10,7 +10,7 @@ using namespace ctl;
 
 namespace {
 
-class StdBoutPicture : public ::testing::Test {
+class StdBoutPictureTest : public ::testing::Test {
 protected:
     void TearDown() override { icons::setThemeFolder(QString()); }
 };
@@ -30,7 +30,7 @@ int redPixels(StdBout& b, const QRect& r)
 
 } // namespace
 
-TEST_F(StdBoutPicture, PictureStandsLeftOfTheCaptionWidensTheButtonAndGreysWhenDisabled)
+TEST_F(StdBoutPictureTest, PictureStandsLeftOfTheCaptionWidensTheButtonAndGreysWhenDisabled)
 {
     ASSERT_FALSE(icons::themeFolder().isEmpty()) << "the icon theme is not installed";
     StdBout plain(QStringLiteral("&Fermer;Ech"));
@@ -53,7 +53,7 @@ TEST_F(StdBoutPicture, PictureStandsLeftOfTheCaptionWidensTheButtonAndGreysWhenD
     EXPECT_EQ(redPixels(b, picture), 0);
 }
 
-TEST_F(StdBoutPicture, NoPictureForZeroForAnUnknownNumberOrWithoutTheTheme)
+TEST_F(StdBoutPictureTest, NoPictureForZeroForAnUnknownNumberOrWithoutTheTheme)
 {
     QTemporaryDir empty;
     const struct {

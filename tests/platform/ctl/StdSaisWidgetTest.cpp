@@ -35,7 +35,7 @@ struct Form {
     }
 };
 
-TEST(StdSais, TypedTextFollowsCaseAndLengthAndEnterMovesOn)
+TEST(StdSaisWidgetTest, TypedTextFollowsCaseAndLengthAndEnterMovesOn)
 {
     Form f;
     f.a->setEntryFormat("A4 Car=M");
@@ -49,7 +49,7 @@ TEST(StdSais, TypedTextFollowsCaseAndLengthAndEnterMovesOn)
 }
 
 // A town longer than its field is read from its first letter.
-TEST(StdSais, AValueSetIntoAFieldShowsItsBeginning)
+TEST(StdSaisWidgetTest, AValueSetIntoAFieldShowsItsBeginning)
 {
     Form f;
     f.b->setFixedWidth(60);
@@ -59,7 +59,7 @@ TEST(StdSais, AValueSetIntoAFieldShowsItsBeginning)
     EXPECT_EQ(f.a->cursorPosition(), 6);
 }
 
-TEST(StdSais, InvalidEntryRaisesTheErrorFlagAndGivesItsText)
+TEST(StdSaisWidgetTest, InvalidEntryRaisesTheErrorFlagAndGivesItsText)
 {
     Form f;
     f.a->setEntryFormat("N2.2 AFF=0: Plg=0->99.99");
@@ -85,7 +85,7 @@ TEST(StdSais, InvalidEntryRaisesTheErrorFlagAndGivesItsText)
     EXPECT_DOUBLE_EQ(f.a->valeur(), 12.0);
 }
 
-TEST(StdSais, NumberFieldRefusesLettersAndTakesPointAsDecimal)
+TEST(StdSaisWidgetTest, NumberFieldRefusesLettersAndTakesPointAsDecimal)
 {
     Form f;
     f.a->setFormat("8.2");
@@ -97,7 +97,7 @@ TEST(StdSais, NumberFieldRefusesLettersAndTakesPointAsDecimal)
     EXPECT_EQ(f.a->Text(), "12,50");
 }
 
-TEST(StdSais, ValueOnFocusIsTheTextWhenTheFieldWasEntered)
+TEST(StdSaisWidgetTest, ValueOnFocusIsTheTextWhenTheFieldWasEntered)
 {
     Form f;
     f.b->SetText("avant");
@@ -107,7 +107,7 @@ TEST(StdSais, ValueOnFocusIsTheTextWhenTheFieldWasEntered)
     EXPECT_EQ(f.b->Text(), "avant puis");
 }
 
-TEST(StdSais, DateEntryIsWrittenDayMonthYear)
+TEST(StdSaisWidgetTest, DateEntryIsWrittenDayMonthYear)
 {
     Form f;
     f.a->setEntryFormat("D RCH Obl=N ");
@@ -117,7 +117,7 @@ TEST(StdSais, DateEntryIsWrittenDayMonthYear)
     EXPECT_EQ(ErreurSaisie(), 0);
 }
 
-TEST(StdSais, ChoiceTakesTheLetterOfACaption)
+TEST(StdSaisWidgetTest, ChoiceTakesTheLetterOfACaption)
 {
     Form f;
     f.a->setEntryFormat("M \"&Ecran;&Imprimante Soignée;Imprimante &Rapide;\" Rch=F");
@@ -130,7 +130,7 @@ TEST(StdSais, ChoiceTakesTheLetterOfACaption)
     EXPECT_EQ(f.a->Text(), "E");
 }
 
-TEST(StdSais, SearchButtonOnlyWithTheSearchFlag)
+TEST(StdSaisWidgetTest, SearchButtonOnlyWithTheSearchFlag)
 {
     StdSais s;
     s.setEntryFormat("A8 RCH");
@@ -144,7 +144,7 @@ TEST(StdSais, SearchButtonOnlyWithTheSearchFlag)
     EXPECT_FALSE(actions.first()->isVisible());
 }
 
-TEST(GestFleches, ArrowsMoveBetweenFieldsOnlyWhenOn)
+TEST(StdSaisWidgetGestFlechesTest, ArrowsMoveBetweenFieldsOnlyWhenOn)
 {
     Form f;
     EXPECT_NE(GestFleches(0), 0); // on by default
@@ -159,7 +159,7 @@ TEST(GestFleches, ArrowsMoveBetweenFieldsOnlyWhenOn)
     EXPECT_EQ(KeyLostFocus(), 38);
 }
 
-TEST(StdBout, CaptionCarriesTheKeyLabel)
+TEST(StdSaisWidgetBoutTest, CaptionCarriesTheKeyLabel)
 {
     StdBout b("&Valider;F2 ");
     EXPECT_EQ(b.text(), "&Valider");
@@ -191,7 +191,7 @@ TEST(StdBout, CaptionCarriesTheKeyLabel)
     EXPECT_EQ(b.ForeColor(), 12632256);
 }
 
-TEST(StdCoche, ValeurFollowsTheTickAndEnterMovesOn)
+TEST(StdSaisWidgetCocheTest, ValeurFollowsTheTickAndEnterMovesOn)
 {
     QWidget w;
     auto* lay = new QVBoxLayout(&w);

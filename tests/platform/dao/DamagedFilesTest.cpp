@@ -42,7 +42,9 @@ int rootPage(Database& db, const QString& table)
 // A file that is no database, an empty one above all (SQLite would make a
 // database of it), is refused as it is: not a byte written to it, no file
 // made beside it.
-TEST_F(DaoTest, AFileThatIsNoDatabaseIsRefusedUntouched)
+using DamagedFilesTest = DaoTest;
+
+TEST_F(DamagedFilesTest, AFileThatIsNoDatabaseIsRefusedUntouched)
 {
     const QString folder = dir.filePath(QStringLiteral("refus"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -64,7 +66,7 @@ TEST_F(DaoTest, AFileThatIsNoDatabaseIsRefusedUntouched)
 
 // Another program holding the file whole makes it in use (3045), with the
 // engine's text naming the file.
-TEST_F(DaoTest, AFileHeldWholeByAnotherProgramIsInUse)
+TEST_F(DamagedFilesTest, AFileHeldWholeByAnotherProgramIsInUse)
 {
     db->Close();
     sqlite3* other = nullptr;
@@ -85,7 +87,7 @@ TEST_F(DaoTest, AFileHeldWholeByAnotherProgramIsInUse)
 
 // A full disk reads as such (3026) when the opening cannot make its shared
 // memory file, which SQLite reports as a disk I/O error.
-TEST_F(DaoTest, AFullDiskAtOpeningIsDiskFull)
+TEST_F(DamagedFilesTest, AFullDiskAtOpeningIsDiskFull)
 {
     SmallDisk disk(512);
     if (!disk.ready())
@@ -104,7 +106,7 @@ TEST_F(DaoTest, AFullDiskAtOpeningIsDiskFull)
 
 // Damage met by a read marks the file: from then on nothing is written to
 // it, whatever the table, until a repair clears the mark.
-TEST_F(DaoTest, DamageMetOnceRefusesEveryLaterWrite)
+TEST_F(DamagedFilesTest, DamageMetOnceRefusesEveryLaterWrite)
 {
     QList<QByteArray> codes;
     for (int i = 0; i < 400; ++i)
@@ -152,7 +154,7 @@ TEST_F(DaoTest, DamageMetOnceRefusesEveryLaterWrite)
 }
 
 // The opening's check finds damage in the tables it is given.
-TEST_F(DaoTest, TheOpeningCheckFindsDamageInTheTablesItReads)
+TEST_F(DamagedFilesTest, TheOpeningCheckFindsDamageInTheTablesItReads)
 {
     addArticles({{"A1", "Un", nullptr, 1}});
     const int article = rootPage(*db, QStringLiteral("Article"));
@@ -209,7 +211,7 @@ TEST_F(DaoTest, DamageFoundByACheckOrARepairKeepsSqlitesWords)
 
 // The whole-file check reads through a small cache, then gives the
 // connection back its own: lists rely on it to page through large tables.
-TEST_F(DaoTest, TheWholeFileCheckLeavesTheConnectionsCacheAsItWas)
+TEST_F(DamagedFilesTest, TheWholeFileCheckLeavesTheConnectionsCacheAsItWas)
 {
     addArticles({{"A1", "Un", nullptr, 1}});
     const auto cacheSize = [&] {

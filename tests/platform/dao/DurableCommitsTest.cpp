@@ -30,7 +30,9 @@ constexpr int kFull = 2;
 // where SQLite would refuse to change it: a transaction, the lock of a
 // pessimistic edit, each file of a transaction over two files, and the
 // connection of another workstation.
-TEST_F(DaoTest, EveryCommitRunsAtTheFullSynchronousLevel)
+using DurableCommitsTest = DaoTest;
+
+TEST_F(DurableCommitsTest, EveryCommitRunsAtTheFullSynchronousLevel)
 {
     addArticles({{"A", "a", "F", 1}});
     auto second = CreateDatabase(dir.filePath(QStringLiteral("Date.mdb")));
@@ -68,7 +70,7 @@ TEST_F(DaoTest, EveryCommitRunsAtTheFullSynchronousLevel)
 
 // Run by scripts/count_commit_fsyncs.sh under strace: the commits whose
 // fsyncs it counts, each a transaction of its own.
-TEST_F(DaoTest, CommitsCountedByTheFsyncScript)
+TEST_F(DurableCommitsTest, CommitsCountedByTheFsyncScript)
 {
     const int commits = qEnvironmentVariableIntValue("DAO_FSYNC_COMMITS");
     if (commits <= 0)
@@ -84,7 +86,7 @@ TEST_F(DaoTest, CommitsCountedByTheFsyncScript)
 // A workstation closing the file folds what it wrote back into it, though
 // another keeps it open: a copy of the file alone, as a backup takes it,
 // holds every commit. Writes themselves leave the WAL to SQLite.
-TEST_F(DaoTest, ClosingFoldsItsWritesIntoTheFileWhileAnotherKeepsItOpen)
+TEST_F(DurableCommitsTest, ClosingFoldsItsWritesIntoTheFileWhileAnotherKeepsItOpen)
 {
     auto other = OpenDatabase(path);
     addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}});

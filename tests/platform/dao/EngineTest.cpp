@@ -5,7 +5,9 @@
 
 using namespace dao;
 
-TEST_F(DaoTest, OpeningReportsTheEngineErrors)
+using EngineTest = DaoTest;
+
+TEST_F(EngineTest, OpeningReportsTheEngineErrors)
 {
     EXPECT_DAO_ERROR(OpenDatabase(dir.filePath(QStringLiteral("Absent.mdb"))), dao::err::FileNotFound);
     EXPECT_DAO_ERROR(OpenDatabase(dir.filePath(QStringLiteral("nulle/part/Date.mdb"))), dao::err::CannotOpenFile);
@@ -19,7 +21,7 @@ TEST_F(DaoTest, OpeningReportsTheEngineErrors)
     EXPECT_DAO_ERROR(OpenDatabase(text), dao::err::DatabaseCorrupt);
 }
 
-TEST_F(DaoTest, ExclusiveOpenKeepsOthersOut)
+TEST_F(EngineTest, ExclusiveOpenKeepsOthersOut)
 {
     // Another open of the same file stands for another workstation.
     EXPECT_DAO_ERROR(OpenDatabase(path, true), dao::err::FileAlreadyInUse);
@@ -36,7 +38,7 @@ TEST_F(DaoTest, ExclusiveOpenKeepsOthersOut)
 // Data come from a system that ignores case: "PRADEL.MDB" opens Pradel.mdb,
 // and two workstations spelling it differently still share one file and
 // its locks.
-TEST_F(DaoTest, AFileNamedInAnotherCaseIsTheSameFile)
+TEST_F(EngineTest, AFileNamedInAnotherCaseIsTheSameFile)
 {
     addArticles({{"A", "", "F", 1}});
     const QString upper = dir.filePath(QStringLiteral("PRADEL.MDB"));
@@ -54,7 +56,7 @@ TEST_F(DaoTest, AFileNamedInAnotherCaseIsTheSameFile)
         << names.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(DaoTest, ReadOnlyOpenRefusesWrites)
+TEST_F(EngineTest, ReadOnlyOpenRefusesWrites)
 {
     addArticles({{"A", "", "F", 1}});
     auto reader = OpenDatabase(path, false, true);
@@ -65,7 +67,7 @@ TEST_F(DaoTest, ReadOnlyOpenRefusesWrites)
     EXPECT_DAO_ERROR(reader->Execute(QStringLiteral("DELETE FROM Article")), dao::err::ReadOnly);
 }
 
-TEST_F(DaoTest, PasswordProtectedFilesNeedTheirPassword)
+TEST_F(EngineTest, PasswordProtectedFilesNeedTheirPassword)
 {
     db->Execute(QStringLiteral("CREATE TABLE MSysAccess(Password TEXT)"));
     db->Execute(QStringLiteral("INSERT INTO MSysAccess VALUES('secret')"));
@@ -75,7 +77,7 @@ TEST_F(DaoTest, PasswordProtectedFilesNeedTheirPassword)
     EXPECT_TRUE(OpenDatabase(path, false, false, QStringLiteral(";PWD=secret"))->IsOpen());
 }
 
-TEST_F(DaoTest, ClosedDatabaseInvalidatesItsRecordsets)
+TEST_F(EngineTest, ClosedDatabaseInvalidatesItsRecordsets)
 {
     addArticles({{"A", "", "F", 1}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"));
@@ -84,7 +86,7 @@ TEST_F(DaoTest, ClosedDatabaseInvalidatesItsRecordsets)
     EXPECT_DAO_ERROR(db->OpenRecordset(QStringLiteral("Article")), dao::err::ObjectInvalid);
 }
 
-TEST_F(DaoTest, CompactionKeepsDataAndPropertiesAndReplacesTheFile)
+TEST_F(EngineTest, CompactionKeepsDataAndPropertiesAndReplacesTheFile)
 {
     addArticles({{"A", "Un", "F", 1.5}, {"B", "Deux", "G", 2.5}});
     db->Properties().Append(db->CreateProperty(QStringLiteral("AccessVersion"), dbText, QStringLiteral("07.53")));
@@ -116,7 +118,7 @@ TEST_F(DaoTest, CompactionKeepsDataAndPropertiesAndReplacesTheFile)
     }
 }
 
-TEST_F(DaoTest, OptimisticUpdateMeetsChangesOfAnotherWorkstation)
+TEST_F(EngineTest, OptimisticUpdateMeetsChangesOfAnotherWorkstation)
 {
     addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}});
     auto other = OpenDatabase(path);
@@ -139,7 +141,7 @@ TEST_F(DaoTest, OptimisticUpdateMeetsChangesOfAnotherWorkstation)
     EXPECT_DAO_ERROR(rs->Edit(), dao::err::RecordDeleted);
 }
 
-TEST_F(DaoTest, PessimisticEditHoldsTheLockUntilUpdate)
+TEST_F(EngineTest, PessimisticEditHoldsTheLockUntilUpdate)
 {
     SetWorkstationName(QStringLiteral("POSTE1"));
     addArticles({{"A", "Un", "F", 1}});
@@ -160,7 +162,7 @@ TEST_F(DaoTest, PessimisticEditHoldsTheLockUntilUpdate)
     EXPECT_EQ(other->RecordsAffected(), 1);
 }
 
-TEST_F(DaoTest, TableRecordsetsSeeWritesOfOthersAtTheirNextMove)
+TEST_F(EngineTest, TableRecordsetsSeeWritesOfOthersAtTheirNextMove)
 {
     addArticles({{"A", "", "F", 1}, {"C", "", "F", 1}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"));

@@ -130,7 +130,9 @@ private:
 // Every SQLite result the layer can meet gives the engine's number callers
 // branch on: by its code alone, or, where SQLite says more in its message
 // than in its code, by a statement that really fails that way.
-TEST_F(DaoTest, EverySqliteResultGivesItsEngineNumber)
+using ErrorMappingTest = DaoTest;
+
+TEST_F(ErrorMappingTest, EverySqliteResultGivesItsEngineNumber)
 {
     RawDatabase raw;
     const struct {
@@ -264,7 +266,7 @@ TEST_F(DaoTest, EverySqliteResultGivesItsEngineNumber)
 // A key met twice in a file, by each way a row is written: the error names
 // the engine's duplicate for the callers, and keeps SQLite's extended code,
 // its message and the statement that failed for the journal.
-TEST_F(DaoTest, ADuplicateKeyKeepsSqlitesWords)
+TEST_F(ErrorMappingTest, ADuplicateKeyKeepsSqlitesWords)
 {
     addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}});
     const struct {
@@ -315,7 +317,7 @@ TEST_F(DaoTest, ADuplicateKeyKeepsSqlitesWords)
 
 // A statement that does not prepare, a file that is no database and a copy
 // that cannot be made keep SQLite's words too.
-TEST_F(DaoTest, FailuresBesideTheRunOfAStatementKeepSqlitesWords)
+TEST_F(ErrorMappingTest, FailuresBesideTheRunOfAStatementKeepSqlitesWords)
 {
     const QString text = dir.filePath(QStringLiteral("Texte.mdb"));
     {

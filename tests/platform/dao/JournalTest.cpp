@@ -81,7 +81,7 @@ TEST_F(JournalChoiceTest, AMarkCopiedFromWindowsInCapitalsCounts)
 
 // The FUSE mounts that reach another computer, told by their kind in
 // /proc/self/mountinfo; the deepest mount holding the path decides.
-TEST(JournalChoice, NetworkFuseMountsAreToldFromLocalOnes)
+TEST(JournalMountsTest, NetworkFuseMountsAreToldFromLocalOnes)
 {
     const QByteArray mountinfo =
         "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
@@ -111,7 +111,7 @@ TEST(JournalChoice, NetworkFuseMountsAreToldFromLocalOnes)
 }
 
 // The real answer for the temporary folder of this machine, a local disk.
-TEST(JournalChoice, ALocalFolderIsNoNetworkOne)
+TEST(JournalMountsTest, ALocalFolderIsNoNetworkOne)
 {
     QTemporaryDir dir;
     EXPECT_FALSE(detail::onNetworkFileSystem(dir.path()));

@@ -19,7 +19,9 @@ QString column(Database& db, const QString& sql)
 // A text that declares parameters is prepared once and run again with each
 // caller's values: a run that failed, one rolled back or a table made again
 // leave nothing behind for the next run, and no lock for other workstations.
-TEST_F(DaoTest, ATextWithParametersRunsAgainWithEachCallersValues)
+using KeptStatementsTest = DaoTest;
+
+TEST_F(KeptStatementsTest, ATextWithParametersRunsAgainWithEachCallersValues)
 {
     addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "M", 3}});
     const QString price =

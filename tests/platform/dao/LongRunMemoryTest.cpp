@@ -44,7 +44,9 @@ QString codeList(int first, int count)
 // its codes, a text never seen again: the connection and the translation
 // keep none of them, so the run holds as much after its thirtieth batch as
 // after its fifth.
-TEST_F(DaoTest, TextsBuiltWithTheirValuesAreNotKeptFromBatchToBatch)
+using LongRunMemoryTest = DaoTest;
+
+TEST_F(LongRunMemoryTest, TextsBuiltWithTheirValuesAreNotKeptFromBatchToBatch)
 {
     addManyArticles(*db, 15000);
     long long afterFifth = 0;
@@ -68,7 +70,7 @@ TEST_F(DaoTest, TextsBuiltWithTheirValuesAreNotKeptFromBatchToBatch)
 
 // A run that reads a large table once holds a small cache whatever the
 // table's size, and leaves the connection's cache as it found it.
-TEST_F(DaoTest, ARunReadingOnceHoldsASmallCacheAndGivesTheUsualOneBack)
+TEST_F(LongRunMemoryTest, ARunReadingOnceHoldsASmallCacheAndGivesTheUsualOneBack)
 {
     addManyArticles(*db, 20000); // about 7 MB of notes
     db->Close();

@@ -9,7 +9,7 @@ using namespace dao;
 // must never make this workstation's writes fail.
 namespace {
 
-class OpenCursorTest : public DaoTest {
+class OpenCursorWritesTest : public DaoTest {
 protected:
     static constexpr int kRows = 60;
 
@@ -79,7 +79,7 @@ protected:
 
 // Each kind of write, after the other workstation committed while a dynaset
 // stood on its fifth row; the dynaset then goes on where it was.
-TEST_F(OpenCursorTest, WritesSucceedWhileAPartlyReadQueryHoldsAnOlderSnapshot)
+TEST_F(OpenCursorWritesTest, WritesSucceedWhileAPartlyReadQueryHoldsAnOlderSnapshot)
 {
     struct Case {
         const char* name;
@@ -171,7 +171,7 @@ TEST_F(OpenCursorTest, WritesSucceedWhileAPartlyReadQueryHoldsAnOlderSnapshot)
 
 // A row read already that a write moves further down the order is not read
 // again there.
-TEST_F(OpenCursorTest, ARowReadAlreadyIsNotReadTwice)
+TEST_F(OpenCursorWritesTest, ARowReadAlreadyIsNotReadTwice)
 {
     auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
     list->MoveNext();
@@ -185,7 +185,7 @@ TEST_F(OpenCursorTest, ARowReadAlreadyIsNotReadTwice)
 
 // The last row read before a suspension was deleted since: the list goes on
 // after the last row it read that is still there, without the rows new before it.
-TEST_F(OpenCursorTest, AfterItsLastRowWasDeletedAListGoesOnFromTheLastOneLeft)
+TEST_F(OpenCursorWritesTest, AfterItsLastRowWasDeletedAListGoesOnFromTheLastOneLeft)
 {
     auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
     list->MoveNext();
@@ -201,7 +201,7 @@ TEST_F(OpenCursorTest, AfterItsLastRowWasDeletedAListGoesOnFromTheLastOneLeft)
 }
 
 // A query read through no single key (DISTINCT) goes on by count.
-TEST_F(OpenCursorTest, AQueryWithoutKeysGoesOnByCount)
+TEST_F(OpenCursorWritesTest, AQueryWithoutKeysGoesOnByCount)
 {
     auto list = db->OpenRecordset(QStringLiteral("SELECT DISTINCT Code, Prix FROM Article ORDER BY Code"),
                                   dbOpenSnapshot);
@@ -215,7 +215,7 @@ TEST_F(OpenCursorTest, AQueryWithoutKeysGoesOnByCount)
 // A loop that walks a list and changes each row, the change taking the row
 // out of the list's query, while the other workstation commits in between:
 // every row visited once, in order.
-TEST_F(OpenCursorTest, WalkAndEditVisitsEveryRowOnce)
+TEST_F(OpenCursorWritesTest, WalkAndEditVisitsEveryRowOnce)
 {
     // Each row changed through the list, or by a statement naming it.
     enum Mode { Plain, TransactionPerRow, TransactionAroundWalk, ExecutePerRow };
@@ -260,7 +260,7 @@ TEST_F(OpenCursorTest, WalkAndEditVisitsEveryRowOnce)
 // A table walk that edits each row keeps the rows it read ahead; any other
 // change since they were read, made before the row's own edit, must still
 // show when the walk reaches it.
-TEST_F(OpenCursorTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
+TEST_F(OpenCursorWritesTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
 {
     for (const bool inTransaction : {false, true}) {
         SCOPED_TRACE(testing::Message() << "in transaction " << inTransaction);
@@ -317,7 +317,7 @@ TEST_F(OpenCursorTest, ATableWalkThatEditsEachRowStillSeesEveryOtherChange)
 
 // Edit starts from the row as the table holds it, whoever changed it since
 // the walk read it.
-TEST_F(OpenCursorTest, EditStartsFromTheRowAsItIsNow)
+TEST_F(OpenCursorWritesTest, EditStartsFromTheRowAsItIsNow)
 {
     const std::function<void()> changes[] = {
         [&] { other->Execute(QStringLiteral("UPDATE Article SET Prix = 999 WHERE Code = 'A02'")); },
@@ -355,7 +355,7 @@ TEST_F(OpenCursorTest, EditStartsFromTheRowAsItIsNow)
 
 // Inside a transaction a sought row is taken as read by Edit only while
 // nothing was written to its table since.
-TEST_F(OpenCursorTest, EditAfterASeekInATransactionSeesThisWorkstationsChanges)
+TEST_F(OpenCursorWritesTest, EditAfterASeekInATransactionSeesThisWorkstationsChanges)
 {
     const std::function<void()> changes[] = {
         [&] {},
@@ -390,7 +390,7 @@ TEST_F(OpenCursorTest, EditAfterASeekInATransactionSeesThisWorkstationsChanges)
 
 // Only this workstation's own stale read is let go: a write lock held
 // elsewhere is still a lock conflict, for a transaction as for a write.
-TEST_F(OpenCursorTest, ALockHeldElsewhereIsStillAConflict)
+TEST_F(OpenCursorWritesTest, ALockHeldElsewhereIsStillAConflict)
 {
     auto list = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
     list->MoveNext();
@@ -410,7 +410,7 @@ TEST_F(OpenCursorTest, ALockHeldElsewhereIsStillAConflict)
 // A dynaset walk read at once and edited row by row in a transaction (as a
 // batch conversion does): Edit takes a row read under the write lock as it
 // is, but only while nothing changed the table since.
-TEST_F(OpenCursorTest, EditOfADynasetRowReadInATransactionSeesLaterChanges)
+TEST_F(OpenCursorWritesTest, EditOfADynasetRowReadInATransactionSeesLaterChanges)
 {
     struct Change {
         const char* name;
@@ -460,7 +460,7 @@ TEST_F(OpenCursorTest, EditOfADynasetRowReadInATransactionSeesLaterChanges)
 // An optimistic Update finds every change made to its row since Edit, by
 // whoever made it, for both kinds of record set and with or without a
 // transaction around the edit.
-TEST_F(OpenCursorTest, OptimisticUpdateSeesEveryChangeSinceEdit)
+TEST_F(OpenCursorWritesTest, OptimisticUpdateSeesEveryChangeSinceEdit)
 {
     struct Change {
         const char* name;
@@ -519,7 +519,7 @@ TEST_F(OpenCursorTest, OptimisticUpdateSeesEveryChangeSinceEdit)
 
 // A pessimistic Edit given up rolls back what was written under its lock;
 // an optimistic edit that saw those writes meets the row as it is again.
-TEST_F(OpenCursorTest, WritesRolledBackWithAPessimisticEditCountAsAChange)
+TEST_F(OpenCursorWritesTest, WritesRolledBackWithAPessimisticEditCountAsAChange)
 {
     auto locking = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
     locking->Edit(); // A01, pessimistic: the write lock until Update or CancelUpdate
@@ -541,7 +541,7 @@ TEST_F(OpenCursorTest, WritesRolledBackWithAPessimisticEditCountAsAChange)
 // The same, with no other workstation in between: the open statement sees
 // this workstation's write, whichever way it was made, and meets the row
 // again at its new place.
-TEST_F(OpenCursorTest, ARowThisWorkstationMovesDownIsNotReadTwice)
+TEST_F(OpenCursorWritesTest, ARowThisWorkstationMovesDownIsNotReadTwice)
 {
     enum Way { Statement, OtherRecordset, TheListItself };
     for (const Way way : {Statement, OtherRecordset, TheListItself}) {

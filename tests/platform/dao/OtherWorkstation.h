@@ -10,7 +10,7 @@
 #include <string>
 
 // Another workstation: this test binary started again on the helper
-// TwoWorkstationsHelper.Serve, taking one command a line on its input and
+// TwoWorkstationsHelperTest.Serve, taking one command a line on its input and
 // answering "@@ok", "@@err N" or what the command asks.
 inline constexpr const char* kHelperVariable = "DAO_HELPER_DB";
 
@@ -22,7 +22,7 @@ public:
         env.insert(QString::fromLatin1(kHelperVariable), path);
         process_.setProcessEnvironment(env);
         process_.setProgram(QCoreApplication::applicationFilePath());
-        process_.setArguments({QStringLiteral("--gtest_filter=TwoWorkstationsHelper.Serve")});
+        process_.setArguments({QStringLiteral("--gtest_filter=TwoWorkstationsHelperTest.Serve")});
         process_.start();
         process_.waitForStarted();
     }

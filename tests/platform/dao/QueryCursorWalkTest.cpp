@@ -11,7 +11,7 @@ namespace {
 
 using namespace dao;
 
-class QueryWalkTest : public DaoTest {
+class QueryCursorWalkTest : public DaoTest {
 protected:
     // Rows "A0000".."A<n-1>", Famille "F" + (i % 3), Prix i.
     void fillRows(int n)
@@ -38,7 +38,7 @@ struct FindCase {
     const char* expected;   // nullptr: no match
 };
 
-TEST_F(QueryWalkTest, FindLandsWhereAWalkWouldWithTiesJoinsAndBothDirections)
+TEST_F(QueryCursorWalkTest, FindLandsWhereAWalkWouldWithTiesJoinsAndBothDirections)
 {
     fillRows(30);
     const char* byFamily = "SELECT Code, Famille, Prix FROM Article ORDER BY Famille";
@@ -98,7 +98,7 @@ TEST_F(QueryWalkTest, FindLandsWhereAWalkWouldWithTiesJoinsAndBothDirections)
 // Rows deleted here, or changed by another workstation since the keys were
 // read, leave the query's rows out of step with the record set's: the find
 // still lands on a row of the record set, never on one it does not hold.
-TEST_F(QueryWalkTest, FindKeepsToTheRowsHeldWhenTheQueryNoLongerReturnsThem)
+TEST_F(QueryCursorWalkTest, FindKeepsToTheRowsHeldWhenTheQueryNoLongerReturnsThem)
 {
     fillRows(20);
     auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM Article ORDER BY Code"), dbOpenDynaset);
@@ -123,7 +123,7 @@ TEST_F(QueryWalkTest, FindKeepsToTheRowsHeldWhenTheQueryNoLongerReturnsThem)
 
 // A find far down a long query reads the keys on its way, not the values:
 // the rows around its match, and any row walked back to, read as stored.
-TEST_F(QueryWalkTest, ValuesLetGoFarFromTheCurrentRowComeBackAsStored)
+TEST_F(QueryCursorWalkTest, ValuesLetGoFarFromTheCurrentRowComeBackAsStored)
 {
     constexpr int kRows = 9000;
     fillRows(kRows);
@@ -159,7 +159,7 @@ TEST_F(QueryWalkTest, ValuesLetGoFarFromTheCurrentRowComeBackAsStored)
 // own values, whether the walk started at the top or below rows already
 // read, found nothing, or a write came between after another workstation's
 // commit had left the reading stale.
-TEST_F(QueryWalkTest, AFindPastTheRowsReadLeavesEveryRowToComeOnceWithItsValues)
+TEST_F(QueryCursorWalkTest, AFindPastTheRowsReadLeavesEveryRowToComeOnceWithItsValues)
 {
     constexpr int kRows = 400;
     fillRows(kRows);
@@ -235,7 +235,7 @@ TEST_F(QueryWalkTest, AFindPastTheRowsReadLeavesEveryRowToComeOnceWithItsValues)
 // and leaves the record set where that walk ends, on the record after the
 // last one read: over rows held or let go, past a row deleted here, over
 // records the caller already knows, to the end of the rows, and for a join.
-TEST_F(QueryWalkTest, APageReadForwardGivesWhatAWalkOfMovesReads)
+TEST_F(QueryCursorWalkTest, APageReadForwardGivesWhatAWalkOfMovesReads)
 {
     constexpr int kRows = 3000;
     fillRows(kRows);
@@ -321,7 +321,7 @@ TEST_F(QueryWalkTest, APageReadForwardGivesWhatAWalkOfMovesReads)
 // A text column read down its rows gives each row what that row gives read
 // alone, whether the row before holds the same text, another one, Null, an
 // empty text, a prefix of it, or the same characters in other bytes.
-TEST_F(QueryWalkTest, EachRowReadsItsOwnTextWhateverTheRowBeforeHeld)
+TEST_F(QueryCursorWalkTest, EachRowReadsItsOwnTextWhateverTheRowBeforeHeld)
 {
     const char* labels[] = {"Pose", "Pose", nullptr, "Pose", "", "", nullptr, "", "Posé", "Posé", "Pos",
                             "\u00c3\u00a9", "\u00e9", "\u00e9", "Pose", "Posé", "Pose"};

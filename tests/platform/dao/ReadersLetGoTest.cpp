@@ -39,7 +39,7 @@ int savesFailedElsewhere(const QString& path, const char* list)
     env.insert(QString::fromLatin1(kSaverDatabase), path);
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReadersLetGoSaver.Saves")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReadersLetGoSaverTest.Saves")});
     if (!p.waitForFinished(120000))
         return -1;
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
@@ -72,7 +72,7 @@ private:
 
 } // namespace
 
-TEST(ReadersLetGoSaver, Saves)
+TEST(ReadersLetGoSaverTest, Saves)
 {
     const QString path = qEnvironmentVariable(kSaverDatabase);
     if (path.isEmpty())

@@ -18,7 +18,9 @@ QStringList codesInOrder(Recordset& rs)
 
 } // namespace
 
-TEST_F(DaoTest, FieldTypesKeepTheEngineValues)
+using RecordsetTest = DaoTest;
+
+TEST_F(RecordsetTest, FieldTypesKeepTheEngineValues)
 {
     auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
     rs->AddNew();
@@ -55,7 +57,7 @@ TEST_F(DaoTest, FieldTypesKeepTheEngineValues)
     EXPECT_EQ(check->Fields("n").Value().toInt(), 1);
 }
 
-TEST_F(DaoTest, UpdateChecksRequiredEmptyTextAndDuplicates)
+TEST_F(RecordsetTest, UpdateChecksRequiredEmptyTextAndDuplicates)
 {
     addArticles({{"A", "Un", "F", 1}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
@@ -77,7 +79,7 @@ TEST_F(DaoTest, UpdateChecksRequiredEmptyTextAndDuplicates)
     EXPECT_DAO_ERROR(strict->Update(), dao::err::ZeroLengthNotAllowed);
 }
 
-TEST_F(DaoTest, CounterFieldsNumberNewRowsAndTakeAnExplicitValue)
+TEST_F(RecordsetTest, CounterFieldsNumberNewRowsAndTakeAnExplicitValue)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "F", 1}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"));
@@ -96,7 +98,7 @@ TEST_F(DaoTest, CounterFieldsNumberNewRowsAndTakeAnExplicitValue)
     EXPECT_DAO_ERROR(rs->Fields("Id").SetValue(5), dao::err::FieldNotUpdatable);
 }
 
-TEST_F(DaoTest, MovesFollowTheCurrentIndexInFrenchOrder)
+TEST_F(RecordsetTest, MovesFollowTheCurrentIndexInFrenchOrder)
 {
     addArticles({{"B", "Élan", "F", 1}, {"a", "elan", "F", 2}, {"C", "côte", "G", 3}, {"é", "cote", "G", 4}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"));
@@ -136,7 +138,7 @@ TEST_F(DaoTest, MovesFollowTheCurrentIndexInFrenchOrder)
     EXPECT_EQ(empty->RecordCount(), 0);
 }
 
-TEST_F(DaoTest, NullKeysSortFirstAndWalkBothWays)
+TEST_F(RecordsetTest, NullKeysSortFirstAndWalkBothWays)
 {
     addArticles({{"B", "", nullptr, 1}, {"A", "", "X", 1}, {"C", "", nullptr, 1}, {"D", "", "Y", 1}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"));
@@ -148,7 +150,7 @@ TEST_F(DaoTest, NullKeysSortFirstAndWalkBothWays)
     EXPECT_EQ(backwards, (QStringList{"D", "A", "C", "B"}));
 }
 
-TEST_F(DaoTest, EditAddNewDeleteAndCancel)
+TEST_F(RecordsetTest, EditAddNewDeleteAndCancel)
 {
     addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}, {"C", "Trois", "F", 3}});
     auto rs = db->OpenRecordset(QStringLiteral("Article"));
@@ -181,7 +183,7 @@ TEST_F(DaoTest, EditAddNewDeleteAndCancel)
     EXPECT_EQ(codesInOrder(*rs), (QStringList{"A", "C", "Z"}));
 }
 
-TEST_F(DaoTest, BookmarksSurviveRequeryAndDetectDeletedRecords)
+TEST_F(RecordsetTest, BookmarksSurviveRequeryAndDetectDeletedRecords)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}, {"C", "", "F", 3}});
     for (int type : {dbOpenTable, dbOpenDynaset}) {
@@ -214,7 +216,7 @@ TEST_F(DaoTest, BookmarksSurviveRequeryAndDetectDeletedRecords)
 
 // A query over two tables has no key to read a row again by: a bookmark
 // goes back to the row it holds.
-TEST_F(DaoTest, BookmarksOfAJoinGoBackToTheirRow)
+TEST_F(RecordsetTest, BookmarksOfAJoinGoBackToTheirRow)
 {
     addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}, {"C", "Trois", "F", 3}});
     for (int type : {dbOpenDynaset, dbOpenSnapshot}) {
@@ -232,7 +234,7 @@ TEST_F(DaoTest, BookmarksOfAJoinGoBackToTheirRow)
     }
 }
 
-TEST_F(DaoTest, FindWalksTheRecordsetWithCriteria)
+TEST_F(RecordsetTest, FindWalksTheRecordsetWithCriteria)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "G", 2}, {"C", "", "F", 3}, {"D", "", "G", 4}});
     for (int type : {dbOpenTable, dbOpenDynaset, dbOpenSnapshot}) {
@@ -254,7 +256,7 @@ TEST_F(DaoTest, FindWalksTheRecordsetWithCriteria)
     }
 }
 
-TEST_F(DaoTest, DynasetsKnowTheirSourcesAndWriteToTheirTable)
+TEST_F(RecordsetTest, DynasetsKnowTheirSourcesAndWriteToTheirTable)
 {
     addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "G", 2}, {"C", "Trois", "F", 3}});
     auto rs = db->OpenRecordset(QStringLiteral("SELECT a.Code, a.Libelle AS Nom, Prix * 2 AS Double FROM Article a "
@@ -289,7 +291,7 @@ TEST_F(DaoTest, DynasetsKnowTheirSourcesAndWriteToTheirTable)
 
 // The whole row at once gives what the fields give one by one, and a row
 // taken before a change keeps the values it had.
-TEST_F(DaoTest, ValuesGiveTheRowAsTheFieldsDo)
+TEST_F(RecordsetTest, ValuesGiveTheRowAsTheFieldsDo)
 {
     addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}});
     auto rs = db->OpenRecordset(QStringLiteral("SELECT Code, Libelle, Prix * 2 AS Double FROM Article ORDER BY Code"),
@@ -320,7 +322,7 @@ TEST_F(DaoTest, ValuesGiveTheRowAsTheFieldsDo)
     EXPECT_DAO_ERROR(rs->Values(), dao::err::NoCurrentRecord);
 }
 
-TEST_F(DaoTest, LongBinaryIsWrittenAndReadInChunks)
+TEST_F(RecordsetTest, LongBinaryIsWrittenAndReadInChunks)
 {
     QByteArray data(200000, '\0');
     for (int i = 0; i < data.size(); ++i)
@@ -346,7 +348,7 @@ TEST_F(DaoTest, LongBinaryIsWrittenAndReadInChunks)
     EXPECT_EQ(rs->Fields("Photo").Value().toByteArray(), QByteArray("abc"));
 }
 
-TEST_F(DaoTest, TransactionsNestAndRollBack)
+TEST_F(RecordsetTest, TransactionsNestAndRollBack)
 {
     EXPECT_DAO_ERROR(db->CommitTrans(), dao::err::CommitWithoutBegin);
     EXPECT_DAO_ERROR(db->Rollback(), dao::err::CommitWithoutBegin);
@@ -378,7 +380,7 @@ TEST_F(DaoTest, TransactionsNestAndRollBack)
     EXPECT_DAO_ERROR(workspace::CommitTrans(), dao::err::CommitWithoutBegin);
 }
 
-TEST_F(DaoTest, ExecuteReportsRowsAndRefusesSelects)
+TEST_F(RecordsetTest, ExecuteReportsRowsAndRefusesSelects)
 {
     addArticles({{"A", "", "F", 1}, {"B", "", "F", 2}, {"C", "", "G", 3}});
     db->Execute(QStringLiteral("UPDATE Article SET Prix = Prix + 1 WHERE Famille = 'f'"));
@@ -387,7 +389,7 @@ TEST_F(DaoTest, ExecuteReportsRowsAndRefusesSelects)
     EXPECT_DAO_ERROR(db->Execute(QStringLiteral("DELETE FROM Absente")), dao::err::TableNotFound);
 }
 
-TEST_F(DaoTest, LargeRecordsetsPageWithoutLosingRows)
+TEST_F(RecordsetTest, LargeRecordsetsPageWithoutLosingRows)
 {
     constexpr int rows = 5000;
     {
@@ -430,7 +432,7 @@ TEST_F(DaoTest, LargeRecordsetsPageWithoutLosingRows)
 // added behind and ahead of it by this workstation and ahead of it by
 // another: every row present and ahead is visited once, in index order,
 // whether the index walks one way (FamCode) or both (PrixDesc).
-TEST_F(DaoTest, TableRecordsetWalkedWhileWritingVisitsEachRowOnce)
+TEST_F(RecordsetTest, TableRecordsetWalkedWhileWritingVisitsEachRowOnce)
 {
     struct Case {
         const char* index;
@@ -496,7 +498,7 @@ TEST_F(DaoTest, TableRecordsetWalkedWhileWritingVisitsEachRowOnce)
 // read of the table gives them (neither reads the row again), the table
 // recordset goes on to the next row after it, and a snapshot finds by
 // bookmark rows it has not read yet.
-TEST_F(DaoTest, RecordsetsShowWhatTheyWroteAndSnapshotBookmarksReachUnreadRows)
+TEST_F(RecordsetTest, RecordsetsShowWhatTheyWroteAndSnapshotBookmarksReachUnreadRows)
 {
     for (const bool dynaset : {true, false}) {
         SCOPED_TRACE(dynaset ? "dynaset" : "table");
@@ -561,7 +563,7 @@ QStringList codesAt(Recordset& rs, const QList<QByteArray>& marks)
 
 } // namespace
 
-TEST_F(DaoTest, BookmarksAndValuesAtReadManyRecordsFromTheFile)
+TEST_F(RecordsetTest, BookmarksAndValuesAtReadManyRecordsFromTheFile)
 {
     addArticles({{"A", "", "F", 3}, {"B", "", "F", 5}, {"C", "", "F", 1}, {"D", "", "F", 4}, {"E", "", "F", 2},
                  {"F", "", "F", 6}});
@@ -610,7 +612,7 @@ TEST_F(DaoTest, BookmarksAndValuesAtReadManyRecordsFromTheFile)
 // A conflict reported once stays one: Update again never writes the edit
 // over the other workstation's change. A new Edit starts from the row as it
 // is then.
-TEST_F(DaoTest, UpdateAfterReportedConflictNeverOverwritesThatChange)
+TEST_F(RecordsetTest, UpdateAfterReportedConflictNeverOverwritesThatChange)
 {
     addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "F", 3}});
     auto other = OpenDatabase(path);

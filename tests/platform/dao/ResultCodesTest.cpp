@@ -38,7 +38,9 @@ TEST(ResultCodesTest, EveryBusyKindIsALockConflict)
 // Only a key met twice is a duplicate (which callers take for another
 // workstation's record saved first); a file's rule of another kind is
 // reported in its own words.
-TEST_F(DaoTest, OnlyAKeyMetTwiceIsADuplicate)
+using ResultCodesDaoTest = DaoTest;
+
+TEST_F(ResultCodesDaoTest, OnlyAKeyMetTwiceIsADuplicate)
 {
     {
         // A file with rules the layer never makes, as another program could leave it.

@@ -49,7 +49,9 @@ void expectSameAsSnapshot(Database& db, const QString& sql)
 
 } // namespace
 
-TEST_F(DaoTest, RowsReadForwardEqualASnapshotOfTheSameQuery)
+using RowReaderTest = DaoTest;
+
+TEST_F(RowReaderTest, RowsReadForwardEqualASnapshotOfTheSameQuery)
 {
     // A table of the types the article table lacks, with values that test
     // the conversions: fractions in whole-number columns, text in numbers.
@@ -83,7 +85,7 @@ TEST_F(DaoTest, RowsReadForwardEqualASnapshotOfTheSameQuery)
         expectSameAsSnapshot(*db, QString::fromUtf8(sql));
 }
 
-TEST_F(DaoTest, RowsReadForwardTakeParametersAndRefuseWhatIsNoSelect)
+TEST_F(RowReaderTest, RowsReadForwardTakeParametersAndRefuseWhatIsNoSelect)
 {
     addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "M", 3}});
     const QString sql = QStringLiteral("PARAMETERS pFam Text; SELECT Code FROM Article WHERE Famille = pFam ORDER BY Code");
@@ -102,7 +104,7 @@ TEST_F(DaoTest, RowsReadForwardTakeParametersAndRefuseWhatIsNoSelect)
 
 // What a connection keeps of a table looked for, a forward read and a table
 // record set goes when the schema changes, here or on another workstation.
-TEST_F(DaoTest, WhatAConnectionKeepsFollowsTheSchema)
+TEST_F(RowReaderTest, WhatAConnectionKeepsFollowsTheSchema)
 {
     EXPECT_FALSE(db->TableDefs().Contains(QStringLiteral("Autre")));
     auto other = dao::OpenDatabase(path);
@@ -143,7 +145,7 @@ TEST_F(DaoTest, WhatAConnectionKeepsFollowsTheSchema)
 // matches them (case, accents), a parameter used twice or not at all bound
 // where it stands; and it lets go of the file between reads, so that another
 // workstation commits meanwhile and is seen at the next read.
-TEST_F(DaoTest, ALookupReadAgainGivesWhatAForwardReadGivesAndHoldsNoLock)
+TEST_F(RowReaderTest, ALookupReadAgainGivesWhatAForwardReadGivesAndHoldsNoLock)
 {
     addArticles({{"A", "Tuile", "COUV", 1.5}, {"B", "Brique", "MACO", 2}, {"É1", "Enduit", "MACO", 3}});
     const QString sql = QStringLiteral("PARAMETERS pCode Text, pRien Text, pFam Text; SELECT Code, Libelle, Prix "

@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RunsOfWritesTest, ::testing::ValuesIn(kKinds),
 // Recordsets changing the same columns of a table share one prepared
 // update, held by one while it lives and handed on after: each writes its
 // own row, Null included, and a rolled-back write leaves nothing bound.
-TEST_F(DaoTest, RecordsetsChangingTheSameColumnsEachWriteTheirOwnRow)
+using RunsOfWritesDaoTest = DaoTest;
+
+TEST_F(RunsOfWritesDaoTest, RecordsetsChangingTheSameColumnsEachWriteTheirOwnRow)
 {
     addArticles({{"A", "Un", "F", 1}, {"B", "Deux", "F", 2}, {"C", "Trois", "F", 3}, {"D", "Quatre", "F", 4}});
     auto edit = [](Recordset& rs, const char* code, const QVariant& libelle, double prix) {
@@ -173,7 +175,7 @@ TEST_F(DaoTest, RecordsetsChangingTheSameColumnsEachWriteTheirOwnRow)
 
 // The defaults are found once for the recordset's columns: a change of
 // them is seen once the table recordset reads its table again.
-TEST_F(DaoTest, AddNewTakesTheDefaultsAsTheyStandAtTheLastRequery)
+TEST_F(RunsOfWritesDaoTest, AddNewTakesTheDefaultsAsTheyStandAtTheLastRequery)
 {
     auto rs = db->OpenRecordset(QStringLiteral("Article"), dbOpenTable);
     rs->AddNew();

@@ -8,7 +8,7 @@
 
 using namespace dao;
 
-TEST(Collation, TheAsciiWayGivesTheGeneralWaysOrder)
+TEST(SchemaCollationTest, TheAsciiWayGivesTheGeneralWaysOrder)
 {
     const char* texts[] = {"",      "a",     "A",      "ab",     "aB",    "abc",   "ABD",  "a b",    "a-b",
                            "a_b",   "[x]",   "{x}",    "Z",      "z",     "zz",    "10",   "9",      "élan",
@@ -31,7 +31,7 @@ TEST(Collation, TheAsciiWayGivesTheGeneralWaysOrder)
     }
 }
 
-TEST(Collation, OrdersCaseInsensitiveWithStableAccents)
+TEST(SchemaCollationTest, OrdersCaseInsensitiveWithStableAccents)
 {
     struct Case {
         const char* a;
@@ -62,7 +62,9 @@ TEST(Collation, OrdersCaseInsensitiveWithStableAccents)
     }
 }
 
-TEST_F(DaoTest, TableDefinitionRoundTripsThroughTheFile)
+using SchemaDaoTest = DaoTest;
+
+TEST_F(SchemaDaoTest, TableDefinitionRoundTripsThroughTheFile)
 {
     TableDef td = db->TableDefs()[QStringLiteral("article")];
     td.Properties().Append(td.CreateProperty(QStringLiteral("NomClair"), dbText, QStringLiteral("Articles")));
@@ -101,7 +103,7 @@ TEST_F(DaoTest, TableDefinitionRoundTripsThroughTheFile)
     EXPECT_EQ(td.Fields()["Prix"].Properties()[QStringLiteral("ZUVFormat")].Value().toString(), QStringLiteral("# ##0,00"));
 }
 
-TEST_F(DaoTest, TableDefsSkipSystemTablesAndReportTheirErrors)
+TEST_F(SchemaDaoTest, TableDefsSkipSystemTablesAndReportTheirErrors)
 {
     TableDef other = db->CreateTableDef(QStringLiteral("Famille"));
     other.Fields().Append(other.CreateField(QStringLiteral("Code"), dbText, 10));
@@ -124,7 +126,7 @@ TEST_F(DaoTest, TableDefsSkipSystemTablesAndReportTheirErrors)
     EXPECT_DAO_ERROR(db->TableDefs().Delete(QStringLiteral("Famille")), dao::err::ItemNotFound);
 }
 
-TEST_F(DaoTest, FieldsAndIndexesChangeOnAStoredTable)
+TEST_F(SchemaDaoTest, FieldsAndIndexesChangeOnAStoredTable)
 {
     addArticles({{"A1", "Un", "F", 1.0}});
     TableDef td = db->TableDefs()[QStringLiteral("Article")];
@@ -157,7 +159,7 @@ TEST_F(DaoTest, FieldsAndIndexesChangeOnAStoredTable)
     EXPECT_FALSE(db->TableDefs()[QStringLiteral("Article")].Indexes().Contains(QStringLiteral("Libelle")));
 }
 
-TEST_F(DaoTest, PropertiesOfTheDatabaseAreCreatedReadWrittenAndEnumerated)
+TEST_F(SchemaDaoTest, PropertiesOfTheDatabaseAreCreatedReadWrittenAndEnumerated)
 {
     Properties props = db->Properties();
     EXPECT_DAO_ERROR(props[QStringLiteral("AccessVersion")], dao::err::PropertyNotFound);
@@ -180,7 +182,7 @@ TEST_F(DaoTest, PropertiesOfTheDatabaseAreCreatedReadWrittenAndEnumerated)
     EXPECT_FALSE(props.Contains(QStringLiteral("Priorite")));
 }
 
-TEST_F(DaoTest, FieldPropertiesAreSeenThroughRecordsetFields)
+TEST_F(SchemaDaoTest, FieldPropertiesAreSeenThroughRecordsetFields)
 {
     Field f = db->TableDefs()[QStringLiteral("Article")].Fields()[QStringLiteral("Libelle")];
     f.Properties().Append(f.CreateProperty(QStringLiteral("Supplement"), dbBoolean, true));
@@ -191,7 +193,7 @@ TEST_F(DaoTest, FieldPropertiesAreSeenThroughRecordsetFields)
 
 // A field's properties are read at every save (its bounds) and kept
 // between reads: each way one can change goes with the next read.
-TEST_F(DaoTest, AFieldPropertyReadAgainShowsEveryChangeMadeSince)
+TEST_F(SchemaDaoTest, AFieldPropertyReadAgainShowsEveryChangeMadeSince)
 {
     Field f = db->TableDefs()[QStringLiteral("Article")].Fields()[QStringLiteral("Qte")];
     f.Properties().Append(f.CreateProperty(QStringLiteral("ZUVFormat"), dbText, QStringLiteral("##0")));
@@ -235,7 +237,7 @@ TEST_F(DaoTest, AFieldPropertyReadAgainShowsEveryChangeMadeSince)
 // A loop over a table's fields asks the file once whether another
 // workstation changed something; its own writes show at once, and the
 // next lookup after the loop sees the other's change.
-TEST_F(DaoTest, PropertyLookupsHeldTogetherAskTheFileOnce)
+TEST_F(SchemaDaoTest, PropertyLookupsHeldTogetherAskTheFileOnce)
 {
     Field f = db->TableDefs()[QStringLiteral("Article")].Fields()[QStringLiteral("Qte")];
     f.Properties().Append(f.CreateProperty(QStringLiteral("ZUVFormat"), dbText, QStringLiteral("##0")));
@@ -255,7 +257,7 @@ TEST_F(DaoTest, PropertyLookupsHeldTogetherAskTheFileOnce)
     EXPECT_EQ(format(), QStringLiteral("0"));
 }
 
-TEST_F(DaoTest, RelationsAreCreatedEnumeratedInOrderAndDeleted)
+TEST_F(SchemaDaoTest, RelationsAreCreatedEnumeratedInOrderAndDeleted)
 {
     for (const char* name : {"Famille", "Ligne"}) {
         TableDef td = db->CreateTableDef(QString::fromLatin1(name));
@@ -293,7 +295,7 @@ TEST_F(DaoTest, RelationsAreCreatedEnumeratedInOrderAndDeleted)
     EXPECT_DAO_ERROR(db->Relations().Append(bad), dao::err::ObjectNotFound);
 }
 
-TEST_F(DaoTest, QueryDefValidatesItsSql)
+TEST_F(SchemaDaoTest, QueryDefValidatesItsSql)
 {
     QueryDef ok = db->CreateQueryDef(QString(), QStringLiteral("SELECT Code FROM Article WHERE Prix > 2"));
     EXPECT_EQ(ok.SQL(), QStringLiteral("SELECT Code FROM Article WHERE Prix > 2"));
@@ -302,7 +304,7 @@ TEST_F(DaoTest, QueryDefValidatesItsSql)
 
 // The indexes of a new table are built before it is stored, in the order the
 // callers write it; the collections stay usable while the caller holds them.
-TEST_F(DaoTest, IndexesOfANewTableAreBuiltBeforeItIsAppended)
+TEST_F(SchemaDaoTest, IndexesOfANewTableAreBuiltBeforeItIsAppended)
 {
     auto define = [&](const QString& name) {
         TableDef td = db->CreateTableDef(name);
@@ -346,7 +348,7 @@ TEST_F(DaoTest, IndexesOfANewTableAreBuiltBeforeItIsAppended)
 
 // A text default is one quoted literal with its quotes doubled inside: the
 // row gets the text, through AddNew as through SQL naming other fields.
-TEST_F(DaoTest, TextDefaultsUndoubleTheirQuotes)
+TEST_F(SchemaDaoTest, TextDefaultsUndoubleTheirQuotes)
 {
     const std::pair<const char*, const char*> cases[] = {
         {R"("abc")", "abc"},

@@ -15,7 +15,9 @@ struct SeekCase {
 
 // FamCode order: (null, Z) (ELEC, EA) (ELEC, EC) (ÉLEC, EB) (PLOMB, PA) (PLOMB, PD)
 // PrixDesc order: (50, PD) (40, EC) (30, EB) (20, EA) (20, PA) (10, Z)
-TEST_F(DaoTest, SeekOnFullAndPartialKeysInBothDirections)
+using SeekTest = DaoTest;
+
+TEST_F(SeekTest, SeekOnFullAndPartialKeysInBothDirections)
 {
     addArticles({{"EA", "", "ELEC", 20}, {"EC", "", "ELEC", 40}, {"EB", "", "ÉLEC", 30},
                  {"PA", "", "PLOMB", 20}, {"PD", "", "PLOMB", 50}, {"Z", "", nullptr, 10}});
@@ -75,7 +77,7 @@ TEST_F(DaoTest, SeekOnFullAndPartialKeysInBothDirections)
     }
 }
 
-TEST_F(DaoTest, SeekThenWalkStaysInIndexOrder)
+TEST_F(SeekTest, SeekThenWalkStaysInIndexOrder)
 {
     addArticles({{"EA", "", "ELEC", 20}, {"EC", "", "ELEC", 40}, {"EB", "", "ÉLEC", 30},
                  {"PA", "", "PLOMB", 20}, {"PD", "", "PLOMB", 50}});
@@ -99,7 +101,7 @@ TEST_F(DaoTest, SeekThenWalkStaysInIndexOrder)
     EXPECT_DAO_ERROR(noIndex->Seek(QStringLiteral("="), {QStringLiteral("EA")}), dao::err::NoCurrentIndex);
 }
 
-TEST_F(DaoTest, TableOpenedOnAnIndexIsInItsOrder)
+TEST_F(SeekTest, TableOpenedOnAnIndexIsInItsOrder)
 {
     addArticles({{"EA", "", "ELEC", 20}, {"PD", "", "PLOMB", 50}, {"Z", "", nullptr, 10}});
     auto rs = db->OpenTable(QStringLiteral("Article"), QStringLiteral("PrixDesc"));

@@ -73,7 +73,7 @@ protected:
         db->Close();
         db.reset();
     }
-    void startWriter(const char* test = "SnapshotWriter.Commits")
+    void startWriter(const char* test = "SnapshotUnderWriterWriterTest.Commits")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kWriterDatabase), path);
@@ -116,7 +116,7 @@ private:
 
 // Each transaction adds one article and one line together, one save every
 // 20 ms until told to stop; the longest a save waited is told.
-TEST(SnapshotWriter, Commits)
+TEST(SnapshotUnderWriterWriterTest, Commits)
 {
     const QString path = qEnvironmentVariable(kWriterDatabase);
     if (path.isEmpty())
@@ -157,7 +157,7 @@ TEST(SnapshotWriter, Commits)
 
 // The same through SQLite alone, as a program that does not tell the pages
 // its commits change: no line of it in the log a copy reads.
-TEST(SnapshotWriter, CommitsUntold)
+TEST(SnapshotUnderWriterWriterTest, CommitsUntold)
 {
     const QString path = qEnvironmentVariable(kWriterDatabase);
     if (path.isEmpty())
@@ -246,7 +246,7 @@ TEST_P(SnapshotUnderWriterTest, CommitsGetInBetweenTheStepsAndTheSnapshotStaysWh
 TEST_P(SnapshotUnderWriterTest, UntoldCommitsLeaveEverySnapshotWholeToo)
 {
     fill(60000);
-    startWriter("SnapshotWriter.CommitsUntold");
+    startWriter("SnapshotUnderWriterWriterTest.CommitsUntold");
     auto reader = OpenDatabase(path);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);

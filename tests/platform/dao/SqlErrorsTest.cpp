@@ -20,7 +20,9 @@ std::string errorOf(Statement statement)
 
 // An unknown name is a parameter the statement lacks, whether it opens a
 // recordset or runs; an unknown table names itself.
-TEST_F(DaoTest, UnknownNamesRaiseTheEngineNumbers)
+using SqlErrorsTest = DaoTest;
+
+TEST_F(SqlErrorsTest, UnknownNamesRaiseTheEngineNumbers)
 {
     addArticles({{"A", "a", "F", 1}});
     const QString missingValue = QStringLiteral("3061|Trop peu de paramètres. 1 attendu.");
@@ -55,7 +57,7 @@ TEST_F(DaoTest, UnknownNamesRaiseTheEngineNumbers)
 
 // Every number the engine raises has its French text, never the generic
 // one: a selection run as an action, a Null key, a table without fields.
-TEST_F(DaoTest, EngineErrorsRaisedHereHaveTheirFrenchTexts)
+TEST_F(SqlErrorsTest, EngineErrorsRaisedHereHaveTheirFrenchTexts)
 {
     addArticles({{"A", "a", "F", 1}});
     EXPECT_EQ(errorOf([&] { db->Execute(QStringLiteral("SELECT Code FROM Article")); }),
@@ -74,7 +76,7 @@ TEST_F(DaoTest, EngineErrorsRaisedHereHaveTheirFrenchTexts)
 
 // Double quotes of the dialect make a text, and a double quote inside a text
 // is an ordinary character.
-TEST_F(DaoTest, DoubleQuotesInTextLiteralsStayText)
+TEST_F(SqlErrorsTest, DoubleQuotesInTextLiteralsStayText)
 {
     addArticles({{"A", "a", "F", 1}});
     db->Execute(QStringLiteral("INSERT INTO Article (Code, Libelle) VALUES ('B', 'Vis \"tête\" 6')"));
@@ -102,7 +104,7 @@ TEST_F(DaoTest, DoubleQuotesInTextLiteralsStayText)
 
 // A run-time error inside an expression reaches the caller with the
 // language's number, from an action query or a recordset read.
-TEST_F(DaoTest, ExpressionErrorsCarryTheLanguageNumbers)
+TEST_F(SqlErrorsTest, ExpressionErrorsCarryTheLanguageNumbers)
 {
     addArticles({{"A", "a", "F", 2}, {"B", "b", "F", 0}, {"C", "x", "F", 4}});
     const struct {
@@ -138,7 +140,7 @@ TEST_F(DaoTest, ExpressionErrorsCarryTheLanguageNumbers)
 // A PARAMETERS clause names the values a statement takes: given, they are
 // bound where the names stand, whatever the way the statement runs; missing,
 // the statement must not run as if they were Null.
-TEST_F(DaoTest, DeclaredParametersAreBoundWhereTheirNamesStand)
+TEST_F(SqlErrorsTest, DeclaredParametersAreBoundWhereTheirNamesStand)
 {
     addArticles({{"A", "a", "F", 1}, {"B", "b", "F", 2}, {"C", "c", "M", 3}});
     const auto codes = [&](const QString& sql, int type = dbOpenSnapshot) {

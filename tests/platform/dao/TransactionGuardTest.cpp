@@ -37,7 +37,9 @@ const GuardCase kGuards[] = {
      }},
 };
 
-TEST_F(DaoTest, AWriteFailingMidwayLeavesTheTableAsBeforeUnderEveryGuard)
+using TransactionGuardDaoTest = DaoTest;
+
+TEST_F(TransactionGuardDaoTest, AWriteFailingMidwayLeavesTheTableAsBeforeUnderEveryGuard)
 {
     addArticles({{"A", "", "F", 1}});
     for (const GuardCase& guard : kGuards) {
@@ -57,7 +59,7 @@ TEST_F(DaoTest, AWriteFailingMidwayLeavesTheTableAsBeforeUnderEveryGuard)
     }
 }
 
-TEST_F(DaoTest, AFaultCountsOnlyTheWritesOfItsDatabase)
+TEST_F(TransactionGuardDaoTest, AFaultCountsOnlyTheWritesOfItsDatabase)
 {
     const QString otherPath = dir.filePath(QStringLiteral("Autre.mdb"));
     auto other = CreateDatabase(otherPath);
@@ -73,7 +75,7 @@ TEST_F(DaoTest, AFaultCountsOnlyTheWritesOfItsDatabase)
     EXPECT_EQ(articleCount(*db), 0);
 }
 
-TEST_F(DaoTest, AGuardLeavesAloneATransactionAlreadyRolledBack)
+TEST_F(TransactionGuardDaoTest, AGuardLeavesAloneATransactionAlreadyRolledBack)
 {
     // An error handler may roll the workspace back before the guard goes:
     // an outer level that is not the guard's stays.
@@ -96,7 +98,7 @@ TEST_F(DaoTest, AGuardLeavesAloneATransactionAlreadyRolledBack)
     EXPECT_EQ(rs->Fields("Code").Value().toString(), QStringLiteral("A"));
 }
 
-TEST_F(DaoTest, ATransactionOfAClosedDatabaseHasNothingToUndo)
+TEST_F(TransactionGuardDaoTest, ATransactionOfAClosedDatabaseHasNothingToUndo)
 {
     {
         Transaction tx(*db);
@@ -142,7 +144,7 @@ TEST(TransactionGuardTest, AFailedRollbackIsThrownOnlyWhenNoOtherErrorIsOnItsWay
 // Work outside the file follows the level it was done in: undone, last
 // first, when that level or one around it is rolled back, or the database
 // closed with it pending; kept once the outermost level commits.
-TEST_F(DaoTest, WorkOutsideTheFileIsUndoneWithItsLevel)
+TEST_F(TransactionGuardDaoTest, WorkOutsideTheFileIsUndoneWithItsLevel)
 {
     QStringList undone;
     const auto note = [&](const char* what) { db->whenRolledBack([&undone, what] { undone << QLatin1String(what); }); };
@@ -177,7 +179,7 @@ TEST_F(DaoTest, WorkOutsideTheFileIsUndoneWithItsLevel)
 
 // Inside a pessimistic edit, the transaction levels hand their outside work
 // to the edit: undone when the edit is cancelled, kept when it is saved.
-TEST_F(DaoTest, WorkOutsideTheFileInsideAnEditFollowsTheEdit)
+TEST_F(TransactionGuardDaoTest, WorkOutsideTheFileInsideAnEditFollowsTheEdit)
 {
     addArticles({{"A1", "Un", nullptr, 1}});
     QStringList undone;

@@ -39,7 +39,7 @@ class TwoWorkstationsTest : public DaoTest {};
 
 } // namespace
 
-TEST(TwoWorkstationsHelper, Serve)
+TEST(TwoWorkstationsHelperTest, Serve)
 {
     const QString path = qEnvironmentVariable(kHelperVariable);
     if (path.isEmpty())

@@ -66,7 +66,7 @@ bool runWriter(const QString& folder, int step)
     env.insert(QString::fromLatin1(kKillVariable), QStringLiteral("%1 %2").arg(step).arg(folder));
     writer.setProcessEnvironment(env);
     writer.setProgram(QCoreApplication::applicationFilePath());
-    writer.setArguments({QStringLiteral("--gtest_filter=WorkspaceCommitWriter.Run")});
+    writer.setArguments({QStringLiteral("--gtest_filter=WorkspaceCommitWriterTest.Run")});
     writer.start();
     writer.waitForFinished(60000);
     const bool killed = writer.exitStatus() == QProcess::CrashExit;
@@ -76,7 +76,7 @@ bool runWriter(const QString& folder, int step)
 
 } // namespace
 
-TEST(WorkspaceCommitWriter, Run)
+TEST(WorkspaceCommitWriterTest, Run)
 {
     const QString text = qEnvironmentVariable(kKillVariable);
     if (text.isEmpty())

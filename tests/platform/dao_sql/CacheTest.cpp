@@ -9,7 +9,7 @@ namespace {
 
 // Many threads translating overlapping texts all get the single-threaded
 // answer.
-TEST(TranslationCache, IsSafeAcrossThreads)
+TEST(CacheTest, IsSafeAcrossThreads)
 {
     auto text = [](int i) { return QStringLiteral("SELECT * FROM t WHERE Code = 'C%1' AND Nom LIKE 'a*'").arg(i % 50); };
     std::vector<QString> expected;

@@ -48,9 +48,9 @@ const ErrorCase kErrors[] = {
     {"DROP INDEX i ON t", 3295},
 };
 
-class Errors : public ::testing::TestWithParam<ErrorCase> {};
+class ErrorsTest : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(Errors, RaiseTheEngineNumber)
+TEST_P(ErrorsTest, RaiseTheEngineNumber)
 {
     const ErrorCase& c = GetParam();
     try {
@@ -62,9 +62,9 @@ TEST_P(Errors, RaiseTheEngineNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialect, Errors, ::testing::ValuesIn(kErrors));
+INSTANTIATE_TEST_SUITE_P(Dialect, ErrorsTest, ::testing::ValuesIn(kErrors));
 
-TEST(Errors, NameTheExpressionAtFault)
+TEST(ErrorsTest, NameTheExpressionAtFault)
 {
     try {
         dao::sql::translate(QStringLiteral("SELECT * FROM t WHERE a = = 1"));
@@ -74,7 +74,7 @@ TEST(Errors, NameTheExpressionAtFault)
     }
 }
 
-TEST(Errors, CriteriaRaise3077)
+TEST(ErrorsTest, CriteriaRaise3077)
 {
     for (const char* text : {"Code = ", "Code = 'A' ORDER BY x", "SELECT * FROM t"}) {
         try {
@@ -107,7 +107,7 @@ int translationError(const QString& text, bool criteria)
 // Deep nesting and long operator chains end in the engine's "query too
 // complex", never in a stack overflow; texts a little short of the limits
 // still translate.
-TEST(Errors, TooComplexTextsRaise3360)
+TEST(ErrorsTest, TooComplexTextsRaise3360)
 {
     struct Case {
         QString text;

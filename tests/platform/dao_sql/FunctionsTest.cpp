@@ -70,9 +70,9 @@ const ValueCase kValues[] = {
     {"Year(Date()) > 2000 AND Now() >= Date()", "-1"},
 };
 
-class Values : public ::testing::TestWithParam<ValueCase> {};
+class FunctionsValuesTest : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(Values, AreTheLanguagesValues)
+TEST_P(FunctionsValuesTest, AreTheLanguagesValues)
 {
     runtime::resetRegional();
     MemoryDatabase db;
@@ -81,11 +81,11 @@ TEST_P(Values, AreTheLanguagesValues)
         << c.expression;
 }
 
-INSTANTIATE_TEST_SUITE_P(Functions, Values, ::testing::ValuesIn(kValues));
+INSTANTIATE_TEST_SUITE_P(Functions, FunctionsValuesTest, ::testing::ValuesIn(kValues));
 
 // Out of a function's domain the statement fails with the language's error
 // number; it never yields a value.
-TEST(Functions, RaiseOnInvalidArguments)
+TEST(FunctionsTest, RaiseOnInvalidArguments)
 {
     MemoryDatabase db;
     const std::pair<const char*, int> cases[] = {

@@ -39,19 +39,19 @@ const LikeCase kLikes[] = {
     {"**a", "xa", true},
 };
 
-class Likes : public ::testing::TestWithParam<LikeCase> {};
+class LikeTest : public ::testing::TestWithParam<LikeCase> {};
 
-TEST_P(Likes, MatchAsTheEngine)
+TEST_P(LikeTest, MatchAsTheEngine)
 {
     const LikeCase& c = GetParam();
     EXPECT_EQ(dao::sql::LikePattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.text)), c.matches)
         << c.pattern << " / " << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, Likes, ::testing::ValuesIn(kLikes));
+INSTANTIATE_TEST_SUITE_P(Patterns, LikeTest, ::testing::ValuesIn(kLikes));
 
 // A pattern of many stars on a long text stays linear.
-TEST(Likes, ManyStarsDoNotBacktrackExponentially)
+TEST(LikeTest, ManyStarsDoNotBacktrackExponentially)
 {
     const QString text(5000, QLatin1Char('a'));
     EXPECT_FALSE(dao::sql::LikePattern(QStringLiteral("*a*a*a*a*a*a*a*a*a*b")).matches(text));

@@ -88,16 +88,16 @@ const ResultCase kQueries[] = {
     {"SELECT Nom & ' (' & CP & ')' AS Libellé FROM Client WHERE Code = 'C004'", "Élise ()"},
 };
 
-class Queries : public ::testing::TestWithParam<ResultCase> {};
+class ResultsQueriesTest : public ::testing::TestWithParam<ResultCase> {};
 
-TEST_P(Queries, GiveTheEngineRows)
+TEST_P(ResultsQueriesTest, GiveTheEngineRows)
 {
     MemoryDatabase db;
     const ResultCase& c = GetParam();
     EXPECT_EQ(db.run(QString::fromUtf8(c.engine)).toStdString(), c.rows) << c.engine;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixture, Queries, ::testing::ValuesIn(kQueries));
+INSTANTIATE_TEST_SUITE_P(Fixture, ResultsQueriesTest, ::testing::ValuesIn(kQueries));
 
 struct ActionCase {
     const char* action;
@@ -122,9 +122,9 @@ const ActionCase kActions[] = {
     {"CREATE TABLE [InfoGeneralCSO] (Code COUNTER, Info TEXT(50))", "SELECT Count(*) FROM InfoGeneralCSO", "0"},
 };
 
-class Actions : public ::testing::TestWithParam<ActionCase> {};
+class ResultsActionsTest : public ::testing::TestWithParam<ActionCase> {};
 
-TEST_P(Actions, ChangeTheFixture)
+TEST_P(ResultsActionsTest, ChangeTheFixture)
 {
     MemoryDatabase db;
     const ActionCase& c = GetParam();
@@ -132,9 +132,9 @@ TEST_P(Actions, ChangeTheFixture)
     EXPECT_EQ(db.run(QString::fromUtf8(c.check)).toStdString(), c.rows) << c.action;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixture, Actions, ::testing::ValuesIn(kActions));
+INSTANTIATE_TEST_SUITE_P(Fixture, ResultsActionsTest, ::testing::ValuesIn(kActions));
 
-TEST(Parameters, AreBoundByPosition)
+TEST(ResultsParametersTest, AreBoundByPosition)
 {
     MemoryDatabase db;
     const QString sql = QStringLiteral(
@@ -143,7 +143,7 @@ TEST(Parameters, AreBoundByPosition)
     EXPECT_EQ(db.run(sql, {QStringLiteral("DUPONT"), serial(2001, 2, 1)}), QStringLiteral("D003"));
 }
 
-TEST(CreateTable, CounterNumbersTheRows)
+TEST(ResultsCreateTableTest, CounterNumbersTheRows)
 {
     MemoryDatabase db;
     db.errorOf(QStringLiteral("CREATE TABLE [InfoGeneralCSO] (Code COUNTER, Info TEXT(50))"));

@@ -41,9 +41,9 @@ const ShapeCase kShapes[] = {
     {"DELETE FROM Client", nullptr, nullptr},
 };
 
-class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(Shapes, NameTheOneTableTheRowsComeFrom)
+TEST_P(ShapeTest, NameTheOneTableTheRowsComeFrom)
 {
     const ShapeCase& c = GetParam();
     const auto t = translate(QString::fromUtf8(c.engine));
@@ -57,6 +57,6 @@ TEST_P(Shapes, NameTheOneTableTheRowsComeFrom)
     EXPECT_TRUE(t.sql.at(t.shape.selectListAt) == QLatin1Char(' ')) << c.engine;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialect, Shapes, ::testing::ValuesIn(kShapes));
+INSTANTIATE_TEST_SUITE_P(Dialect, ShapeTest, ::testing::ValuesIn(kShapes));
 
 } // namespace

@@ -96,17 +96,17 @@ const TranslationCase kTranslations[] = {
      R"(SELECT SUM("Qtt") AS "SumQtt", SUM("DebourseTot") AS "SumTot", (CAST(SUM("DebourseTot") AS REAL) / SUM("Qtt")) AS "AvgDeb" FROM "p")"},
 };
 
-class Translations : public ::testing::TestWithParam<TranslationCase> {};
+class TranslationSTest : public ::testing::TestWithParam<TranslationCase> {};
 
-TEST_P(Translations, WritesTheSqliteText)
+TEST_P(TranslationSTest, WritesTheSqliteText)
 {
     const TranslationCase& c = GetParam();
     EXPECT_EQ(translate(QString::fromUtf8(c.engine)).sql.toStdString(), c.sqlite) << c.engine;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialect, Translations, ::testing::ValuesIn(kTranslations));
+INSTANTIATE_TEST_SUITE_P(Dialect, TranslationSTest, ::testing::ValuesIn(kTranslations));
 
-TEST(Translation, ReportsParametersSelectIntoAndActions)
+TEST(TranslationTest, ReportsParametersSelectIntoAndActions)
 {
     const auto p = translate(QStringLiteral("PARAMETERS [Date début] DateTime, Code Text; SELECT * FROM t"));
     EXPECT_EQ(p.parameters, (QStringList{QStringLiteral("Date début"), QStringLiteral("Code")}));
@@ -130,7 +130,7 @@ TEST(Translation, ReportsParametersSelectIntoAndActions)
     EXPECT_EQ(create.columns[2].size, 255);
 }
 
-TEST(Translation, CriteriaAreConditions)
+TEST(TranslationTest, CriteriaAreConditions)
 {
     using dao::sql::translateCriteria;
     EXPECT_EQ(translateCriteria(QStringLiteral("Code = 'A*'")).toStdString(), R"(("Code" = 'A*'))");

@@ -25,9 +25,9 @@ struct CheckCase {
     const char* kept; // text the field keeps when accepted
 };
 
-class Entries : public ::testing::TestWithParam<CheckCase> {};
+class EntryCheckEntriesTest : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(Entries, CheckedAgainstTheFormat)
+TEST_P(EntryCheckEntriesTest, CheckedAgainstTheFormat)
 {
     const CheckCase& c = GetParam();
     const EntryCheck r = checkEntry(c.format, QString::fromUtf8(c.entered));
@@ -39,7 +39,7 @@ TEST_P(Entries, CheckedAgainstTheFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Entries,
+    Table, EntryCheckEntriesTest,
     ::testing::Values(
         CheckCase{"comma decimals", fromLong("N8.2"), "12,5", true, "12,50"},
         CheckCase{"point decimals", fromLong("N8.2"), "12.5", true, "12,50"},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
-TEST(Entries, CompanyDecimalMarkers)
+TEST(EntryCheckEntriesTest, CompanyDecimalMarkers)
 {
     setCompanyDecimals({2, 3, 2});
     const EntryCheck r = checkEntry(fromLong("N10.Q"), "1,23456");
@@ -106,7 +106,7 @@ TEST(Entries, CompanyDecimalMarkers)
     EXPECT_EQ(checkEntry(fromLong("N10.Q"), "1,23456").text, "1,23");
 }
 
-TEST(Entries, DateWithoutYearTakesTheCurrentOne)
+TEST(EntryCheckEntriesTest, DateWithoutYearTakesTheCurrentOne)
 {
     const EntryCheck r = checkEntry(fromLong("D"), "1503");
     ASSERT_TRUE(r.ok);
@@ -119,7 +119,7 @@ struct ErrorCase {
     const char* text;
 };
 
-class ErrorTexts : public ::testing::TestWithParam<ErrorCase> {
+class EntryCheckErrorTextsTest : public ::testing::TestWithParam<ErrorCase> {
 protected:
     void SetUp() override { setCompanyDecimals({3, 2, 2}); }
     void TearDown() override { setCompanyDecimals({}); }
@@ -129,7 +129,7 @@ protected:
 const QString kAccount = QString::fromUtf8("!#Le compte saisi est invalide.@@Un compte doit être constitué de 2 "
                                            "chiffres@suivis de 7 caractères alphanumériques.");
 
-TEST_P(ErrorTexts, BuiltFromTheFormat)
+TEST_P(EntryCheckErrorTextsTest, BuiltFromTheFormat)
 {
     const ErrorCase& c = GetParam();
     const QString expected = (c.type == TypeAccount ? kAccount : QString()) + QString::fromUtf8(c.text);
@@ -137,7 +137,7 @@ TEST_P(ErrorTexts, BuiltFromTheFormat)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ErrorTexts,
+    Table, EntryCheckErrorTextsTest,
     ::testing::Values(
         ErrorCase{1, "2.2;>0;<99.99;B", "!#Vous devez saisir une valeur@comprise entre 0,00 et 99,99"},
         ErrorCase{1, "2.2", "!#Vous devez saisir une valeur@comprise entre -99,99 et 99,99"},

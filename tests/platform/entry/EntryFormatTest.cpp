@@ -12,9 +12,9 @@ struct LongCase {
     const char* shortForm;
 };
 
-class LongFormat : public ::testing::TestWithParam<LongCase> {};
+class EntryFormatLongFormatTest : public ::testing::TestWithParam<LongCase> {};
 
-TEST_P(LongFormat, ReadsBackAsShortForm)
+TEST_P(EntryFormatLongFormatTest, ReadsBackAsShortForm)
 {
     const LongCase& c = GetParam();
     const EntryFormat f = parseLongFormat(QString::fromUtf8(c.longFormat));
@@ -23,7 +23,7 @@ TEST_P(LongFormat, ReadsBackAsShortForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Grammar, LongFormat,
+    Grammar, EntryFormatLongFormatTest,
     ::testing::Values(LongCase{"A8 Car=M RCH Sel=-1 ", TypeText, "8;M;R;S"},
                       LongCase{"A30 Car=m ", TypeText, "30;m"},
                       LongCase{"A8 Car=* ", TypeText, "8;*"},
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongCase{"M \"&Ecran;&Imprimante Soignée;\" Rch=F", TypeChoice,
                                "&Ecran;&Imprimante Soignée;#F"}));
 
-TEST(LongFormat, KeepsTheOptionsTheShortFormCannotSay)
+TEST(EntryFormatLongFormatTest, KeepsTheOptionsTheShortFormCannotSay)
 {
     const EntryFormat f =
         parseLongFormat("A9 Pad=D0 Car=M Fil=[A-Z][0-9] Sel=-1 Obl=O Plg=4457*");
@@ -59,16 +59,16 @@ struct ShortCase {
     int type;
 };
 
-class ShortFormat : public ::testing::TestWithParam<ShortCase> {};
+class EntryFormatShortFormatTest : public ::testing::TestWithParam<ShortCase> {};
 
-TEST_P(ShortFormat, RoundTrips)
+TEST_P(EntryFormatShortFormatTest, RoundTrips)
 {
     EntryFormat f;
     applyShortFormat(f, QString::fromUtf8(GetParam().format), GetParam().type);
     EXPECT_EQ(shortFormat(f), QString::fromUtf8(GetParam().format));
 }
 
-INSTANTIATE_TEST_SUITE_P(Grammar, ShortFormat,
+INSTANTIATE_TEST_SUITE_P(Grammar, EntryFormatShortFormatTest,
                          ::testing::Values(ShortCase{"20;m", TypeText}, ShortCase{"8;M;R;S", TypeText},
                                            ShortCase{"2.2;>0;<99.99;B", TypeNumber},
                                            ShortCase{"6.4;G", TypeNumber}, ShortCase{"10.P", TypeNumber},
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Grammar, ShortFormat,
                                            ShortCase{"&Facture;&Avoir;&Toutes;#F", TypeChoice},
                                            ShortCase{"4457;F", TypeAccount}, ShortCase{"401;411;R", TypeAccount}));
 
-TEST(ShortFormat, ReadsNumberItems)
+TEST(EntryFormatShortFormatTest, ReadsNumberItems)
 {
     EntryFormat f;
     applyShortFormat(f, "6.4;G;B", TypeNumber);
@@ -95,7 +95,7 @@ TEST(ShortFormat, ReadsNumberItems)
     EXPECT_EQ(shortFormat(f), "8.2;>5;<700");
 }
 
-TEST(ShortFormat, ChoiceListWithoutSeparatorBeforeClosingMark)
+TEST(EntryFormatShortFormatTest, ChoiceListWithoutSeparatorBeforeClosingMark)
 {
     EntryFormat f;
     applyShortFormat(f, "&Articles;Fact&ures;Fac&tures Four.#F", TypeChoice);
@@ -105,7 +105,7 @@ TEST(ShortFormat, ChoiceListWithoutSeparatorBeforeClosingMark)
     EXPECT_EQ(choiceDisplay(f.choices[2]), "Factures Four.");
 }
 
-TEST(ShortFormat, AccountWithoutFIsMandatory)
+TEST(EntryFormatShortFormatTest, AccountWithoutFIsMandatory)
 {
     EntryFormat f;
     applyShortFormat(f, "4457", TypeAccount);

@@ -31,7 +31,7 @@ QImage sample(int width, int height)
 
 } // namespace
 
-TEST(Pcx, PicturesComeBackPixelForPixel)
+TEST(PcxTest, PicturesComeBackPixelForPixel)
 {
     for (const QSize size : {QSize(1, 1), QSize(7, 3), QSize(200, 40), QSize(129, 65)}) {
         const QImage image = sample(size.width(), size.height());
@@ -43,7 +43,7 @@ TEST(Pcx, PicturesComeBackPixelForPixel)
     }
 }
 
-TEST(Pcx, TheHeaderRunsAndPaletteAreThoseOfAnEightBitFile)
+TEST(PcxTest, TheHeaderRunsAndPaletteAreThoseOfAnEightBitFile)
 {
     QImage image = sample(5, 2);
     image.fill(3);
@@ -62,7 +62,7 @@ TEST(Pcx, TheHeaderRunsAndPaletteAreThoseOfAnEightBitFile)
     EXPECT_EQ(pcx.mid(135 + 3 * 3, 3), QByteArray("\x03\x03\xFC", 3));
 }
 
-TEST(Pcx, AColourPageIsWrittenWithItsColours)
+TEST(PcxTest, AColourPageIsWrittenWithItsColours)
 {
     QImage page(60, 30, QImage::Format_RGB32);
     page.fill(Qt::white);
@@ -78,7 +78,7 @@ TEST(Pcx, AColourPageIsWrittenWithItsColours)
     EXPECT_EQ(back.pixel(0, 0), qRgb(255, 255, 255));
 }
 
-TEST(Pcx, WhatIsNotAWholeFileIsRefused)
+TEST(PcxTest, WhatIsNotAWholeFileIsRefused)
 {
     const QByteArray good = encodePcx(sample(40, 10));
     QByteArray otherBits = good;

@@ -73,7 +73,7 @@ TEST_F(FilesTest, DriveLettersMapToFolders)
     EXPECT_TRUE(driveFolder('A').isEmpty());
 }
 
-TEST(TextCodec, CodePages)
+TEST(FilesTextCodecTest, CodePages)
 {
     EXPECT_EQ(fromWindows1252("Soci\xe9t\xe9 \x80 \x9c"), QString::fromUtf8("Société € œ"));
     EXPECT_EQ(toWindows1252(QString::fromUtf8("été € ☃")), QByteArray("\xe9t\xe9 \x80 ?"));

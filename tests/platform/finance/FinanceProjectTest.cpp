@@ -10,7 +10,7 @@ using finance::ClsProjet;
 
 namespace {
 
-class FinanceStandIn : public ::testing::Test {
+class FinanceProjectStandInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
 
 } // namespace
 
-TEST_F(FinanceStandIn, AnswersOnlyToItsClassNamesOnceInstalled)
+TEST_F(FinanceProjectStandInTest, AnswersOnlyToItsClassNamesOnceInstalled)
 {
     EXPECT_NE(ClsProjet::Cree(QStringLiteral("DAVIDOVE.ClsProjet")), nullptr);
     EXPECT_NE(ClsProjet::Cree(QStringLiteral("ZURIRADA.ClsProjet")), nullptr);
@@ -41,7 +41,7 @@ TEST_F(FinanceStandIn, AnswersOnlyToItsClassNamesOnceInstalled)
     EXPECT_EQ(ClsProjet::Cree(QStringLiteral("DAVIDOVE.ClsProjet")), nullptr);
 }
 
-TEST_F(FinanceStandIn, FirstApplicationIsMasterAndDossiersAreListedRenamedAndDeleted)
+TEST_F(FinanceProjectStandInTest, FirstApplicationIsMasterAndDossiersAreListedRenamedAndDeleted)
 {
     auto a = opened(QStringLiteral("Bâtiment"), QStringLiteral("fin1"));
     auto b = opened(QStringLiteral("Paie"), QStringLiteral("FIN1"));
@@ -56,7 +56,7 @@ TEST_F(FinanceStandIn, FirstApplicationIsMasterAndDossiersAreListedRenamedAndDel
     EXPECT_EQ(a->Cls_Ech(), nullptr);
 }
 
-TEST_F(FinanceStandIn, DueDatesAreWrittenReadBackAndBoundByAMatchedPayment)
+TEST_F(FinanceProjectStandInTest, DueDatesAreWrittenReadBackAndBoundByAMatchedPayment)
 {
     auto p = opened(QStringLiteral("Bâtiment"), QStringLiteral("FIN1"));
     finance::ClsEch& ech = *p->Cls_Ech();
@@ -97,7 +97,7 @@ TEST_F(FinanceStandIn, DueDatesAreWrittenReadBackAndBoundByAMatchedPayment)
     EXPECT_FALSE(ech.Lit(app, QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("FC0001"), 1));
 }
 
-TEST_F(FinanceStandIn, QuotesInKeysStayData)
+TEST_F(FinanceProjectStandInTest, QuotesInKeysStayData)
 {
     auto p = opened(QStringLiteral("L'appli"), QStringLiteral("FIN1"));
     finance::ClsEch& ech = *p->Cls_Ech();
@@ -108,7 +108,7 @@ TEST_F(FinanceStandIn, QuotesInKeysStayData)
     EXPECT_FALSE(ech.Lit(QStringLiteral("L'appli"), QStringLiteral("F"), QStringLiteral("C"), QStringLiteral("B"), 1));
 }
 
-TEST(FinanceProgram, TakesThePasswordOnItsInputNotItsCommandLine)
+TEST(FinanceProjectProgramTest, TakesThePasswordOnItsInputNotItsCommandLine)
 {
     QTemporaryDir dir;
     const QString journal = dir.filePath(QStringLiteral("journal.txt"));

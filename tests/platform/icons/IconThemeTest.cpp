@@ -14,7 +14,7 @@ using namespace icons;
 namespace {
 
 // Puts the installed theme back after a test that pointed elsewhere.
-class ThemeTest : public ::testing::Test {
+class IconThemeTest : public ::testing::Test {
 protected:
     void TearDown() override { setThemeFolder(QString()); }
 };
@@ -68,7 +68,7 @@ QByteArray svg(const char* colour)
 
 } // namespace
 
-TEST_F(ThemeTest, EveryIconButtonPictureAndMessageKindIsDrawnFromTheInstalledTheme)
+TEST_F(IconThemeTest, EveryIconButtonPictureAndMessageKindIsDrawnFromTheInstalledTheme)
 {
     ASSERT_FALSE(themeFolder().isEmpty()) << "the icon theme is not installed (scripts/setup.sh installs it)";
     for (const Wanted& w : everyPicture()) {
@@ -79,7 +79,7 @@ TEST_F(ThemeTest, EveryIconButtonPictureAndMessageKindIsDrawnFromTheInstalledThe
     }
 }
 
-TEST_F(ThemeTest, PicturesThatTellStatesOrFunctionsApartAreDifferentFiles)
+TEST_F(IconThemeTest, PicturesThatTellStatesOrFunctionsApartAreDifferentFiles)
 {
     QSet<QString> files;
     for (int i = 0; i < kBarIconCount; ++i) {
@@ -95,7 +95,7 @@ TEST_F(ThemeTest, PicturesThatTellStatesOrFunctionsApartAreDifferentFiles)
         EXPECT_NE(buttonPicture(empty, 16).toImage(), buttonPicture(held, 16).toImage()) << empty << "/" << held;
 }
 
-TEST_F(ThemeTest, WithoutTheThemeNothingIsFound)
+TEST_F(IconThemeTest, WithoutTheThemeNothingIsFound)
 {
     QTemporaryDir empty;
     setThemeFolder(empty.path());
@@ -105,7 +105,7 @@ TEST_F(ThemeTest, WithoutTheThemeNothingIsFound)
     EXPECT_TRUE(barPicture(0, 22).isNull());
 }
 
-TEST_F(ThemeTest, LookUpTakesTheSmallestDesignAtLeastTheSizeElseTheLargestBelow)
+TEST_F(IconThemeTest, LookUpTakesTheSmallestDesignAtLeastTheSizeElseTheLargestBelow)
 {
     QTemporaryDir dir;
     const QString root = dir.path();
@@ -128,7 +128,7 @@ TEST_F(ThemeTest, LookUpTakesTheSmallestDesignAtLeastTheSizeElseTheLargestBelow)
     }
 }
 
-TEST_F(ThemeTest, PicturesDrawnAheadAreThoseALookUpWouldDrawAndAnotherThemeDropsThem)
+TEST_F(IconThemeTest, PicturesDrawnAheadAreThoseALookUpWouldDrawAndAnotherThemeDropsThem)
 {
     QTemporaryDir dir, other;
     writeFile(dir.path() + QStringLiteral("/actions/22/broken.svg"), "not a picture");
@@ -161,7 +161,7 @@ TEST_F(ThemeTest, PicturesDrawnAheadAreThoseALookUpWouldDrawAndAnotherThemeDrops
     EXPECT_TRUE(picture({QStringLiteral("red")}, 22).isNull());
 }
 
-TEST_F(ThemeTest, AnUnreadableFileGivesWayToTheNextNameAndGreyingKeepsTheShape)
+TEST_F(IconThemeTest, AnUnreadableFileGivesWayToTheNextNameAndGreyingKeepsTheShape)
 {
     QTemporaryDir dir;
     writeFile(dir.path() + QStringLiteral("/actions/22/broken.svg"), "not a picture");
@@ -183,7 +183,7 @@ TEST_F(ThemeTest, AnUnreadableFileGivesWayToTheNextNameAndGreyingKeepsTheShape)
     EXPECT_EQ(qAlpha(grey.pixel(0, 0)), 0);
 }
 
-TEST_F(ThemeTest, DataFoldersThatLeaveOutTheSystemOnesStillFindTheInstalledTheme)
+TEST_F(IconThemeTest, DataFoldersThatLeaveOutTheSystemOnesStillFindTheInstalledTheme)
 {
     ASSERT_FALSE(themeFolder().isEmpty()) << "the icon theme is not installed";
     QTemporaryDir elsewhere;

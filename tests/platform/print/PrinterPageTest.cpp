@@ -9,7 +9,7 @@
 using namespace platformprint;
 
 // Qt keeps A4 in whole points: a few dots off the millimetres.
-TEST(PrinterPage, TheSheetAndItsPrintedPartInDeviceUnits)
+TEST(PrinterPageTest, TheSheetAndItsPrintedPartInDeviceUnits)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -29,7 +29,7 @@ TEST(PrinterPage, TheSheetAndItsPrintedPartInDeviceUnits)
 
 // The PDF printer follows the system's printers, and is the default only
 // where the system has none.
-TEST(InstalledPrinters, ThePdfPrinterFollowsTheSystemsAndIsTheDefaultWithoutThem)
+TEST(PrinterPageInstalledPrintersTest, ThePdfPrinterFollowsTheSystemsAndIsTheDefaultWithoutThem)
 {
     const InstalledPrinter epson{QStringLiteral("Epson"), QStringLiteral("ESC/P"), QStringLiteral("CUPS:"), true};
     const struct {
@@ -59,7 +59,7 @@ TEST(InstalledPrinters, ThePdfPrinterFollowsTheSystemsAndIsTheDefaultWithoutThem
     setPrinterSource(nullptr);
 }
 
-TEST(RawPrintJob, AQueueThatDoesNotExistRefusesTheJob)
+TEST(PrinterPageRawPrintJobTest, AQueueThatDoesNotExistRefusesTheJob)
 {
     RawPrintJob job;
     EXPECT_FALSE(job.open(QStringLiteral("no-such-queue-for-tests"), QStringLiteral("essai")));
@@ -69,7 +69,7 @@ TEST(RawPrintJob, AQueueThatDoesNotExistRefusesTheJob)
 
 // Without the print plugin the system's printers are out of reach: the PDF
 // printer alone is listed, and the reason is told in French.
-TEST(PrintSupport, AMissingPluginLeavesThePdfPrinterAndSaysWhy)
+TEST(PrinterPagePrintSupportTest, AMissingPluginLeavesThePdfPrinterAndSaysWhy)
 {
     usePrintPlugin("absent");
     EXPECT_EQ(printSupport(), nullptr);
@@ -82,7 +82,7 @@ TEST(PrintSupport, AMissingPluginLeavesThePdfPrinterAndSaysWhy)
 }
 
 // The plugin's printer is the one the program paints on.
-TEST(PrintSupport, ThePluginMakesAPdfPrinter)
+TEST(PrinterPagePrintSupportTest, ThePluginMakesAPdfPrinter)
 {
     PrintSupport* support = printSupport();
     ASSERT_NE(support, nullptr) << printSupportError().toStdString();

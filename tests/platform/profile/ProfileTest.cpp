@@ -53,9 +53,9 @@ const QByteArray kFixture =
     "Vide=\r\n"
     "Egal=a=b\r\n";
 
-class ProfileRead : public ProfileTest, public ::testing::WithParamInterface<ReadCase> {};
+class ProfileReadTest : public ProfileTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(ProfileRead, FindsValuesLikeThePlatform)
+TEST_P(ProfileReadTest, FindsValuesLikeThePlatform)
 {
     writeRaw(kFixture);
     const ReadCase& c = GetParam();
@@ -63,7 +63,7 @@ TEST_P(ProfileRead, FindsValuesLikeThePlatform)
               QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileReadTest, ::testing::Values(
     ReadCase{"ISAM", "LockRetry", "1"},          // value trimmed
     ReadCase{"isam", "PAUSE", "2"},              // names without regard to case
     ReadCase{"RÉSEAU", "00", "Poste principal"}, // accented section, other case
@@ -244,7 +244,7 @@ TEST_F(ProfileTest, AnotherWorkstationsRewriteIsReadAtOnce)
 
 // On a full disk a write fails, says why, and leaves every line of the file
 // as it was: the shared settings of every workstation live in it.
-TEST(ProfileOnAFullDisk, WritesFailAndKeepTheFile)
+TEST(ProfileOnAFullDiskTest, WritesFailAndKeepTheFile)
 {
     SmallDisk disk(128);
     if (!disk.ready())

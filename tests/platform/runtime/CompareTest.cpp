@@ -6,7 +6,7 @@ using runtime::CompareValues;
 
 namespace {
 
-TEST(CompareValues, FollowsTheLanguagesOrderOfNumbersTextsAndEmpty)
+TEST(CompareTest, FollowsTheLanguagesOrderOfNumbersTextsAndEmpty)
 {
     struct Case {
         QVariant left, right;

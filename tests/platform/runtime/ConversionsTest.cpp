@@ -24,7 +24,7 @@ int errorNumberOf(const std::function<void()>& f)
     return 0;
 }
 
-TEST(CDbl, ReadsFrenchNumbers)
+TEST(ConversionsCDblTest, ReadsFrenchNumbers)
 {
     EXPECT_DOUBLE_EQ(CDbl(QStringLiteral("12,5")), 12.5);
     EXPECT_DOUBLE_EQ(CDbl(QStringLiteral(" 1 234,5 ")), 1234.5);
@@ -41,14 +41,14 @@ TEST(CDbl, ReadsFrenchNumbers)
     EXPECT_DOUBLE_EQ(CDbl(QDate(2000, 2, 29)), 36585);
 }
 
-TEST(CDbl, RaisesTypeMismatchOnNonNumbers)
+TEST(ConversionsCDblTest, RaisesTypeMismatchOnNonNumbers)
 {
     for (const char* text : {"", "abc", "12abc", "12.5", "1,2,3", "E5", "1E", "--5", "+-5", "\u0661\u0662", "1e999"})
         EXPECT_EQ(errorNumberOf([&] { CDbl(QString::fromUtf8(text)); }), 13) << text;
     EXPECT_EQ(errorNumberOf([] { CDbl(QVariant()); }), 94);
 }
 
-TEST(Val, StopsAtFirstNonNumber)
+TEST(ConversionsValTest, StopsAtFirstNonNumber)
 {
     EXPECT_DOUBLE_EQ(Val("12abc"), 12);
     // Whole numbers, read apart from the rest: signs, zeros ahead, and 15
@@ -72,7 +72,7 @@ TEST(Val, StopsAtFirstNonNumber)
     EXPECT_DOUBLE_EQ(Val(""), 0);
 }
 
-TEST(Str, LeadingBlankForPositives)
+TEST(ConversionsStrTest, LeadingBlankForPositives)
 {
     EXPECT_EQ(Str(3), " 3");
     EXPECT_EQ(Str(-3), "-3");
@@ -82,7 +82,7 @@ TEST(Str, LeadingBlankForPositives)
     EXPECT_EQ(Str(1e20), " 1E+20");
 }
 
-TEST(CStr, UsesRegionalDecimal)
+TEST(ConversionsCStrTest, UsesRegionalDecimal)
 {
     EXPECT_EQ(CStr(2), "2");
     EXPECT_EQ(CStr(2.5), "2,5");
@@ -97,7 +97,7 @@ TEST(CStr, UsesRegionalDecimal)
     EXPECT_EQ(CStr(QDateTime(QDate(2026, 3, 5), QTime(8, 30))), "05/03/2026 08:30:00");
 }
 
-TEST(Integers, FloorTruncationAndDivision)
+TEST(ConversionsIntegersTest, FloorTruncationAndDivision)
 {
     EXPECT_EQ(Int(-2.5), -3);
     EXPECT_EQ(Int(2.5), 2);
@@ -116,7 +116,7 @@ TEST(Integers, FloorTruncationAndDivision)
         EXPECT_EQ(errorNumberOf([&] { IntDiv(c.first, c.second); }), 6) << c.first << " \\ " << c.second;
 }
 
-TEST(CIntCLng, BankersRoundingAndOverflow)
+TEST(ConversionsCIntCLngTest, BankersRoundingAndOverflow)
 {
     EXPECT_EQ(CInt(2.5), 2);
     EXPECT_EQ(CInt(3.5), 4);
@@ -129,7 +129,7 @@ TEST(CIntCLng, BankersRoundingAndOverflow)
     EXPECT_EQ(errorNumberOf([] { CInt(QStringLiteral("x")); }), 13);
 }
 
-TEST(IsNumeric, Cases)
+TEST(ConversionsIsNumericTest, Cases)
 {
     EXPECT_TRUE(IsNumeric(QStringLiteral("1 234,5")));
     EXPECT_TRUE(IsNumeric(5));
@@ -140,7 +140,7 @@ TEST(IsNumeric, Cases)
     EXPECT_FALSE(IsNumeric(QDate(2026, 1, 1)));
 }
 
-TEST(Dates, TwoDigitYearsAreTheNearestUpToTwentyYearsAhead)
+TEST(ConversionsDatesTest, TwoDigitYearsAreTheNearestUpToTwentyYearsAhead)
 {
     struct Case {
         int year, digits, thisYear, expected;
@@ -157,7 +157,7 @@ TEST(Dates, TwoDigitYearsAreTheNearestUpToTwentyYearsAhead)
     EXPECT_FALSE(WithFullYear(QDate()).isValid());
 }
 
-TEST(Dates, FrenchDatesAndYearWindow)
+TEST(ConversionsDatesTest, FrenchDatesAndYearWindow)
 {
     EXPECT_EQ(CDate(QStringLiteral("15/03/25")).date(), QDate(2025, 3, 15));
     EXPECT_EQ(CDate(QStringLiteral("15/03/30")).date(), QDate(2030, 3, 15));
@@ -175,7 +175,7 @@ TEST(Dates, FrenchDatesAndYearWindow)
     EXPECT_EQ(errorNumberOf([] { CDate(QStringLiteral("32/01/2026")); }), 13);
 }
 
-TEST(Dates, SerialNumbersRoundTrip)
+TEST(ConversionsDatesTest, SerialNumbersRoundTrip)
 {
     EXPECT_EQ(SerialToDate(36585).date(), QDate(2000, 2, 29));
     EXPECT_EQ(SerialToDate(0.5), QDateTime(QDate(1899, 12, 30), QTime(12, 0)));
@@ -184,7 +184,7 @@ TEST(Dates, SerialNumbersRoundTrip)
     EXPECT_EQ(CDate(36585.25), QDateTime(QDate(2000, 2, 29), QTime(6, 0)));
 }
 
-TEST(Strings, OneBasedHelpers)
+TEST(ConversionsStringsTest, OneBasedHelpers)
 {
     EXPECT_EQ(Mid("abcdef", 2, 3), "bcd");
     EXPECT_EQ(Mid("abcdef", 5), "ef");

@@ -14,7 +14,7 @@ QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0)
     return QDateTime(QDate(y, m, d), QTime(h, n, s));
 }
 
-TEST(DateAdd, AddsEachKindOfInterval)
+TEST(DateArithmeticAddTest, AddsEachKindOfInterval)
 {
     struct Case {
         const char* interval;
@@ -42,7 +42,7 @@ TEST(DateAdd, AddsEachKindOfInterval)
             << c.interval << " " << c.number;
 }
 
-TEST(DateDiff, CountsTheBoundariesCrossed)
+TEST(DateArithmeticDiffTest, CountsTheBoundariesCrossed)
 {
     struct Case {
         const char* interval;
@@ -68,7 +68,7 @@ TEST(DateDiff, CountsTheBoundariesCrossed)
         EXPECT_EQ(DateDiff(QString::fromLatin1(c.interval), c.from, c.to), c.expected) << c.interval;
 }
 
-TEST(DateArithmetic, AnUnknownIntervalRaisesFive)
+TEST(DateArithmeticTest, AnUnknownIntervalRaisesFive)
 {
     for (const auto& call : {std::function<void()>([] { DateAdd(QStringLiteral("x"), 1, at(2024, 1, 1)); }),
                              std::function<void()>([] { DateDiff(QStringLiteral(""), at(2024, 1, 1), at(2024, 1, 2)); })}) {

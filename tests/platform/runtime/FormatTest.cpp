@@ -19,16 +19,16 @@ struct NumberCase {
     const char* expected;
 };
 
-class NumberFormat : public ::testing::TestWithParam<NumberCase> {};
+class FormatNumberFormatTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberFormat, MatchesPicture)
+TEST_P(FormatNumberFormatTest, MatchesPicture)
 {
     const NumberCase& c = GetParam();
     EXPECT_EQ(Format(c.value, QString::fromUtf8(c.picture)), QString::fromUtf8(c.expected))
         << c.value << " with " << c.picture;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, NumberFormat, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Pictures, FormatNumberFormatTest, ::testing::Values(
     NumberCase{1234.5, "#,0.00;;#", "1 234,50"},
     NumberCase{0, "#,0.00;;#", ""},
     NumberCase{0.001, "#,0.00;;#", ""},          // shows as zero: zero section
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, NumberFormat, ::testing::Values(
 
 // One picture read once and applied to values in turn must not carry
 // anything from one value to the next.
-TEST(FormatPicture, ShowsEachValueAsFormatDoes)
+TEST(FormatPictureTest, ShowsEachValueAsFormatDoes)
 {
     const runtime::FormatPicture amounts(QStringLiteral("#,##0.00;-#,##0.00;0.00;nul"));
     const QVariant values[] = {1234.5, -0.004, 0.0, QVariant(), 999999.995, -42, QStringLiteral("12,5"),
@@ -77,7 +77,7 @@ TEST(FormatPicture, ShowsEachValueAsFormatDoes)
 
 // Values that need no rounding take a shortcut to their digits; it must give
 // what the general path gives, at the edges of the shortcut too.
-TEST(RoundedDigits, ShortcutAgreesWithTheGeneralPath)
+TEST(FormatRoundedDigitsTest, ShortcutAgreesWithTheGeneralPath)
 {
     auto expectSame = [](double value, int decimals) {
         const runtime::DecimalDigits fast = runtime::roundedDigits(value, decimals);
@@ -110,7 +110,7 @@ TEST(RoundedDigits, ShortcutAgreesWithTheGeneralPath)
 // Pictures of placeholders alone write whole values straight from their
 // digits; every picture, value and regional setting must show as the
 // general path shows it.
-TEST(NumberPicture, ShortcutAgreesWithTheGeneralPath)
+TEST(FormatNumberPictureTest, ShortcutAgreesWithTheGeneralPath)
 {
     const char* pictures[] = {"#,##0.00", "#,##0", "0.00", "#", "0", "000000", "#,##0.", "#0.0000", "##,##0.000",
                               "#,0.00;;#", "0.00;(0.00)", "#,##0.00;-#,##0.00;0.00;nul", "#,##0.0#", "0%",
@@ -145,15 +145,15 @@ struct DateCase {
     const char* expected;
 };
 
-class DateFormat : public ::testing::TestWithParam<DateCase> {};
+class FormatDateFormatTest : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(DateFormat, MatchesPicture)
+TEST_P(FormatDateFormatTest, MatchesPicture)
 {
     const QDateTime when(QDate(2026, 3, 5), QTime(9, 7, 4));
     EXPECT_EQ(Format(when, QString::fromUtf8(GetParam().picture)), QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, DateFormat, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Pictures, FormatDateFormatTest, ::testing::Values(
     DateCase{"dd/mm/yy", "05/03/26"},
     DateCase{"dd/mm/yyyy", "05/03/2026"},
     DateCase{"mm/yy", "03/26"},
@@ -166,13 +166,13 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DateFormat, ::testing::Values(
     DateCase{"dddd d mmmm", "jeudi 5 mars"},
     DateCase{"dd", "05"}));
 
-TEST(Format, NullTakesFourthSectionOrNothing)
+TEST(FormatTest, NullTakesFourthSectionOrNothing)
 {
     EXPECT_EQ(Format(QVariant(), "dd/MM/yy;;; --"), " --");
     EXPECT_EQ(Format(QVariant(), "#,0.00;;#"), "");
 }
 
-TEST(Format, TextsAreReadAsNumbersOrDates)
+TEST(FormatTest, TextsAreReadAsNumbersOrDates)
 {
     EXPECT_EQ(Format(QStringLiteral("1234,5"), "#,0.00"), "1 234,50");
     EXPECT_EQ(Format(QStringLiteral("15/03/25"), "dd/mm/yyyy"), "15/03/2025");
@@ -180,13 +180,13 @@ TEST(Format, TextsAreReadAsNumbersOrDates)
     EXPECT_EQ(Format(QStringLiteral("01/03/26"), "dd/mm/yy"), "01/03/26");
 }
 
-TEST(Format, NoPictureGivesGeneralForm)
+TEST(FormatTest, NoPictureGivesGeneralForm)
 {
     EXPECT_EQ(Format(2.5), "2,5");
     EXPECT_EQ(Format(QDate(2026, 3, 5)), "05/03/2026");
 }
 
-TEST(Format, FollowsTheRegionalSettingsObject)
+TEST(FormatTest, FollowsTheRegionalSettingsObject)
 {
     runtime::regional().decimal = QStringLiteral(".");
     runtime::regional().thousands = QStringLiteral(",");

@@ -138,7 +138,7 @@ TEST_F(HunspellEngineTest, BlockEditsAndErrors)
     EXPECT_EQ(engine->checkBlock(session, 99, 0, word, other), kBadId);
 }
 
-TEST(HunspellEngineLimits, TooManySessionsAndAMissingDictionary)
+TEST(HunspellEngineLimitsTest, TooManySessionsAndAMissingDictionary)
 {
     HunspellEngine::Setup setup;
     setup.dictionary = QStringLiteral("xx_NONE");

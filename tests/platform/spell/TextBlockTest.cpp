@@ -20,7 +20,7 @@ QStringList words(const QString& text)
 
 } // namespace
 
-TEST(TextBlock, CutsFrenchTextIntoWords)
+TEST(TextBlockTest, CutsFrenchTextIntoWords)
 {
     const struct {
         const char* text;
@@ -38,7 +38,7 @@ TEST(TextBlock, CutsFrenchTextIntoWords)
     }
 }
 
-TEST(TextBlock, ReplacingLeavesTheCursorAfterTheNewWord)
+TEST(TextBlockTest, ReplacingLeavesTheCursorAfterTheNewWord)
 {
     TextBlock b(QStringLiteral("Le chantier commence demian, vite"));
     b.seekWord();
@@ -56,7 +56,7 @@ TEST(TextBlock, ReplacingLeavesTheCursorAfterTheNewWord)
     EXPECT_EQ(b.currentWord(), QStringLiteral("vite"));
 }
 
-TEST(TextBlock, DeletingTakesTheBlanksOnOneSide)
+TEST(TextBlockTest, DeletingTakesTheBlanksOnOneSide)
 {
     const struct {
         const char* text;
@@ -81,7 +81,7 @@ TEST(TextBlock, DeletingTakesTheBlanksOnOneSide)
     }
 }
 
-TEST(TextBlock, PreviousWordOnlyAcrossBlanks)
+TEST(TextBlockTest, PreviousWordOnlyAcrossBlanks)
 {
     TextBlock b(QStringLiteral("de, de l'eau"));
     b.seekWord();
@@ -94,7 +94,7 @@ TEST(TextBlock, PreviousWordOnlyAcrossBlanks)
     EXPECT_EQ(b.previousWord(), QStringLiteral("de"));
 }
 
-TEST(TextBlock, SeekFromInsideAWordGoesToTheNextOne)
+TEST(TextBlockTest, SeekFromInsideAWordGoesToTheNextOne)
 {
     TextBlock b(QStringLiteral("chantier ouvert"));
     b.seekWord();

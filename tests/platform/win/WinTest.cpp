@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(Twips, FifteenPerPixel)
+TEST(WinTwipsTest, FifteenPerPixel)
 {
     EXPECT_EQ(win::twipsToPixels(6000), 400);
     EXPECT_EQ(win::twipsToPixels(7), 0);
@@ -22,7 +22,7 @@ TEST(Twips, FifteenPerPixel)
     EXPECT_EQ(win::pixelsToTwips(33), 495);
 }
 
-TEST(Beep, IsCounted)
+TEST(WinBeepTest, IsCounted)
 {
     win::resetBeepCount();
     win::Beep();
@@ -30,7 +30,7 @@ TEST(Beep, IsCounted)
     EXPECT_EQ(win::beepCount(), 2);
 }
 
-class PendingInputTest : public ::testing::Test {
+class WinPendingInputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
     QPushButton* stop = nullptr;
 };
 
-TEST_F(PendingInputTest, EscIsReportedAndNoInputReachesWidgets)
+TEST_F(WinPendingInputTest, EscIsReportedAndNoInputReachesWidgets)
 {
     postKey(Qt::Key_A, "a");
     postKey(Qt::Key_Escape);
@@ -69,14 +69,14 @@ TEST_F(PendingInputTest, EscIsReportedAndNoInputReachesWidgets)
     EXPECT_FALSE(TraiteMessagesAttente(27, &form)); // the queue is empty now
 }
 
-TEST_F(PendingInputTest, OtherKeysAreDroppedWithoutAnswer)
+TEST_F(WinPendingInputTest, OtherKeysAreDroppedWithoutAnswer)
 {
     postKey(Qt::Key_B, "b");
     EXPECT_FALSE(TraiteMessagesAttente(27, &form));
     EXPECT_EQ(edit->text(), "");
 }
 
-TEST_F(PendingInputTest, ClickOnTheWindowCountsButDoesNotPress)
+TEST_F(WinPendingInputTest, ClickOnTheWindowCountsButDoesNotPress)
 {
     int clicked = 0;
     QObject::connect(stop, &QPushButton::clicked, [&] { ++clicked; });
@@ -90,7 +90,7 @@ TEST_F(PendingInputTest, ClickOnTheWindowCountsButDoesNotPress)
     EXPECT_FALSE(TraiteMessagesAttente(27, &other));
 }
 
-TEST_F(PendingInputTest, TimersStillRun)
+TEST_F(WinPendingInputTest, TimersStillRun)
 {
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });

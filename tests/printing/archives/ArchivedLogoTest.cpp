@@ -34,7 +34,9 @@ QStringList pictureSizes(const QString& pdf)
 
 // An invoice archived by one company and replayed while another is open
 // shows the logo of the company that printed it.
-TEST_F(ArchiveTest, AReplayedInvoiceShowsTheLogoOfTheCompanyThatPrintedIt)
+using ArchivedLogoTest = ArchiveTest;
+
+TEST_F(ArchivedLogoTest, AReplayedInvoiceShowsTheLogoOfTheCompanyThatPrintedIt)
 {
     saveLogo(folder, 48, 24);
     LayoutItem logo = field(QRect(QPoint(600, 81), QPoint(690, 103)), QStringLiteral("Logo"));

@@ -39,7 +39,9 @@ QByteArray screenSpool(DescriptionEdition e)
 
 } // namespace
 
-TEST_F(ArchiveTest, ArchivingToTheDefaultLibraryStoresTheSpoolTheLayoutAndThePrinter)
+using ArchivingTest = ArchiveTest;
+
+TEST_F(ArchivingTest, ArchivingToTheDefaultLibraryStoresTheSpoolTheLayoutAndThePrinter)
 {
     const QByteArray spool = screenSpool(edition);
     ASSERT_FALSE(spool.isEmpty());
@@ -78,7 +80,7 @@ TEST_F(ArchiveTest, ArchivingToTheDefaultLibraryStoresTheSpoolTheLayoutAndThePri
     EXPECT_EQ(editions->Fields(QStringLiteral("Fichier")).Value().toByteArray(), spool);
 }
 
-TEST_F(ArchiveTest, TheLayoutCopyKeepsTheFieldsOfParamWithoutItsKeys)
+TEST_F(ArchivingTest, TheLayoutCopyKeepsTheFieldsOfParamWithoutItsKeys)
 {
     archive();
     auto library = openLibrary();
@@ -99,7 +101,7 @@ TEST_F(ArchiveTest, TheLayoutCopyKeepsTheFieldsOfParamWithoutItsKeys)
     EXPECT_EQ(rows(*openLibrary(), kParamEdt), 2);
 }
 
-TEST_F(ArchiveTest, AnArchiveNameLeftEmptyIsAskedAgainUntilGivenOrCancelled)
+TEST_F(ArchivingTest, AnArchiveNameLeftEmptyIsAskedAgainUntilGivenOrCancelled)
 {
     struct Case {
         QStringList names;
@@ -132,7 +134,7 @@ TEST_F(ArchiveTest, AnArchiveNameLeftEmptyIsAskedAgainUntilGivenOrCancelled)
     }
 }
 
-TEST_F(ArchiveTest, AnEditionThatPrintedNothingIsRefused)
+TEST_F(ArchivingTest, AnEditionThatPrintedNothingIsRefused)
 {
     language.script = nullptr;
     MessageRecorder messages;
@@ -143,7 +145,7 @@ TEST_F(ArchiveTest, AnEditionThatPrintedNothingIsRefused)
     EXPECT_TRUE(printEngine().spoolPath().isEmpty());
 }
 
-TEST_F(ArchiveTest, ADeletedLayoutIsNotArchived)
+TEST_F(ArchivingTest, ADeletedLayoutIsNotArchived)
 {
     ASSERT_TRUE(deleteLayout(layouts.get(), QStringLiteral("FACTURE"), 1));
     MessageRecorder messages;
@@ -155,7 +157,7 @@ TEST_F(ArchiveTest, ADeletedLayoutIsNotArchived)
     EXPECT_FALSE(QFile::exists(defaultLibrary()));
 }
 
-TEST_F(ArchiveTest, TheSettingChoosesTheLibrary)
+TEST_F(ArchivingTest, TheSettingChoosesTheLibrary)
 {
     struct Case {
         QString setting;
@@ -186,7 +188,7 @@ TEST_F(ArchiveTest, TheSettingChoosesTheLibrary)
     }
 }
 
-TEST_F(ArchiveTest, AskingForTheLibraryRefusesAnotherExtensionUntilTheUserGivesUp)
+TEST_F(ArchivingTest, AskingForTheLibraryRefusesAnotherExtensionUntilTheUserGivesUp)
 {
     EcritParametreDossier(kSection, QStringLiteral("CheminSvgDefaut"), QStringLiteral("?"));
     QStringList chosen = {dir.filePath(QStringLiteral("notes.txt")), dir.filePath(QStringLiteral("Choisie"))};
@@ -215,7 +217,7 @@ TEST_F(ArchiveTest, AskingForTheLibraryRefusesAnotherExtensionUntilTheUserGivesU
     EXPECT_TRUE(proposed.size() == 1) << "the name is not asked once the user gave up";
 }
 
-TEST_F(ArchiveTest, ALibraryOfAnotherProgramOrANewerVersionIsRefusedForArchivingAndRestoring)
+TEST_F(ArchivingTest, ALibraryOfAnotherProgramOrANewerVersionIsRefusedForArchivingAndRestoring)
 {
     struct Case {
         const char* change;
@@ -256,7 +258,7 @@ TEST_F(ArchiveTest, ALibraryOfAnotherProgramOrANewerVersionIsRefusedForArchiving
     }
 }
 
-TEST_F(ArchiveTest, ArchivingWithoutTheArchiveServiceSaysTheOutputIsMissing)
+TEST_F(ArchivingTest, ArchivingWithoutTheArchiveServiceSaysTheOutputIsMissing)
 {
     engineServices().archive = nullptr;
     MessageRecorder messages;

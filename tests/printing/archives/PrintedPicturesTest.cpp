@@ -20,7 +20,7 @@ public:
 
 // A layout whose image item carries a 48 x 24 picture, printed with the
 // temporary folder pointed at a folder of the test.
-class PrintedPictureTest : public ArchiveTest {
+class PrintedPicturesTest : public ArchiveTest {
 protected:
     void SetUp() override
     {
@@ -65,7 +65,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrintedPictureTest, APrintShowsThePictureAndLeavesNoCopyOfItBehind)
+TEST_F(PrintedPicturesTest, APrintShowsThePictureAndLeavesNoCopyOfItBehind)
 {
     MessageRecorder messages;
     for (int print = 1; print <= 2; ++print) {
@@ -79,7 +79,7 @@ TEST_F(PrintedPictureTest, APrintShowsThePictureAndLeavesNoCopyOfItBehind)
     }
 }
 
-TEST_F(PrintedPictureTest, AnArchivedPrintAndItsReplayLeaveNoCopyOfThePictureBehind)
+TEST_F(PrintedPicturesTest, AnArchivedPrintAndItsReplayLeaveNoCopyOfThePictureBehind)
 {
     MessageRecorder messages;
     archive();

@@ -10,7 +10,9 @@ const QString kRestoreTitle = QStringLiteral("Restauration d'édition(s)");
 
 } // namespace
 
-TEST_F(ArchiveTest, RestoringOnThePrinterAfterTheLayoutWasDeletedDrawsThePagesAsPrinted)
+using RestoringTest = ArchiveTest;
+
+TEST_F(RestoringTest, RestoringOnThePrinterAfterTheLayoutWasDeletedDrawsThePagesAsPrinted)
 {
     invoice(150);
     DescriptionEdition direct = edition;
@@ -37,7 +39,7 @@ TEST_F(ArchiveTest, RestoringOnThePrinterAfterTheLayoutWasDeletedDrawsThePagesAs
     EXPECT_EQ(printEngine().edition().Titre, QStringLiteral("Facture Dupont"));
 }
 
-TEST_F(ArchiveTest, ASpoolLongerThanOnePieceComesBackWhole)
+TEST_F(RestoringTest, ASpoolLongerThanOnePieceComesBackWhole)
 {
     invoice(4000);
     archive();
@@ -52,7 +54,7 @@ TEST_F(ArchiveTest, ASpoolLongerThanOnePieceComesBackWhole)
     EXPECT_EQ(f.readAll(), stored);
 }
 
-TEST_F(ArchiveTest, TheLibraryIsCheckedBeforeTheWindowOpens)
+TEST_F(RestoringTest, TheLibraryIsCheckedBeforeTheWindowOpens)
 {
     struct Case {
         std::function<void(dao::Database&)> damage;
@@ -85,7 +87,7 @@ TEST_F(ArchiveTest, TheLibraryIsCheckedBeforeTheWindowOpens)
     }
 }
 
-TEST_F(ArchiveTest, WithoutALastLibraryTheUserChoosesOne)
+TEST_F(RestoringTest, WithoutALastLibraryTheUserChoosesOne)
 {
     archive();
     const QString moved = dir.filePath(QStringLiteral("Ailleurs.Fae"));
@@ -103,7 +105,7 @@ TEST_F(ArchiveTest, WithoutALastLibraryTheUserChoosesOne)
     EXPECT_EQ(LitParametreDossier(QStringLiteral("SvgEdition"), QStringLiteral("DernBaseSauvee")), moved);
 }
 
-TEST_F(ArchiveTest, ArchivesAreListedByTypeThenDateWithTheirGroups)
+TEST_F(RestoringTest, ArchivesAreListedByTypeThenDateWithTheirGroups)
 {
     archive({QStringLiteral("B")});
     archive({QStringLiteral("A")});

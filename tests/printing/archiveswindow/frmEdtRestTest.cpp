@@ -41,7 +41,7 @@ QList<QImage> previewPages(frmVisu& window)
     return pages;
 }
 
-class EditionsWindow : public ArchiveWindowTest {
+class frmEdtRestTest : public ArchiveWindowTest {
 protected:
     // Three archives: two of the sales sharing their first group, one of
     // the purchases.
@@ -82,7 +82,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditionsWindow, RestoringToTheScreenAfterTheLayoutWasDeletedShowsTheSamePages)
+TEST_F(frmEdtRestTest, RestoringToTheScreenAfterTheLayoutWasDeletedShowsTheSamePages)
 {
     print(150);
     const QList<QImage> original = previewPages(window());
@@ -107,7 +107,7 @@ TEST_F(EditionsWindow, RestoringToTheScreenAfterTheLayoutWasDeletedShowsTheSameP
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Clients"));
 }
 
-TEST_F(EditionsWindow, RestoringToThePrinterWithTwoCopiesFromPageTwoPrintsTheLaterPagesTwice)
+TEST_F(frmEdtRestTest, RestoringToThePrinterWithTwoCopiesFromPageTwoPrintsTheLaterPagesTwice)
 {
     const QString pdf = dir.filePath(QStringLiteral("restaure.pdf"));
     PrinterOutput printer([pdf] {
@@ -142,7 +142,7 @@ TEST_F(EditionsWindow, RestoringToThePrinterWithTwoCopiesFromPageTwoPrintsTheLat
     EXPECT_FALSE(words.contains(QStringLiteral("Client 063")));
 }
 
-TEST_F(EditionsWindow, ArchivesSharingTheirFirstGroupAppearUnderOneNode)
+TEST_F(frmEdtRestTest, ArchivesSharingTheirFirstGroupAppearUnderOneNode)
 {
     threeArchives();
     frmEdtRest w;
@@ -159,7 +159,7 @@ TEST_F(EditionsWindow, ArchivesSharingTheirFirstGroupAppearUnderOneNode)
         << line.toStdString();
 }
 
-TEST_F(EditionsWindow, DeletingTheLastArchiveOfAGroupRemovesTheGroup)
+TEST_F(frmEdtRestTest, DeletingTheLastArchiveOfAGroupRemovesTheGroup)
 {
     threeArchives();
     frmEdtRest w;
@@ -182,7 +182,7 @@ TEST_F(EditionsWindow, DeletingTheLastArchiveOfAGroupRemovesTheGroup)
     EXPECT_EQ(db->OpenRecordset(kEditions, dao::dbOpenTable)->RecordCount(), 1);
 }
 
-TEST_F(EditionsWindow, OnlyAnArchiveLineCanBeRestored)
+TEST_F(frmEdtRestTest, OnlyAnArchiveLineCanBeRestored)
 {
     threeArchives();
     frmEdtRest w;
@@ -207,7 +207,7 @@ TEST_F(EditionsWindow, OnlyAnArchiveLineCanBeRestored)
     EXPECT_FALSE(w.answer().validated);
 }
 
-TEST_F(EditionsWindow, AnotherLibraryIsAcceptedOnlyWhenThisProgramWroteIt)
+TEST_F(frmEdtRestTest, AnotherLibraryIsAcceptedOnlyWhenThisProgramWroteIt)
 {
     archive(3, QStringLiteral("Premier"));
     const QString other = dir.filePath(QStringLiteral("Autre.Fae"));
@@ -258,7 +258,7 @@ TEST_F(EditionsWindow, AnotherLibraryIsAcceptedOnlyWhenThisProgramWroteIt)
     }
 }
 
-TEST_F(EditionsWindow, F4ChoosesALibraryAndRefusesAnotherExtension)
+TEST_F(frmEdtRestTest, F4ChoosesALibraryAndRefusesAnotherExtension)
 {
     archive(3, QStringLiteral("Premier"));
     const QString other = dir.filePath(QStringLiteral("Autre.Fae"));
@@ -280,7 +280,7 @@ TEST_F(EditionsWindow, F4ChoosesALibraryAndRefusesAnotherExtension)
     EXPECT_EQ(w.CheminBase->Text(), other);
 }
 
-TEST_F(EditionsWindow, ReplaceModeListsOneLayoutAndDeletesTheArchiveChosen)
+TEST_F(frmEdtRestTest, ReplaceModeListsOneLayoutAndDeletesTheArchiveChosen)
 {
     threeArchives();
     auto db = std::shared_ptr<dao::Database>(dao::OpenDatabase(library()));
@@ -305,7 +305,7 @@ TEST_F(EditionsWindow, ReplaceModeListsOneLayoutAndDeletesTheArchiveChosen)
     EXPECT_EQ(db->OpenRecordset(kEditions, dao::dbOpenTable)->RecordCount(), 2);
 }
 
-TEST_F(EditionsWindow, TextsFitAtEveryScale)
+TEST_F(frmEdtRestTest, TextsFitAtEveryScale)
 {
     threeArchives();
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmEdtRest"), [this] {

@@ -15,7 +15,7 @@ const ColonneCritere kQte{QString(), QStringLiteral("Qte"), false, true, 255};
 
 } // namespace
 
-TEST(ConstruitCritereSql, SelectionsBecomeConditions)
+TEST(CritereSqlTest, SelectionsBecomeConditions)
 {
     struct Case {
         const char* saisie;
@@ -56,7 +56,7 @@ TEST(ConstruitCritereSql, SelectionsBecomeConditions)
     }
 }
 
-TEST(ConstruitCritereSql, NumericPartThatIsNoNumberIsRefused)
+TEST(CritereSqlTest, NumericPartThatIsNoNumberIsRefused)
 {
     for (const char* saisie : {"1) OR (1=1", "5,1) OR (1=1", "1>2) OR (1=1", "x>5", "12 34", "1*) OR (1=1"}) {
         MessageRecorder messages;

@@ -20,7 +20,7 @@ const QList<JoinRelation> kRelations{
 
 } // namespace
 
-TEST(ConstruitJointures, FromCompletedByRelations)
+TEST(JointuresConstruitJointuresTest, FromCompletedByRelations)
 {
     struct Case {
         const char* source;
@@ -59,7 +59,7 @@ TEST(ConstruitJointures, FromCompletedByRelations)
     }
 }
 
-TEST(AnalyseJointures, TablesOfConditionsAndFromTexts)
+TEST(JointuresAnalyseJointuresTest, TablesOfConditionsAndFromTexts)
 {
     struct Case {
         const char* text;

@@ -91,7 +91,7 @@ TEST_F(SavedSetsTest, TablesAreCreatedWhenMissing)
 
 // A company whose preference "EDIT06" is set, with Windows settings that
 // list two printers, the first the default.
-class RememberedPrinterTest : public SavedSetsTest {
+class SavedSetsRememberedPrinterTest : public SavedSetsTest {
 protected:
     void SetUp() override
     {
@@ -135,7 +135,7 @@ protected:
 
 std::string text(const PrinterEntry& p) { return (p.name + "," + p.driver + "," + p.port).toStdString(); }
 
-TEST_F(RememberedPrinterTest, APrinterRememberedPerSetAndWorkstation)
+TEST_F(SavedSetsRememberedPrinterTest, APrinterRememberedPerSetAndWorkstation)
 {
     MessageRecorder messages;
     MemoriseImprimante(*base, kKey, QStringLiteral("01"), kTicket);
@@ -148,7 +148,7 @@ TEST_F(RememberedPrinterTest, APrinterRememberedPerSetAndWorkstation)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
-TEST_F(RememberedPrinterTest, AVanishedPrinterIsReportedOnceForgottenAndTheDefaultOneUsed)
+TEST_F(SavedSetsRememberedPrinterTest, AVanishedPrinterIsReportedOnceForgottenAndTheDefaultOneUsed)
 {
     MemoriseImprimante(*base, kKey, QStringLiteral("01"), kTicket);
     printing::writeDevices({kLaser, {QStringLiteral("Ticket"), QStringLiteral("winspool"), QStringLiteral("LPT2:")}});
@@ -161,7 +161,7 @@ TEST_F(RememberedPrinterTest, AVanishedPrinterIsReportedOnceForgottenAndTheDefau
     EXPECT_EQ(messages.texts.size(), 1) << "reported once";
 }
 
-TEST_F(RememberedPrinterTest, NothingRememberedOrChosenWithoutThePreference)
+TEST_F(SavedSetsRememberedPrinterTest, NothingRememberedOrChosenWithoutThePreference)
 {
     preference("N");
     MemoriseImprimante(*base, kKey, QStringLiteral("01"), kTicket);
@@ -172,7 +172,7 @@ TEST_F(RememberedPrinterTest, NothingRememberedOrChosenWithoutThePreference)
     EXPECT_EQ(text(ChoisitImprimantePoste(*base, kKey, QStringLiteral("01"), kLaser)), text(kLaser));
 }
 
-TEST_F(RememberedPrinterTest, APrinterExistsWhenItsNameDriverAndPortMatchTheSettings)
+TEST_F(SavedSetsRememberedPrinterTest, APrinterExistsWhenItsNameDriverAndPortMatchTheSettings)
 {
     profile::writeString(printing::windowsSettingsPath(), QStringLiteral("Devices"), QStringLiteral("Multi"),
                          QStringLiteral("pscript,LPT1:,COM2:"));

@@ -4,7 +4,7 @@
 
 using namespace printing::criteria;
 
-TEST(SavedTexts, FieldsWrittenAndFoundBack)
+TEST(SavedTextsTest, FieldsWrittenAndFoundBack)
 {
     const QString texte = texteChamps({{QStringLiteral("txtNom"), -1, QStringLiteral("DUPONT")},
                                        {QStringLiteral("Nom"), -1, QStringLiteral("autre")},
@@ -31,7 +31,7 @@ TEST(SavedTexts, FieldsWrittenAndFoundBack)
     EXPECT_EQ(valeurChamp(QStringLiteral("a =1|b =2"), QStringLiteral("b"), -1), QStringLiteral("2"));
 }
 
-TEST(SavedTexts, TagsOfTheSixLines)
+TEST(SavedTextsTest, TagsOfTheSixLines)
 {
     const QString texte = texteTags({QStringLiteral("Client.Nom"), QString(), QStringLiteral("Client.Ville")});
     EXPECT_EQ(texte, QStringLiteral("Tag 0=Client.Nom|Tag 1=|Tag 2=Client.Ville|Tag 3=|Tag 4=|Tag 5=|"));
@@ -41,7 +41,7 @@ TEST(SavedTexts, TagsOfTheSixLines)
     EXPECT_EQ(tagLigne(QStringLiteral("Tag 0=x|"), 4), std::nullopt);
 }
 
-TEST(SavedTexts, FieldsChosenByTabIndex)
+TEST(SavedTextsTest, FieldsChosenByTabIndex)
 {
     EXPECT_EQ(normaliseChampsSauves(QStringLiteral("1/3")), QStringLiteral("/1/3/"));
     EXPECT_EQ(normaliseChampsSauves(QStringLiteral("/1/")), QStringLiteral("/1/"));

@@ -4,7 +4,7 @@
 
 using namespace printing::designer;
 
-TEST(BarcodeChoice, TheStoredTextAndTheCharactersEachTypeNeeds)
+TEST(BarcodeChoiceTest, TheStoredTextAndTheCharactersEachTypeNeeds)
 {
     EXPECT_EQ(barcodeText(0, 2, true), "");
     EXPECT_EQ(barcodeText(4, 0, true), "4;0;1");

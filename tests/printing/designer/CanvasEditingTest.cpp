@@ -32,7 +32,7 @@ QStringList texts(const Layout& l)
 
 } // namespace
 
-TEST(PartialMove, TheSpaceBarCyclesFourModesThatRestrictAMove)
+TEST(CanvasEditingPartialMoveTest, TheSpaceBarCyclesFourModesThatRestrictAMove)
 {
     int mode = kMoveFree;
     QStringList shown;
@@ -55,7 +55,7 @@ TEST(PartialMove, TheSpaceBarCyclesFourModesThatRestrictAMove)
         EXPECT_EQ(constrainedMove(c.delta, c.mode), c.moved) << c.mode << " " << c.delta.x() << "," << c.delta.y();
 }
 
-TEST(EscapeKey, UndoesOneThingInOrderAndNothingDuringABlockEdgeDrag)
+TEST(CanvasEditingEscapeKeyTest, UndoesOneThingInOrderAndNothingDuringABlockEdgeDrag)
 {
     struct Case {
         EscapeContext context;
@@ -72,7 +72,7 @@ TEST(EscapeKey, UndoesOneThingInOrderAndNothingDuringABlockEdgeDrag)
         EXPECT_EQ(escapeAction(c.context), c.action) << int(c.action);
 }
 
-TEST(ItemDeletion, PacksTheItemsAndAnnulerBringsThemBackWithTheirPicture)
+TEST(CanvasEditingItemDeletionTest, PacksTheItemsAndAnnulerBringsThemBackWithTheirPicture)
 {
     QTemporaryDir dir;
     const QString picture = dir.filePath("zuv1.bmp");
@@ -110,7 +110,7 @@ TEST(ItemDeletion, PacksTheItemsAndAnnulerBringsThemBackWithTheirPicture)
     EXPECT_FALSE(s.modified);
 }
 
-TEST(ItemOrder, FrontAndBackMoveTheSelectionKeepingItsOrder)
+TEST(CanvasEditingItemOrderTest, FrontAndBackMoveTheSelectionKeepingItsOrder)
 {
     Layout l;
     l.items = {item(kItemText, "a"), item(kItemText, "b"), item(kItemText, "c"), item(kItemText, "d")};
@@ -122,7 +122,7 @@ TEST(ItemOrder, FrontAndBackMoveTheSelectionKeepingItsOrder)
     EXPECT_EQ(allItems(l), QList<int>({0, 1, 2, 3}));
 }
 
-TEST(ItemOptions, EachOptionDressesOnlyTheKindsItConcerns)
+TEST(CanvasEditingItemOptionsTest, EachOptionDressesOnlyTheKindsItConcerns)
 {
     Layout l;
     l.items = {item(kItemLine), item(kItemFrame), item(kItemText), item(kItemFormula)};
@@ -157,7 +157,7 @@ TEST(ItemOptions, EachOptionDressesOnlyTheKindsItConcerns)
     EXPECT_EQ(l.items[1].lineWidth, 2);
 }
 
-TEST(PointingText, TellsWhatTheItemIsAndWhereAFieldComesFrom)
+TEST(CanvasEditingPointingTextTest, TellsWhatTheItemIsAndWhereAFieldComesFrom)
 {
     ScriptAnalysis a;
     ScriptObject clients;

@@ -41,7 +41,7 @@ QStringList edges(const Layout& l)
 
 } // namespace
 
-TEST(CanvasGeometry, MillimetresTakeTheWholePartForSizesAndTheNearestForPositions)
+TEST(CanvasGeometryTest, MillimetresTakeTheWholePartForSizesAndTheNearestForPositions)
 {
     struct Case {
         int units;
@@ -59,7 +59,7 @@ TEST(CanvasGeometry, MillimetresTakeTheWholePartForSizesAndTheNearestForPosition
     EXPECT_EQ(unitsOfMillimetres(1), 4);
 }
 
-TEST(CanvasGeometry, AMoveKeepsTheWholeSelectionOnTheCanvas)
+TEST(CanvasGeometryTest, AMoveKeepsTheWholeSelectionOnTheCanvas)
 {
     const QRect canvas(QPoint(0, 0), QPoint(749, 999));
     const QRect box(QPoint(100, 50), QPoint(199, 99));
@@ -71,7 +71,7 @@ TEST(CanvasGeometry, AMoveKeepsTheWholeSelectionOnTheCanvas)
     EXPECT_EQ(selectionFrameBounds(canvas), canvas);
 }
 
-TEST(CanvasGeometry, AFrameSelectsEveryItemItMeets)
+TEST(CanvasGeometryTest, AFrameSelectsEveryItemItMeets)
 {
     const Layout l = threeBlocks();
     EXPECT_EQ(itemsMeeting(l, QRect(QPoint(90, 15), QPoint(95, 55))), QList<int>({0, 2}));
@@ -80,7 +80,7 @@ TEST(CanvasGeometry, AFrameSelectsEveryItemItMeets)
     EXPECT_EQ(boundingBox(l, {0, 2}), QRect(QPoint(10, 5), QPoint(100, 60)));
 }
 
-TEST(CanvasGeometry, ABlockEdgeMovesWhatLiesBelowItAndTheFollowingEdges)
+TEST(CanvasGeometryTest, ABlockEdgeMovesWhatLiesBelowItAndTheFollowingEdges)
 {
     struct Case {
         const char* what;
@@ -108,7 +108,7 @@ TEST(CanvasGeometry, ABlockEdgeMovesWhatLiesBelowItAndTheFollowingEdges)
     }
 }
 
-TEST(CanvasGeometry, ABlockEdgeIsGrippedWithinThreeUnits)
+TEST(CanvasGeometryTest, ABlockEdgeIsGrippedWithinThreeUnits)
 {
     const Layout l = threeBlocks();
     EXPECT_EQ(blockEdgeAt(l, 40), 0);

@@ -29,7 +29,7 @@ DesignerState withItems()
 
 } // namespace
 
-TEST(HitItem, TakesTheTopmostItemAndAFrameOnlyNearItsBorder)
+TEST(FormulaEditHitItemTest, TakesTheTopmostItemAndAFrameOnlyNearItsBorder)
 {
     const Layout l = withItems().layout;
     struct Case {
@@ -48,7 +48,7 @@ TEST(HitItem, TakesTheTopmostItemAndAFrameOnlyNearItsBorder)
         EXPECT_EQ(hitItem(l, c.at), c.expected) << c.at.x() << "," << c.at.y();
 }
 
-TEST(ApplyFormula, ReplacesTheExpressionOrDeletesTheItemOnAnEmptyText)
+TEST(FormulaEditApplyFormulaTest, ReplacesTheExpressionOrDeletesTheItemOnAnEmptyText)
 {
     DesignerState s = withItems();
     EXPECT_EQ(applyFormula(s, 1, "Total × 2\r\n"), FormulaChange::None);
@@ -67,7 +67,7 @@ TEST(ApplyFormula, ReplacesTheExpressionOrDeletesTheItemOnAnEmptyText)
     EXPECT_EQ(s.selection, QList<int>({1, 0}));
 }
 
-TEST(ItemTexts, AHeadingItemShowsItsHeadingsNameWithItsStatistic)
+TEST(FormulaEditItemTextsTest, AHeadingItemShowsItsHeadingsNameWithItsStatistic)
 {
     EXPECT_EQ(TexteStat("Montant", 0), "Montant");
     const std::pair<int, const char*> cases[] = {{4, "Som(Montant)"}, {8, "Cum(Montant)"},  {16, "Nbr(Montant)"},

@@ -5,7 +5,7 @@
 using namespace printing;
 using namespace printing::designer;
 
-TEST(ImagePlacement, APictureKeepsItsSizeAndStaysOnTheCanvas)
+TEST(ImagePlacementTest, APictureKeepsItsSizeAndStaysOnTheCanvas)
 {
     const QRect canvas(0, 0, 700, 400);
     struct Case {

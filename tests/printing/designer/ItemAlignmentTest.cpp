@@ -34,7 +34,7 @@ AlignContext context()
 
 } // namespace
 
-TEST(ItemAlignment, EachButtonPlacesTheOthersAgainstTheReference)
+TEST(ItemAlignmentTest, EachButtonPlacesTheOthersAgainstTheReference)
 {
     struct Case {
         int button;
@@ -75,7 +75,7 @@ TEST(ItemAlignment, EachButtonPlacesTheOthersAgainstTheReference)
     }
 }
 
-TEST(ItemAlignment, TheReferenceIsTheFirstSelectedUnlessAFrameChose)
+TEST(ItemAlignmentTest, TheReferenceIsTheFirstSelectedUnlessAFrameChose)
 {
     const Layout l = threeItems();
     EXPECT_EQ(referenceItem(l, {1, 0, 2}, false), 1);
@@ -86,7 +86,7 @@ TEST(ItemAlignment, TheReferenceIsTheFirstSelectedUnlessAFrameChose)
     EXPECT_FALSE(alignItems(same, {2, 2}, 2, kAlignLeftEdges, context()));
 }
 
-TEST(ItemAlignment, EmptySelectionsAndSingleItemsAreRefusedWhereTheyMustBe)
+TEST(ItemAlignmentTest, EmptySelectionsAndSingleItemsAreRefusedWhereTheyMustBe)
 {
     for (int button = 0; button < kAlignButtonCount; ++button) {
         EXPECT_EQ(alignRefusal(button, 0), "!#Sélectionnez d'abord les éléments à aligner.") << button;
@@ -100,7 +100,7 @@ TEST(ItemAlignment, EmptySelectionsAndSingleItemsAreRefusedWhereTheyMustBe)
     EXPECT_EQ(alignTooltips()[4], "\"Alignement sur la ligne d'écriture");
 }
 
-TEST(ItemAlignment, LinesKeepTheirDirectionAndObjectFieldsTheirBlocks)
+TEST(ItemAlignmentTest, LinesKeepTheirDirectionAndObjectFieldsTheirBlocks)
 {
     Layout l;
     l.blocks = {LayoutBlock{}, LayoutBlock{}};

@@ -28,7 +28,7 @@ Layout threeEvenBlocks()
     return l;
 }
 
-TEST(ItemClipboard, CopiedItemsKeepTheirBlockAndPlaceWithinItAndImagesLoseTheirFile)
+TEST(ItemClipboardTest, CopiedItemsKeepTheirBlockAndPlaceWithinItAndImagesLoseTheirFile)
 {
     const Layout l = threeEvenBlocks();
     EXPECT_TRUE(hasImages(l, {0, 2}));
@@ -45,7 +45,7 @@ TEST(ItemClipboard, CopiedItemsKeepTheirBlockAndPlaceWithinItAndImagesLoseTheirF
     EXPECT_EQ(clip[2].item.rect, QRect(0, 49, 100, 1));
 }
 
-TEST(ItemClipboard, PastingPlacesItemsInTheBlockOfTheSameNameAndLeavesOutTheOthers)
+TEST(ItemClipboardTest, PastingPlacesItemsInTheBlockOfTheSameNameAndLeavesOutTheOthers)
 {
     const QList<ClipItem> clip = copyItems(threeEvenBlocks(), {0, 1, 3});
 
@@ -63,7 +63,7 @@ TEST(ItemClipboard, PastingPlacesItemsInTheBlockOfTheSameNameAndLeavesOutTheOthe
     EXPECT_EQ(other.items[2].rect, QRect(10, 10, 50, 20)); // corps at 0
 }
 
-TEST(ItemClipboard, PastingStopsAtTheLastFreeSlot)
+TEST(ItemClipboardTest, PastingStopsAtTheLastFreeSlot)
 {
     Layout l = threeEvenBlocks();
     const QList<ClipItem> clip = copyItems(l, {0, 1, 3});

@@ -22,7 +22,7 @@ LayoutItem zone(QRect rect, const QString& text)
 
 } // namespace
 
-TEST(NewTextZone, StandsTenUnitsAboveThePointerAHundredWideWithinTheCanvas)
+TEST(ItemCreationNewTextZoneTest, StandsTenUnitsAboveThePointerAHundredWideWithinTheCanvas)
 {
     struct Case {
         QPoint pointer;
@@ -41,7 +41,7 @@ TEST(NewTextZone, StandsTenUnitsAboveThePointerAHundredWideWithinTheCanvas)
     }
 }
 
-TEST(NewShape, FramesAreNormalisedAndLinesRunFromTheirUpperEnd)
+TEST(ItemCreationNewShapeTest, FramesAreNormalisedAndLinesRunFromTheirUpperEnd)
 {
     const LayoutItem frame = newShape(kItemFrame, {200, 150}, {40, 30});
     EXPECT_EQ(frame.rect, QRect(QPoint(40, 30), QPoint(200, 150)));
@@ -55,7 +55,7 @@ TEST(NewShape, FramesAreNormalisedAndLinesRunFromTheirUpperEnd)
     EXPECT_EQ(newShape(kItemLine, {10, 20}, {90, 20}).rect, QRect(QPoint(10, 20), QPoint(90, 20)));
 }
 
-TEST(NewField, TakesTheEntrysKindNamesStatisticFormatAndAWidthFromItsSample)
+TEST(ItemCreationNewFieldTest, TakesTheEntrysKindNamesStatisticFormatAndAWidthFromItsSample)
 {
     struct Case {
         DataEntry entry;
@@ -101,7 +101,7 @@ TEST(NewField, TakesTheEntrysKindNamesStatisticFormatAndAWidthFromItsSample)
     EXPECT_EQ(cut.rect.right(), kCanvas.right());
 }
 
-TEST(AddItem, StopsAtTheLastSlotAndTakesTheSnapshotFirst)
+TEST(ItemCreationAddItemTest, StopsAtTheLastSlotAndTakesTheSnapshotFirst)
 {
     DesignerState s;
     s.layout.items = QList<LayoutItem>(kItemSlots - 1, zone(QRect(0, 0, 20, 15), "x"));
@@ -122,7 +122,7 @@ TEST(AddItem, StopsAtTheLastSlotAndTakesTheSnapshotFirst)
     EXPECT_EQ(s.undo->items.size(), kItemSlots - 1);
 }
 
-TEST(ApplyZoneText, KeepsTheTextWithoutTrailingBreaksWidensNarrowZonesAndDeletesEmptyOnes)
+TEST(ItemCreationApplyZoneTextTest, KeepsTheTextWithoutTrailingBreaksWidensNarrowZonesAndDeletesEmptyOnes)
 {
     DesignerState s;
     s.layout.items = {zone(QRect(0, 0, 4, 15), "a"), zone(QRect(0, 20, 80, 15), "Total : [Total HT]"),
@@ -146,7 +146,7 @@ TEST(ApplyZoneText, KeepsTheTextWithoutTrailingBreaksWidensNarrowZonesAndDeletes
     EXPECT_EQ(applyZoneText(s, 5, "x"), ZoneTextChange::None);
 }
 
-TEST(MarkMultiLine, FlagsZonesAndHeadingsOneLineAndAHalfHigh)
+TEST(ItemCreationMarkMultiLineTest, FlagsZonesAndHeadingsOneLineAndAHalfHigh)
 {
     const auto lineHeight = [](const LayoutItem& font) { return font.fontSize * 2; };  // 20 at size 10
     struct Case {

@@ -21,14 +21,14 @@ Layout fiveKinds()
 
 } // namespace
 
-TEST(ItemDressing, FontSizesAreHeldBetweenTwoAndEighty)
+TEST(ItemDressingTest, FontSizesAreHeldBetweenTwoAndEighty)
 {
     const std::pair<int, int> cases[] = {{1, 2}, {-5, 2}, {2, 2}, {10, 10}, {80, 80}, {100, 80}};
     for (const auto& [typed, kept] : cases)
         EXPECT_EQ(clampFontSize(typed), kept) << typed;
 }
 
-TEST(ItemDressing, EachDressingReachesOnlyTheKindsItConcerns)
+TEST(ItemDressingTest, EachDressingReachesOnlyTheKindsItConcerns)
 {
     const QList<int> all{0, 1, 2, 3, 4};
     Layout bold = fiveKinds();
@@ -53,7 +53,7 @@ TEST(ItemDressing, EachDressingReachesOnlyTheKindsItConcerns)
     EXPECT_EQ(fill.items[3].fill, 0xFF00);
 }
 
-TEST(ItemDressing, AlignmentKeepsTheTextSingleLineAndTheOtherFlags)
+TEST(ItemDressingTest, AlignmentKeepsTheTextSingleLineAndTheOtherFlags)
 {
     LayoutItem i;
     i.displayFlags = kAlignRight | kMultiLine;

@@ -17,7 +17,7 @@ LayoutBlock block(const QString& name, int height)
 
 } // namespace
 
-TEST(LabelSheet, ANewLayoutsLabelsAreAHundredByFiftyMillimetresInCanvasUnits)
+TEST(LabelSheetTest, ANewLayoutsLabelsAreAHundredByFiftyMillimetresInCanvasUnits)
 {
     const LabelSettings fresh;
     EXPECT_EQ(fresh.width, millimetresToUnits(100));
@@ -28,7 +28,7 @@ TEST(LabelSheet, ANewLayoutsLabelsAreAHundredByFiftyMillimetresInCanvasUnits)
     EXPECT_EQ(shown.across, 1);
 }
 
-TEST(LabelSheet, MillimetresTypedComeBackAsTyped)
+TEST(LabelSheetTest, MillimetresTypedComeBackAsTyped)
 {
     for (const double typed : {0.0, 0.5, 1.0, 2.5, 26.7, 50.0, 60.0, 60.5, 100.0, 297.0}) {
         const int units = millimetresToUnits(typed);
@@ -36,7 +36,7 @@ TEST(LabelSheet, MillimetresTypedComeBackAsTyped)
     }
 }
 
-TEST(LabelSheet, OnlyTheFieldsChangedAreStored)
+TEST(LabelSheetTest, OnlyTheFieldsChangedAreStored)
 {
     struct Case {
         const char* what;
@@ -65,7 +65,7 @@ TEST(LabelSheet, OnlyTheFieldsChangedAreStored)
     }
 }
 
-TEST(UndoSnapshot, GivesBackBlocksItemsSelectionAndScriptOnce)
+TEST(LabelSheetUndoSnapshotTest, GivesBackBlocksItemsSelectionAndScriptOnce)
 {
     DesignerState s;
     EXPECT_FALSE(restoreSnapshot(s));

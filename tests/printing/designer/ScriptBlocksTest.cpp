@@ -53,7 +53,7 @@ QStringList items(const Layout& l)
 
 } // namespace
 
-TEST(ScriptBlockNames, AreTheBlocksPrintedInOrderOfFirstUse)
+TEST(ScriptBlocksNamesTest, AreTheBlocksPrintedInOrderOfFirstUse)
 {
     struct Case {
         const char* script;
@@ -77,7 +77,7 @@ TEST(ScriptBlockNames, AreTheBlocksPrintedInOrderOfFirstUse)
         << "a statement without its block stops the analysis";
 }
 
-TEST(ScriptBlockNames, ShortCodesTakeCapitalsAndDigitsElseTheFirstLetter)
+TEST(ScriptBlocksNamesTest, ShortCodesTakeCapitalsAndDigitsElseTheFirstLetter)
 {
     EXPECT_EQ(blockShortCode("HautPage"), "HP");
     EXPECT_EQ(blockShortCode("Ligne2Devis"), "L2D");
@@ -85,7 +85,7 @@ TEST(ScriptBlockNames, ShortCodesTakeCapitalsAndDigitsElseTheFirstLetter)
     EXPECT_EQ(blockShortCode("ÉtatTVA"), "ÉTVA");
 }
 
-TEST(DroppedBlocks, AreAskedAboutOnceNamingEachOfThem)
+TEST(ScriptBlocksDroppedBlocksTest, AreAskedAboutOnceNamingEachOfThem)
 {
     const Layout l = fourBlocks();
     EXPECT_EQ(droppedBlocks(l, {"entête", "CORPS", "Pied", "Total"}), QStringList());
@@ -97,7 +97,7 @@ TEST(DroppedBlocks, AreAskedAboutOnceNamingEachOfThem)
                                                "@Confirmez les modifications du script.");
 }
 
-TEST(ReconcileBlocks, DroppedBlocksTakeTheirItemsAndWhatFollowsMovesUp)
+TEST(ScriptBlocksReconcileBlocksTest, DroppedBlocksTakeTheirItemsAndWhatFollowsMovesUp)
 {
     Layout l = fourBlocks();
     reconcileBlocks(l, {"Entête", "Total"});
@@ -105,7 +105,7 @@ TEST(ReconcileBlocks, DroppedBlocksTakeTheirItemsAndWhatFollowsMovesUp)
     EXPECT_EQ(items(l), QStringList({"e@5", "t@45"}));
 }
 
-TEST(ReconcileBlocks, NewBlocksComeInTwentyHighAndPushTheRestDown)
+TEST(ScriptBlocksReconcileBlocksTest, NewBlocksComeInTwentyHighAndPushTheRestDown)
 {
     Layout l = fourBlocks();
     reconcileBlocks(l, {"Entête", "Nouveau", "corps", "Pied", "Total"});
@@ -115,7 +115,7 @@ TEST(ReconcileBlocks, NewBlocksComeInTwentyHighAndPushTheRestDown)
     EXPECT_EQ(items(l), QStringList({"e@5", "c@70", "p@125", "t@155"}));
 }
 
-TEST(ReconcileBlocks, BlocksFollowTheScriptsOrderWithTheirItems)
+TEST(ScriptBlocksReconcileBlocksTest, BlocksFollowTheScriptsOrderWithTheirItems)
 {
     Layout l = fourBlocks();
     reconcileBlocks(l, {"Pied", "Entête", "Corps", "Total"});
@@ -123,7 +123,7 @@ TEST(ReconcileBlocks, BlocksFollowTheScriptsOrderWithTheirItems)
     EXPECT_EQ(items(l), QStringList({"e@35", "c@80", "p@5", "t@135"}));
 }
 
-TEST(FreshBlocks, StandOneUnderTheOther)
+TEST(ScriptBlocksFreshBlocksTest, StandOneUnderTheOther)
 {
     Layout l = fourBlocks();
     setFreshBlocks(l, {"A", "B"}, 30);
@@ -131,7 +131,7 @@ TEST(FreshBlocks, StandOneUnderTheOther)
     EXPECT_FALSE(l.blocks[0].breakBefore);
 }
 
-TEST(ScriptOrigin, AChangedScriptHasItsMarkerCommentedOut)
+TEST(ScriptBlocksOriginTest, AChangedScriptHasItsMarkerCommentedOut)
 {
     EXPECT_EQ(markChangedScript("Imprimer A\r\n<ORIGINE Devis standard>\r\nImprimer B\r\n<ORIGINE Autre>"),
               "Imprimer A\r\n'Script modifié\r\n'<ORIGINE Devis standard>\r\nImprimer B\r\n<ORIGINE Autre>");
@@ -139,7 +139,7 @@ TEST(ScriptOrigin, AChangedScriptHasItsMarkerCommentedOut)
         << "a marker inside a remark does not count";
 }
 
-TEST(ScriptOrigin, TheClauseOfOriginIsTheDefaultScriptWhenItCarriesTheSameName)
+TEST(ScriptBlocksOriginTest, TheClauseOfOriginIsTheDefaultScriptWhenItCarriesTheSameName)
 {
     const QString byDefault = "<ORIGINE Devis standard>\r\nImprimer A";
     EXPECT_EQ(ScriptClauseOrigine("Imprimer B\r\n<origine devis standard>", byDefault, nullptr, "DEVIS"), byDefault);

@@ -5,7 +5,7 @@
 using namespace printing;
 using namespace printing::designer;
 
-TEST(Statistics, NumericHeadingsOfTheScriptsListsAndNumericFieldsTakeOne)
+TEST(StatisticsTest, NumericHeadingsOfTheScriptsListsAndNumericFieldsTakeOne)
 {
     ScriptAnalysis analysis;
     analysis.objects = {ScriptObject{"Lignes", "LignesDevis", {"Corps"}, {}}};
@@ -35,7 +35,7 @@ TEST(Statistics, NumericHeadingsOfTheScriptsListsAndNumericFieldsTakeOne)
     }
 }
 
-TEST(Statistics, AStatisticReplacesTheLastOneAndWrapsTheName)
+TEST(StatisticsTest, AStatisticReplacesTheLastOneAndWrapsTheName)
 {
     LayoutItem i;
     i.kind = kItemObjectField;

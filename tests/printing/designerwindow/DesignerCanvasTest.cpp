@@ -27,7 +27,7 @@ LayoutItem item(int kind, QPoint topLeft, QPoint bottomRight)
 
 // One block of 200 units: two text zones side by side at the top, a frame
 // below them, a text zone and an image near the block's foot.
-class CanvasTest : public DesignerFixture {
+class DesignerCanvasTest : public DesignerFixture {
 protected:
     void SetUp() override
     {
@@ -87,7 +87,7 @@ protected:
     }
 };
 
-TEST_F(CanvasTest, ClickShiftClickAndFrameSelectItemsWithoutChangingTheLayout)
+TEST_F(DesignerCanvasTest, ClickShiftClickAndFrameSelectItemsWithoutChangingTheLayout)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -126,7 +126,7 @@ TEST_F(CanvasTest, ClickShiftClickAndFrameSelectItemsWithoutChangingTheLayout)
     EXPECT_FALSE(d.state().modified);
 }
 
-TEST_F(CanvasTest, ADragMovesTheSelectionWithinTheCanvasShowsMillimetresAndAnnulerTakesItBack)
+TEST_F(DesignerCanvasTest, ADragMovesTheSelectionWithinTheCanvasShowsMillimetresAndAnnulerTakesItBack)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -159,7 +159,7 @@ TEST_F(CanvasTest, ADragMovesTheSelectionWithinTheCanvasShowsMillimetresAndAnnul
     EXPECT_FALSE(d.mnuAnnuler->isEnabled());
 }
 
-TEST_F(CanvasTest, TheCornerOfASingleSelectedItemSizesItKeepingItOneUnitAtLeast)
+TEST_F(DesignerCanvasTest, TheCornerOfASingleSelectedItemSizesItKeepingItOneUnitAtLeast)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -184,7 +184,7 @@ TEST_F(CanvasTest, TheCornerOfASingleSelectedItemSizesItKeepingItOneUnitAtLeast)
     EXPECT_EQ(d.state().layout.items[1].rect, QRect(QPoint(130, 20), QPoint(210, 40)));
 }
 
-TEST_F(CanvasTest, WithTheLockOnItemsAreSelectedButNeitherMovedNorSized)
+TEST_F(DesignerCanvasTest, WithTheLockOnItemsAreSelectedButNeitherMovedNorSized)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -205,7 +205,7 @@ TEST_F(CanvasTest, WithTheLockOnItemsAreSelectedButNeitherMovedNorSized)
     EXPECT_FALSE(d.state().modified);
 }
 
-TEST_F(CanvasTest, CopyCutAndPasteKeepTheBlockAndLeaveOutWhatHasNoBlockHere)
+TEST_F(DesignerCanvasTest, CopyCutAndPasteKeepTheBlockAndLeaveOutWhatHasNoBlockHere)
 {
     frmParam d(db.get(), headings);
     open(d);

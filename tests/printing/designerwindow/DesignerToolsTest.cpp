@@ -39,7 +39,7 @@ LayoutItem item(int kind, QRect rect, const QString& text = "T")
 // Layout 1 of the quotes: blocks "Entête" (0..99) and "Corps" (100..299);
 // a text zone "Bonjour", a zone 4 units wide, a zone and a heading tall
 // enough for two lines. Layout 2 ("Plein") holds 700 items.
-class ToolsTest : public DesignerFixture {
+class DesignerToolsTest : public DesignerFixture {
 protected:
     void SetUp() override
     {
@@ -132,7 +132,7 @@ protected:
 
 } // namespace
 
-TEST_F(ToolsTest, TheToolbarButtonsCarryTheirTooltipsAndChooseToolsPanelsAndTheLock)
+TEST_F(DesignerToolsTest, TheToolbarButtonsCarryTheirTooltipsAndChooseToolsPanelsAndTheLock)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -184,7 +184,7 @@ TEST_F(ToolsTest, TheToolbarButtonsCarryTheirTooltipsAndChooseToolsPanelsAndTheL
     ASSERT_TRUE(waitUntil([&] { return d.Bouton[12]->isHidden(); }));
 }
 
-TEST_F(ToolsTest, TheTextToolMakesAZoneAboveThePointerEditedInPlaceAndSaved)
+TEST_F(DesignerToolsTest, TheTextToolMakesAZoneAboveThePointerEditedInPlaceAndSaved)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -238,7 +238,7 @@ TEST_F(ToolsTest, TheTextToolMakesAZoneAboveThePointerEditedInPlaceAndSaved)
     EXPECT_EQ(again.items.size(), before + 1);
 }
 
-TEST_F(ToolsTest, ARightClickEditsAZoneInPlaceEvenLockedAnEmptyTextDeletesItAndAnnulerBringsItBack)
+TEST_F(DesignerToolsTest, ARightClickEditsAZoneInPlaceEvenLockedAnEmptyTextDeletesItAndAnnulerBringsItBack)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -269,7 +269,7 @@ TEST_F(ToolsTest, ARightClickEditsAZoneInPlaceEvenLockedAnEmptyTextDeletesItAndA
     EXPECT_FALSE(d.mnuAnnuler->isEnabled());
 }
 
-TEST_F(ToolsTest, LinesAndFramesAreDrawnByDraggingAndAClickMakesNone)
+TEST_F(DesignerToolsTest, LinesAndFramesAreDrawnByDraggingAndAClickMakesNone)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -308,7 +308,7 @@ TEST_F(ToolsTest, LinesAndFramesAreDrawnByDraggingAndAClickMakesNone)
     EXPECT_EQ(stored.items[before + 2].rect, QRect(QPoint(0, 280), QPoint(10, 299)));
 }
 
-TEST_F(ToolsTest, ANewFormulaGoesThroughTheFormulaEditorAndCancelledIsNeverMade)
+TEST_F(DesignerToolsTest, ANewFormulaGoesThroughTheFormulaEditorAndCancelledIsNeverMade)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -348,7 +348,7 @@ TEST_F(ToolsTest, ANewFormulaGoesThroughTheFormulaEditorAndCancelledIsNeverMade)
     EXPECT_EQ(stored.items.last().rect, QRect(60, 240, 100, 15));
 }
 
-TEST_F(ToolsTest, The702ndItemIsRefusedWithItsMessage)
+TEST_F(DesignerToolsTest, The702ndItemIsRefusedWithItsMessage)
 {
     frmParam d(db.get(), headings);
     open(d, 2);
@@ -372,7 +372,7 @@ TEST_F(ToolsTest, The702ndItemIsRefusedWithItsMessage)
     EXPECT_EQ(d.state().layout.items.size(), kItemSlots - 1);
 }
 
-TEST_F(ToolsTest, TextZonesAndHeadingsTallEnoughForTwoLinesAreMarkedMultiLineWhenOpened)
+TEST_F(DesignerToolsTest, TextZonesAndHeadingsTallEnoughForTwoLinesAreMarkedMultiLineWhenOpened)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -390,12 +390,12 @@ namespace {
 
 // With a company whose "Client" table is shown "Clients" and its "Nom"
 // "Nom du client", and a script that opens it and sets a variable.
-class FieldsTest : public ToolsTest {
+class DesignerToolsFieldsTest : public DesignerToolsTest {
 protected:
     void SetUp() override
     {
         script = "C = LISTE Client\r\nImprimer Entête\r\nN = 1\r\nImprimer Corps";
-        ToolsTest::SetUp();
+        DesignerToolsTest::SetUp();
         const QString path = dir.filePath("Pradel.mdb");
         {
             auto created = dao::CreateDatabase(path);
@@ -414,7 +414,7 @@ protected:
     {
         setCompanyDatabase(nullptr);
         FermeBase(company);
-        ToolsTest::TearDown();
+        DesignerToolsTest::TearDown();
     }
 
     // Drags the entry shown `shown` out of the data panel onto `at`.
@@ -445,7 +445,7 @@ protected:
 
 } // namespace
 
-TEST_F(FieldsTest, FieldsDraggedFromTheDataPanelTakeTheEntrysKindNamesAndDefaultFormat)
+TEST_F(DesignerToolsFieldsTest, FieldsDraggedFromTheDataPanelTakeTheEntrysKindNamesAndDefaultFormat)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -499,7 +499,7 @@ TEST_F(FieldsTest, FieldsDraggedFromTheDataPanelTakeTheEntrysKindNamesAndDefault
     EXPECT_EQ(d.state().layout.items[before + 1].text, "Code du devis");
 }
 
-TEST_F(ToolsTest, ASelectionFrameDrawnBackwardsMeetsWhatItsEdgesTouch)
+TEST_F(DesignerToolsTest, ASelectionFrameDrawnBackwardsMeetsWhatItsEdgesTouch)
 {
     frmParam d(db.get(), headings);
     open(d);

@@ -18,7 +18,9 @@ using namespace printing;
 
 // The designer with every side panel shown, and the two modal panels, read
 // at the default font and enlarged.
-TEST_F(PanelsFixture, ThePanelsReadWellAtEveryScale)
+using PanelTextsTest = PanelsFixture;
+
+TEST_F(PanelTextsTest, ThePanelsReadWellAtEveryScale)
 {
     const QStringList designer = formtexts::renderAndCheck(
         QStringLiteral("frmParamPanneaux"),

@@ -12,7 +12,7 @@ using namespace printing;
 namespace {
 
 // The quote's code as a heading field under the three zones.
-class StatisticsTest : public PanelsFixture {
+class StatisticModeTest : public PanelsFixture {
 protected:
     void extraItems(Layout& l) override
     {
@@ -33,7 +33,7 @@ QAction* statistic(frmParam& d, const QString& text)
 
 } // namespace
 
-TEST_F(StatisticsTest, AStatisticChosenGoesToTheNextFieldClickedAndShowsInItsText)
+TEST_F(StatisticModeTest, AStatisticChosenGoesToTheNextFieldClickedAndShowsInItsText)
 {
     frmParam d(db.get(), headings);
     open(d);
@@ -73,7 +73,7 @@ TEST_F(StatisticsTest, AStatisticChosenGoesToTheNextFieldClickedAndShowsInItsTex
     EXPECT_EQ(d.state().layout.items[3].text, "Max(Code du devis)");
 }
 
-TEST_F(StatisticsTest, TheDataPanelSwitchesBetweenDisplayNamesAndFieldNames)
+TEST_F(StatisticModeTest, TheDataPanelSwitchesBetweenDisplayNamesAndFieldNames)
 {
     frmParam d(db.get(), headings);
     open(d);

@@ -78,7 +78,7 @@ void activate(QWidget& w)
     QCoreApplication::processEvents();
 }
 
-class DesignerTest : public DesignerFixture {
+class frmParamDesignerTest : public DesignerFixture {
 protected:
     // The designer shown, its first activation running "&Ouvrir" on the
     // reserved line of `typeLabel`.
@@ -93,7 +93,7 @@ protected:
 
 } // namespace
 
-TEST_F(DesignerTest, TheFirstActivationShowsTheTypeOutlineAndTheReservedNameMakesANewLayout)
+TEST_F(frmParamDesignerTest, TheFirstActivationShowsTheTypeOutlineAndTheReservedNameMakesANewLayout)
 {
     frmParam d(db.get(), headings);
     QStringList outline;
@@ -122,7 +122,7 @@ TEST_F(DesignerTest, TheFirstActivationShowsTheTypeOutlineAndTheReservedNameMake
     EXPECT_FALSE(d.state().modified);
 }
 
-TEST_F(DesignerTest, CancellingTheChooserWithNoLayoutOpenClosesTheDesigner)
+TEST_F(frmParamDesignerTest, CancellingTheChooserWithNoLayoutOpenClosesTheDesigner)
 {
     frmParam d(db.get(), headings);
     whenModal<frmListeParam>([](frmListeParam& c) { QTest::keyClick(&c, Qt::Key_Escape); });
@@ -130,7 +130,7 @@ TEST_F(DesignerTest, CancellingTheChooserWithNoLayoutOpenClosesTheDesigner)
     ASSERT_TRUE(waitUntil([&] { return !d.isVisible(); }));
 }
 
-TEST_F(DesignerTest, SavingAsksTheNameRefusesTheReservedOneAndStoresTheRow)
+TEST_F(frmParamDesignerTest, SavingAsksTheNameRefusesTheReservedOneAndStoresTheRow)
 {
     frmParam d(db.get(), headings);
     openNew(d);
@@ -157,7 +157,7 @@ TEST_F(DesignerTest, SavingAsksTheNameRefusesTheReservedOneAndStoresTheRow)
     EXPECT_EQ(layoutLinesOf("DEVIS"), QStringList({" 1. Mon devis", " 2. Mon devis bis"}));
 }
 
-TEST_F(DesignerTest, ATypeAtItsMaximumOffersNoReservedLineAndNoSaveAs)
+TEST_F(frmParamDesignerTest, ATypeAtItsMaximumOffersNoReservedLineAndNoSaveAs)
 {
     store("PETIT", 1, "Un", {"Corps"});
     store("PETIT", 2, "Deux", {"Corps"});
@@ -178,7 +178,7 @@ TEST_F(DesignerTest, ATypeAtItsMaximumOffersNoReservedLineAndNoSaveAs)
     EXPECT_TRUE(d.mnuEnregistrer->isEnabled());
 }
 
-TEST_F(DesignerTest, OpeningALayoutTakesItsRowAndTheModelTypeTakesTheDefaultScript)
+TEST_F(frmParamDesignerTest, OpeningALayoutTakesItsRowAndTheModelTypeTakesTheDefaultScript)
 {
     store("DEVIS", 4, "Chiffré", {"Haut", "Lignes"});
     store("SYS_MODELE", 1, "Modèle", {"Autre"});
@@ -202,7 +202,7 @@ TEST_F(DesignerTest, OpeningALayoutTakesItsRowAndTheModelTypeTakesTheDefaultScri
     EXPECT_EQ(d.windowTitle(), "Paramétrage Modèle des listes : Modèle");
 }
 
-TEST_F(DesignerTest, UnsavedChangesAreAskedAboutBeforeClosingAndOpening)
+TEST_F(frmParamDesignerTest, UnsavedChangesAreAskedAboutBeforeClosingAndOpening)
 {
     frmParam d(db.get(), headings);
     openNew(d);
@@ -225,7 +225,7 @@ TEST_F(DesignerTest, UnsavedChangesAreAskedAboutBeforeClosingAndOpening)
     EXPECT_TRUE(layoutLinesOf("DEVIS").isEmpty());
 }
 
-TEST_F(DesignerTest, ALayoutThatIsNotModifiableCannotBeDeleted)
+TEST_F(frmParamDesignerTest, ALayoutThatIsNotModifiableCannotBeDeleted)
 {
     store("DEVIS", 1, "Livré", {"Corps"}, false);
     store("DEVIS", 2, "Perso", {"Corps"});
@@ -254,7 +254,7 @@ TEST_F(DesignerTest, ALayoutThatIsNotModifiableCannotBeDeleted)
     EXPECT_EQ(layoutLinesOf("DEVIS"), QStringList({" 1. Livré"}));
 }
 
-TEST_F(DesignerTest, AScriptDroppingTwoBlocksAsksOnceAndNoLeavesEverything)
+TEST_F(frmParamDesignerTest, AScriptDroppingTwoBlocksAsksOnceAndNoLeavesEverything)
 {
     store("DEVIS", 1, "Quatre", {"Entête", "Corps", "Pied", "Total"});
     frmParam d(db.get(), headings);
@@ -277,7 +277,7 @@ TEST_F(DesignerTest, AScriptDroppingTwoBlocksAsksOnceAndNoLeavesEverything)
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Entête@0+40", "Total@40+40"}));
 }
 
-TEST_F(DesignerTest, TheChooserReadsWellAtEveryScale)
+TEST_F(frmParamDesignerTest, TheChooserReadsWellAtEveryScale)
 {
     store("DEVIS", 1, "Un devis", {"Corps"});
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmListeParam"), [this] {
@@ -294,7 +294,7 @@ TEST_F(DesignerTest, TheChooserReadsWellAtEveryScale)
     EXPECT_EQ(editor, QStringList());
 }
 
-TEST_F(DesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
+TEST_F(frmParamDesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
 {
     frmParam d(db.get(), headings);
     openNew(d);
@@ -314,7 +314,7 @@ TEST_F(DesignerTest, AStarTypedOutsideQuotesIsAProductSignAndInsideStaysAStar)
     EXPECT_EQ(blockNames(d.state().layout), QStringList({"Corps@0+30"}));
 }
 
-TEST_F(DesignerTest, ALayoutExportedThenImportedInAnotherCompanyTakesTheFirstFreeNumber)
+TEST_F(frmParamDesignerTest, ALayoutExportedThenImportedInAnotherCompanyTakesTheFirstFreeNumber)
 {
     store("DEVIS", 3, "À partager", {"Haut", "Lignes"});
     const QString library = dir.filePath("Partage.Fep");
@@ -372,7 +372,7 @@ TEST_F(DesignerTest, ALayoutExportedThenImportedInAnotherCompanyTakesTheFirstFre
     FermeBase(other);
 }
 
-TEST_F(DesignerTest, ATestPrintShowsTheEditedLayoutInThePreview)
+TEST_F(frmParamDesignerTest, ATestPrintShowsTheEditedLayoutInThePreview)
 {
     setSharedSettingsPath(dir.filePath("Pradel.ini"));
     language::installLayoutLanguage();
@@ -404,7 +404,7 @@ TEST_F(DesignerTest, ATestPrintShowsTheEditedLayoutInThePreview)
     setSharedSettingsPath(QString());
 }
 
-TEST_F(DesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
+TEST_F(frmParamDesignerTest, AnEditedScriptOfOriginIsMarkedAsChanged)
 {
     Layout l;
     l.type = "DEVIS";
@@ -449,11 +449,11 @@ QStringList panelLines(const DataPanel& p)
 
 // A company with one customer table shown "Clients", its "Nom" shown
 // "Nom du client".
-class DesignerDataTest : public DesignerTest {
+class frmParamDesignerDataTest : public frmParamDesignerTest {
 protected:
     void SetUp() override
     {
-        DesignerTest::SetUp();
+        frmParamDesignerTest::SetUp();
         const QString path = dir.filePath("Pradel.mdb");
         {
             auto created = dao::CreateDatabase(path);
@@ -472,14 +472,14 @@ protected:
     {
         setCompanyDatabase(nullptr);
         FermeBase(company);
-        DesignerTest::TearDown();
+        frmParamDesignerTest::TearDown();
     }
     std::shared_ptr<dao::Database> company;
 };
 
 } // namespace
 
-TEST_F(DesignerDataTest, TheDataPanelFollowsTheScriptsListsHeadingsAndVariables)
+TEST_F(frmParamDesignerDataTest, TheDataPanelFollowsTheScriptsListsHeadingsAndVariables)
 {
     frmParam d(db.get(), headings);
     openNew(d);
@@ -518,7 +518,7 @@ TEST_F(DesignerDataTest, TheDataPanelFollowsTheScriptsListsHeadingsAndVariables)
     EXPECT_EQ(findObject(d.state().analysis, "C")->blocks, QStringList({"Entête", "Corps", "Pied"}));
 }
 
-TEST_F(DesignerDataTest, AScriptTheAnalysisStopsOnIsEditedAgain)
+TEST_F(frmParamDesignerDataTest, AScriptTheAnalysisStopsOnIsEditedAgain)
 {
     frmParam d(db.get(), headings);
     openNew(d);
@@ -545,7 +545,7 @@ TEST_F(DesignerDataTest, AScriptTheAnalysisStopsOnIsEditedAgain)
     EXPECT_NE(d.state().layout.script, before);
 }
 
-TEST_F(DesignerTest, ALayoutSavedForAnotherPageWidthIsToldWhenOpened)
+TEST_F(frmParamDesignerTest, ALayoutSavedForAnotherPageWidthIsToldWhenOpened)
 {
     const int printer = printerPageWidth();
     store("DEVIS", 1, "Étroit", {"Corps"}, true, printer - 101);
@@ -571,7 +571,7 @@ TEST_F(DesignerTest, ALayoutSavedForAnotherPageWidthIsToldWhenOpened)
     }
 }
 
-TEST_F(DesignerTest, TheDesignerHidesTheIconBarAndShowsItsHintUntilItCloses)
+TEST_F(frmParamDesignerTest, TheDesignerHidesTheIconBarAndShowsItsHintUntilItCloses)
 {
     QWidget main;
     auto* bar = new QWidget(&main);
@@ -607,7 +607,7 @@ TEST_F(DesignerTest, TheDesignerHidesTheIconBarAndShowsItsHintUntilItCloses)
     setSharedSettingsPath(QString());
 }
 
-TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditOnce)
+TEST_F(frmParamDesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditOnce)
 {
     frmParam d(db.get(), headings);
     openNew(d);
@@ -641,7 +641,7 @@ TEST_F(DesignerTest, AnnulerGivesBackTheScriptAndBlocksBeforeAnEditOnce)
     EXPECT_FALSE(d.mnuAnnuler->isEnabled());
 }
 
-TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUnits)
+TEST_F(frmParamDesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUnits)
 {
     const QString labelsHeadings = dir.filePath("Etiquettes.Dat");
     QStringList faults;
@@ -709,7 +709,7 @@ TEST_F(DesignerTest, ALabelsTypeOffersItsLabelSettingsAndSavesTheSheetInCanvasUn
     EXPECT_FALSE(again.state().modified);
 }
 
-TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
+TEST_F(frmParamDesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
 {
     Layout l;
     l.type = "DEVIS";
@@ -779,7 +779,7 @@ TEST_F(DesignerTest, ARightClickOnAFormulaOpensItsEditorAndAnEmptyTextDeletesIt)
     EXPECT_EQ(d.state().layout.items[0].text, "Bonjour");
 }
 
-TEST_F(DesignerTest, DraggingABlockEdgeInTheTitlesMovesWhatFollowsAndAnnulerTakesItBack)
+TEST_F(frmParamDesignerTest, DraggingABlockEdgeInTheTitlesMovesWhatFollowsAndAnnulerTakesItBack)
 {
     store("DEVIS", 1, "Deux blocs", {"Haut", "Corps"});
     frmParam d(db.get(), headings);

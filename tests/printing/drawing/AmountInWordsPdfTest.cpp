@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-TEST(AmountInWordsPdf, AnInvoiceTotalPrintsInWords)
+TEST(AmountInWordsPdfTest, AnInvoiceTotalPrintsInWords)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("facture.pdf"));

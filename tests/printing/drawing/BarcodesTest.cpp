@@ -37,7 +37,7 @@ RecordingSurface drawBarcode(const QString& description, const QString& value, b
 
 } // namespace
 
-TEST(Barcodes, DescriptionsGiveTheStyleOrientationAndText)
+TEST(BarcodesTest, DescriptionsGiveTheStyleOrientationAndText)
 {
     struct Case {
         QString text;
@@ -54,7 +54,7 @@ TEST(Barcodes, DescriptionsGiveTheStyleOrientationAndText)
         EXPECT_EQ(parseBarcode(c.text), c.parsed) << c.text.toStdString();
 }
 
-TEST(Barcodes, ACode128PictureDecodesBackToTheValueInEveryOrientation)
+TEST(BarcodesTest, ACode128PictureDecodesBackToTheValueInEveryOrientation)
 {
     const QString value = QStringLiteral("FAC-2026-0042");
     for (int orientation = 0; orientation < 4; ++orientation) {
@@ -66,7 +66,7 @@ TEST(Barcodes, ACode128PictureDecodesBackToTheValueInEveryOrientation)
     }
 }
 
-TEST(Barcodes, OtherStylesDecodeToo)
+TEST(BarcodesTest, OtherStylesDecodeToo)
 {
     const std::pair<int, QString> cases[] = {
         {1, QStringLiteral("CODE39")}, {5, QStringLiteral("9782070360024")}, {15, QStringLiteral("Devis 42")}};
@@ -74,14 +74,14 @@ TEST(Barcodes, OtherStylesDecodeToo)
         EXPECT_EQ(decode(barcodePicture(value, {style, 0, false}, font(), QSize(600, 300))), value) << style;
 }
 
-TEST(Barcodes, AValueOutOfTheStyleOrAnUnknownStyleGivesNoPicture)
+TEST(BarcodesTest, AValueOutOfTheStyleOrAnUnknownStyleGivesNoPicture)
 {
     EXPECT_TRUE(barcodePicture(QStringLiteral("ABC"), {5, 0, true}, font(), QSize(300, 100)).isNull());
     EXPECT_TRUE(barcodePicture(QStringLiteral("ABC"), {99, 0, true}, font(), QSize(300, 100)).isNull());
     EXPECT_EQ(barcodeSymbology(99), 0);
 }
 
-TEST(Barcodes, TheItemDrawsAPictureInItsRectangleOnlyWhenBarcodesAreOn)
+TEST(BarcodesTest, TheItemDrawsAPictureInItsRectangleOnlyWhenBarcodesAreOn)
 {
     const RecordingSurface on = drawBarcode(QStringLiteral("4"), QStringLiteral("A42"), true);
     ASSERT_EQ(on.of(Drawn::Image).size(), 1);
@@ -93,7 +93,7 @@ TEST(Barcodes, TheItemDrawsAPictureInItsRectangleOnlyWhenBarcodesAreOn)
     EXPECT_EQ(drawBarcode(QStringLiteral("5"), QStringLiteral("A42"), true).texts(), QStringList{QStringLiteral("A42")});
 }
 
-TEST(Barcodes, WithoutZintTheValuesArePrintedAsTextAndTheUserIsToldOnce)
+TEST(BarcodesTest, WithoutZintTheValuesArePrintedAsTextAndTheUserIsToldOnce)
 {
     static auto absent = platformloader::LazyLibrary::system("libvelmarot-absent-zint.so.2");
     setBarcodeLibraryForTests(&absent);
@@ -113,7 +113,7 @@ TEST(Barcodes, WithoutZintTheValuesArePrintedAsTextAndTheUserIsToldOnce)
     EXPECT_EQ(drawBarcode(QStringLiteral("4"), QStringLiteral("A42"), true).of(Drawn::Image).size(), 1);
 }
 
-TEST(Barcodes, TheStyleListNamesEveryStyleOnce)
+TEST(BarcodesTest, TheStyleListNamesEveryStyleOnce)
 {
     QSet<int> numbers;
     for (const auto& [number, name] : barcodeStyles()) {

@@ -12,7 +12,7 @@ constexpr qint32 kWhite = 0xFFFFFF;
 
 } // namespace
 
-TEST(Colours, StandardColoursAreTheSixteenOfThePlatform)
+TEST(ColoursTest, StandardColoursAreTheSixteenOfThePlatform)
 {
     EXPECT_EQ(qbColour(0), 0);
     EXPECT_EQ(qbColour(1), 128 * 65536);        // blue
@@ -26,7 +26,7 @@ TEST(Colours, StandardColoursAreTheSixteenOfThePlatform)
     EXPECT_EQ(nearestStandardColour(0x0000F0), 12);
 }
 
-TEST(Colours, ReductionToBlackAndWhite)
+TEST(ColoursTest, ReductionToBlackAndWhite)
 {
     struct Case {
         ItemColours in;
@@ -54,7 +54,7 @@ TEST(Colours, ReductionToBlackAndWhite)
         EXPECT_EQ(reduceColours(c.in, c.dataItem), c.out) << c.in.fill << " " << c.in.line;
 }
 
-TEST(Colours, InBlackAndWhiteTheBlockIsDrawnWithTheReducedColours)
+TEST(ColoursTest, InBlackAndWhiteTheBlockIsDrawnWithTheReducedColours)
 {
     Layout layout;
     layout.blocks << block(QStringLiteral("Corps"), 100);

@@ -7,7 +7,7 @@ using namespace drawingtest;
 // The designation runs over three pages: each page draws the part the
 // engine kept for it, wrapped inside the item; the total waits for the
 // last part.
-TEST(ContinuedBlocks, EachPageDrawsItsPartInsideTheItemAndTheLastPartItemsWithTheLast)
+TEST(ContinuedTest, EachPageDrawsItsPartInsideTheItemAndTheLastPartItemsWithTheLast)
 {
     DrawingTest t;
     // The block fills most of the device-less page (1602 high): it cannot

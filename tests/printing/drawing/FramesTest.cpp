@@ -32,7 +32,7 @@ Drawn drawnFrame(const LayoutItem& f, QChar position = QLatin1Char('I'))
 
 } // namespace
 
-TEST(Frames, AFrameCutByABlockBoundaryRunsTenUnitsPastItAtThatSideOnly)
+TEST(FramesTest, AFrameCutByABlockBoundaryRunsTenUnitsPastItAtThatSideOnly)
 {
     DrawingTest t;
     t.layout.blocks << block(QStringLiteral("Haut"), 100) << block(QStringLiteral("Bas"), 100);
@@ -52,12 +52,12 @@ TEST(Frames, AFrameCutByABlockBoundaryRunsTenUnitsPastItAtThatSideOnly)
     EXPECT_EQ(clips[2].rect, QRectF(0, 100, 960, 100));
 }
 
-TEST(Frames, AFrameAcrossABlockRunsPastBothBoundaries)
+TEST(FramesTest, AFrameAcrossABlockRunsPastBothBoundaries)
 {
     EXPECT_EQ(drawnFrame(frame(edges(0, 0, 100, 400)), QLatin1Char('X')).rect, QRectF(QPointF(0, -10), QPointF(100, 410)));
 }
 
-TEST(Frames, AWidthTwoFrameMovesOneUnitInwardsAtLeftAndTop)
+TEST(FramesTest, AWidthTwoFrameMovesOneUnitInwardsAtLeftAndTop)
 {
     const Drawn d = drawnFrame(frame(edges(10, 20, 110, 70), 2));
     EXPECT_EQ(d.rect, QRectF(QPointF(11, 21), QPointF(110, 70)));
@@ -65,7 +65,7 @@ TEST(Frames, AWidthTwoFrameMovesOneUnitInwardsAtLeftAndTop)
     EXPECT_EQ(drawnFrame(frame(edges(10, 20, 110, 70), 3)).rect, QRectF(QPointF(10, 20), QPointF(110, 70)));
 }
 
-TEST(Frames, RoundedCornersTakeAQuarterOfTheSmallerSideAtMostTwenty)
+TEST(FramesTest, RoundedCornersTakeAQuarterOfTheSmallerSideAtMostTwenty)
 {
     struct Case {
         QRect rect;
@@ -82,7 +82,7 @@ TEST(Frames, RoundedCornersTakeAQuarterOfTheSmallerSideAtMostTwenty)
         EXPECT_EQ(drawnFrame(frame(c.rect, 1, c.rounded)).radius, c.radius) << c.rect.width() << "x" << c.rect.height();
 }
 
-TEST(Frames, FillAndLineColoursMakeBrushAndPen)
+TEST(FramesTest, FillAndLineColoursMakeBrushAndPen)
 {
     LayoutItem f = frame(edges(0, 0, 50, 50));
     f.fill = 255;               // red
@@ -95,7 +95,7 @@ TEST(Frames, FillAndLineColoursMakeBrushAndPen)
     EXPECT_EQ(drawnFrame(f).brush.style(), Qt::NoBrush);
 }
 
-TEST(Lines, ALineGoesFromTopLeftToBottomRightAndAWidthTwoOneHalfUnitInwards)
+TEST(FramesLinesTest, ALineGoesFromTopLeftToBottomRightAndAWidthTwoOneHalfUnitInwards)
 {
     Layout layout;
     layout.blocks << block(QStringLiteral("Corps"), 100);
@@ -119,7 +119,7 @@ TEST(Lines, ALineGoesFromTopLeftToBottomRightAndAWidthTwoOneHalfUnitInwards)
     EXPECT_EQ(lines[2].line, QLineF(0, 0, 50, 60));
 }
 
-TEST(Frames, DeviceUnitsScaleEveryPlace)
+TEST(FramesTest, DeviceUnitsScaleEveryPlace)
 {
     Layout layout;
     layout.blocks << block(QStringLiteral("Corps"), 100);
@@ -145,7 +145,7 @@ TEST(Frames, DeviceUnitsScaleEveryPlace)
     EXPECT_EQ(cut.of(Drawn::Clip)[0].rect, QRectF(31.25, 1875, 4375, 625));
 }
 
-TEST(Frames, ABlockIsClippedOnlyWhenSomethingReachesOutOfIt)
+TEST(FramesTest, ABlockIsClippedOnlyWhenSomethingReachesOutOfIt)
 {
     Layout layout;
     layout.blocks << block(QStringLiteral("Corps"), 100);

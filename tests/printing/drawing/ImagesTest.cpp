@@ -8,7 +8,7 @@ using namespace drawingtest;
 
 namespace {
 
-class Images : public ::testing::Test {
+class ImagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(Images, AnImageItemIsStretchedToItsRectangle)
+TEST_F(ImagesTest, AnImageItemIsStretchedToItsRectangle)
 {
     LayoutItem i = item(kItemImage, edges(10, 20, 210, 120));
     i.imageFile = png;
@@ -58,7 +58,7 @@ TEST_F(Images, AnImageItemIsStretchedToItsRectangle)
     EXPECT_EQ(images[0].imageSize, QSize(40, 20));
 }
 
-TEST_F(Images, AValueMarkedAsAnImageFileDrawsThatImageOrNothing)
+TEST_F(ImagesTest, AValueMarkedAsAnImageFileDrawsThatImageOrNothing)
 {
     const LayoutItem i = item(kItemHeading, edges(0, 0, 80, 40));
     const QString marker = QStringLiteral(" IMGF ");
@@ -72,7 +72,7 @@ TEST_F(Images, AValueMarkedAsAnImageFileDrawsThatImageOrNothing)
     }
 }
 
-TEST_F(Images, AFormatQtCannotReadDrawsNothing)
+TEST_F(ImagesTest, AFormatQtCannotReadDrawsNothing)
 {
     LayoutItem i = item(kItemImage, edges(0, 0, 80, 40));
     for (const QString& file : {unreadable, QString()}) {

@@ -10,7 +10,7 @@
 
 using namespace printing;
 
-TEST(InstalledOutputs, ThePrintersOfTheSystemBecomeTheWindowsSettingsAndSelectPrinterKnowsThem)
+TEST(InstalledOutputsTest, ThePrintersOfTheSystemBecomeTheWindowsSettingsAndSelectPrinterKnowsThem)
 {
     QTemporaryDir dir;
     setWindowsSettingsPath(dir.filePath(QStringLiteral("win.ini")));

@@ -6,7 +6,7 @@ using namespace drawingtest;
 
 // Three labels across: each block is drawn in its own column, clipped to
 // the label's width, before the row moves down.
-TEST(Labels, ThreeLabelsAcrossAreDrawnSideBySideBeforeMovingDown)
+TEST(LabelsTest, ThreeLabelsAcrossAreDrawnSideBySideBeforeMovingDown)
 {
     DrawingTest t;
     t.layout.labels = true;

@@ -18,7 +18,7 @@ namespace {
 
 // Editions to the PDF printer: the file asked, then written whole or not
 // at all.
-class PdfPrinterFile : public ::testing::Test {
+class PdfFilePrinterFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-TEST(PdfFileName, TheDocumentNamesItsFile)
+TEST(PdfFileNameTest, TheDocumentNamesItsFile)
 {
     const struct {
         const char* titre;
@@ -91,7 +91,7 @@ TEST(PdfFileName, TheDocumentNamesItsFile)
     }
 }
 
-TEST_F(PdfPrinterFile, TheChosenFileHoldsTheWholeEditionAndTheFolderIsKept)
+TEST_F(PdfFilePrinterFileTest, TheChosenFileHoldsTheWholeEditionAndTheFolderIsKept)
 {
     MessageRecorder messages;
     answer = dir.filePath(QStringLiteral("sortie/mon devis"));
@@ -110,7 +110,7 @@ TEST_F(PdfPrinterFile, TheChosenFileHoldsTheWholeEditionAndTheFolderIsKept)
     EXPECT_EQ(QFileInfo(proposed[1]).absolutePath(), QFileInfo(dir.filePath(QStringLiteral("sortie"))).absoluteFilePath());
 }
 
-TEST_F(PdfPrinterFile, CancelledRefusedOrStoppedEditionsLeaveTheFolderAsItWas)
+TEST_F(PdfFilePrinterFileTest, CancelledRefusedOrStoppedEditionsLeaveTheFolderAsItWas)
 {
     const QString target = dir.filePath(QStringLiteral("devis.pdf"));
     {
@@ -153,7 +153,7 @@ TEST_F(PdfPrinterFile, CancelledRefusedOrStoppedEditionsLeaveTheFolderAsItWas)
     }
 }
 
-TEST_F(PdfPrinterFile, AFolderThatCannotBeWrittenIsNamedAndNothingIsPrinted)
+TEST_F(PdfFilePrinterFileTest, AFolderThatCannotBeWrittenIsNamedAndNothingIsPrinted)
 {
     MessageRecorder messages;
     QFile plain(dir.filePath(QStringLiteral("fichier")));
@@ -172,7 +172,7 @@ TEST_F(PdfPrinterFile, AFolderThatCannotBeWrittenIsNamedAndNothingIsPrinted)
 
 // Without the print plugin the edition stops before asking a file, and
 // says why in French.
-TEST_F(PdfPrinterFile, WithoutThePrintPluginTheEditionSaysWhyAndWritesNothing)
+TEST_F(PdfFilePrinterFileTest, WithoutThePrintPluginTheEditionSaysWhyAndWritesNothing)
 {
     platformprint::usePrintPlugin("absent");
     PrinterOutput bare;

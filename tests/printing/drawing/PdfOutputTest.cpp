@@ -75,7 +75,7 @@ public:
     }
 };
 
-class PdfOutput : public ::testing::Test {
+class PdfOutputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -131,7 +131,7 @@ bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) <
 
 } // namespace
 
-TEST_F(PdfOutput, TheInvoicePageShowsItsFramesTextsAndABarcodeThatDecodes)
+TEST_F(PdfOutputTest, TheInvoicePageShowsItsFramesTextsAndABarcodeThatDecodes)
 {
     MessageRecorder messages;
     print();
@@ -161,14 +161,14 @@ TEST_F(PdfOutput, TheInvoicePageShowsItsFramesTextsAndABarcodeThatDecodes)
     EXPECT_EQ(decode(image), QStringLiteral("FAC0042"));
 }
 
-TEST_F(PdfOutput, TheJobIsNamedAfterTheProgramAndTheEdition)
+TEST_F(PdfOutputTest, TheJobIsNamedAfterTheProgramAndTheEdition)
 {
     print();
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral(" - Facture 'FAC0042'"))) << info.toStdString();
 }
 
-TEST_F(PdfOutput, WithoutBarcodesTheNumberIsPrintedAsText)
+TEST_F(PdfOutputTest, WithoutBarcodesTheNumberIsPrintedAsText)
 {
     printFlags().barcodes = false;
     print();
@@ -176,7 +176,7 @@ TEST_F(PdfOutput, WithoutBarcodesTheNumberIsPrintedAsText)
     EXPECT_TRUE(decode(page()).isEmpty());
 }
 
-TEST_F(PdfOutput, BlackAndWhitePrintingTurnsALightFillGrey)
+TEST_F(PdfOutputTest, BlackAndWhitePrintingTurnsALightFillGrey)
 {
     LayoutItem note = item(kItemFrame, edges(40, 100, 380, 190));
     note.fill = 0x00FFFF;       // light yellow
@@ -200,7 +200,7 @@ TEST_F(PdfOutput, BlackAndWhitePrintingTurnsALightFillGrey)
     }
 }
 
-TEST_F(PdfOutput, EveryPageOfALongEditionIsAPageOfTheDocument)
+TEST_F(PdfOutputTest, EveryPageOfALongEditionIsAPageOfTheDocument)
 {
     t.run([this](PrintEngine& e) {
         e.ImprimeBlocs(QStringLiteral("Entete"));

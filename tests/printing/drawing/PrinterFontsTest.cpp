@@ -52,7 +52,7 @@ QImage previewPicture(double zoom)
 
 } // namespace
 
-TEST(PrinterFaces, FacesAreKnownByTheirNameUpToTheFirstSpace)
+TEST(PrinterFontsFacesTest, FacesAreKnownByTheirNameUpToTheFirstSpace)
 {
     const PrinterFaces faces({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
                               QStringLiteral("Liberation Mono"), QStringLiteral("Courier")});
@@ -66,7 +66,7 @@ TEST(PrinterFaces, FacesAreKnownByTheirNameUpToTheFirstSpace)
         EXPECT_EQ(faces.knows(QString::fromUtf8(c.face)), c.known) << c.face;
 }
 
-TEST(PrinterFaces, TheFontDatabaseGivesTheOutlineFaces)
+TEST(PrinterFontsFacesTest, TheFontDatabaseGivesTheOutlineFaces)
 {
     const PrinterFaces faces = printerFaces();
     EXPECT_TRUE(faces.knows(QStringLiteral("DejaVu Sans")));
@@ -76,7 +76,7 @@ TEST(PrinterFaces, TheFontDatabaseGivesTheOutlineFaces)
 // The names layouts give print in the free families of the same metrics,
 // whatever else the machine has (make print-fonts runs this beside other
 // families); a face the machine lacks prints in the sans one.
-TEST(PrintFamily, LayoutFontNamesPrintInTheirMetricTwinsAndNeverInTheMachinesPick)
+TEST(PrinterFontsPrintFamilyTest, LayoutFontNamesPrintInTheirMetricTwinsAndNeverInTheMachinesPick)
 {
     const struct {
         const char* layout;
@@ -95,7 +95,7 @@ TEST(PrintFamily, LayoutFontNamesPrintInTheirMetricTwinsAndNeverInTheMachinesPic
     }
 }
 
-TEST(PreviewFont, WithoutAPrinterThePreviewWritesInCourier)
+TEST(PrinterFontsPreviewFontTest, WithoutAPrinterThePreviewWritesInCourier)
 {
     const QFont f = previewFont(font(QStringLiteral("DejaVu Sans"), 12, true), 96, defaultPageDevice());
     EXPECT_EQ(f.family(), QStringLiteral("Liberation Mono"));
@@ -103,7 +103,7 @@ TEST(PreviewFont, WithoutAPrinterThePreviewWritesInCourier)
     EXPECT_EQ(f.weight(), QFont::Bold);
 }
 
-TEST(PreviewFont, ThePrintersAverageWidthIsCarriedOverAtEveryZoom)
+TEST(PrinterFontsPreviewFontTest, ThePrintersAverageWidthIsCarriedOverAtEveryZoom)
 {
     QTemporaryDir dir;
     const PrinterPages pages = pdfPages(dir.filePath(QStringLiteral("fonts.pdf")));
@@ -121,7 +121,7 @@ TEST(PreviewFont, ThePrintersAverageWidthIsCarriedOverAtEveryZoom)
     }
 }
 
-TEST(PreviewFont, AFaceThePrinterDoesNotKnowKeepsItsOwnWidth)
+TEST(PrinterFontsPreviewFontTest, AFaceThePrinterDoesNotKnowKeepsItsOwnWidth)
 {
     QTemporaryDir dir;
     const PrinterPages pages = pdfPages(dir.filePath(QStringLiteral("fonts.pdf")));
@@ -132,7 +132,7 @@ TEST(PreviewFont, AFaceThePrinterDoesNotKnowKeepsItsOwnWidth)
     EXPECT_EQ(f.stretch(), itemFont(unknown, 96).stretch());
 }
 
-TEST(TextPage, AKnownPrintersPageAndMarginsGiveTheTextModesLinesAndColumns)
+TEST(PrinterFontsTextPageTest, AKnownPrintersPageAndMarginsGiveTheTextModesLinesAndColumns)
 {
     QTemporaryDir dir;
     PrinterPages pages = pdfPages(dir.filePath(QStringLiteral("text.pdf")));

@@ -36,7 +36,7 @@ QStringList linesAt(qreal scale, bool printerMeasure)
 
 } // namespace
 
-TEST(SameBreaks, TheScreenAndThePrinterBreakALongDesignationAtTheSameWords)
+TEST(SameBreaksTest, TheScreenAndThePrinterBreakALongDesignationAtTheSameWords)
 {
     // The preview draws one dot a unit, the printer 12.5.
     const QStringList screen = linesAt(1, true);

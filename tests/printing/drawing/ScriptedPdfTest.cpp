@@ -25,9 +25,9 @@ QString runTool(const QString& program, const QStringList& args)
 
 // A customer list laid out by its script: a header and a footer
 // registered for every page, one tall line per customer.
-class ScriptedPdf : public SchemaCompanyTest {
+class ScriptedPdfTest : public SchemaCompanyTest {
 protected:
-    ScriptedPdf() : SchemaCompanyTest({QStringLiteral("Client")}) {}
+    ScriptedPdfTest() : SchemaCompanyTest({QStringLiteral("Client")}) {}
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();
@@ -80,7 +80,7 @@ protected:
     }};
 };
 
-TEST_F(ScriptedPdf, HeaderAndFooterAfterAPageChangePrintOnEveryPage)
+TEST_F(ScriptedPdfTest, HeaderAndFooterAfterAPageChangePrintOnEveryPage)
 {
     MessageRecorder messages;
     layout.script = QStringLiteral("Clients = LISTE Client\r"

@@ -28,9 +28,9 @@ const Statistic kStatistics[] = {
     {"Moyenne", 32, "924,81"},    {"Minimum", 64, "-45,50"},  {"Maximum", 128, "2 500,00"},
 };
 
-class StatisticsPdf : public SchemaCompanyTest {
+class StatisticsPdfTest : public SchemaCompanyTest {
 protected:
-    StatisticsPdf() : SchemaCompanyTest({QStringLiteral("Client")}) {}
+    StatisticsPdfTest() : SchemaCompanyTest({QStringLiteral("Client")}) {}
     void SetUp() override
     {
         SchemaCompanyTest::SetUp();
@@ -102,7 +102,7 @@ protected:
     }};
 };
 
-TEST_F(StatisticsPdf, EachStatisticPrintsWhatTheListedValuesGive)
+TEST_F(StatisticsPdfTest, EachStatisticPrintsWhatTheListedValuesGive)
 {
     MessageRecorder messages;
     layout.script = QStringLiteral("Clients = LISTE Client\r"

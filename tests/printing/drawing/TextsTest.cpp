@@ -35,7 +35,7 @@ LayoutItem formula(QRect rect, int flags = 0)
 
 } // namespace
 
-TEST(Texts, ALeftAlignedValueEndingWithAColonDrawsTheColonAtTheRightEdge)
+TEST(TextsTest, ALeftAlignedValueEndingWithAColonDrawsTheColonAtTheRightEdge)
 {
     DrawingTest t;
     t.layout.blocks << block(QStringLiteral("Total"), 40);
@@ -52,7 +52,7 @@ TEST(Texts, ALeftAlignedValueEndingWithAColonDrawsTheColonAtTheRightEdge)
     EXPECT_TRUE(texts[1].clip);
 }
 
-TEST(Texts, TheColonRuleHoldsOnlyForLeftAlignedSingleLineTextsAndFormulas)
+TEST(TextsTest, TheColonRuleHoldsOnlyForLeftAlignedSingleLineTextsAndFormulas)
 {
     struct Case {
         LayoutItem item;
@@ -70,7 +70,7 @@ TEST(Texts, TheColonRuleHoldsOnlyForLeftAlignedSingleLineTextsAndFormulas)
         EXPECT_EQ(drawValue(c.item, QStringLiteral("Net :")).texts(), c.drawn) << c.item.kind << " " << c.item.displayFlags;
 }
 
-TEST(Texts, AlignmentFlagsChooseLeftCentreOrRight)
+TEST(TextsTest, AlignmentFlagsChooseLeftCentreOrRight)
 {
     const std::pair<int, Qt::Alignment> cases[] = {
         {0, Qt::AlignLeft}, {kAlignCentre, Qt::AlignHCenter}, {kAlignRight, Qt::AlignRight}};
@@ -81,7 +81,7 @@ TEST(Texts, AlignmentFlagsChooseLeftCentreOrRight)
     }
 }
 
-TEST(Texts, TheCorrectionMarkerEndsTheTextThatManyDigitWidthsFromTheEdge)
+TEST(TextsTest, TheCorrectionMarkerEndsTheTextThatManyDigitWidthsFromTheEdge)
 {
     const QString value = QStringLiteral(" CORR ") + QChar(3) + QStringLiteral("1 250,00");
     const Drawn d = drawValue(formula(edges(300, 0, 500, 16)), value).of(Drawn::Text)[0];
@@ -91,13 +91,13 @@ TEST(Texts, TheCorrectionMarkerEndsTheTextThatManyDigitWidthsFromTheEdge)
     EXPECT_EQ(d.rect.left(), 300);
 }
 
-TEST(Texts, TabsBecomeTwelveSpacesAndLineFeedsSpaces)
+TEST(TextsTest, TabsBecomeTwelveSpacesAndLineFeedsSpaces)
 {
     EXPECT_EQ(drawValue(formula(edges(0, 0, 700, 16)), QStringLiteral("a\tb\nc")).texts(),
               QStringList{QStringLiteral("a") + QString(12, QLatin1Char(' ')) + QStringLiteral("b c")});
 }
 
-TEST(Texts, AMultiLineItemWrapsAtSpacesAndCarriageReturnsOneLineBelowTheOther)
+TEST(TextsTest, AMultiLineItemWrapsAtSpacesAndCarriageReturnsOneLineBelowTheOther)
 {
     // 20 characters a line.
     LayoutItem i = formula(edges(100, 10, 100 + 20 * W - 1, 70), kMultiLine | kAlignRight);
@@ -111,14 +111,14 @@ TEST(Texts, AMultiLineItemWrapsAtSpacesAndCarriageReturnsOneLineBelowTheOther)
     }
 }
 
-TEST(Texts, AWordWiderThanTheItemIsCutAcrossLines)
+TEST(TextsTest, AWordWiderThanTheItemIsCutAcrossLines)
 {
     LayoutItem i = formula(edges(0, 0, 5 * W - 1, 60), kMultiLine);
     EXPECT_EQ(drawValue(i, QStringLiteral("ab ABCDEFGHIJKL")).texts(),
               (QStringList{QStringLiteral("ab"), QStringLiteral("ABCDE"), QStringLiteral("FGHIJ"), QStringLiteral("KL")}));
 }
 
-TEST(Texts, TheFillIsDrawnUnderTheTextInTheItemsColours)
+TEST(TextsTest, TheFillIsDrawnUnderTheTextInTheItemsColours)
 {
     LayoutItem i = formula(edges(10, 10, 110, 30));
     i.fill = 65535;             // yellow
@@ -132,7 +132,7 @@ TEST(Texts, TheFillIsDrawnUnderTheTextInTheItemsColours)
     EXPECT_TRUE(drawValue(i, QStringLiteral("Remise")).of(Drawn::Fill).isEmpty());
 }
 
-TEST(Fonts, AnItemsFontHasItsFaceHeightWeightAndStyles)
+TEST(TextsFontsTest, AnItemsFontHasItsFaceHeightWeightAndStyles)
 {
     LayoutItem i;
     i.fontName = QStringLiteral("DejaVu Sans");
@@ -154,7 +154,7 @@ TEST(Fonts, AnItemsFontHasItsFaceHeightWeightAndStyles)
     EXPECT_FALSE(f.italic() || f.underline());
 }
 
-TEST(Fonts, ItemsDifferingInOneTraitKeepTheirOwnFontsFromOneBlockToTheNext)
+TEST(TextsFontsTest, ItemsDifferingInOneTraitKeepTheirOwnFontsFromOneBlockToTheNext)
 {
     Layout layout;
     layout.blocks << block(QStringLiteral("Corps"), 200);
@@ -191,7 +191,7 @@ TEST(Fonts, ItemsDifferingInOneTraitKeepTheirOwnFontsFromOneBlockToTheNext)
     }
 }
 
-TEST(Texts, EachValueGoesToItsItemAndPlainTextsShowTheirWords)
+TEST(TextsTest, EachValueGoesToItsItemAndPlainTextsShowTheirWords)
 {
     DrawingTest t;
     FunctionList lines;

@@ -36,7 +36,7 @@ struct FailingLines {
 
 } // namespace
 
-TEST(ValueErrors, AMissingRecordOrFieldPrintsQuestionMarksAndTheEditionGoesOn)
+TEST(ValueErrorsTest, AMissingRecordOrFieldPrintsQuestionMarksAndTheEditionGoesOn)
 {
     for (int error : {3021, 3265}) {
         MessageRecorder messages;
@@ -47,7 +47,7 @@ TEST(ValueErrors, AMissingRecordOrFieldPrintsQuestionMarksAndTheEditionGoesOn)
     }
 }
 
-TEST(ValueErrors, AnyOtherErrorIsToldAndStopsTheEdition)
+TEST(ValueErrorsTest, AnyOtherErrorIsToldAndStopsTheEdition)
 {
     MessageRecorder messages;
     FailingLines f(5);
@@ -58,7 +58,7 @@ TEST(ValueErrors, AnyOtherErrorIsToldAndStopsTheEdition)
     EXPECT_TRUE(f.t.page().texts().isEmpty());
 }
 
-TEST(ValueErrors, ATypeMismatchShowsTheFormulaMessageAndStops)
+TEST(ValueErrorsTest, ATypeMismatchShowsTheFormulaMessageAndStops)
 {
     MessageRecorder messages;
     FailingLines f(13);

@@ -43,7 +43,7 @@ protected:
     void criterionSearched(int index) override { hooks << QStringLiteral("F4 %1").arg(index); }
 };
 
-TEST(EditionWindowFrame, CriteriaRowsKeepTheNamesAndPlacesTheFormsRelyOn)
+TEST(EditionWindowFrameTest, CriteriaRowsKeepTheNamesAndPlacesTheFormsRelyOn)
 {
     ProbeEdition w;
     QGridLayout* grid = w.criteriaGrid();
@@ -67,7 +67,7 @@ TEST(EditionWindowFrame, CriteriaRowsKeepTheNamesAndPlacesTheFormsRelyOn)
     EXPECT_EQ(dateRow, codeRow + 1);
 }
 
-TEST(EditionWindowFrame, FieldsAndButtonsCallTheirWindowBack)
+TEST(EditionWindowFrameTest, FieldsAndButtonsCallTheirWindowBack)
 {
     ProbeEdition w;
     w.show();

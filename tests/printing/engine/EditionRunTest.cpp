@@ -29,7 +29,7 @@ void printPages(PrintEngine& e, int pages)
 
 } // namespace
 
-TEST(EditionRun, TheRecordIsNormalisedBeforeTheEditionRuns)
+TEST(EditionRunTest, TheRecordIsNormalisedBeforeTheEditionRuns)
 {
     EngineTest t;
     t.layout = pageLayout();
@@ -48,7 +48,7 @@ TEST(EditionRun, TheRecordIsNormalisedBeforeTheEditionRuns)
     EXPECT_EQ(t.pages().size(), 1);
 }
 
-TEST(EditionRun, TheCallerHearsEveryStepInOrder)
+TEST(EditionRunTest, TheCallerHearsEveryStepInOrder)
 {
     EngineTest t;
     t.layout = pageLayout();
@@ -57,7 +57,7 @@ TEST(EditionRun, TheCallerHearsEveryStepInOrder)
     EXPECT_EQ(t.form.codes, (QList<int>{0, 1, 6, 6, 4, 1, 6, 6, 4, 5}));
 }
 
-TEST(EditionRun, PagesBeforeTheFirstOutputPageAreLaidOutSilently)
+TEST(EditionRunTest, PagesBeforeTheFirstOutputPageAreLaidOutSilently)
 {
     EngineTest t;
     t.layout = pageLayout();
@@ -78,7 +78,7 @@ TEST(EditionRun, PagesBeforeTheFirstOutputPageAreLaidOutSilently)
     EXPECT_EQ(pages[0].previous, 0);
 }
 
-TEST(EditionRun, ASecondEditionDuringAnEditionIsRefusedAndChangesNothing)
+TEST(EditionRunTest, ASecondEditionDuringAnEditionIsRefusedAndChangesNothing)
 {
     EngineTest t;
     t.layout = pageLayout();
@@ -104,7 +104,7 @@ TEST(EditionRun, ASecondEditionDuringAnEditionIsRefusedAndChangesNothing)
     EXPECT_FALSE(printEngine().running());
 }
 
-TEST(EditionRun, OutputsNotBuiltYetAreRefusedBeforeAnythingStarts)
+TEST(EditionRunTest, OutputsNotBuiltYetAreRefusedBeforeAnythingStarts)
 {
     for (char letter : {'I', 'r', 'V', 'T'}) {
         EngineTest t;
@@ -120,7 +120,7 @@ TEST(EditionRun, OutputsNotBuiltYetAreRefusedBeforeAnythingStarts)
     }
 }
 
-TEST(EditionRun, ALayoutThatCannotBeUsedEndsTheEditionWithItsMessage)
+TEST(EditionRunTest, ALayoutThatCannotBeUsedEndsTheEditionWithItsMessage)
 {
     struct Case {
         const char* name;
@@ -155,7 +155,7 @@ TEST(EditionRun, ALayoutThatCannotBeUsedEndsTheEditionWithItsMessage)
     }
 }
 
-TEST(EditionRun, TheRequiredSortOrderIsComparedWithoutTablesOrCase)
+TEST(EditionRunTest, TheRequiredSortOrderIsComparedWithoutTablesOrCase)
 {
     EngineTest t;
     t.layout = pageLayout();
@@ -169,7 +169,7 @@ TEST(EditionRun, TheRequiredSortOrderIsComparedWithoutTablesOrCase)
     EXPECT_EQ(t.pages().size(), 1);
 }
 
-TEST(EditionRun, AStoppedEditionPrintsNothingMoreAndTheScreenIsNotToldItEnded)
+TEST(EditionRunTest, AStoppedEditionPrintsNothingMoreAndTheScreenIsNotToldItEnded)
 {
     EngineTest t;
     t.layout = pageLayout();
@@ -183,7 +183,7 @@ TEST(EditionRun, AStoppedEditionPrintsNothingMoreAndTheScreenIsNotToldItEnded)
     EXPECT_EQ(t.preview.codes, (QList<int>{1, 6, 5}));
 }
 
-TEST(EditionRun, SilentEditionsWriteNoSpool)
+TEST(EditionRunTest, SilentEditionsWriteNoSpool)
 {
     EngineTest t;
     t.layout = pageLayout();

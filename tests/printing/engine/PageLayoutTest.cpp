@@ -46,7 +46,7 @@ public:
 
 } // namespace
 
-TEST(PageLayout, ARegisteredPageHeaderOpensEveryPageAndItsFooterClosesIt)
+TEST(PageLayoutTest, ARegisteredPageHeaderOpensEveryPageAndItsFooterClosesIt)
 {
     EngineTest t;
     t.layout = reportLayout();
@@ -68,7 +68,7 @@ TEST(PageLayout, ARegisteredPageHeaderOpensEveryPageAndItsFooterClosesIt)
     EXPECT_EQ(pages[0].blocks.last().line, 1550);
 }
 
-TEST(PageLayout, WithoutRegistrationTheHeaderPrintsOnceAndTheFooterNever)
+TEST(PageLayoutTest, WithoutRegistrationTheHeaderPrintsOnceAndTheFooterNever)
 {
     EngineTest t;
     t.layout = reportLayout();
@@ -84,7 +84,7 @@ TEST(PageLayout, WithoutRegistrationTheHeaderPrintsOnceAndTheFooterNever)
     EXPECT_EQ(blocksOf(pages[0]).count(2) + blocksOf(pages[1]).count(2), 0);
 }
 
-TEST(PageLayout, ABottomBlockSitsAtThePageFoot)
+TEST(PageLayoutTest, ABottomBlockSitsAtThePageFoot)
 {
     EngineTest t;
     t.layout = reportLayout();
@@ -98,7 +98,7 @@ TEST(PageLayout, ABottomBlockSitsAtThePageFoot)
     EXPECT_EQ(linesOf(pages[0]), (QList<int>{0, 1602 - 30}));
 }
 
-TEST(PageLayout, AHiddenBlockPrintsNothingAndTakesNoHeight)
+TEST(PageLayoutTest, AHiddenBlockPrintsNothingAndTakesNoHeight)
 {
     EngineTest t;
     t.layout = reportLayout();
@@ -116,7 +116,7 @@ TEST(PageLayout, AHiddenBlockPrintsNothingAndTakesNoHeight)
     EXPECT_EQ(linesOf(pages[0]), (QList<int>{0, 50}));
 }
 
-TEST(PageLayout, BlockHeights)
+TEST(PageLayoutTest, BlockHeights)
 {
     EngineTest t;
     t.layout = reportLayout();
@@ -147,7 +147,7 @@ TEST(PageLayout, BlockHeights)
     EXPECT_EQ(heights.mid(4), (QList<int>{200, 1602 - 100, 100, 1602, 140}));
 }
 
-TEST(PageLayout, ALabelSheetPrintsThreeBlocksSideBySideBeforeMovingDown)
+TEST(PageLayoutTest, ALabelSheetPrintsThreeBlocksSideBySideBeforeMovingDown)
 {
     EngineTest t;
     RecordingDriver driver;
@@ -167,7 +167,7 @@ TEST(PageLayout, ALabelSheetPrintsThreeBlocksSideBySideBeforeMovingDown)
     EXPECT_EQ(driver.origins, (QList<QPoint>{{0, 0}, {210, 0}, {420, 0}, {0, 105}}));
 }
 
-TEST(PageLayout, ABlockTooTallForAPageHoldingOnlyItsHeaderStaysOnThatPage)
+TEST(PageLayoutTest, ABlockTooTallForAPageHoldingOnlyItsHeaderStaysOnThatPage)
 {
     EngineTest t;
     t.layout = reportLayout();
@@ -187,7 +187,7 @@ TEST(PageLayout, ABlockTooTallForAPageHoldingOnlyItsHeaderStaysOnThatPage)
     EXPECT_EQ(blocksOf(pages[2]), (QList<int>{0, 3, 2}));
 }
 
-TEST(PageLayout, ABreakBeforeTheFirstBlockStartsNoEmptyPage)
+TEST(PageLayoutTest, ABreakBeforeTheFirstBlockStartsNoEmptyPage)
 {
     EngineTest t;
     t.layout = reportLayout();
@@ -204,7 +204,7 @@ TEST(PageLayout, ABreakBeforeTheFirstBlockStartsNoEmptyPage)
 // The block prints again right below with the rest, as a designation wraps
 // in its column; a block that no longer fits takes the rest to the next page
 // (ContinuedBlocks in the drawing tests).
-TEST(PageLayout, ALongTextIsCutAtABreakAndGoesOnInTheSameBlockPrintedBelow)
+TEST(PageLayoutTest, ALongTextIsCutAtABreakAndGoesOnInTheSameBlockPrintedBelow)
 {
     EngineTest t;
     // 7 units a character at 10 points, lines of 16: two lines of 14.
@@ -229,7 +229,7 @@ TEST(PageLayout, ALongTextIsCutAtABreakAndGoesOnInTheSameBlockPrintedBelow)
                                  {0, 40, {QStringLiteral("gggg hhhh"), QStringLiteral("12,50")}}}));
 }
 
-TEST(PageLayout, AWordWiderThanTheItemIsCutInside)
+TEST(PageLayoutTest, AWordWiderThanTheItemIsCutInside)
 {
     EngineTest t;
     LayoutItem text = heading(1, 0, 10, 70, 20);
@@ -251,7 +251,7 @@ TEST(PageLayout, AWordWiderThanTheItemIsCutInside)
     EXPECT_EQ(parts, 1);
 }
 
-TEST(PageLayout, AggregatesCountEachRecordOnce)
+TEST(PageLayoutTest, AggregatesCountEachRecordOnce)
 {
     EngineTest t;
     AmountList rows;
@@ -286,7 +286,7 @@ TEST(PageLayout, AggregatesCountEachRecordOnce)
                            QStringLiteral("30")}));
 }
 
-TEST(PageLayout, AggregatesCountAgainOnceTheirListIsReplaced)
+TEST(PageLayoutTest, AggregatesCountAgainOnceTheirListIsReplaced)
 {
     EngineTest t;
     AmountList rows;
@@ -315,7 +315,7 @@ TEST(PageLayout, AggregatesCountAgainOnceTheirListIsReplaced)
     EXPECT_EQ(pages[0].blocks.last().values, QStringList{QStringLiteral("20")});
 }
 
-TEST(PageLayout, AggregatesCountTheValuesBeforeTheirFormat)
+TEST(PageLayoutTest, AggregatesCountTheValuesBeforeTheirFormat)
 {
     EngineTest t;
     AmountList rows;
@@ -345,7 +345,7 @@ TEST(PageLayout, AggregatesCountTheValuesBeforeTheirFormat)
     EXPECT_EQ(pages[0].blocks.last().values, QStringList{marker + QStringLiteral("1 234,75")});
 }
 
-TEST(PageLayout, AHeadingStatisticCountsTheRecordsOfTheListNamedAfterItsTable)
+TEST(PageLayoutTest, AHeadingStatisticCountsTheRecordsOfTheListNamedAfterItsTable)
 {
     EngineTest t;
     AmountList rows;
@@ -374,7 +374,7 @@ TEST(PageLayout, AHeadingStatisticCountsTheRecordsOfTheListNamedAfterItsTable)
     EXPECT_EQ(pages[0].blocks.last().values, QStringList{QStringLiteral("37,50")});
 }
 
-TEST(PageLayout, AClosedGroupPrintsItsBlocksWithTheRecordsOfItsStart)
+TEST(PageLayoutTest, AClosedGroupPrintsItsBlocksWithTheRecordsOfItsStart)
 {
     EngineTest t;
     AmountList rows;
@@ -412,7 +412,7 @@ TEST(PageLayout, AClosedGroupPrintsItsBlocksWithTheRecordsOfItsStart)
     EXPECT_EQ(restored, 3);
 }
 
-TEST(PageLayout, ABottomBlockOfThePageHeaderWaitsForTheEndOfEachPage)
+TEST(PageLayoutTest, ABottomBlockOfThePageHeaderWaitsForTheEndOfEachPage)
 {
     EngineTest t;
     t.layout = reportLayout();

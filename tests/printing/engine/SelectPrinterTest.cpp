@@ -32,7 +32,7 @@ public:
     void endDocument(PrintEngine&) override { events << QStringLiteral("end document"); }
 };
 
-class SelectPrinter : public ::testing::Test {
+class SelectPrinterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(SelectPrinter, AKnownPrinterEndsTheDocumentAndStartsANewOne)
+TEST_F(SelectPrinterTest, AKnownPrinterEndsTheDocumentAndStartsANewOne)
 {
     MessageRecorder messages;
     print(QStringLiteral("Laser"));
@@ -71,7 +71,7 @@ TEST_F(SelectPrinter, AKnownPrinterEndsTheDocumentAndStartsANewOne)
     EXPECT_FALSE(ImpressionArretee());
 }
 
-TEST_F(SelectPrinter, AnUnknownPrinterStopsTheEditionWithItsMessage)
+TEST_F(SelectPrinterTest, AnUnknownPrinterStopsTheEditionWithItsMessage)
 {
     MessageRecorder messages;
     print(QStringLiteral("Fantôme"));
@@ -93,7 +93,7 @@ public:
 
 } // namespace
 
-TEST_F(SelectPrinter, TheNewPrintersForcedModeTakesOverAndAutoGivesBackTheAskedOutput)
+TEST_F(SelectPrinterTest, TheNewPrintersForcedModeTakesOverAndAutoGivesBackTheAskedOutput)
 {
     ForcingDevice device;
     engineServices().device = &device;
@@ -120,7 +120,7 @@ TEST_F(SelectPrinter, TheNewPrintersForcedModeTakesOverAndAutoGivesBackTheAskedO
     engineServices().device = nullptr;
 }
 
-TEST_F(SelectPrinter, TheScreenKeepsItsSpool)
+TEST_F(SelectPrinterTest, TheScreenKeepsItsSpool)
 {
     t.edition.Sortie = QLatin1Char(kOutputScreen);
     print(QStringLiteral("Fantôme"));

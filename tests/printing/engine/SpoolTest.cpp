@@ -5,7 +5,7 @@
 
 using namespace enginetest;
 
-TEST(Spool, AOnePageScreenEditionMatchesTheGoldenFile)
+TEST(SpoolTest, AOnePageScreenEditionMatchesTheGoldenFile)
 {
     EngineTest t;
     LayoutItem frame;
@@ -25,7 +25,7 @@ TEST(Spool, AOnePageScreenEditionMatchesTheGoldenFile)
     EXPECT_EQ(t.preview.spool.toHex(' '), golden.readAll().toHex(' '));
 }
 
-TEST(Spool, PagesAreChainedByTheirHeaderPositions)
+TEST(SpoolTest, PagesAreChainedByTheirHeaderPositions)
 {
     EngineTest t;
     t.layout.blocks = {block(QStringLiteral("Corps"), 100)};
@@ -48,7 +48,7 @@ TEST(Spool, PagesAreChainedByTheirHeaderPositions)
     EXPECT_EQ(pages[2].blocks, (QList<SpoolBlock>{{0, 0, {QStringLiteral("abc")}}}));
 }
 
-TEST(Spool, ValuesAreWrittenInTheWindowsCodePage)
+TEST(SpoolTest, ValuesAreWrittenInTheWindowsCodePage)
 {
     const QByteArray bytes = encodeSpoolValues(
         {QString(), QStringLiteral("é"), QStringLiteral("12 €"), QStringLiteral("œuvre « gré »")});

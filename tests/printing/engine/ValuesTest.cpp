@@ -24,7 +24,7 @@ public:
 
 } // namespace
 
-TEST(ItemValue, ErrorsWhileValuingABlock)
+TEST(ValuesTest, ErrorsWhileValuingABlock)
 {
     struct Case {
         int error;
@@ -60,7 +60,7 @@ TEST(ItemValue, ErrorsWhileValuingABlock)
     }
 }
 
-TEST(ItemValue, AnAutomaticFormatIsAskedOfTheForm)
+TEST(ValuesTest, AnAutomaticFormatIsAskedOfTheForm)
 {
     EngineTest t;
     LayoutItem amount = heading(1, 0);
@@ -89,7 +89,7 @@ TEST(ItemValue, AnAutomaticFormatIsAskedOfTheForm)
     EXPECT_EQ(t.pages()[0].blocks[0].values, QStringList{QStringLiteral("1234,50")});
 }
 
-TEST(ItemValue, TextsTakeTheValuesOfTheHeadingsTheyName)
+TEST(ValuesTest, TextsTakeTheValuesOfTheHeadingsTheyName)
 {
     EngineTest t;
     EditionType type;

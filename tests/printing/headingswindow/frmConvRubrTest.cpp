@@ -17,7 +17,7 @@
 
 namespace {
 
-class ConvRubrWindow : public ::testing::Test {
+class frmConvRubrTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     QPointer<frmConvRubr> window;
 };
 
-TEST_F(ConvRubrWindow, ConvertWritesTheFileAndTellsAHeadingNumberedZero)
+TEST_F(frmConvRubrTest, ConvertWritesTheFileAndTellsAHeadingNumberedZero)
 {
     EXPECT_EQ(window->windowTitle(), "ZuvKyb - Conversion rubriques");
     win::resetBeepCount();
@@ -55,7 +55,7 @@ TEST_F(ConvRubrWindow, ConvertWritesTheFileAndTellsAHeadingNumberedZero)
     EXPECT_FALSE(window && window->isVisible());
 }
 
-TEST_F(ConvRubrWindow, ChoosingTheSourcePutsTheFileBesideIt)
+TEST_F(frmConvRubrTest, ChoosingTheSourcePutsTheFileBesideIt)
 {
     const QString other = dir.filePath(QStringLiteral("autre/Source.TXT"));
     QStringList filters;
@@ -70,7 +70,7 @@ TEST_F(ConvRubrWindow, ChoosingTheSourcePutsTheFileBesideIt)
     EXPECT_EQ(window->Sais[1]->Text(), dir.filePath(QStringLiteral("autre/ParamRub.Dat")));
 }
 
-TEST_F(ConvRubrWindow, ThePatternFollowsTheScrollBar)
+TEST_F(frmConvRubrTest, ThePatternFollowsTheScrollBar)
 {
     const struct {
         int v, i, j;

@@ -25,11 +25,11 @@ public:
     QString NomTable() const override { return QStringLiteral("Client"); }
 };
 
-class CallingList : public PrintingTest {
+class CallingListTest : public PrintingFixture {
 protected:
     void SetUp() override
     {
-        PrintingTest::SetUp();
+        PrintingFixture::SetUp();
         addCustomer(QStringLiteral("C1"), QStringLiteral("Martin"), QStringLiteral("Lyon"));
         addCustomer(QStringLiteral("C2"), QStringLiteral("Bernard"), QStringLiteral("Nantes"));
         addCustomer(QStringLiteral("C3"), QStringLiteral("Durand"), QStringLiteral("Paris"));
@@ -40,7 +40,7 @@ protected:
     ListWindow window;
 };
 
-TEST_F(CallingList, TheCurrentListIsTheWindowsOwnWithItsCompanionOnTheBaseTable)
+TEST_F(CallingListTest, TheCurrentListIsTheWindowsOwnWithItsCompanionOnTheBaseTable)
 {
     print(QStringLiteral("L = LISTE COURANTE CLASSEE PAR Nom\r"
                          "LITPREMIER L\r"
@@ -59,7 +59,7 @@ TEST_F(CallingList, TheCurrentListIsTheWindowsOwnWithItsCompanionOnTheBaseTable)
     EXPECT_EQ(window.records->Fields(QStringLiteral("Code")).Value().toString(), QStringLiteral("C2"));
 }
 
-TEST_F(CallingList, TheRequiredOrderIsSavedWithTheLayoutAndAWindowSortedOtherwiseIsRefused)
+TEST_F(CallingListTest, TheRequiredOrderIsSavedWithTheLayoutAndAWindowSortedOtherwiseIsRefused)
 {
     const QString script = QStringLiteral("L = LISTE COURANTE CLASSEE PAR Nom\rIMPRIMER Ligne");
     schema::writeDatabase(schema::layoutDatabase(), dir.filePath(QStringLiteral("PrmEdt.mdb")));
@@ -90,7 +90,7 @@ TEST_F(CallingList, TheRequiredOrderIsSavedWithTheLayoutAndAWindowSortedOtherwis
     FermeBase(layouts);
 }
 
-TEST_F(CallingList, CriteriaOnAnotherTableBringTheirJoinFromTheRelations)
+TEST_F(CallingListTest, CriteriaOnAnotherTableBringTheirJoinFromTheRelations)
 {
     setQueryCutter([](const QString& sql) {
         const qsizetype from = sql.indexOf(QStringLiteral(" FROM "));
@@ -119,7 +119,7 @@ TEST_F(CallingList, CriteriaOnAnotherTableBringTheirJoinFromTheRelations)
     EXPECT_EQ(criteria.printed, (QStringList{"FACTURE:F2", "FACTURE:F3"}));
 }
 
-TEST(RequiredOrder, IsReadFromTheScriptAsWritten)
+TEST(CallingListRequiredOrderTest, IsReadFromTheScriptAsWritten)
 {
     EXPECT_EQ(requiredSortOrder(QStringLiteral("x = 1\r  L = LISTE COURANTE CLASSÉE PAR Ville, Nom ' tri")),
               QStringLiteral("Ville, Nom"));
@@ -127,7 +127,7 @@ TEST(RequiredOrder, IsReadFromTheScriptAsWritten)
     EXPECT_EQ(requiredSortOrder(QStringLiteral("x = \"LISTE COURANTE CLASSEE PAR Nom\"")), QString());
 }
 
-TEST_F(CallingList, TheCallingFormAddsItsCriteriaToANamedQuery)
+TEST_F(CallingListTest, TheCallingFormAddsItsCriteriaToANamedQuery)
 {
     setQueryCutter([](const QString& sql) {
         // Enough of the list layer's cutting for this query.

@@ -11,7 +11,7 @@ QString joined(const Outcome& o)
     return o.messages.join(QLatin1Char('|'));
 }
 
-TEST(Conditions, BlockAndOneLineFormsNest)
+TEST(ControlConditionsTest, BlockAndOneLineFormsNest)
 {
     const QString script = QStringLiteral(
         "s = \"\"\r"
@@ -48,7 +48,7 @@ TEST(Conditions, BlockAndOneLineFormsNest)
     }
 }
 
-TEST(Conditions, EqualAssignsOnceThenComparesAndTextConditionsAreRefused)
+TEST(ControlConditionsTest, EqualAssignsOnceThenComparesAndTextConditionsAreRefused)
 {
     LayoutLanguage language;
     Outcome o = evaluate(language, QStringLiteral("x = 5\ry = x = 5\rSI y ALORS z = \"vrai\" SINON z = \"faux\"\rz"));
@@ -60,7 +60,7 @@ TEST(Conditions, EqualAssignsOnceThenComparesAndTextConditionsAreRefused)
     EXPECT_EQ(o.messages, QStringList{QStringLiteral("Incompatibilité de type\nProblème ligne :\n  SI \"abc\" ALORS z = 1")});
 }
 
-TEST(Conditions, AMissingEndIsFoundOnlyWhenASkipRunsOut)
+TEST(ControlConditionsTest, AMissingEndIsFoundOnlyWhenASkipRunsOut)
 {
     LayoutLanguage language;
     // Run through: nothing is skipped, nothing is missed.
@@ -76,7 +76,7 @@ TEST(Conditions, AMissingEndIsFoundOnlyWhenASkipRunsOut)
                               "Structure \"Si..Alors..Sinon..\" incorrecte.\nProblème ligne :\n  SINON")});
 }
 
-class Loops : public CompanyTest {
+class ControlLoopsTest : public CompanyTest {
 protected:
     void customers()
     {
@@ -88,7 +88,7 @@ protected:
     }
 };
 
-TEST_F(Loops, ForEachWalksEveryRecordAndAnEmptyListRunsNone)
+TEST_F(ControlLoopsTest, ForEachWalksEveryRecordAndAnEmptyListRunsNone)
 {
     const QString script = QStringLiteral("s = \"-\"\r"
                                           "POUR CHAQUE Clients\r"
@@ -107,7 +107,7 @@ TEST_F(Loops, ForEachWalksEveryRecordAndAnEmptyListRunsNone)
     EXPECT_EQ(o.value.toString(), QStringLiteral("-C1C2C3C4C55"));
 }
 
-TEST_F(Loops, ChangeIsTrueOnTheFirstRecordThenOnlyWhenTheValueChanges)
+TEST_F(ControlLoopsTest, ChangeIsTrueOnTheFirstRecordThenOnlyWhenTheValueChanges)
 {
     customers();
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("Ville"));
@@ -123,7 +123,7 @@ TEST_F(Loops, ChangeIsTrueOnTheFirstRecordThenOnlyWhenTheValueChanges)
     EXPECT_EQ(o.value.toString(), QStringLiteral("|Lyon/C1/C2|Nantes/C3|Paris/C4C5"));
 }
 
-TEST_F(Loops, StopEndsTheLoopItIsIn)
+TEST_F(ControlLoopsTest, StopEndsTheLoopItIsIn)
 {
     customers();
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
@@ -144,7 +144,7 @@ TEST_F(Loops, StopEndsTheLoopItIsIn)
     EXPECT_EQ(o.value.toString(), QStringLiteral("C12C22C32"));
 }
 
-TEST_F(Loops, AnalysisRunsBothBranchesAndEachBodyOnce)
+TEST_F(ControlLoopsTest, AnalysisRunsBothBranchesAndEachBodyOnce)
 {
     customers();
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
@@ -166,7 +166,7 @@ TEST_F(Loops, AnalysisRunsBothBranchesAndEachBodyOnce)
     EXPECT_EQ(o.value.toString(), QStringLiteral("abC1f"));
 }
 
-TEST_F(Loops, BadStructuresAreToldWithTheirStatement)
+TEST_F(ControlLoopsTest, BadStructuresAreToldWithTheirStatement)
 {
     tableList(QStringLiteral("Vide"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
     struct Case {

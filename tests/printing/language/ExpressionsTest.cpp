@@ -34,7 +34,7 @@ QVariant text(const char* s)
     return QString::fromUtf8(s);
 }
 
-TEST(Expressions, PrioritiesComeFromTheKeywordTextAndTheParentheses)
+TEST(ExpressionsTest, PrioritiesComeFromTheKeywordTextAndTheParentheses)
 {
     expectRows({
         {"2 + 3 × 4", 14},
@@ -53,7 +53,7 @@ TEST(Expressions, PrioritiesComeFromTheKeywordTextAndTheParentheses)
     });
 }
 
-TEST(Expressions, ComparisonsAndLogicGiveMinusOneOrZero)
+TEST(ExpressionsTest, ComparisonsAndLogicGiveMinusOneOrZero)
 {
     expectRows({
         {"3 > 2", -1},
@@ -73,7 +73,7 @@ TEST(Expressions, ComparisonsAndLogicGiveMinusOneOrZero)
     });
 }
 
-TEST(Expressions, TextsJoinAndKeepWhatTheyHold)
+TEST(ExpressionsTest, TextsJoinAndKeepWhatTheyHold)
 {
     expectRows({
         {"\"ab\" & 12", text("ab12")},
@@ -84,7 +84,7 @@ TEST(Expressions, TextsJoinAndKeepWhatTheyHold)
     });
 }
 
-TEST(Expressions, EveryFunctionTakesItsOperands)
+TEST(ExpressionsTest, EveryFunctionTakesItsOperands)
 {
     expectRows({
         {"SIN 30", 0.5},
@@ -117,7 +117,7 @@ TEST(Expressions, EveryFunctionTakesItsOperands)
     });
 }
 
-TEST(Expressions, TextsAndNumbersConvertEachWay)
+TEST(ExpressionsTest, TextsAndNumbersConvertEachWay)
 {
     expectRows({
         {"SIN \"30\"", 0.5},
@@ -137,7 +137,7 @@ TEST(Expressions, TextsAndNumbersConvertEachWay)
     });
 }
 
-TEST(Expressions, TheFirstEqualSignAssignsAndTheNextCompare)
+TEST(ExpressionsTest, TheFirstEqualSignAssignsAndTheNextCompare)
 {
     LayoutLanguage language;
     language.MotsClesEdition();
@@ -158,7 +158,7 @@ TEST(Expressions, TheFirstEqualSignAssignsAndTheNextCompare)
     EXPECT_EQ(evaluate(language, QStringLiteral("x = 2 + 3 × 4")).value.toDouble(), 14);
 }
 
-TEST(Expressions, ChangeIsTrueTheFirstTimeThenOnlyWhenTheValueChanges)
+TEST(ExpressionsTest, ChangeIsTrueTheFirstTimeThenOnlyWhenTheValueChanges)
 {
     LayoutLanguage language;
     QList<int> seen;

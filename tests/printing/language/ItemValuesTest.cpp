@@ -7,7 +7,7 @@
 
 using namespace languagetest;
 
-TEST(ValueNames, ListAndFieldParts)
+TEST(ItemValuesNamesTest, ListAndFieldParts)
 {
     const struct {
         const char* name;
@@ -28,7 +28,9 @@ TEST(ValueNames, ListAndFieldParts)
     }
 }
 
-TEST_F(CompanyTest, ListFieldsWithoutCurrentRecordGiveTheEmptyValueOfTheirType)
+using ItemValuesCompanyTest = CompanyTest;
+
+TEST_F(ItemValuesCompanyTest, ListFieldsWithoutCurrentRecordGiveTheEmptyValueOfTheirType)
 {
     tableList(QStringLiteral("Vide"), QStringLiteral("Facture"), QStringLiteral("PrimaryKey"));
     EXPECT_EQ(run(QStringLiteral("[Vide.CodeClient]")).value, QVariant(QString()));
@@ -36,7 +38,7 @@ TEST_F(CompanyTest, ListFieldsWithoutCurrentRecordGiveTheEmptyValueOfTheirType)
     EXPECT_EQ(run(QStringLiteral("[Vide.Montant]")).value.toDouble(), 0.0);
 }
 
-TEST_F(CompanyTest, ListFieldsByNameOrDisplayName)
+TEST_F(ItemValuesCompanyTest, ListFieldsByNameOrDisplayName)
 {
     add(QStringLiteral("Facture"), {{QStringLiteral("Code"), QStringLiteral("F1")},
                                     {QStringLiteral("CodeClient"), QStringLiteral("C1")},

@@ -15,7 +15,7 @@ QString joinedMessages(const Outcome& o)
     return o.messages.join(QLatin1Char('|'));
 }
 
-class Lists : public CompanyTest {
+class ListsTest : public CompanyTest {
 protected:
     void SetUp() override
     {
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(Lists, TablesOpenOnTheirIndexAndQueriesOnTheirText)
+TEST_F(ListsTest, TablesOpenOnTheirIndexAndQueriesOnTheirText)
 {
     Outcome o = run(QStringLiteral("Clients = LISTE Client CLASSEE PAR Ville\r") + walk(QStringLiteral("Clients"),
                                                                                           QStringLiteral("Code")));
@@ -63,7 +63,7 @@ TEST_F(Lists, TablesOpenOnTheirIndexAndQueriesOnTheirText)
     EXPECT_EQ(o.value.toString(), QStringLiteral("Client"));
 }
 
-TEST_F(Lists, ARelatedListReadsTheParentsRecordsInTheOrderOfTheFirstMatchingIndex)
+TEST_F(ListsTest, ARelatedListReadsTheParentsRecordsInTheOrderOfTheFirstMatchingIndex)
 {
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
     const Outcome o = run(QStringLiteral("LITPREMIER Clients\rF = Facture Clients\r")
@@ -75,7 +75,7 @@ TEST_F(Lists, ARelatedListReadsTheParentsRecordsInTheOrderOfTheFirstMatchingInde
               QStringLiteral("Select * from Facture where CodeClient = \"C1\" order by CodeClient, DateFac"));
 }
 
-TEST_F(Lists, AValueHoldingADoubleQuoteReadsItsOwnRows)
+TEST_F(ListsTest, AValueHoldingADoubleQuoteReadsItsOwnRows)
 {
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
     language.setGlobal(QStringLiteral("Cherche"), QStringLiteral("O\"Neil"));
@@ -88,7 +88,7 @@ TEST_F(Lists, AValueHoldingADoubleQuoteReadsItsOwnRows)
     EXPECT_EQ(o.value.toString(), QStringLiteral("O\"N/1/F4"));
 }
 
-TEST_F(Lists, ReadsPositionAndAMissLeavesEmptyFields)
+TEST_F(ListsTest, ReadsPositionAndAMissLeavesEmptyFields)
 {
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(Lists, ReadsPositionAndAMissLeavesEmptyFields)
     }
 }
 
-TEST_F(Lists, AnalysisLimitsQueriesToTheirFirstRowAndRelatedListsToTheirTable)
+TEST_F(ListsTest, AnalysisLimitsQueriesToTheirFirstRowAndRelatedListsToTheirTable)
 {
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
     language.setAnalysis(true);
@@ -129,7 +129,7 @@ TEST_F(Lists, AnalysisLimitsQueriesToTheirFirstRowAndRelatedListsToTheirTable)
     EXPECT_EQ(named(QStringLiteral("F"))->source(), QStringLiteral("Select TOP 1 * from Facture"));
 }
 
-TEST_F(Lists, ListErrorsNameTheirTableAndList)
+TEST_F(ListsTest, ListErrorsNameTheirTableAndList)
 {
     tableList(QStringLiteral("Clients"), QStringLiteral("Client"), QStringLiteral("PrimaryKey"));
     struct Case {
@@ -149,7 +149,7 @@ TEST_F(Lists, ListErrorsNameTheirTableAndList)
     }
 }
 
-TEST(ListQueries, LiteralsAreSafeAndDatesKeepTheirCentury)
+TEST(ListsQueriesTest, LiteralsAreSafeAndDatesKeepTheirCentury)
 {
     EXPECT_EQ(sqlValue(QStringLiteral("O\"Neil")), QStringLiteral("\"O\"\"Neil\""));
     EXPECT_EQ(sqlValue(QDate(2031, 3, 4)), QStringLiteral("#03/04/2031#"));

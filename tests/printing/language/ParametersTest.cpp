@@ -11,11 +11,11 @@ namespace {
 
 using Request = EditionParameterRequest;
 
-class Parameters : public PrintingTest {
+class ParametersTest : public PrintingFixture {
 protected:
     void SetUp() override
     {
-        PrintingTest::SetUp();
+        PrintingFixture::SetUp();
         addBlock(QStringLiteral("Recap"), QStringLiteral("_ Recap (Mini × 2) Ville Depuis"));
     }
     const QString script = QStringLiteral("FORM\r"
@@ -26,7 +26,7 @@ protected:
                                           "IMPRIMER Recap");
 };
 
-TEST_F(Parameters, ValidatingTheFormMakesGlobalsOfTheirTypes)
+TEST_F(ParametersTest, ValidatingTheFormMakesGlobalsOfTheirTypes)
 {
     QList<Request> asked;
     modal::ScopedResponder<Request> answer([&](const Request& r) -> Request::Answer {
@@ -43,7 +43,7 @@ TEST_F(Parameters, ValidatingTheFormMakesGlobalsOfTheirTypes)
     EXPECT_EQ(form.printed, QStringList{QStringLiteral("RECAP:500:Paris:03/02/2031")});
 }
 
-TEST_F(Parameters, CancellingStopsTheEdition)
+TEST_F(ParametersTest, CancellingStopsTheEdition)
 {
     modal::ScopedResponder<Request> answer([](const Request&) { return Request::Answer(); });
     print(script);
@@ -51,7 +51,7 @@ TEST_F(Parameters, CancellingStopsTheEdition)
     EXPECT_TRUE(printEngine().ImpressionArretee());
 }
 
-TEST_F(Parameters, TheAnalysisAndTheTestPrintTakeTheDefaults)
+TEST_F(ParametersTest, TheAnalysisAndTheTestPrintTakeTheDefaults)
 {
     int shown = 0;
     modal::ScopedResponder<Request> answer([&](const Request&) {
@@ -69,7 +69,7 @@ TEST_F(Parameters, TheAnalysisAndTheTestPrintTakeTheDefaults)
     EXPECT_EQ(form.printed, (QStringList{"RECAP:200:Lyon:01/01/31", "RECAP:200:Lyon:01/01/31"}));
 }
 
-TEST_F(Parameters, AnUnderscoredNameAsksTheCallingFormForTypeDefaultAndExtra)
+TEST_F(ParametersTest, AnUnderscoredNameAsksTheCallingFormForTypeDefaultAndExtra)
 {
     QList<Request> asked;
     modal::ScopedResponder<Request> answer([&](const Request& r) -> Request::Answer {
@@ -91,7 +91,7 @@ TEST_F(Parameters, AnUnderscoredNameAsksTheCallingFormForTypeDefaultAndExtra)
     EXPECT_EQ(p.extra, QStringLiteral("##0"));
 }
 
-TEST_F(Parameters, AskingOutsideAFormStopsTheEdition)
+TEST_F(ParametersTest, AskingOutsideAFormStopsTheEdition)
 {
     MessageRecorder messages;
     print(QStringLiteral("DEMANDER \"Ville\" \"Ville\" \"Texte\" \"Lyon\" \"\"\rIMPRIMER Recap"));
@@ -100,7 +100,7 @@ TEST_F(Parameters, AskingOutsideAFormStopsTheEdition)
     EXPECT_TRUE(form.printed.isEmpty());
 }
 
-TEST(ParameterTypes, WordsAndNumbers)
+TEST(ParametersTypesTest, WordsAndNumbers)
 {
     struct Case {
         const char* type;

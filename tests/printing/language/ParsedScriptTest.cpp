@@ -10,7 +10,7 @@ using namespace languagetest;
 // what the text says, under the keywords in force.
 namespace {
 
-TEST(ParsedScripts, ATextRunAgainGivesWhatItsOwnRunComputes)
+TEST(ParsedScriptTest, ATextRunAgainGivesWhatItsOwnRunComputes)
 {
     struct Case {
         const char* text;
@@ -33,7 +33,7 @@ TEST(ParsedScripts, ATextRunAgainGivesWhatItsOwnRunComputes)
     }
 }
 
-TEST(ParsedScripts, ChangeKeepsOneMemoryForEachPlaceAcrossRuns)
+TEST(ParsedScriptTest, ChangeKeepsOneMemoryForEachPlaceAcrossRuns)
 {
     LayoutLanguage language;
     QStringList seen;
@@ -46,7 +46,7 @@ TEST(ParsedScripts, ChangeKeepsOneMemoryForEachPlaceAcrossRuns)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("o"), QStringLiteral("i"), QStringLiteral("n")}));
 }
 
-TEST(ParsedScripts, OtherKeywordsReadTheSameTextAgain)
+TEST(ParsedScriptTest, OtherKeywordsReadTheSameTextAgain)
 {
     LayoutLanguage language;
     const QString text = QStringLiteral("2 + 3 × 4");
@@ -61,7 +61,7 @@ TEST(ParsedScripts, OtherKeywordsReadTheSameTextAgain)
     EXPECT_EQ(evaluate(language, text).value.toDouble(), 14);
 }
 
-TEST(ParsedScripts, TextsBuiltWhileRunningPastTheStoreLimitLeaveTheRunningScriptWhole)
+TEST(ParsedScriptTest, TextsBuiltWhileRunningPastTheStoreLimitLeaveTheRunningScriptWhole)
 {
     LayoutLanguage language;
     const int runs = int(ParsedScripts::kMaxScripts) + 100;

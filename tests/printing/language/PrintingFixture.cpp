@@ -2,7 +2,7 @@
 
 namespace languagetest {
 
-void PrintingTest::SetUp()
+void PrintingFixture::SetUp()
 {
     CompanyTest::SetUp();
     EngineServices& s = engineServices();
@@ -15,14 +15,14 @@ void PrintingTest::SetUp()
     edition.Feuille = &form;
 }
 
-void PrintingTest::TearDown()
+void PrintingFixture::TearDown()
 {
     printEngine().releaseSpool();
     engineServices() = EngineServices();
     CompanyTest::TearDown();
 }
 
-void PrintingTest::addBlock(const QString& name, const QString& formula, int height)
+void PrintingFixture::addBlock(const QString& name, const QString& formula, int height)
 {
     int top = 0;
     for (const LayoutBlock& b : std::as_const(layout.blocks))
@@ -38,7 +38,7 @@ void PrintingTest::addBlock(const QString& name, const QString& formula, int hei
     layout.items << item;
 }
 
-void PrintingTest::print(const QString& script)
+void PrintingFixture::print(const QString& script)
 {
     layout.script = script;
     LanceEdition(edition);

@@ -36,7 +36,7 @@ public:
 
 // A silent edition through the real engine and this interpreter over the
 // company of the fixture.
-class PrintingTest : public CompanyTest {
+class PrintingFixture : public CompanyTest {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -9,11 +9,11 @@ using namespace languagetest;
 
 namespace {
 
-class Printing : public PrintingTest {
+class PrintingTest : public PrintingFixture {
 protected:
     void SetUp() override
     {
-        PrintingTest::SetUp();
+        PrintingFixture::SetUp();
         addCustomer(QStringLiteral("C1"), QStringLiteral("Martin"), QStringLiteral("Lyon"));
         addCustomer(QStringLiteral("C2"), QStringLiteral("Bernard"), QStringLiteral("Lyon"));
         addCustomer(QStringLiteral("C3"), QStringLiteral("Blanc"), QStringLiteral("Nantes"));
@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(Printing, ChangeGroupsPrintTheirBlocksOnTheFirstRecordAndOnEachChange)
+TEST_F(PrintingTest, ChangeGroupsPrintTheirBlocksOnTheFirstRecordAndOnEachChange)
 {
     print(QStringLiteral("Clients = LISTE Client CLASSEE PAR Ville\r"
                          "POUR CHAQUE Clients\r"
@@ -37,7 +37,7 @@ TEST_F(Printing, ChangeGroupsPrintTheirBlocksOnTheFirstRecordAndOnEachChange)
                                          "VILLE:Paris", "LIGNE:C4", "RECAP"}));
 }
 
-TEST_F(Printing, AGroupRegisteredInALoopClosesOnTheNextChangeAndWhenTheLoopEnds)
+TEST_F(PrintingTest, AGroupRegisteredInALoopClosesOnTheNextChangeAndWhenTheLoopEnds)
 {
     print(QStringLiteral("Clients = LISTE Client CLASSEE PAR Ville\r"
                          "POUR CHAQUE Clients\r"
@@ -50,7 +50,7 @@ TEST_F(Printing, AGroupRegisteredInALoopClosesOnTheNextChangeAndWhenTheLoopEnds)
                                          "RECAP"}));
 }
 
-TEST_F(Printing, AnEmptyListAndAStoppedLoopPrintWhatTheyShould)
+TEST_F(PrintingTest, AnEmptyListAndAStoppedLoopPrintWhatTheyShould)
 {
     base->Execute(QStringLiteral("DELETE * FROM Client WHERE Ville = \"Paris\""));
     print(QStringLiteral("Vide = LISTE \"SELECT * FROM Client WHERE Ville = 'Rome'\"\r"
@@ -66,7 +66,7 @@ TEST_F(Printing, AnEmptyListAndAStoppedLoopPrintWhatTheyShould)
     EXPECT_EQ(form.printed, (QStringList{"LIGNE:C1", "LIGNE:C2", "RECAP"}));
 }
 
-TEST_F(Printing, PrintingIsRefusedInsideAFormulaAndStopsTheEdition)
+TEST_F(PrintingTest, PrintingIsRefusedInsideAFormulaAndStopsTheEdition)
 {
     MessageRecorder messages;
     addBlock(QStringLiteral("Mauvais"), QStringLiteral("IMPRIMER Recap"));
@@ -76,7 +76,7 @@ TEST_F(Printing, PrintingIsRefusedInsideAFormulaAndStopsTheEdition)
     EXPECT_TRUE(printEngine().ImpressionArretee());
 }
 
-TEST_F(Printing, BlockChangesHideEmptyAndComeBackWhenTemporary)
+TEST_F(PrintingTest, BlockChangesHideEmptyAndComeBackWhenTemporary)
 {
     print(QStringLiteral("Clients = LISTE Client\r"
                          "LITPREMIER Clients\r"
@@ -91,7 +91,7 @@ TEST_F(Printing, BlockChangesHideEmptyAndComeBackWhenTemporary)
     EXPECT_EQ(form.printed, (QStringList{"VILLE:Lyon", "LIGNE:C1"}));
 }
 
-TEST(BlockChanges, LettersAreReadCaseSensitivelyAfterTheWords)
+TEST(PrintingBlockChangesTest, LettersAreReadCaseSensitivelyAfterTheWords)
 {
     struct Case {
         const char* options;
@@ -116,7 +116,7 @@ TEST(BlockChanges, LettersAreReadCaseSensitivelyAfterTheWords)
     }
 }
 
-TEST_F(Printing, StatementsWithEffects)
+TEST_F(PrintingTest, StatementsWithEffects)
 {
     MessageRecorder messages(2);   // "&Arrêter" at the first "VOIR"
     print(QStringLiteral("EVAL \"GLOBAL g : g = 7\"\r"
@@ -132,7 +132,7 @@ TEST_F(Printing, StatementsWithEffects)
     EXPECT_EQ(form.pageEnds, 1);
 }
 
-TEST_F(Printing, AnalysisChangesNoDataAndAsksNothing)
+TEST_F(PrintingTest, AnalysisChangesNoDataAndAsksNothing)
 {
     MessageRecorder messages;
     language.setAnalysis(true);

@@ -9,7 +9,7 @@ using namespace languagetest;
 
 namespace {
 
-TEST(ScriptText, PreparationDropsLabelsRemarksAndBlanks)
+TEST(ScriptTextTest, PreparationDropsLabelsRemarksAndBlanks)
 {
     struct Case {
         const char* in;
@@ -28,7 +28,7 @@ TEST(ScriptText, PreparationDropsLabelsRemarksAndBlanks)
         EXPECT_EQ(prepareText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
-TEST(ScriptText, StatementsEndAtColonsOutsideTextsAndSkipTheOriginMarker)
+TEST(ScriptTextTest, StatementsEndAtColonsOutsideTextsAndSkipTheOriginMarker)
 {
     const QList<Statement> s = cutStatements(QStringLiteral("x = 1 : y = \"a:b\"\r\r<ORIGINE Devis>\rz = 3 :"));
     ASSERT_EQ(s.size(), 3);
@@ -39,7 +39,7 @@ TEST(ScriptText, StatementsEndAtColonsOutsideTextsAndSkipTheOriginMarker)
     EXPECT_EQ(s[2].line, 3);
 }
 
-TEST(ScriptText, TheOriginMarkerGivesItsName)
+TEST(ScriptTextTest, TheOriginMarkerGivesItsName)
 {
     EXPECT_EQ(RemplaceOrigine(QStringLiteral("<ORIGINE  Devis client >")), QStringLiteral("Devis client"));
     EXPECT_EQ(RemplaceOrigine(QStringLiteral("' <ORIGINE Devis>")), QString());
@@ -49,7 +49,7 @@ TEST(ScriptText, TheOriginMarkerGivesItsName)
               QStringLiteral("Facture"));
 }
 
-TEST(ScriptText, APreparedScriptRunsToItsLastStatement)
+TEST(ScriptTextTest, APreparedScriptRunsToItsLastStatement)
 {
     LayoutLanguage language;
     const Outcome o = evaluate(language, QStringLiteral("x = \"l'été\" ' remarque\r\nFin:\r\n<ORIGINE Devis>\r\nx & \"!\""));
@@ -57,7 +57,7 @@ TEST(ScriptText, APreparedScriptRunsToItsLastStatement)
     EXPECT_EQ(o.value.toString(), QStringLiteral("l'été!"));
 }
 
-TEST(Errors, AreToldWithTheStatementUnderTheTitleErreur)
+TEST(ScriptErrorsTest, AreToldWithTheStatementUnderTheTitleErreur)
 {
     struct Case {
         const char* script;
@@ -86,7 +86,7 @@ TEST(Errors, AreToldWithTheStatementUnderTheTitleErreur)
     }
 }
 
-TEST(Errors, TheRunStopsAtTheFailingStatement)
+TEST(ScriptErrorsTest, TheRunStopsAtTheFailingStatement)
 {
     LayoutLanguage language;
     language.setGlobal(QStringLiteral("n"), 0);
@@ -98,7 +98,7 @@ TEST(Errors, TheRunStopsAtTheFailingStatement)
     EXPECT_EQ(n.toInt(), 1);
 }
 
-TEST(Errors, ATextThatEvaluatesItselfStopsAtTheDeepestLevel)
+TEST(ScriptErrorsTest, ATextThatEvaluatesItselfStopsAtTheDeepestLevel)
 {
     LayoutLanguage language;
     language.setGlobal(QStringLiteral("A"), QStringLiteral("EVAL A"));
@@ -109,7 +109,7 @@ TEST(Errors, ATextThatEvaluatesItselfStopsAtTheDeepestLevel)
     EXPECT_EQ(language.level(), 0);
 }
 
-TEST(Errors, ACurrencyConversionNeedsFourOperands)
+TEST(ScriptErrorsTest, ACurrencyConversionNeedsFourOperands)
 {
     LayoutLanguage language;
     MessageRecorder recorder;
@@ -130,7 +130,7 @@ TEST(Errors, ACurrencyConversionNeedsFourOperands)
     EXPECT_EQ(given, (QVariantList{100, QStringLiteral("01/01/2001"), QStringLiteral("F"), QStringLiteral("E"), 2}));
 }
 
-TEST(Errors, EitherErrorStopsTheEdition)
+TEST(ScriptErrorsTest, EitherErrorStopsTheEdition)
 {
     for (const char* script : {"GAUCHE", "CAR 300"}) {
         EditionTest t;

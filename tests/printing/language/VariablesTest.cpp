@@ -22,7 +22,7 @@ QVariant valueOf(const LayoutLanguage& language, const QString& name)
     return language.ChercheObjetEdition(name, v) ? v : QVariant(QStringLiteral("<absente>"));
 }
 
-TEST(Variables, LocalsBelongToTheirLevelAndGlobalsAreSeenEverywhere)
+TEST(VariablesTest, LocalsBelongToTheirLevelAndGlobalsAreSeenEverywhere)
 {
     LayoutLanguage language;
     language.setGlobal(QStringLiteral("Taux"), 20);
@@ -37,7 +37,7 @@ TEST(Variables, LocalsBelongToTheirLevelAndGlobalsAreSeenEverywhere)
     EXPECT_EQ(valueOf(language, QStringLiteral("TAUX")).toDouble(), 5.5);
 }
 
-TEST(Variables, ALocalOfTheCurrentLevelHidesTheGlobalOfItsName)
+TEST(VariablesTest, ALocalOfTheCurrentLevelHidesTheGlobalOfItsName)
 {
     EditionTest t;
     t.form.answer = [&t](const QVariantList& arg) -> QVariant {
@@ -53,7 +53,7 @@ TEST(Variables, ALocalOfTheCurrentLevelHidesTheGlobalOfItsName)
     EXPECT_EQ(t.form.values[1], (QVariantList{QStringLiteral("MONTRE"), 1, 9}));
 }
 
-TEST(Variables, SettingAGlobalRemovesTheLocalOfTheCurrentLevel)
+TEST(VariablesTest, SettingAGlobalRemovesTheLocalOfTheCurrentLevel)
 {
     LayoutLanguage language;
     language.MotsClesEdition();
@@ -64,7 +64,7 @@ TEST(Variables, SettingAGlobalRemovesTheLocalOfTheCurrentLevel)
     EXPECT_EQ(evaluate(language, QStringLiteral("v")).value.toInt(), 3);
 }
 
-TEST(Variables, ANewCopyDropsThemUnlessTheTestPrintKeepsThem)
+TEST(VariablesTest, ANewCopyDropsThemUnlessTheTestPrintKeepsThem)
 {
     LayoutLanguage language;
     language.setGlobal(QStringLiteral("Total"), 10);
@@ -74,7 +74,7 @@ TEST(Variables, ANewCopyDropsThemUnlessTheTestPrintKeepsThem)
     EXPECT_EQ(valueOf(language, QStringLiteral("total")).toString(), QStringLiteral("<absente>"));
 }
 
-TEST(Variables, TheCallerIsAskedOnceWithCodeTwoAndItsAnswerIsTheValue)
+TEST(VariablesTest, TheCallerIsAskedOnceWithCodeTwoAndItsAnswerIsTheValue)
 {
     EditionTest t;
     t.form.answer = [](const QVariantList& arg) -> QVariant {
@@ -90,7 +90,7 @@ TEST(Variables, TheCallerIsAskedOnceWithCodeTwoAndItsAnswerIsTheValue)
                                    {QStringLiteral("MONTRE"), 5, 42}}));
 }
 
-TEST(Variables, PageFollowsTheEnginesPageNumber)
+TEST(VariablesTest, PageFollowsTheEnginesPageNumber)
 {
     EditionTest t;
     QList<int> engine;
@@ -108,7 +108,7 @@ TEST(Variables, PageFollowsTheEnginesPageNumber)
     EXPECT_GT(engine.last(), 4);
 }
 
-TEST(Variables, TheSystemVariablesOfACopy)
+TEST(VariablesTest, TheSystemVariablesOfACopy)
 {
     EditionTest t;
     t.edition.Titre = QStringLiteral("Devis 'D0001'");
@@ -141,7 +141,7 @@ public:
     }
 };
 
-TEST(Variables, NamesThatAreNoVariablesGoToTheResolver)
+TEST(VariablesTest, NamesThatAreNoVariablesGoToTheResolver)
 {
     FakeResolver resolver;
     engineServices().values = &resolver;
@@ -156,7 +156,7 @@ TEST(Variables, NamesThatAreNoVariablesGoToTheResolver)
 }
 
 // A company file holding only its settings table.
-class CompanySettings : public ::testing::Test {
+class VariablesCompanySettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -184,7 +184,7 @@ protected:
     std::shared_ptr<dao::Database> base;
 };
 
-TEST_F(CompanySettings, ListFieldsReadThroughTheDatabase)
+TEST_F(VariablesCompanySettingsTest, ListFieldsReadThroughTheDatabase)
 {
     LayoutLanguage language;
     language.MotsClesEdition();

@@ -10,7 +10,7 @@ using namespace printing;
 
 namespace {
 
-class DialogState : public LayoutFixture {
+class PrintDialogStateTest : public LayoutFixture {
 protected:
     // An opening of the dialog for the type.
     void open(int numParam = 0, const QString& type = QStringLiteral("DEVIS"))
@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(DialogState, LayoutsOfTheTypeInNumberOrderWhateverTheCaseOfTheirType)
+TEST_F(PrintDialogStateTest, LayoutsOfTheTypeInNumberOrderWhateverTheCaseOfTheirType)
 {
     const QList<LayoutLine> expected{{2, QStringLiteral(" 2. Devis simple")},
                                      {3, QStringLiteral(" 3. Devis chiffré")},
@@ -39,7 +39,7 @@ TEST_F(DialogState, LayoutsOfTheTypeInNumberOrderWhateverTheCaseOfTheirType)
     EXPECT_TRUE(layoutLines(nullptr, QStringLiteral("DEVIS")).isEmpty());
 }
 
-TEST_F(DialogState, TheDefaultLayoutIsSelectedAndShownTicked)
+TEST_F(PrintDialogStateTest, TheDefaultLayoutIsSelectedAndShownTicked)
 {
     struct Case {
         const char* saved;      // the workstation's setting, null for none
@@ -67,7 +67,7 @@ TEST_F(DialogState, TheDefaultLayoutIsSelectedAndShownTicked)
     }
 }
 
-TEST_F(DialogState, TickingKeepsTheWorkstationsDefaultAndUntickingForgetsIt)
+TEST_F(PrintDialogStateTest, TickingKeepsTheWorkstationsDefaultAndUntickingForgetsIt)
 {
     open();
     state.selectLine(2);
@@ -92,7 +92,7 @@ TEST_F(DialogState, TickingKeepsTheWorkstationsDefaultAndUntickingForgetsIt)
     EXPECT_EQ(selectedNumber(), 2);
 }
 
-TEST_F(DialogState, AViewKeepsItsOwnDefaultAndTheSettingsAreLeftAlone)
+TEST_F(PrintDialogStateTest, AViewKeepsItsOwnDefaultAndTheSettingsAreLeftAlone)
 {
     EcritParametreDossier(QStringLiteral("Poste : 01"), QStringLiteral("ParamDéfaut_DEVIS"), 2);
     FakeView view(3);
@@ -114,7 +114,7 @@ TEST_F(DialogState, AViewKeepsItsOwnDefaultAndTheSettingsAreLeftAlone)
     EXPECT_EQ(state.RcsVue, nullptr);
 }
 
-TEST_F(DialogState, TheBoxDoesNothingWithoutASelectedLine)
+TEST_F(PrintDialogStateTest, TheBoxDoesNothingWithoutASelectedLine)
 {
     EcritParametreDossier(QStringLiteral("Poste : 01"), QStringLiteral("ParamDéfaut_DEVIS"), 9);
     open();
@@ -124,7 +124,7 @@ TEST_F(DialogState, TheBoxDoesNothingWithoutASelectedLine)
     EXPECT_EQ(savedDefault(), QStringLiteral("9"));
 }
 
-TEST_F(DialogState, ValidatingTakesTheShownPanelsAndTheSelectedOrFirstLine)
+TEST_F(PrintDialogStateTest, ValidatingTakesTheShownPanelsAndTheSelectedOrFirstLine)
 {
     open(3);
     state.validate(QStringLiteral("r"), 2.0);
@@ -150,7 +150,7 @@ TEST_F(DialogState, ValidatingTakesTheShownPanelsAndTheSelectedOrFirstLine)
     EXPECT_EQ(edition.Exemplaires, 1);
 }
 
-TEST_F(DialogState, CancellingOrAnEmptyListLeavesTheAnswersAsTheyWere)
+TEST_F(PrintDialogStateTest, CancellingOrAnEmptyListLeavesTheAnswersAsTheyWere)
 {
     open(5);
     state.validate(QStringLiteral("I"), 3.0);
@@ -167,7 +167,7 @@ TEST_F(DialogState, CancellingOrAnEmptyListLeavesTheAnswersAsTheyWere)
     EXPECT_EQ(state.Numero, 5);
 }
 
-TEST(ProgressText, NamesTheTitleAndThePrinterAsTheOutputSays)
+TEST(PrintDialogStateProgressTextTest, NamesTheTitleAndThePrinterAsTheOutputSays)
 {
     const PrinterIdentity printer{QStringLiteral("Bureau"), QStringLiteral("LPT1:")};
     struct Case {

@@ -42,7 +42,7 @@ const QString kKeywordSource = QStringLiteral(
     "TYPE   FACCLI\n"
     "NOM    Factures\n");
 
-class HeadingsKeywordSource : public ::testing::Test {
+class HeadingsKeywordSourceTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QString& text)
     {
@@ -61,7 +61,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(HeadingsKeywordSource, TheFileHoldsTheMenuTheIndexAndTheRecordsAtTheirPlaces)
+TEST_F(HeadingsKeywordSourceTest, TheFileHoldsTheMenuTheIndexAndTheRecordsAtTheirPlaces)
 {
     const QString dat = dir.filePath(QStringLiteral("ParamRub.Dat"));
     QStringList nulles;
@@ -105,7 +105,7 @@ TEST_F(HeadingsKeywordSource, TheFileHoldsTheMenuTheIndexAndTheRecordsAtTheirPla
     EXPECT_FALSE(readEditionType(dat, QStringLiteral("SANSNOM")));
 }
 
-TEST_F(HeadingsKeywordSource, ALimitOutsideOneTo99IsRead99)
+TEST_F(HeadingsKeywordSourceTest, ALimitOutsideOneTo99IsRead99)
 {
     const struct {
         const char* limit;
@@ -119,13 +119,13 @@ TEST_F(HeadingsKeywordSource, ALimitOutsideOneTo99IsRead99)
     }
 }
 
-TEST_F(HeadingsKeywordSource, QuotedValuesMayHoldColons)
+TEST_F(HeadingsKeywordSourceTest, QuotedValuesMayHoldColons)
 {
     EXPECT_EQ(valeursRubrique(QStringLiteral(" 7 : \"a:b\" :c: \" d \"")), (QStringList{"7", "a:b", "c", " d "}));
     EXPECT_TRUE(valeursRubrique(QStringLiteral("   ")).isEmpty());
 }
 
-TEST_F(HeadingsKeywordSource, ASourceTooLargeStopsAndKeepsTheFormerFile)
+TEST_F(HeadingsKeywordSourceTest, ASourceTooLargeStopsAndKeepsTheFormerFile)
 {
     const QString dat = dir.filePath(QStringLiteral("ParamRub.Dat"));
     ASSERT_TRUE(ConvertitRubriques(write(QStringLiteral("petit.txt"), kKeywordSource), dat));
@@ -161,7 +161,7 @@ TEST_F(HeadingsKeywordSource, ASourceTooLargeStopsAndKeepsTheFormerFile)
     EXPECT_TRUE(readEditionType(dat, QStringLiteral("T226")));
 }
 
-TEST_F(HeadingsKeywordSource, AMissingSourceIsToldAndWritesNothing)
+TEST_F(HeadingsKeywordSourceTest, AMissingSourceIsToldAndWritesNothing)
 {
     const QString dat = dir.filePath(QStringLiteral("ParamRub.Dat"));
     MessageRecorder messages;

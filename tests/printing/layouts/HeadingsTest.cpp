@@ -139,7 +139,7 @@ TEST_F(HeadingsFileTest, ArchivesLabelATypeWithItsGroups)
     EXPECT_EQ(archivedTypeLabel(path, QStringLiteral("AUTRE")), QStringLiteral("< Non répertorié >"));
 }
 
-TEST(HeadingsSource, FaultsNameTheirLine)
+TEST(HeadingsSourceTest, FaultsNameTheirLine)
 {
     struct Case {
         QString text;
@@ -163,7 +163,7 @@ TEST(HeadingsSource, FaultsNameTheirLine)
     }
 }
 
-TEST(HeadingsSource, AnOutlineThatDoesNotFitItsPlaceIsRefused)
+TEST(HeadingsSourceTest, AnOutlineThatDoesNotFitItsPlaceIsRefused)
 {
     HeadingsSource source;
     for (int i = 0; i < 400; ++i)
@@ -174,7 +174,7 @@ TEST(HeadingsSource, AnOutlineThatDoesNotFitItsPlaceIsRefused)
 }
 
 // The file the build wrote from the program's own source.
-TEST(BuiltHeadingsFile, HoldsEveryTypeOfTheSourceWithItsHeadings)
+TEST(HeadingsBuiltHeadingsFileTest, HoldsEveryTypeOfTheSourceWithItsHeadings)
 {
     QFile file(QStringLiteral(PRINTING_DATA "ParamRub.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -225,7 +225,7 @@ QByteArray olderBlock(int version)
     return bytes;
 }
 
-TEST(OlderLayouts, EachVersionReadsIntoTheCurrentRecordsWithoutShiftingLaterFields)
+TEST(LayoutBlockOlderLayoutsTest, EachVersionReadsIntoTheCurrentRecordsWithoutShiftingLaterFields)
 {
     struct Case {
         int version;
@@ -271,7 +271,7 @@ TEST_F(LayoutBlockTest, ABlockCutShortRaisesAndLeavesNoPicture)
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
-TEST(LayoutBlockLimits, TextsAndNumbersThatDoNotFitAreRefusedRatherThanCut)
+TEST(LayoutBlockLimitsTest, TextsAndNumbersThatDoNotFitAreRefusedRatherThanCut)
 {
     Layout l;
     LayoutBlock b;
@@ -286,7 +286,7 @@ TEST(LayoutBlockLimits, TextsAndNumbersThatDoNotFitAreRefusedRatherThanCut)
     EXPECT_THROW(encodeLayout(l, kPage), runtime::RuntimeError);
 }
 
-TEST(DecodeEntier, TwoCharactersHighByteFirst)
+TEST(LayoutBlockDecodeEntierTest, TwoCharactersHighByteFirst)
 {
     struct Case {
         QByteArray text;

@@ -207,7 +207,7 @@ TEST_F(LayoutStoreTest, TheDefaultLayoutIsTheWorkstationsChoiceElseTheTypesFirst
 } // namespace
 
 // Copy from another company: the target's layouts are replaced wholesale.
-class LayoutCopyTest : public LayoutStoreTest {
+class LayoutStoreCopyTest : public LayoutStoreTest {
 protected:
     void SetUp() override
     {
@@ -240,7 +240,7 @@ protected:
     std::shared_ptr<dao::Database> other;
 };
 
-TEST_F(LayoutCopyTest, ABodyAboveOneChunkArrivesIdenticalAndTheFormerLayoutsGo)
+TEST_F(LayoutStoreCopyTest, ABodyAboveOneChunkArrivesIdenticalAndTheFormerLayoutsGo)
 {
     QByteArray body;
     for (int i = 0; i < 2 * kChunkBytes + 777; ++i)
@@ -261,7 +261,7 @@ TEST_F(LayoutCopyTest, ABodyAboveOneChunkArrivesIdenticalAndTheFormerLayoutsGo)
     EXPECT_TRUE(rs->Eof()) << "the target's own layout was replaced";
 }
 
-TEST_F(LayoutCopyTest, ACopyThatFailsLeavesTheTargetsLayouts)
+TEST_F(LayoutStoreCopyTest, ACopyThatFailsLeavesTheTargetsLayouts)
 {
     addRaw(*other, QStringLiteral("FACTURE"), 1, QByteArray(10, 'a'));
     addRaw(*other, QStringLiteral("FACTURE"), 2, QByteArray(10, 'b'));

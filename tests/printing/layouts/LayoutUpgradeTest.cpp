@@ -185,7 +185,7 @@ TEST_F(LayoutUpgradeTest, TheReorganisationRenamesOldPaymentTermsBelowItsThresho
     }
 }
 
-TEST(LayoutText, TheTextSitsBehindItsLengthAndTheRestIsKept)
+TEST(LayoutUpgradeTextTest, TheTextSitsBehindItsLengthAndTheRestIsKept)
 {
     const QByteArray data("\x02\0\0\0abREST", 10);
     EXPECT_EQ(textOf(data), QByteArray("ab"));

@@ -50,7 +50,7 @@ TEST_F(StandardLayoutsTest, ANewCompanyReceivesTheCompiledLayoutsAndTheyLoad)
     FermeBase(layouts);
 }
 
-TEST(LayoutText, BlocksFollowOneAnotherAndItemsTakeTheirKeys)
+TEST(StandardLayoutsTextTest, BlocksFollowOneAnotherAndItemsTakeTheirKeys)
 {
     QStringList faults;
     const Layout l = parseLayoutText(QStringLiteral("[Layout]\ntype=devcli\nnumber=2\nname=Devis simple\nmodifiable=non\n"
@@ -77,7 +77,7 @@ TEST(LayoutText, BlocksFollowOneAnotherAndItemsTakeTheirKeys)
     EXPECT_TRUE(l.items[0].bold);
 }
 
-TEST(LayoutText, FaultsNameTheirLine)
+TEST(StandardLayoutsTextTest, FaultsNameTheirLine)
 {
     struct Case {
         QString text;

@@ -23,7 +23,7 @@ QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class PreviewActions : public PreviewTest {
+class ActionsPreviewActionsTest : public PreviewTest {
 protected:
     void SetUp() override
     {
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(PreviewActions, ThePageCannotBePrintedBeforeTheEditionEnds)
+TEST_F(ActionsPreviewActionsTest, ThePageCannotBePrintedBeforeTheEditionEnds)
 {
     MessageRecorder messages;
     form.onCode = [&](int code) {
@@ -59,7 +59,7 @@ TEST_F(PreviewActions, ThePageCannotBePrintedBeforeTheEditionEnds)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(PreviewActions, YesPrintsTheCurrentPageAloneOnThePrinter)
+TEST_F(ActionsPreviewActionsTest, YesPrintsTheCurrentPageAloneOnThePrinter)
 {
     print(150);
     QTest::keyClick(&window(), Qt::Key_PageDown);
@@ -80,7 +80,7 @@ TEST_F(PreviewActions, YesPrintsTheCurrentPageAloneOnThePrinter)
     EXPECT_EQ(pageLabel(), QStringLiteral("2/3"));
 }
 
-TEST_F(PreviewActions, NoLeavesThePrinterAlone)
+TEST_F(ActionsPreviewActionsTest, NoLeavesThePrinterAlone)
 {
     print(10);
     MessageRecorder no(2);
@@ -89,7 +89,7 @@ TEST_F(PreviewActions, NoLeavesThePrinterAlone)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(PreviewActions, AFrameDrawnWithTheMouseIsCopiedAtItsSize)
+TEST_F(ActionsPreviewActionsTest, AFrameDrawnWithTheMouseIsCopiedAtItsSize)
 {
     print(10);
     QWidget* page = window().PicVisu;
@@ -111,7 +111,7 @@ TEST_F(PreviewActions, AFrameDrawnWithTheMouseIsCopiedAtItsSize)
     EXPECT_EQ(window().PicVisu->frame().right(), size.width() - 1);
 }
 
-TEST_F(PreviewActions, WithoutAFrameTheVisiblePartOfThePageIsCopied)
+TEST_F(ActionsPreviewActionsTest, WithoutAFrameTheVisiblePartOfThePageIsCopied)
 {
     print(10);
     window().Bouton_Click(frmVisu::Copy);
@@ -120,7 +120,7 @@ TEST_F(PreviewActions, WithoutAFrameTheVisiblePartOfThePageIsCopied)
     EXPECT_FALSE(copied.isNull());
 }
 
-TEST_F(PreviewActions, PrintingTheDocumentAsksTheCallingFormToRunItAgain)
+TEST_F(ActionsPreviewActionsTest, PrintingTheDocumentAsksTheCallingFormToRunItAgain)
 {
     print(10);
     ASSERT_TRUE(window().Bouton[frmVisu::PrintDocument]->isVisible());
@@ -135,7 +135,7 @@ TEST_F(PreviewActions, PrintingTheDocumentAsksTheCallingFormToRunItAgain)
     EXPECT_EQ(window().GetPageCourante(), -1);
 }
 
-TEST_F(PreviewActions, ArchivingAsksForTheArchiveOutput)
+TEST_F(ActionsPreviewActionsTest, ArchivingAsksForTheArchiveOutput)
 {
     print(10);
     form.calls.clear();
@@ -146,7 +146,7 @@ TEST_F(PreviewActions, ArchivingAsksForTheArchiveOutput)
     EXPECT_EQ(form.calls[0].second, (QVariantList{QStringLiteral("V")}));
 }
 
-TEST_F(PreviewActions, WithoutACallerTheDocumentCannotBePrintedAgain)
+TEST_F(ActionsPreviewActionsTest, WithoutACallerTheDocumentCannotBePrintedAgain)
 {
     edition.Feuille = nullptr;
     print(10);
@@ -154,7 +154,7 @@ TEST_F(PreviewActions, WithoutACallerTheDocumentCannotBePrintedAgain)
     EXPECT_FALSE(window().Bouton[frmVisu::ArchiveDocument]->isVisible());
 }
 
-TEST_F(PreviewActions, ThePreviewOfAPageHasThePixelsOfItsDirectDrawing)
+TEST_F(ActionsPreviewActionsTest, ThePreviewOfAPageHasThePixelsOfItsDirectDrawing)
 {
     print(150);
     QTest::keyClick(&window(), Qt::Key_PageDown);
@@ -188,7 +188,7 @@ public:
 
 } // namespace
 
-TEST_F(PreviewActions, AListEditionIsStartedAgainOnThePrinter)
+TEST_F(ActionsPreviewActionsTest, AListEditionIsStartedAgainOnThePrinter)
 {
     ListCaller list;
     edition.Feuille = nullptr;
@@ -206,7 +206,9 @@ TEST_F(PreviewActions, AListEditionIsStartedAgainOnThePrinter)
     EXPECT_FALSE(listPrinting());
 }
 
-TEST_F(PreviewTest, FramesGoingOnBelowTheirBlockAreDrawnThroughTheEmptySpace)
+using ActionsPreviewTest = PreviewTest;
+
+TEST_F(ActionsPreviewTest, FramesGoingOnBelowTheirBlockAreDrawnThroughTheEmptySpace)
 {
     Layout l;
     LayoutBlock body;

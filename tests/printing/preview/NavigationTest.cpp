@@ -12,7 +12,9 @@ constexpr int kThreePages = 150;
 
 } // namespace
 
-TEST_F(PreviewTest, TheFirstPageIsShownAsSoonAsItIsWrittenAndTheCountFollowsTheEdition)
+using NavigationTest = PreviewTest;
+
+TEST_F(NavigationTest, TheFirstPageIsShownAsSoonAsItIsWrittenAndTheCountFollowsTheEdition)
 {
     QString labelAtFirstPage;
     bool shownAtFirstPage = false;
@@ -31,7 +33,7 @@ TEST_F(PreviewTest, TheFirstPageIsShownAsSoonAsItIsWrittenAndTheCountFollowsTheE
     EXPECT_EQ(pageButtons(), (QList<bool>{false, false, true, true}));
 }
 
-TEST_F(PreviewTest, PageKeysFollowTheChainOfPagesAndBeepAtItsEnds)
+TEST_F(NavigationTest, PageKeysFollowTheChainOfPagesAndBeepAtItsEnds)
 {
     print(kThreePages);
     struct Step {
@@ -58,7 +60,7 @@ TEST_F(PreviewTest, PageKeysFollowTheChainOfPagesAndBeepAtItsEnds)
     EXPECT_EQ(window().GetPageCourante(), 1);
 }
 
-TEST_F(PreviewTest, EachPageShowsItsOwnLines)
+TEST_F(NavigationTest, EachPageShowsItsOwnLines)
 {
     print(kThreePages);
     const QImage first = window().PicVisu->image();
@@ -70,7 +72,7 @@ TEST_F(PreviewTest, EachPageShowsItsOwnLines)
     EXPECT_EQ(window().PicVisu->image(), first);
 }
 
-TEST_F(PreviewTest, AOnePageEditionEnablesNoPageButton)
+TEST_F(NavigationTest, AOnePageEditionEnablesNoPageButton)
 {
     print(10);
     EXPECT_EQ(pageLabel(), QStringLiteral("1/1"));
@@ -80,7 +82,7 @@ TEST_F(PreviewTest, AOnePageEditionEnablesNoPageButton)
     EXPECT_EQ(win::beepCount(), 1);
 }
 
-TEST_F(PreviewTest, EscapeClosesThePreviewAndDeletesTheSpool)
+TEST_F(NavigationTest, EscapeClosesThePreviewAndDeletesTheSpool)
 {
     print(10);
     const QString spool = printEngine().spoolPath();
@@ -95,7 +97,7 @@ TEST_F(PreviewTest, EscapeClosesThePreviewAndDeletesTheSpool)
     EXPECT_EQ(previewWindow(), nullptr);
 }
 
-TEST_F(PreviewTest, AnEditionThatPrintsNoPageLeavesNoWindow)
+TEST_F(NavigationTest, AnEditionThatPrintsNoPageLeavesNoWindow)
 {
     language.script = [](PrintEngine&) {};
     LanceEdition(edition);
@@ -103,7 +105,7 @@ TEST_F(PreviewTest, AnEditionThatPrintsNoPageLeavesNoWindow)
     EXPECT_EQ(previewWindow(), nullptr);
 }
 
-TEST_F(PreviewTest, ClosingWhileTheEditionRunsStopsIt)
+TEST_F(NavigationTest, ClosingWhileTheEditionRunsStopsIt)
 {
     form.onCode = [&](int code) {
         if (code == kCallPageEnd && previewWindow() && previewWindow()->isVisible())

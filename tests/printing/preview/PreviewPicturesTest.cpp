@@ -9,7 +9,9 @@ using namespace previewtest;
 
 // The engine reads the layout as the store does: its picture is copied into
 // the temporary folder, here a folder of the test.
-TEST_F(PreviewTest, ThePictureOfTheLayoutLastsWhileThePreviewShowsItAndGoesWithIt)
+using PreviewPicturesTest = PreviewTest;
+
+TEST_F(PreviewPicturesTest, ThePictureOfTheLayoutLastsWhileThePreviewShowsItAndGoesWithIt)
 {
     const TemporaryFolderAt temp(dir.filePath(QStringLiteral("tmp")));
     const QString source = dir.filePath(QStringLiteral("logo.bmp"));

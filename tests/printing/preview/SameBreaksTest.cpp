@@ -66,7 +66,7 @@ int inkRight(const QImage& page, int top, int bottom, int left, int right)
     return end;
 }
 
-class SameBreaks : public PreviewTest {
+class SameBreaksTest : public PreviewTest {
 protected:
     void SetUp() override
     {
@@ -112,7 +112,7 @@ public:
 
 } // namespace
 
-TEST_F(SameBreaks, ThePreviewAndAPdfPrintBreakALongDesignationAtTheSameWords)
+TEST_F(SameBreaksTest, ThePreviewAndAPdfPrintBreakALongDesignationAtTheSameWords)
 {
     LongWords words;
     language.lists.insert(QStringLiteral("Clients"), &words);

@@ -7,7 +7,7 @@
 
 using namespace previewtest;
 
-TEST(ZoomList, FitsThePageAndAddsTheStepsBetween)
+TEST(ZoomListTest, FitsThePageAndAddsTheStepsBetween)
 {
     struct Case {
         const char* name;
@@ -37,7 +37,7 @@ TEST(ZoomList, FitsThePageAndAddsTheStepsBetween)
     }
 }
 
-TEST(ZoomList, StepsLabelsAndStoredValues)
+TEST(ZoomListTest, StepsLabelsAndStoredValues)
 {
     const QList<double> list{0.35, 0.4, 0.6, 0.8, 1};
     EXPECT_EQ(zoomBelow(list, 0.6), 0.4);
@@ -56,7 +56,9 @@ TEST(ZoomList, StepsLabelsAndStoredValues)
         EXPECT_EQ(startingZoom(QString::fromLatin1(stored)), zoom) << stored;
 }
 
-TEST_F(PreviewTest, ALowStoredZoomStartsAtFullSizeAndClosingWritesTheZoomBack)
+using ZoomPreviewTest = PreviewTest;
+
+TEST_F(ZoomPreviewTest, ALowStoredZoomStartsAtFullSizeAndClosingWritesTheZoomBack)
 {
     EcritParametre(QStringLiteral("LSTCLI"), QStringLiteral("EditVisu"), QStringLiteral("0.25"));
     print(150);
@@ -74,7 +76,7 @@ TEST_F(PreviewTest, ALowStoredZoomStartsAtFullSizeAndClosingWritesTheZoomBack)
     EXPECT_EQ(window().PicVisu->image().width(), qRound(960 * smaller));
 }
 
-TEST_F(PreviewTest, PlusAndMinusWalkTheZoomListAndFullPageReturns)
+TEST_F(ZoomPreviewTest, PlusAndMinusWalkTheZoomListAndFullPageReturns)
 {
     print(150);
     const QList<double> zooms = window().zoomList();
@@ -99,7 +101,7 @@ TEST_F(PreviewTest, PlusAndMinusWalkTheZoomListAndFullPageReturns)
     EXPECT_EQ(window().zoom(), zooms[2]);
 }
 
-TEST_F(PreviewTest, TheWindowShowsItsButtonsAndLabelsUncut)
+TEST_F(ZoomPreviewTest, TheWindowShowsItsButtonsAndLabelsUncut)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmVisu"), [] { return new frmVisu; });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

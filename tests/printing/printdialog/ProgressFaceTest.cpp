@@ -47,7 +47,7 @@ frmEdtParam* progressWindow()
 
 // A screen edition of a list of rows, with the dialog installed as the
 // engine's progress window.
-class ProgressTest : public ::testing::Test {
+class ProgressFaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -85,7 +85,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProgressTest, TheEditionShowsItsProgressAndInterrompreStopsIt)
+TEST_F(ProgressFaceTest, TheEditionShowsItsProgressAndInterrompreStopsIt)
 {
     MessageRecorder messages(1);
     language.during = [&messages](PrintEngine& e, int row) {
@@ -117,7 +117,7 @@ TEST_F(ProgressTest, TheEditionShowsItsProgressAndInterrompreStopsIt)
     EXPECT_FALSE(printEngine().running());
 }
 
-TEST_F(ProgressTest, PoursuivreLetsTheEditionEndAndTheWindowGoesWithIt)
+TEST_F(ProgressFaceTest, PoursuivreLetsTheEditionEndAndTheWindowGoesWithIt)
 {
     MessageRecorder messages(2);
     bool shownDuring = false;
@@ -137,7 +137,7 @@ TEST_F(ProgressTest, PoursuivreLetsTheEditionEndAndTheWindowGoesWithIt)
     EXPECT_EQ(progressWindow(), nullptr);
 }
 
-TEST_F(ProgressTest, AnEscapeWaitingInTheQueueIsSeenBetweenTwoBlocks)
+TEST_F(ProgressFaceTest, AnEscapeWaitingInTheQueueIsSeenBetweenTwoBlocks)
 {
     MessageRecorder messages(1);
     language.during = [](PrintEngine&, int row) {
@@ -153,7 +153,7 @@ TEST_F(ProgressTest, AnEscapeWaitingInTheQueueIsSeenBetweenTwoBlocks)
     EXPECT_EQ(language.printed, 1);
 }
 
-TEST_F(ProgressTest, ClosingTheWindowFromOutsideStopsTheEdition)
+TEST_F(ProgressFaceTest, ClosingTheWindowFromOutsideStopsTheEdition)
 {
     MessageRecorder messages;
     language.during = [](PrintEngine&, int row) {
@@ -166,7 +166,7 @@ TEST_F(ProgressTest, ClosingTheWindowFromOutsideStopsTheEdition)
     EXPECT_EQ(language.printed, 3);
 }
 
-TEST(ProgressGauge, ValuesOutsideTheGaugeAreClamped)
+TEST(ProgressFaceGaugeTest, ValuesOutsideTheGaugeAreClamped)
 {
     frmEdtParam face;
     face.showProgress(QStringLiteral("Impression du document"), true);
@@ -179,7 +179,7 @@ TEST(ProgressGauge, ValuesOutsideTheGaugeAreClamped)
     face.unload();
 }
 
-TEST(PrinterLookup, TheDialogKeepsThePrinterTheOutputChose)
+TEST(ProgressFacePrinterLookupTest, TheDialogKeepsThePrinterTheOutputChose)
 {
     setPrinterLookup([] { return PrinterIdentity{QStringLiteral("Matricielle"), QStringLiteral("LPT2:")}; });
     installPrintDialog();

@@ -16,7 +16,7 @@ using namespace printing;
 
 namespace {
 
-class PrintDialogTest : public DialogFixture {};
+class frmEdtParamTest : public DialogFixture {};
 
 // A click on the box itself, not on the empty width of the panel.
 void tick(frmEdtParam& d)
@@ -26,7 +26,7 @@ void tick(frmEdtParam& d)
 
 } // namespace
 
-TEST_F(PrintDialogTest, OpenedForATypeItListsItsLayoutsAndSelectsTheDefault)
+TEST_F(frmEdtParamTest, OpenedForATypeItListsItsLayoutsAndSelectsTheDefault)
 {
     frmEdtParam dialog;
     whenShown(dialog, [this](frmEdtParam& d) {
@@ -52,7 +52,7 @@ TEST_F(PrintDialogTest, OpenedForATypeItListsItsLayoutsAndSelectsTheDefault)
     EXPECT_EQ(dialog.Exemplaires(), 1);
 }
 
-TEST_F(PrintDialogTest, TheCheckBoxSetsAndClearsTheWorkstationsDefault)
+TEST_F(frmEdtParamTest, TheCheckBoxSetsAndClearsTheWorkstationsDefault)
 {
     {
         frmEdtParam dialog;
@@ -83,7 +83,7 @@ TEST_F(PrintDialogTest, TheCheckBoxSetsAndClearsTheWorkstationsDefault)
     EXPECT_EQ(again.Numero(), 2);
 }
 
-TEST_F(PrintDialogTest, WithAViewTheDefaultGoesToTheView)
+TEST_F(frmEdtParamTest, WithAViewTheDefaultGoesToTheView)
 {
     FakeView view(3);
     frmEdtParam dialog;
@@ -101,7 +101,7 @@ TEST_F(PrintDialogTest, WithAViewTheDefaultGoesToTheView)
     EXPECT_FALSE(QFile::exists(settingsPath()));
 }
 
-TEST_F(PrintDialogTest, ValiderReturnsTheLayoutTheOutputAndTheCopies)
+TEST_F(frmEdtParamTest, ValiderReturnsTheLayoutTheOutputAndTheCopies)
 {
     frmEdtParam dialog;
     whenShown(dialog, [](frmEdtParam& d) {
@@ -122,7 +122,7 @@ TEST_F(PrintDialogTest, ValiderReturnsTheLayoutTheOutputAndTheCopies)
     EXPECT_EQ(dialog.Exemplaires(), 0);
 }
 
-TEST_F(PrintDialogTest, LeavingWithoutValidatingKeepsTheFormerAnswers)
+TEST_F(frmEdtParamTest, LeavingWithoutValidatingKeepsTheFormerAnswers)
 {
     const std::pair<const char*, std::function<void(frmEdtParam&)>> ways[] = {
         {"Annuler", [](frmEdtParam& d) { QTest::mouseClick(d.Bouton[1], Qt::LeftButton); }},
@@ -147,7 +147,7 @@ TEST_F(PrintDialogTest, LeavingWithoutValidatingKeepsTheFormerAnswers)
     }
 }
 
-TEST_F(PrintDialogTest, WithoutLayoutsOnlyCancellingIsLeft)
+TEST_F(frmEdtParamTest, WithoutLayoutsOnlyCancellingIsLeft)
 {
     for (const QString& type : {QStringLiteral("FACTURE"), QString()}) {
         frmEdtParam dialog;
@@ -163,7 +163,7 @@ TEST_F(PrintDialogTest, WithoutLayoutsOnlyCancellingIsLeft)
     }
 }
 
-TEST_F(PrintDialogTest, KeysOfTheListAndTheWindow)
+TEST_F(frmEdtParamTest, KeysOfTheListAndTheWindow)
 {
     QList<int> topics;
     modal::setHelpOpener([&topics](int topic) { topics << topic; });
@@ -187,7 +187,7 @@ TEST_F(PrintDialogTest, KeysOfTheListAndTheWindow)
     EXPECT_EQ(dialog.Numero(), 5);
 }
 
-TEST_F(PrintDialogTest, ThePrinterButtonSaysThePrinterWindowIsNotThereYet)
+TEST_F(frmEdtParamTest, ThePrinterButtonSaysThePrinterWindowIsNotThereYet)
 {
     MessageRecorder messages;
     frmEdtParam dialog;
@@ -203,7 +203,7 @@ TEST_F(PrintDialogTest, ThePrinterButtonSaysThePrinterWindowIsNotThereYet)
     EXPECT_FALSE(dialog.Saisie(nullptr, QStringLiteral("DEVIS")));
 }
 
-TEST_F(PrintDialogTest, CallersReachTheDialogThroughThePrintRequest)
+TEST_F(frmEdtParamTest, CallersReachTheDialogThroughThePrintRequest)
 {
     installPrintDialog();
     QTimer::singleShot(0, [] {
@@ -228,7 +228,7 @@ TEST_F(PrintDialogTest, CallersReachTheDialogThroughThePrintRequest)
     EXPECT_EQ(choice.exemplaires, 3);
 }
 
-TEST_F(PrintDialogTest, CaptionsAreReadable)
+TEST_F(frmEdtParamTest, CaptionsAreReadable)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmEdtParam"), [] {
         auto* d = new frmEdtParam;

@@ -29,7 +29,7 @@ DeviceFigures a4()
 
 int millimetres(int dots) { return int(std::lround(dots * 25.4 / 600)); }
 
-class PrinterSettingsTest : public ::testing::Test {
+class PrintersSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -47,7 +47,7 @@ protected:
 
 } // namespace
 
-TEST(PageMetrics, WithoutAPrinterThePageWidthComesFromThePrintableWidth)
+TEST(PrintersPageMetricsTest, WithoutAPrinterThePageWidthComesFromThePrintableWidth)
 {
     const PageMetrics m = deviceLessMetrics();
     EXPECT_EQ(m.physicalWidth, 1020);
@@ -58,7 +58,7 @@ TEST(PageMetrics, WithoutAPrinterThePageWidthComesFromThePrintableWidth)
     EXPECT_EQ(m.offsetLeft + m.printableWidth + m.unprintableRight, m.physicalWidth);
 }
 
-TEST(PageMetrics, APrinterPageIsConvertedToLayoutUnits)
+TEST(PrintersPageMetricsTest, APrinterPageIsConvertedToLayoutUnits)
 {
     const PageMetrics m = measuredMetrics(a4());
     EXPECT_DOUBLE_EQ(m.ratioX, 96.0 / 600);
@@ -68,7 +68,7 @@ TEST(PageMetrics, APrinterPageIsConvertedToLayoutUnits)
     EXPECT_EQ(m.pageHeight, std::lround(6780 * 96.0 / 600));
 }
 
-TEST(PageMetrics, APrinterWithoutResolutionAndNoPrinterAtAllMeasureAsTheScreen)
+TEST(PrintersPageMetricsTest, APrinterWithoutResolutionAndNoPrinterAtAllMeasureAsTheScreen)
 {
     DeviceFigures f = a4();
     f.dpiX = f.dpiY = 0;
@@ -87,7 +87,7 @@ TEST(PageMetrics, APrinterWithoutResolutionAndNoPrinterAtAllMeasureAsTheScreen)
     EXPECT_EQ(none.pageHeight, 1728 - 30 - 8 - 30 - 8);
 }
 
-TEST(PageMetrics, MarginsAreReducedByWhatThePrinterCannotPrintAndNeverNegative)
+TEST(PrintersPageMetricsTest, MarginsAreReducedByWhatThePrinterCannotPrintAndNeverNegative)
 {
     struct Case {
         const char* text;
@@ -114,7 +114,7 @@ TEST(PageMetrics, MarginsAreReducedByWhatThePrinterCannotPrintAndNeverNegative)
     EXPECT_FALSE(parseMargins(QStringLiteral("10,a,10,10")));
 }
 
-TEST_F(PrinterSettingsTest, MarginsAreReadUnderThePrinterAndItsPortWithoutTheColon)
+TEST_F(PrintersSettingsTest, MarginsAreReadUnderThePrinterAndItsPortWithoutTheColon)
 {
     const PrinterEntry printer{QStringLiteral("HP LaserJet"), QStringLiteral("HPPCL5"), QStringLiteral("LPT1:")};
     EXPECT_EQ(marginsKey(printer), QStringLiteral("HP LaserJet,LPT1"));
@@ -123,7 +123,7 @@ TEST_F(PrinterSettingsTest, MarginsAreReadUnderThePrinterAndItsPortWithoutTheCol
     EXPECT_EQ(marginsText(printer), QStringLiteral("10,10,10,10"));
 }
 
-TEST_F(PrinterSettingsTest, TheDefaultPrinterAndTheInstalledOnesAreWindowsSettings)
+TEST_F(PrintersSettingsTest, TheDefaultPrinterAndTheInstalledOnesAreWindowsSettings)
 {
     EXPECT_EQ(defaultPrinter(), (PrinterEntry{}));
     const QList<PrinterEntry> installed{{QStringLiteral("PDF"), QStringLiteral("CUPS-PDF"), QStringLiteral("cups:")},
@@ -149,7 +149,7 @@ TEST_F(PrinterSettingsTest, TheDefaultPrinterAndTheInstalledOnesAreWindowsSettin
     EXPECT_EQ(defaultPrinter(), installed[1]);
 }
 
-TEST_F(PrinterSettingsTest, AForcedModeIsReadAndAutoWrittenWhenMissing)
+TEST_F(PrintersSettingsTest, AForcedModeIsReadAndAutoWrittenWhenMissing)
 {
     EXPECT_TRUE(forcedMode(QStringLiteral("Epson")).isNull());
     EXPECT_EQ(LitParametre(QStringLiteral("Modes Imprimantes"), QStringLiteral("Epson")), QStringLiteral("Auto"));

@@ -24,7 +24,7 @@ using namespace printing;
 
 namespace {
 
-class PrinterWindow : public PrinterWindowTest {
+class frmImprimantePrinterWindowTest : public PrinterWindowTest {
 protected:
     void SetUp() override
     {
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrinterWindow, OneLineAPrinterAndPortWithItsFastModeAndNetworkName)
+TEST_F(frmImprimantePrinterWindowTest, OneLineAPrinterAndPortWithItsFastModeAndNetworkName)
 {
     setPortNetworkNames([](const QString& port) {
         return port == QLatin1String("LPT2:") ? QStringLiteral("\\\\SERVEUR\\EPSON") : QString();
@@ -56,7 +56,7 @@ TEST_F(PrinterWindow, OneLineAPrinterAndPortWithItsFastModeAndNetworkName)
     setPortNetworkNames({});
 }
 
-TEST_F(PrinterWindow, TheCurrentPrinterIsSelectedAndValiderMakesTheChosenLineTheEditionsPrinter)
+TEST_F(frmImprimantePrinterWindowTest, TheCurrentPrinterIsSelectedAndValiderMakesTheChosenLineTheEditionsPrinter)
 {
     setDefaultPrinter({QStringLiteral("HP DeskJet"), QStringLiteral("HPDJ"), QStringLiteral("COM1:")});
     frmImprimante w;
@@ -69,7 +69,7 @@ TEST_F(PrinterWindow, TheCurrentPrinterIsSelectedAndValiderMakesTheChosenLineThe
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(PrinterWindow, ValiderWithoutASelectedPrinterSaysSoAndStaysOpen)
+TEST_F(frmImprimantePrinterWindowTest, ValiderWithoutASelectedPrinterSaysSoAndStaysOpen)
 {
     frmImprimante w;
     w.show();
@@ -82,7 +82,7 @@ TEST_F(PrinterWindow, ValiderWithoutASelectedPrinterSaysSoAndStaysOpen)
     EXPECT_TRUE(editionPrinter().name.isEmpty());
 }
 
-TEST_F(PrinterWindow, SelectionneTakesTheFirstPrinterWhoseNameBeginsWithTheGivenOne)
+TEST_F(frmImprimantePrinterWindowTest, SelectionneTakesTheFirstPrinterWhoseNameBeginsWithTheGivenOne)
 {
     const struct {
         const char* asked;
@@ -101,7 +101,7 @@ TEST_F(PrinterWindow, SelectionneTakesTheFirstPrinterWhoseNameBeginsWithTheGiven
     }
 }
 
-TEST_F(PrinterWindow, SelectionneOfAMissingPrinterOrPortSaysWhatWasNotFound)
+TEST_F(frmImprimantePrinterWindowTest, SelectionneOfAMissingPrinterOrPortSaysWhatWasNotFound)
 {
     const struct {
         const char* asked;
@@ -120,7 +120,7 @@ TEST_F(PrinterWindow, SelectionneOfAMissingPrinterOrPortSaysWhatWasNotFound)
     }
 }
 
-TEST_F(PrinterWindow, OptionsAndRapideOpenTheSelectedPrintersSettingsAndSequences)
+TEST_F(frmImprimantePrinterWindowTest, OptionsAndRapideOpenTheSelectedPrintersSettingsAndSequences)
 {
     frmImprimante w;
     w.show();
@@ -142,7 +142,7 @@ TEST_F(PrinterWindow, OptionsAndRapideOpenTheSelectedPrintersSettingsAndSequence
     EXPECT_EQ(w.lstImprimantes->currentRow(), 2);
 }
 
-TEST_F(PrinterWindow, ThePrintDialogsPrinterButtonOpensIt)
+TEST_F(frmImprimantePrinterWindowTest, ThePrintDialogsPrinterButtonOpensIt)
 {
     installPrinterWindow();
     bool shown = false;
@@ -158,7 +158,7 @@ TEST_F(PrinterWindow, ThePrintDialogsPrinterButtonOpensIt)
     setPrinterChoiceOpener({});
 }
 
-TEST_F(PrinterWindow, CaptionsAreReadable)
+TEST_F(frmImprimantePrinterWindowTest, CaptionsAreReadable)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmImprimante"), [] { return new frmImprimante; });
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -167,11 +167,11 @@ TEST_F(PrinterWindow, CaptionsAreReadable)
 namespace {
 
 // The company table of window places, on workstation 01.
-class PrinterWindowPlace : public PrinterWindow {
+class frmImprimantePrinterWindowPlaceTest : public frmImprimantePrinterWindowTest {
 protected:
     void SetUp() override
     {
-        PrinterWindow::SetUp();
+        frmImprimantePrinterWindowTest::SetUp();
         const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
         {
             auto db = dao::CreateDatabase(path);
@@ -187,7 +187,7 @@ protected:
         setCompanyDatabase(nullptr);
         if (base)
             base->Close();
-        PrinterWindow::TearDown();
+        frmImprimantePrinterWindowTest::TearDown();
     }
     int savedPlaces()
     {
@@ -220,7 +220,7 @@ protected:
 
 } // namespace
 
-TEST_F(PrinterWindowPlace, TheWindowOpensWhereThisWorkstationLeftIt)
+TEST_F(frmImprimantePrinterWindowPlaceTest, TheWindowOpensWhereThisWorkstationLeftIt)
 {
     open([](frmImprimante& f) { f.move(f.pos() + QPoint(37, 23)); });
     QPoint left;
@@ -242,7 +242,7 @@ TEST_F(PrinterWindowPlace, TheWindowOpensWhereThisWorkstationLeftIt)
 
 // What the system's printers write into the settings at start, with the
 // program's PDF printer after them: listed, chosen and kept like another.
-TEST_F(PrinterWindow, ThePdfPrinterIsListedAfterTheSystemsAndItsChoiceIsKept)
+TEST_F(frmImprimantePrinterWindowTest, ThePdfPrinterIsListedAfterTheSystemsAndItsChoiceIsKept)
 {
     platformprint::setPrinterSource([] {
         return QList<platformprint::InstalledPrinter>{{QStringLiteral("Laser"), QStringLiteral("HP"), QStringLiteral("CUPS:"), true}};

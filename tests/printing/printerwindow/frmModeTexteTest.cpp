@@ -15,7 +15,7 @@ namespace {
 
 const QString kPrinter = QStringLiteral("Epson LQ");
 
-class SequencesEditor : public PrinterWindowTest {
+class frmModeTexteTest : public PrinterWindowTest {
 protected:
     QString stored(const char* key) { return profile::readString(sequences, kPrinter, QString::fromLatin1(key)); }
     // Types a value into a field, as the user does.
@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(SequencesEditor, AnAsciiSequenceIsStoredAsItsCodes)
+TEST_F(frmModeTexteTest, AnAsciiSequenceIsStoredAsItsCodes)
 {
     frmModeTexte w(kPrinter);
     w.show();
@@ -54,7 +54,7 @@ TEST_F(SequencesEditor, AnAsciiSequenceIsStoredAsItsCodes)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(SequencesEditor, StoredCodesShowByNameAndTheModeButtonSwitchesForms)
+TEST_F(frmModeTexteTest, StoredCodesShowByNameAndTheModeButtonSwitchesForms)
 {
     sequence(kPrinter, "DEdit", QStringLiteral("27 13 65"));
     sequence(kPrinter, "Lpi", QStringLiteral("6"));
@@ -75,7 +75,7 @@ TEST_F(SequencesEditor, StoredCodesShowByNameAndTheModeButtonSwitchesForms)
     EXPECT_EQ(w.Saisie[1]->Text(), QStringLiteral("Esc (12)"));
 }
 
-TEST_F(SequencesEditor, ASectionWithoutLpiLeavesTheFieldsEmpty)
+TEST_F(frmModeTexteTest, ASectionWithoutLpiLeavesTheFieldsEmpty)
 {
     sequence(kPrinter, "DEdit", QStringLiteral("27 64"));
     frmModeTexte w(kPrinter);
@@ -83,7 +83,7 @@ TEST_F(SequencesEditor, ASectionWithoutLpiLeavesTheFieldsEmpty)
         EXPECT_TRUE(w.Saisie[i]->Text().isEmpty()) << i;
 }
 
-TEST_F(SequencesEditor, FourteenCharactersAnInchAreSavedThenWarnedAbout)
+TEST_F(frmModeTexteTest, FourteenCharactersAnInchAreSavedThenWarnedAbout)
 {
     frmModeTexte w(kPrinter);
     w.show();
@@ -99,7 +99,7 @@ TEST_F(SequencesEditor, FourteenCharactersAnInchAreSavedThenWarnedAbout)
     EXPECT_FALSE(w.isVisible());
 }
 
-TEST_F(SequencesEditor, NoLinesAnInchIsRefusedAndNothingWritten)
+TEST_F(frmModeTexteTest, NoLinesAnInchIsRefusedAndNothingWritten)
 {
     for (const char* lpi : {"0", "", "abc"}) {
         frmModeTexte w(kPrinter);
@@ -115,7 +115,7 @@ TEST_F(SequencesEditor, NoLinesAnInchIsRefusedAndNothingWritten)
     }
 }
 
-TEST_F(SequencesEditor, TheDefinedPrintersPanelCopiesAnotherPrintersSequences)
+TEST_F(frmModeTexteTest, TheDefinedPrintersPanelCopiesAnotherPrintersSequences)
 {
     sequence(QStringLiteral("Oki 320"), "DEdit", QStringLiteral("27 64"));
     sequence(QStringLiteral("Oki 320"), "Lpi", QStringLiteral("8"));
@@ -138,7 +138,7 @@ TEST_F(SequencesEditor, TheDefinedPrintersPanelCopiesAnotherPrintersSequences)
     EXPECT_TRUE(profile::keys(sequences, kPrinter).isEmpty());
 }
 
-TEST_F(SequencesEditor, CaptionsAreReadable)
+TEST_F(frmModeTexteTest, CaptionsAreReadable)
 {
     const QStringList problems =
         formtexts::renderAndCheck(QStringLiteral("frmModeTexte"), [] { return new frmModeTexte(kPrinter); });

@@ -5,7 +5,7 @@
 
 using namespace printing;
 
-TEST(SequenceForms, AsciiTokensBecomeTheirCodes)
+TEST(SequenceFormsTest, AsciiTokensBecomeTheirCodes)
 {
     const struct {
         const char* ascii;
@@ -25,7 +25,7 @@ TEST(SequenceForms, AsciiTokensBecomeTheirCodes)
         EXPECT_EQ(asciiToDecimal(QString::fromUtf8(c.ascii)), QString::fromUtf8(c.decimal)) << c.ascii;
 }
 
-TEST(SequenceForms, CodesShowAsNamesOrCharacters)
+TEST(SequenceFormsTest, CodesShowAsNamesOrCharacters)
 {
     const struct {
         const char* decimal;
@@ -41,7 +41,7 @@ TEST(SequenceForms, CodesShowAsNamesOrCharacters)
         EXPECT_EQ(decimalToAscii(QString::fromUtf8(c.decimal)), QString::fromUtf8(c.ascii)) << c.decimal;
 }
 
-TEST(SequenceForms, EveryCodeGoesThereAndBack)
+TEST(SequenceFormsTest, EveryCodeGoesThereAndBack)
 {
     QStringList all;
     for (int code = 0; code <= 255; ++code)

@@ -5,7 +5,7 @@
 
 using namespace texttest;
 
-TEST(TextFrames, MasksGiveBoxDrawingOrPlainCharacters)
+TEST(TextModeFramesTest, MasksGiveBoxDrawingOrPlainCharacters)
 {
     struct Case {
         int mask;
@@ -21,7 +21,7 @@ TEST(TextFrames, MasksGiveBoxDrawingOrPlainCharacters)
         EXPECT_EQ(frameCharacter(c.mask, c.box), c.expected) << c.mask << (c.box ? " box" : " plain");
 }
 
-TEST(TextFrames, CrossingLinesJoin)
+TEST(TextModeFramesTest, CrossingLinesJoin)
 {
     FrameGrid grid;
     grid.addFrame(0, 0, 4, 10);

@@ -2,7 +2,9 @@
 
 using purchasing::BatchCriteria;
 
-TEST_F(BatchTest, AnInvoiceTransferredToAccountingIsSkippedWhenTheUserContinues)
+using DeletionTest = BatchTest;
+
+TEST_F(DeletionTest, AnInvoiceTransferredToAccountingIsSkippedWhenTheUserContinues)
 {
     for (int i = 1; i <= 5; ++i)
         invoice(QStringLiteral("F%1").arg(i), 100, i == 3 ? QVariantMap{{"TransCompta", true}} : QVariantMap{});
@@ -17,7 +19,7 @@ TEST_F(BatchTest, AnInvoiceTransferredToAccountingIsSkippedWhenTheUserContinues)
     EXPECT_DOUBLE_EQ(field("Client", "DUPONT", "CA"), 600);
 }
 
-TEST_F(BatchTest, ArreterOnARefusalEndsTheBatch)
+TEST_F(DeletionTest, ArreterOnARefusalEndsTheBatch)
 {
     for (int i = 1; i <= 3; ++i)
         invoice(QStringLiteral("F%1").arg(i), 100, i == 2 ? QVariantMap{{"TransCompta", true}} : QVariantMap{});
@@ -27,7 +29,7 @@ TEST_F(BatchTest, ArreterOnARefusalEndsTheBatch)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Facture"), 2);
 }
 
-TEST_F(BatchTest, OneEstimateGoesWithItsLinesAndFooter)
+TEST_F(DeletionTest, OneEstimateGoesWithItsLinesAndFooter)
 {
     estimate("D1");
     estimate("D2");
@@ -41,7 +43,7 @@ TEST_F(BatchTest, OneEstimateGoesWithItsLinesAndFooter)
     EXPECT_EQ(count("SELECT COUNT(*) FROM DevisLigne"), 1);
 }
 
-TEST_F(BatchTest, WithoutACodeOrAMarkedListNothingIsDeleted)
+TEST_F(DeletionTest, WithoutACodeOrAMarkedListNothingIsDeleted)
 {
     estimate("D1");
     estimate("D2");
@@ -53,7 +55,7 @@ TEST_F(BatchTest, WithoutACodeOrAMarkedListNothingIsDeleted)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Devis"), 2);
 }
 
-TEST_F(BatchTest, DeclinedQuestionsAndEmptyMatchesDeleteNothing)
+TEST_F(DeletionTest, DeclinedQuestionsAndEmptyMatchesDeleteNothing)
 {
     estimate("D1", QDate(2026, 3, 1));
     BatchCriteria c = one("D1");
@@ -67,7 +69,7 @@ TEST_F(BatchTest, DeclinedQuestionsAndEmptyMatchesDeleteNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Devis"), 1);
 }
 
-TEST_F(BatchTest, AnEstimateLinkedToItsInvoiceAsksFirst)
+TEST_F(DeletionTest, AnEstimateLinkedToItsInvoiceAsksFirst)
 {
     estimate("D1");
     estimate("D2");
@@ -85,7 +87,7 @@ TEST_F(BatchTest, AnEstimateLinkedToItsInvoiceAsksFirst)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Facture"), 2);
 }
 
-TEST_F(BatchTest, AnInvoiceOpenElsewhereKeepsItsDueDates)
+TEST_F(DeletionTest, AnInvoiceOpenElsewhereKeepsItsDueDates)
 {
     invoice("F1", 100);
     {
@@ -102,7 +104,7 @@ TEST_F(BatchTest, AnInvoiceOpenElsewhereKeepsItsDueDates)
     EXPECT_DOUBLE_EQ(field("Client", "DUPONT", "CA"), 1000);
 }
 
-TEST_F(BatchTest, APaidInvoiceStaysWhole)
+TEST_F(DeletionTest, APaidInvoiceStaysWhole)
 {
     invoice("F1", 100);
     base->Execute("UPDATE FinancEcheancier SET Ech_MontantRegle = 40");
@@ -128,7 +130,7 @@ TEST_F(BatchTest, APaidInvoiceStaysWhole)
     EXPECT_TRUE(security::ReserveDocument(57, "F1").isEmpty());
 }
 
-TEST_F(BatchTest, DeletedInvoicesAndCreditNotesLeaveTheCustomerAmounts)
+TEST_F(DeletionTest, DeletedInvoicesAndCreditNotesLeaveTheCustomerAmounts)
 {
     // Amounts as the engine left them: 1000 with the invoice, less the credit note.
     base->Execute("UPDATE Client SET CA = 1100, Solde = 1100");
@@ -142,7 +144,7 @@ TEST_F(BatchTest, DeletedInvoicesAndCreditNotesLeaveTheCustomerAmounts)
     EXPECT_DOUBLE_EQ(field("Client", "DUPONT", "Solde"), 1000);
 }
 
-TEST_F(BatchTest, TheProgressChainLosesOnlyItsLastInvoice)
+TEST_F(DeletionTest, TheProgressChainLosesOnlyItsLastInvoice)
 {
     invoice("S1", 100, {{"NumOrdre", 1}, {"facsuiv", "S2"}});
     invoice("S2", 100, {{"NumOrdre", 2}, {"FacPrec", "S1"}, {"facsuiv", "S3"}});
@@ -156,7 +158,7 @@ TEST_F(BatchTest, TheProgressChainLosesOnlyItsLastInvoice)
     EXPECT_EQ(value("SELECT facsuiv FROM Facture WHERE Code = 'S1'").toString(), "S2");
 }
 
-TEST_F(BatchTest, AnOrderTakesItsDeliveriesAndDestinationsWithIt)
+TEST_F(DeletionTest, AnOrderTakesItsDeliveriesAndDestinationsWithIt)
 {
     article("CIMENT", "F", 5, 5, 8);
     article("SABLE", "F", 2, 2, 3);
@@ -191,7 +193,7 @@ TEST_F(BatchTest, AnOrderTakesItsDeliveriesAndDestinationsWithIt)
     }
 }
 
-TEST_F(BatchTest, AnOrderOpenInTheOrderWindowIsKept)
+TEST_F(DeletionTest, AnOrderOpenInTheOrderWindowIsKept)
 {
     add("CmdFou", {{"Code", "C1"}, {"DateCmd", QDate(2026, 3, 1)}, {"CodeFou", "POINTP"}});
     {

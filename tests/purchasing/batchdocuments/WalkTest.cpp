@@ -17,7 +17,9 @@ QStringList walk(dao::Database& db, const QString& type, const BatchCriteria& c)
 
 } // namespace
 
-TEST_F(BatchTest, TheWalkKeepsTheDatesAndPartiesAsked)
+using WalkTest = BatchTest;
+
+TEST_F(WalkTest, TheWalkKeepsTheDatesAndPartiesAsked)
 {
     estimate("D3", QDate(2026, 3, 10));
     estimate("D1", QDate(2026, 2, 1));
@@ -40,7 +42,7 @@ TEST_F(BatchTest, TheWalkKeepsTheDatesAndPartiesAsked)
     EXPECT_EQ(walk(*base, "DEVCLI", marked({"D4", "D9", "D1"})), QStringList({"D4", "D1"}));
 }
 
-TEST_F(BatchTest, ThePrintOfAllOrdersGivesEachCodeOnceThenVide)
+TEST_F(WalkTest, ThePrintOfAllOrdersGivesEachCodeOnceThenVide)
 {
     add("CmdFou", {{"Code", "C2"}, {"DateCmd", QDate(2026, 3, 2)}, {"CodeFou", "POINTP"}});
     add("CmdFou", {{"Code", "C1"}, {"DateCmd", QDate(2026, 3, 1)}, {"CodeFou", "POINTP"}});
@@ -64,7 +66,7 @@ TEST_F(BatchTest, ThePrintOfAllOrdersGivesEachCodeOnceThenVide)
     EXPECT_EQ(again, "I");
 }
 
-TEST_F(BatchTest, ThePrintOfInvoicesAnswersTheValuesOfTheCurrentOne)
+TEST_F(WalkTest, ThePrintOfInvoicesAnswersTheValuesOfTheCurrentOne)
 {
     invoice("F1", 100);
     invoice("F2", 250);

@@ -32,7 +32,7 @@ LigneEcheance dueDate(double pourcentage, double montant = 0)
 
 } // namespace
 
-TEST(SupplierFooterFigures, TheAmountWithTaxMayMoveOneUnitAroundTheComputedVat)
+TEST(InvoiceFooterSupplierFooterFiguresTest, TheAmountWithTaxMayMoveOneUnitAroundTheComputedVat)
 {
     const PlageTTC plage = plageMontantTTC(1000, 196, 2);
     EXPECT_DOUBLE_EQ(plage.bas, 1195.0);
@@ -67,7 +67,7 @@ TEST(SupplierFooterFigures, TheAmountWithTaxMayMoveOneUnitAroundTheComputedVat)
     }
 }
 
-TEST(SupplierFooterFigures, DiscountRateAmountAndNetHoldEachOtherWithinBounds)
+TEST(InvoiceFooterSupplierFooterFiguresTest, DiscountRateAmountAndNetHoldEachOtherWithinBounds)
 {
     ChiffresPied c = figures(1000, 196);
     changeTauxEscompte(c, 2, 2);
@@ -108,7 +108,7 @@ TEST(SupplierFooterFigures, DiscountRateAmountAndNetHoldEachOtherWithinBounds)
     EXPECT_DOUBLE_EQ(zero.Taux, 3);
 }
 
-class SupplierFooterTest : public InvoiceTest {
+class InvoiceFooterSupplierFooterTest : public InvoiceTest {
 protected:
     // Invoice `code` stored with one line of 100.00 before tax (120.00 with tax).
     void stored(const QString& code, bool avoir = false)
@@ -132,7 +132,7 @@ protected:
     int handedBack = 0;
 };
 
-TEST_F(SupplierFooterTest, EveryChangeOfTheNetSpreadsTheScheduleAgain)
+TEST_F(InvoiceFooterSupplierFooterTest, EveryChangeOfTheNetSpreadsTheScheduleAgain)
 {
     stored(QStringLiteral("F1"));
     auto pied = footer();
@@ -158,7 +158,7 @@ TEST_F(SupplierFooterTest, EveryChangeOfTheNetSpreadsTheScheduleAgain)
 
 // A company in francs without decimals on its amounts, and an invoice in
 // each currency: the euro one keeps its cents.
-TEST_F(SupplierFooterTest, AmountsRoundInTheInvoicesOwnCurrency)
+TEST_F(InvoiceFooterSupplierFooterTest, AmountsRoundInTheInvoicesOwnCurrency)
 {
     stored(QStringLiteral("F1"));
     documentSettings().DossierEuro = false;
@@ -181,7 +181,7 @@ TEST_F(SupplierFooterTest, AmountsRoundInTheInvoicesOwnCurrency)
     setDecimalSettings(before.quantityDecimals, before.unitPriceDecimals, before.total);
 }
 
-TEST_F(SupplierFooterTest, AScheduleOffTheNetIsRefusedAndNothingIsWritten)
+TEST_F(InvoiceFooterSupplierFooterTest, AScheduleOffTheNetIsRefusedAndNothingIsWritten)
 {
     stored(QStringLiteral("F1"));
     auto pied = footer();
@@ -196,7 +196,7 @@ TEST_F(SupplierFooterTest, AScheduleOffTheNetIsRefusedAndNothingIsWritten)
                   + FormateNombre(120.0, 2) + QStringLiteral(" Eur.@@Utiliser le bouton Solde (F5) pour solder le montant restant."));
 }
 
-TEST_F(SupplierFooterTest, ValidatingWritesTheScheduleAndTheFooterTogether)
+TEST_F(InvoiceFooterSupplierFooterTest, ValidatingWritesTheScheduleAndTheFooterTogether)
 {
     stored(QStringLiteral("F1"));
     auto pied = footer();
@@ -229,7 +229,7 @@ TEST_F(SupplierFooterTest, ValidatingWritesTheScheduleAndTheFooterTogether)
     EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE NumeroDoc = 'F1'"), 3);
 }
 
-TEST_F(SupplierFooterTest, ACreditNoteKeepsTheDueDateItsSaveGaveIt)
+TEST_F(InvoiceFooterSupplierFooterTest, ACreditNoteKeepsTheDueDateItsSaveGaveIt)
 {
     stored(QStringLiteral("A1"), true);
     const QDate date = value("SELECT DateEcheance FROM FinancEcheancier WHERE TypeDoc = 'AF' AND NumeroDoc = 'A1'").toDate();
@@ -251,7 +251,7 @@ TEST_F(SupplierFooterTest, ACreditNoteKeepsTheDueDateItsSaveGaveIt)
     EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE NumeroDoc = 'F2'"), 1);
 }
 
-TEST_F(SupplierFooterTest, NewPaymentTermsGiveTheirSchedule)
+TEST_F(InvoiceFooterSupplierFooterTest, NewPaymentTermsGiveTheirSchedule)
 {
     add("FinancModeRegLig", {{"Code", "3X"}, {"Lig", 1}, {"Pour", 30.0}, {"Typep", "N"}, {"Nj", 30}, {"ModeP", "V"}});
     add("FinancModeRegLig", {{"Code", "3X"}, {"Lig", 2}, {"Pour", 30.0}, {"Typep", "N"}, {"Nj", 60}, {"ModeP", "V"}});

@@ -6,7 +6,9 @@
 using purchasing::ColonneFacture;
 using purchasing::EnregistrementFacture;
 
-TEST_F(InvoiceTest, OrderStateCountsOnlyLinesThatCanBeInvoiced)
+using InvoiceEngineTest = InvoiceTest;
+
+TEST_F(InvoiceEngineTest, OrderStateCountsOnlyLinesThatCanBeInvoiced)
 {
     struct Line {
         const char* type;
@@ -36,7 +38,7 @@ TEST_F(InvoiceTest, OrderStateCountsOnlyLinesThatCanBeInvoiced)
     }
 }
 
-TEST_F(InvoiceTest, LineAmountsFollowOneFormulaAtEntryAndReload)
+TEST_F(InvoiceEngineTest, LineAmountsFollowOneFormulaAtEntryAndReload)
 {
     newInvoice(QStringLiteral("FF1"), 3);
     // 120 typed with tax on a line of quantity 0 under 20 %.
@@ -78,7 +80,7 @@ TEST_F(InvoiceTest, LineAmountsFollowOneFormulaAtEntryAndReload)
     EXPECT_DOUBLE_EQ(facture->ValeurImpression(3).toDouble(), 0);
 }
 
-TEST_F(InvoiceTest, OnlySuppliesMakeALineAndTheyComeWithTheirAccountAndPrice)
+TEST_F(InvoiceEngineTest, OnlySuppliesMakeALineAndTheyComeWithTheirAccountAndPrice)
 {
     tariff("CIMENT", 1, "DUPONT", 9, 10);
     facture->ChargeFacture(QStringLiteral("FF1"));
@@ -96,7 +98,7 @@ TEST_F(InvoiceTest, OnlySuppliesMakeALineAndTheyComeWithTheirAccountAndPrice)
     EXPECT_DOUBLE_EQ(l.MontantTTC, 9.72);
 }
 
-TEST_F(InvoiceTest, OrderLinksAddTheQuantityOnceAndGiveItBackWhenTheLineGoes)
+TEST_F(InvoiceEngineTest, OrderLinksAddTheQuantityOnceAndGiveItBackWhenTheLineGoes)
 {
     order(QStringLiteral("O1"));
     orderLine(QStringLiteral("O1"), 3, QStringLiteral("F"), 4, 4, 0);
@@ -123,7 +125,7 @@ TEST_F(InvoiceTest, OrderLinksAddTheQuantityOnceAndGiveItBackWhenTheLineGoes)
     EXPECT_EQ(count("SELECT COUNT(*) FROM FactureFourLigne"), 0);
 }
 
-TEST_F(InvoiceTest, SavingKeepsBalanceAndDueDatesInStepWithTheStoredInvoice)
+TEST_F(InvoiceEngineTest, SavingKeepsBalanceAndDueDatesInStepWithTheStoredInvoice)
 {
     newInvoice(QStringLiteral("FF1"));
     ASSERT_EQ(facture->Enregistre(), EnregistrementFacture::Enregistre);
@@ -150,7 +152,7 @@ TEST_F(InvoiceTest, SavingKeepsBalanceAndDueDatesInStepWithTheStoredInvoice)
     EXPECT_EQ(count("SELECT COUNT(*) FROM FinancEcheancier WHERE TypeDoc = 'AF' AND NumeroDoc = 'AF1'"), 1);
 }
 
-TEST_F(InvoiceTest, TermsThatGiveNoDateRefuseTheSaveUntilMended)
+TEST_F(InvoiceEngineTest, TermsThatGiveNoDateRefuseTheSaveUntilMended)
 {
     add("FinancModeRegLig", {{"Code", "CASS"}, {"Lig", 1}, {"Pour", 50.0}, {"Typep", "N"}, {"Nj", 30}, {"ModeP", "C"}});
     add("FinancModeRegLig", {{"Code", "CASS"}, {"Lig", 2}, {"Pour", 50.0}, {"Typep", "X"}, {"Nj", 60}, {"ModeP", "C"}});
@@ -175,7 +177,7 @@ TEST_F(InvoiceTest, TermsThatGiveNoDateRefuseTheSaveUntilMended)
     EXPECT_NEAR(solde(), 1120, 1e-9);
 }
 
-TEST_F(InvoiceTest, AFailedSaveLeavesBalanceLinesAndDueDatesAsTheyWere)
+TEST_F(InvoiceEngineTest, AFailedSaveLeavesBalanceLinesAndDueDatesAsTheyWere)
 {
     order(QStringLiteral("O1"));
     orderLine(QStringLiteral("O1"), 3, QStringLiteral("F"), 10, 0, 0);
@@ -217,7 +219,7 @@ TEST_F(InvoiceTest, AFailedSaveLeavesBalanceLinesAndDueDatesAsTheyWere)
     EXPECT_NEAR(solde(), 1330, 1e-9);
 }
 
-TEST_F(InvoiceTest, SupplierPricesFollowTheInvoiceWithoutEverDividingByZero)
+TEST_F(InvoiceEngineTest, SupplierPricesFollowTheInvoiceWithoutEverDividingByZero)
 {
     tariff("CIMENT", 1, "DUPONT", 10, 0);
     base->Execute("UPDATE ElementArt SET NumPA = 1 WHERE Code = 'CIMENT'");
@@ -256,7 +258,7 @@ TEST_F(InvoiceTest, SupplierPricesFollowTheInvoiceWithoutEverDividingByZero)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ElementPrixAchat"), 3);
 }
 
-TEST_F(InvoiceTest, ATransferredInvoiceIsReadOnlyAndACodeTakenIsRefused)
+TEST_F(InvoiceEngineTest, ATransferredInvoiceIsReadOnlyAndACodeTakenIsRefused)
 {
     newInvoice(QStringLiteral("FF1"));
     ASSERT_EQ(facture->Enregistre(), EnregistrementFacture::Enregistre);

@@ -126,9 +126,9 @@ int outOfSequence(dao::Database& db, const QString& table, int& rows)
     return gaps;
 }
 
-class SupplierNumbersTest : public InvoiceTest {
+class SupplierNumbersWorkstationsTest : public InvoiceTest {
 protected:
-    SupplierNumbersTest() : InvoiceTest({"CmdFouSuiv", "Suivi"}) {}
+    SupplierNumbersWorkstationsTest() : InvoiceTest({"CmdFouSuiv", "Suivi"}) {}
 
     StationRun runWorkstations(int workers, int rounds, qint64 seconds)
     {
@@ -140,7 +140,7 @@ protected:
                        QStringLiteral("%1 %2 %3 %4").arg(rounds).arg(seconds).arg(w).arg(dir.path()));
             p->setProcessEnvironment(env);
             p->setProgram(QCoreApplication::applicationFilePath());
-            p->setArguments({QStringLiteral("--gtest_filter=SupplierNumbersJob.Run")});
+            p->setArguments({QStringLiteral("--gtest_filter=SupplierNumbersWorkstationsJobTest.Run")});
             p->start();
             processes.push_back(std::move(p));
         }
@@ -164,7 +164,7 @@ protected:
 
 } // namespace
 
-TEST(SupplierNumbersJob, Run)
+TEST(SupplierNumbersWorkstationsJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kJob);
     if (text.isEmpty())
@@ -187,7 +187,7 @@ TEST(SupplierNumbersJob, Run)
 // workstation wrote it, numbered from 1 without a gap or a duplicate, and
 // none was refused. SUPPLIER_WORKSTATIONS and SUPPLIER_SECONDS make it a
 // longer run.
-TEST_F(SupplierNumbersTest, WorkstationsCreatingInvoicesAndOrdersAreNeverRefusedTheProposedNumber)
+TEST_F(SupplierNumbersWorkstationsTest, WorkstationsCreatingInvoicesAndOrdersAreNeverRefusedTheProposedNumber)
 {
     const int workers = qEnvironmentVariableIntValue("SUPPLIER_WORKSTATIONS") > 0
                             ? qEnvironmentVariableIntValue("SUPPLIER_WORKSTATIONS")
@@ -218,7 +218,7 @@ TEST_F(SupplierNumbersTest, WorkstationsCreatingInvoicesAndOrdersAreNeverRefused
 
 // A code the user typed is still refused when it exists; only the proposed
 // one moves on to the next free code.
-TEST_F(SupplierNumbersTest, AProposedCodeTakenMeanwhileMovesOnATypedOneIsRefused)
+TEST_F(SupplierNumbersWorkstationsTest, AProposedCodeTakenMeanwhileMovesOnATypedOneIsRefused)
 {
     purchasing::FactureFournisseur autre(*base);
     facture->ChargeFacture(QString());

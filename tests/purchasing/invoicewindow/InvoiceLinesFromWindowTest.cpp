@@ -24,7 +24,7 @@ lists::frmZUVListe* shownList(const QString& type)
     return nullptr;
 }
 
-class InvoiceLinesTest : public InvoiceWindowTest {
+class InvoiceLinesFromWindowTest : public InvoiceWindowTest {
 protected:
     // The lists opened from the invoice go with it.
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
 // the first invoice takes one line of two (the order becomes "P"), the
 // second the other one (the order becomes "T"), and a line already
 // invoiced is no longer offered.
-TEST_F(InvoiceLinesTest, OrderLinesTakenFromTheWindowMoveTheOrderToPartlyThenTotallyInvoiced)
+TEST_F(InvoiceLinesFromWindowTest, OrderLinesTakenFromTheWindowMoveTheOrderToPartlyThenTotallyInvoiced)
 {
     order(QStringLiteral("C1"));
     orderLine(QStringLiteral("C1"), 1, QStringLiteral("F"), 10, 12, 0);
@@ -107,7 +107,7 @@ TEST_F(InvoiceLinesTest, OrderLinesTakenFromTheWindowMoveTheOrderToPartlyThenTot
 
 // An order line as the order windows write it, its delivered and invoiced
 // quantities never set, is still to invoice.
-TEST_F(InvoiceLinesTest, AnOrderLineNeverDeliveredNorInvoicedIsOffered)
+TEST_F(InvoiceLinesFromWindowTest, AnOrderLineNeverDeliveredNorInvoicedIsOffered)
 {
     order(QStringLiteral("C1"));
     orderLine(QStringLiteral("C1"), 1, QStringLiteral("F"), 10, 0, 0);
@@ -128,7 +128,7 @@ TEST_F(InvoiceLinesTest, AnOrderLineNeverDeliveredNorInvoicedIsOffered)
 
 // The list is the invoice's supplier's each time, not the one of the
 // supplier it was first opened for: its query is stored with its layout.
-TEST_F(InvoiceLinesTest, EachInvoiceListsTheOrderLinesOfItsOwnSupplier)
+TEST_F(InvoiceLinesFromWindowTest, EachInvoiceListsTheOrderLinesOfItsOwnSupplier)
 {
     add("Fournisseur", {{"Code", "MARTIN"}, {"Nom", "Martin"}});
     order(QStringLiteral("C1"));
@@ -154,7 +154,7 @@ TEST_F(InvoiceLinesTest, EachInvoiceListsTheOrderLinesOfItsOwnSupplier)
     }
 }
 
-TEST_F(InvoiceLinesTest, OrderLinesNeedASupplier)
+TEST_F(InvoiceLinesFromWindowTest, OrderLinesNeedASupplier)
 {
     order(QStringLiteral("C1"));
     orderLine(QStringLiteral("C1"), 1, QStringLiteral("F"), 10, 0, 0);
@@ -167,7 +167,7 @@ TEST_F(InvoiceLinesTest, OrderLinesNeedASupplier)
 }
 
 // The article list of the grid filters on a family with its button 13.
-TEST_F(InvoiceLinesTest, TheArticleListFiltersOnAnArticleFamily)
+TEST_F(InvoiceLinesFromWindowTest, TheArticleListFiltersOnAnArticleFamily)
 {
     class Chooser : public RechercheFamille {
     public:
@@ -207,7 +207,7 @@ TEST_F(InvoiceLinesTest, TheArticleListFiltersOnAnArticleFamily)
 
 // The VAT cell is a drop-down of the company's codes; the chosen code is
 // the line's.
-TEST_F(InvoiceLinesTest, TheVatColumnOffersTheCompanyCodes)
+TEST_F(InvoiceLinesFromWindowTest, TheVatColumnOffersTheCompanyCodes)
 {
     frmFactureFour* f = newInvoice();
     ASSERT_TRUE(f);

@@ -46,7 +46,7 @@ void report(QString what)
     std::cout << "@@" << what.replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << std::endl;
 }
 
-class InvoiceSoakTest : public InvoiceWindowTest {
+class InvoiceWorkstationsSoakTest : public InvoiceWindowTest {
 protected:
     // This workstation on the company and task file of the test that
     // started it, in place of the fixture's own.
@@ -167,7 +167,7 @@ protected:
     std::unique_ptr<ScopedTaskContext> onStation;
 };
 
-TEST_F(InvoiceSoakTest, Job)
+TEST_F(InvoiceWorkstationsSoakTest, Job)
 {
     const QStringList job = qEnvironmentVariable(kSoakJob).split(QLatin1Char(' '));
     if (job.size() < 4)
@@ -190,7 +190,7 @@ TEST_F(InvoiceSoakTest, Job)
 // it was told, with its own order's line and quantity, and that order is
 // wholly invoiced; nothing else was said. SUPPLIER_INVOICE_SOAK_SECONDS
 // makes it a longer run (scripts/workstations_soak.sh).
-TEST_F(InvoiceSoakTest, FourWorkstationsInvoicingTheirOrdersLoseNoInvoice)
+TEST_F(InvoiceWorkstationsSoakTest, FourWorkstationsInvoicingTheirOrdersLoseNoInvoice)
 {
     constexpr int kWorkers = 4;
     for (int w = 1; w <= kWorkers; ++w)
@@ -209,7 +209,7 @@ TEST_F(InvoiceSoakTest, FourWorkstationsInvoicingTheirOrdersLoseNoInvoice)
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         p->setProcessEnvironment(env);
         p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--gtest_filter=InvoiceSoakTest.Job")});
+        p->setArguments({QStringLiteral("--gtest_filter=InvoiceWorkstationsSoakTest.Job")});
         p->start();
         processes.push_back(std::move(p));
     }

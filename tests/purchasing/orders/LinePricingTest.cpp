@@ -8,7 +8,9 @@ using purchasing::Reference;
 
 namespace {
 
-TEST_F(OrderTest, ANewArticleLineIsPricedFromTheTariffs)
+using LinePricingTest = OrderTest;
+
+TEST_F(LinePricingTest, ANewArticleLineIsPricedFromTheTariffs)
 {
     tariff("CIMENT", 1, "MARTIN", 9, 0);
     tariff("CIMENT", 2, "AUTRE", 11, 5);
@@ -44,7 +46,7 @@ TEST_F(OrderTest, ANewArticleLineIsPricedFromTheTariffs)
     EXPECT_EQ(commande->tampon().CodeTva, 2);
 }
 
-TEST_F(OrderTest, RefusedReferencesLeaveTheLineAsItWas)
+TEST_F(LinePricingTest, RefusedReferencesLeaveTheLineAsItWas)
 {
     newOrder();
     articleLine(0, "SABLE");
@@ -61,7 +63,7 @@ TEST_F(OrderTest, RefusedReferencesLeaveTheLineAsItWas)
 }
 
 // One formula for the amount: at entry, after a reload and in print.
-TEST_F(OrderTest, TheLineAmountIsTheSameAtEntryAfterReloadAndInPrint)
+TEST_F(LinePricingTest, TheLineAmountIsTheSameAtEntryAfterReloadAndInPrint)
 {
     struct Case {
         double prix, remise, qte, net, montant;
@@ -89,7 +91,7 @@ TEST_F(OrderTest, TheLineAmountIsTheSameAtEntryAfterReloadAndInPrint)
     }
 }
 
-TEST_F(OrderTest, LineKindsFollowWhatALineWithoutReferenceHolds)
+TEST_F(LinePricingTest, LineKindsFollowWhatALineWithoutReferenceHolds)
 {
     EcritTvaDefaut(1);
     newOrder();
@@ -116,7 +118,7 @@ TEST_F(OrderTest, LineKindsFollowWhatALineWithoutReferenceHolds)
     EXPECT_EQ(l.TypeLig, "");
 }
 
-TEST_F(OrderTest, VatIsRoundedLineByLine)
+TEST_F(LinePricingTest, VatIsRoundedLineByLine)
 {
     struct Case {
         const char* name;
@@ -144,7 +146,7 @@ TEST_F(OrderTest, VatIsRoundedLineByLine)
     }
 }
 
-TEST_F(OrderTest, AnOrderInTheOtherCurrencyIsPricedAtTheRate)
+TEST_F(LinePricingTest, AnOrderInTheOtherCurrencyIsPricedAtTheRate)
 {
     tariff("SABLE", 1, "DUPONT", 10, 0);
     base->Execute("UPDATE DefSte SET DossierEuro = True");

@@ -109,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST(NewOrderJob, Run)
+TEST(NewOrderWorkstationsJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kOrderJob);
     if (text.isEmpty())
@@ -129,7 +129,7 @@ TEST_F(NewOrderWorkstationsTest, TwoNewOrdersUnderOneProposedCodeKeepTheirOwnDes
         env.insert(QString::fromLatin1(kOrderJob), QStringLiteral("%1 %2").arg(w).arg(dir.path()));
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         stations[w].setProcessEnvironment(env);
-        stations[w].start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=NewOrderJob.Run")});
+        stations[w].start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=NewOrderWorkstationsJobTest.Run")});
     }
     for (QProcess& p : stations) {
         const QStringList ready = readReport(p);

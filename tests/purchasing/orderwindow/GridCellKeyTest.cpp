@@ -17,7 +17,7 @@ struct CellKeyCase {
 
 // The arrows leave the cell only from its edge, never over a selection;
 // Entrée and Tab leave it unmodified, back tab always.
-TEST(GridCellKey, KeysLeaveTheCellOnlyWhereTheEditorHasNothingLeftToDo)
+TEST(GridCellKeyTest, KeysLeaveTheCellOnlyWhereTheEditorHasNothingLeftToDo)
 {
     const CellKeyCase cases[] = {
         {"enter", Qt::Key_Return, Qt::NoModifier, 1, SortieCellule::Suivante},

@@ -129,13 +129,13 @@ DatabaseDecl fixture()
 
 } // namespace
 
-class Writer : public ::testing::Test {
+class RoundtripTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
 };
 
-TEST_F(Writer, TemplatesReadBackAsDeclared)
+TEST_F(RoundtripTest, TemplatesReadBackAsDeclared)
 {
     const QStringList written = writeTemplates(dir.path());
     ASSERT_EQ(written.size(), templateDatabases().size());
@@ -156,7 +156,7 @@ TEST_F(Writer, TemplatesReadBackAsDeclared)
     }
 }
 
-TEST_F(Writer, FixtureReadsBackAsDeclared)
+TEST_F(RoundtripTest, FixtureReadsBackAsDeclared)
 {
     const DatabaseDecl decl = fixture();
     writeDatabase(decl, path(decl.fileName));
@@ -164,7 +164,7 @@ TEST_F(Writer, FixtureReadsBackAsDeclared)
     expectMatches(*db, decl);
 }
 
-TEST_F(Writer, DefaultsApplyToNewRows)
+TEST_F(RoundtripTest, DefaultsApplyToNewRows)
 {
     const DatabaseDecl decl = fixture();
     writeDatabase(decl, path(decl.fileName));
@@ -180,7 +180,7 @@ TEST_F(Writer, DefaultsApplyToNewRows)
     EXPECT_EQ(rs->Fields(QStringLiteral("TotalHT")).Value().toDouble(), 0.0);
 }
 
-TEST_F(Writer, FaultyDeclarationWritesNothing)
+TEST_F(RoundtripTest, FaultyDeclarationWritesNothing)
 {
     DatabaseDecl decl = fixture();
     decl.tables[0].text("Code", 8); // twice
@@ -194,7 +194,7 @@ TEST_F(Writer, FaultyDeclarationWritesNothing)
     EXPECT_FALSE(QFile::exists(path(decl.fileName)));
 }
 
-TEST_F(Writer, ExistingFileIsNotOverwritten)
+TEST_F(RoundtripTest, ExistingFileIsNotOverwritten)
 {
     const DatabaseDecl decl = fixture();
     writeDatabase(decl, path(decl.fileName));
@@ -206,7 +206,7 @@ TEST_F(Writer, ExistingFileIsNotOverwritten)
     }
 }
 
-TEST_F(Writer, TemplatesReplaceOlderCopies)
+TEST_F(RoundtripTest, TemplatesReplaceOlderCopies)
 {
     QFile old(path(QStringLiteral("Date.mdb")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -218,7 +218,7 @@ TEST_F(Writer, TemplatesReplaceOlderCopies)
     EXPECT_TRUE(db->TableDefs().Contains(QStringLiteral("JoursAlarmes")));
 }
 
-TEST_F(Writer, TableAddedToAnOpenDatabaseOnlyOnce)
+TEST_F(RoundtripTest, TableAddedToAnOpenDatabaseOnlyOnce)
 {
     auto db = dao::CreateDatabase(path(QStringLiteral("Company.mdb")));
     const TableDecl* vues = findTemplateTable(QStringLiteral("Pradel.mdb"), QStringLiteral("SysVues"));

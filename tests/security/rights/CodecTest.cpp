@@ -12,7 +12,7 @@ using namespace security;
 namespace {
 
 // Character 255 does not come back: names and passwords are typed without it.
-TEST(RightsCodec, PrintableTextsComeBack)
+TEST(CodecTest, PrintableTextsComeBack)
 {
     const char* const texts[] = {
         " ", "a", "DUPONT", "mot de passe", "/49//56/", "~~~~~~~~~~", "Élève ça œuvre €", "àâäéèêëïîôöùûüç",
@@ -32,7 +32,7 @@ TEST(RightsCodec, PrintableTextsComeBack)
 
 // A field holds every byte value the encoding gives, those the Windows code
 // page leaves undefined included, and reads back the typed text.
-TEST(RightsCodec, FieldsKeepEveryByteValue)
+TEST(CodecTest, FieldsKeepEveryByteValue)
 {
     QTemporaryDir dir;
     auto db = dao::CreateDatabase(dir.filePath(QStringLiteral("codec.mdb")));

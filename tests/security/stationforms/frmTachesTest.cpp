@@ -17,7 +17,7 @@
 namespace {
 
 // Two workstations on one data directory; the window is the first one's.
-class TachesTest : public ::testing::Test {
+class frmTachesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -59,7 +59,7 @@ protected:
     std::unique_ptr<frmTaches> form;
 };
 
-TEST_F(TachesTest, ListsBothWorkstationsAndFollowsTheTimer)
+TEST_F(frmTachesTest, ListsBothWorkstationsAndFollowsTheTimer)
 {
     show();
     EXPECT_EQ(form->LstTaches->count(), 0) << "a fresh file has no used block";
@@ -83,7 +83,7 @@ TEST_F(TachesTest, ListsBothWorkstationsAndFollowsTheTimer)
     EXPECT_EQ(line(2), QStringLiteral("SOC01   DEVIS 13             B"));
 }
 
-TEST_F(TachesTest, BlankingASlotFreesTheDocumentAtOnce)
+TEST_F(frmTachesTest, BlankingASlotFreesTheDocumentAtOnce)
 {
     EXPECT_EQ(reserve(second, QStringLiteral("DEVIS 12")), QString());
     show();
@@ -97,7 +97,7 @@ TEST_F(TachesTest, BlankingASlotFreesTheDocumentAtOnce)
     EXPECT_EQ(line(0), QStringLiteral("SOC01   DEVIS 12             A"));
 }
 
-TEST_F(TachesTest, EscCloses)
+TEST_F(frmTachesTest, EscCloses)
 {
     show();
     QTest::keyClick(form->LstTaches, Qt::Key_Escape);
@@ -105,7 +105,7 @@ TEST_F(TachesTest, EscCloses)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(TachesTest, TextsFitAtEveryScale)
+TEST_F(frmTachesTest, TextsFitAtEveryScale)
 {
     reserve(first, QStringLiteral("FACTURE 3"));
     const QStringList problems

@@ -28,7 +28,7 @@ QString key(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-class UtilisateursTest : public StationFilesTest {
+class frmUtilisateursTest : public StationFilesTest {
 protected:
     void TearDown() override
     {
@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<frmUtilisateurs> form;
 };
 
-TEST_F(UtilisateursTest, FirstIdentifierIsCreatedValidatedAndUsedAtTheNextStart)
+TEST_F(frmUtilisateursTest, FirstIdentifierIsCreatedValidatedAndUsedAtTheNextStart)
 {
     MessageRecorder m;
     show();
@@ -113,7 +113,7 @@ TEST_F(UtilisateursTest, FirstIdentifierIsCreatedValidatedAndUsedAtTheNextStart)
     EXPECT_EQ(currentStationNumber(), "00");
 }
 
-TEST_F(UtilisateursTest, NewIdentifierRefusals)
+TEST_F(frmUtilisateursTest, NewIdentifierRefusals)
 {
     setNetwork({"SERVEUR"});
     MessageRecorder m;
@@ -132,7 +132,7 @@ TEST_F(UtilisateursTest, NewIdentifierRefusals)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(UtilisateursTest, AllSixtyOneNumbersTakenRefusesANewIdentifier)
+TEST_F(frmUtilisateursTest, AllSixtyOneNumbersTakenRefusesANewIdentifier)
 {
     QStringList all;
     for (int n = 0; n <= 60; ++n)
@@ -151,7 +151,7 @@ TEST_F(UtilisateursTest, AllSixtyOneNumbersTakenRefusesANewIdentifier)
     EXPECT_EQ(NumeroPoste(QStringLiteral("NOUVEAU")), QString());
 }
 
-TEST_F(UtilisateursTest, IdentifierAtWorkElsewhereCanBeNeitherValidatedNorDeleted)
+TEST_F(frmUtilisateursTest, IdentifierAtWorkElsewhereCanBeNeitherValidatedNorDeleted)
 {
     setNetwork({"ATELIER", "BUREAU"});
     taskfile::writeUserLog(QLatin1Char('A'), QStringLiteral("ATELIER"));
@@ -176,7 +176,7 @@ TEST_F(UtilisateursTest, IdentifierAtWorkElsewhereCanBeNeitherValidatedNorDelete
     EXPECT_EQ(m.texts.size(), 2);
 }
 
-TEST_F(UtilisateursTest, DeletingTheLastIdentifierOpensThePanel)
+TEST_F(frmUtilisateursTest, DeletingTheLastIdentifierOpensThePanel)
 {
     setNetwork({"BUREAU"});
     show();
@@ -186,7 +186,7 @@ TEST_F(UtilisateursTest, DeletingTheLastIdentifierOpensThePanel)
     EXPECT_TRUE(form->FraSaisie->isVisible());
 }
 
-TEST_F(UtilisateursTest, ValidationNeedsAListAndASelection)
+TEST_F(frmUtilisateursTest, ValidationNeedsAListAndASelection)
 {
     MessageRecorder m;
     show();
@@ -202,7 +202,7 @@ TEST_F(UtilisateursTest, ValidationNeedsAListAndASelection)
     EXPECT_EQ(network(0), QString());
 }
 
-TEST_F(UtilisateursTest, ValidatingNumbersTheChosenFirstThenTheOtherListedOnes)
+TEST_F(frmUtilisateursTest, ValidatingNumbersTheChosenFirstThenTheOtherListedOnes)
 {
     setNetwork({"SERVEUR"});
     show();
@@ -221,7 +221,7 @@ TEST_F(UtilisateursTest, ValidatingNumbersTheChosenFirstThenTheOtherListedOnes)
     EXPECT_EQ(LitUtilisateurPoste(QStringLiteral("B")), "POSTE3");
 }
 
-TEST_F(UtilisateursTest, EscInTheListAndTheSystemMenuGiveUp)
+TEST_F(frmUtilisateursTest, EscInTheListAndTheSystemMenuGiveUp)
 {
     setNetwork({"SERVEUR"});
     show();
@@ -237,7 +237,7 @@ TEST_F(UtilisateursTest, EscInTheListAndTheSystemMenuGiveUp)
     EXPECT_EQ(form->result(), QDialog::Rejected);
 }
 
-TEST_F(UtilisateursTest, RegistrationOpensTheWindowWhenTheIdentifierIsInUse)
+TEST_F(frmUtilisateursTest, RegistrationOpensTheWindowWhenTheIdentifierIsInUse)
 {
     setNetwork({"ATELIER", "BUREAU"});
     EcritIdentifiantPoste(QStringLiteral("ATELIER"));
@@ -265,7 +265,7 @@ TEST_F(UtilisateursTest, RegistrationOpensTheWindowWhenTheIdentifierIsInUse)
     EXPECT_EQ(currentStationNumber(), "01");
 }
 
-TEST_F(UtilisateursTest, TextsFitAtEveryScale)
+TEST_F(frmUtilisateursTest, TextsFitAtEveryScale)
 {
     setNetwork({"SERVEUR"});
     const QStringList problems = formtexts::renderAndCheck(

@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(NewStationRefusal, TwoCharactersAndNoDuplicateWhateverTheCase)
+TEST(StationsNewStationRefusalTest, TwoCharactersAndNoDuplicateWhateverTheCase)
 {
     const QString tooShort = QStringLiteral("!#Vous devez saisir des noms d'utilisateur@de deux caractères minimum.");
     const QString exists = QStringLiteral("i#Cet ordinateur existe déjà.");
@@ -29,7 +29,7 @@ TEST(NewStationRefusal, TwoCharactersAndNoDuplicateWhateverTheCase)
         EXPECT_EQ(security::newStationRefusal(listed, QString::fromUtf8(c.typed)), c.refusal) << c.typed;
 }
 
-TEST(KnownStations, SkipsEmptyKeysAndKeepsKeyOrder)
+TEST(StationsKnownStationsTest, SkipsEmptyKeysAndKeepsKeyOrder)
 {
     QTemporaryDir dir;
     setSharedSettingsPath(dir.filePath(QStringLiteral("Pradel.ini")));
@@ -43,7 +43,7 @@ TEST(KnownStations, SkipsEmptyKeysAndKeepsKeyOrder)
 
 // The slots are read block by block from the company's first one until a
 // block that starts with a null character.
-TEST(TaskSlots, ReadsUsedBlocksOnlyAndBlanksOneSlot)
+TEST(StationsTaskSlotsTest, ReadsUsedBlocksOnlyAndBlanksOneSlot)
 {
     QTemporaryDir dir;
     TaskFileContext context;

@@ -223,7 +223,7 @@ namespace {
 
 // Workstations A ("Atelier") and B ("Bureau") on one task file, with the
 // company open on both.
-class RightsOpeningTest : public RightsFormTest {
+class RightsFormOpeningTest : public RightsFormTest {
 protected:
     void SetUp() override
     {
@@ -255,7 +255,7 @@ protected:
     TaskFileContext b;
 };
 
-TEST_F(RightsOpeningTest, OpensBesideOpenCompaniesButNotBesideAWork)
+TEST_F(RightsFormOpeningTest, OpensBesideOpenCompaniesButNotBesideAWork)
 {
     ScopedTaskContext as(b);
     MessageRecorder m;

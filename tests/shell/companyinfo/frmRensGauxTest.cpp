@@ -33,7 +33,7 @@
 
 namespace {
 
-class InformationTest : public ShellTest {
+class frmRensGauxTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -105,7 +105,7 @@ protected:
     QPointer<frmRensGaux> form;
 };
 
-TEST_F(InformationTest, EmptyTablesGetTheirRowAndTheFieldsShowEmpty)
+TEST_F(frmRensGauxTest, EmptyTablesGetTheirRowAndTheFieldsShowEmpty)
 {
     for (const char* table : {"DefSte", "DefSteCompta", "DefStePaye"})
         companyDatabase()->Execute(QStringLiteral("DELETE FROM ") + table);
@@ -117,7 +117,7 @@ TEST_F(InformationTest, EmptyTablesGetTheirRowAndTheFieldsShowEmpty)
         EXPECT_EQ(form->Saisie[size_t(i)]->Text(), "") << i;
 }
 
-TEST_F(InformationTest, SavingRewritesTheNameEverywhere)
+TEST_F(frmRensGauxTest, SavingRewritesTheNameEverywhere)
 {
     QFile ste(folder(dossier) + "Ste.dat");
     ASSERT_TRUE(ste.open(QIODevice::WriteOnly));
@@ -136,7 +136,7 @@ TEST_F(InformationTest, SavingRewritesTheNameEverywhere)
     EXPECT_TRUE(company::lastLegend().endsWith("[Batiments Durand]")) << company::lastLegend().toStdString();
 }
 
-TEST_F(InformationTest, AOneLineIdentityFileGetsTwoEmptyLines)
+TEST_F(frmRensGauxTest, AOneLineIdentityFileGetsTwoEmptyLines)
 {
     QFile ste(folder(dossier) + "Ste.dat");
     ASSERT_TRUE(ste.open(QIODevice::WriteOnly));
@@ -148,7 +148,7 @@ TEST_F(InformationTest, AOneLineIdentityFileGetsTwoEmptyLines)
     EXPECT_EQ(steDat(), "Durand\r\n\r\n\r\n");
 }
 
-TEST_F(InformationTest, AnEmptyNameIsNotSaved)
+TEST_F(frmRensGauxTest, AnEmptyNameIsNotSaved)
 {
     open();
     type(1, "");
@@ -160,7 +160,7 @@ TEST_F(InformationTest, AnEmptyNameIsNotSaved)
     EXPECT_EQ(defSte("RS").toString(), "Entreprise Martin");
 }
 
-TEST_F(InformationTest, FolderNamesThatCannotBeUsedAreRefused)
+TEST_F(frmRensGauxTest, FolderNamesThatCannotBeUsedAreRefused)
 {
     const QString other = createCompany("Autre");
     FermeSociete();
@@ -196,7 +196,7 @@ TEST_F(InformationTest, FolderNamesThatCannotBeUsedAreRefused)
     EXPECT_TRUE(QDir(folder(dossier)).exists());
 }
 
-TEST_F(InformationTest, ARenamedFolderIsReopenedAndTheWindowStaysUsable)
+TEST_F(frmRensGauxTest, ARenamedFolderIsReopenedAndTheWindowStaysUsable)
 {
     open();
     Messages m(1);
@@ -214,7 +214,7 @@ TEST_F(InformationTest, ARenamedFolderIsReopenedAndTheWindowStaysUsable)
     EXPECT_TRUE(steDat().startsWith("Martin et fils\r\n"));
 }
 
-TEST_F(InformationTest, TheFolderIsNotRenamedWhileAnotherWorkstationHasItOpen)
+TEST_F(frmRensGauxTest, TheFolderIsNotRenamedWhileAnotherWorkstationHasItOpen)
 {
     TaskFileContext other;
     other.directory = taskContext().directory;
@@ -238,7 +238,7 @@ TEST_F(InformationTest, TheFolderIsNotRenamedWhileAnotherWorkstationHasItOpen)
     FermeFichierTaches();
 }
 
-TEST_F(InformationTest, TheDistributorFieldsFollowTheirSetting)
+TEST_F(frmRensGauxTest, TheDistributorFieldsFollowTheirSetting)
 {
     companyDatabase()->Execute("UPDATE DefSte SET CategorieCSO = 'B', NumCptCSO = '123456'");
     for (const bool on : {false, true}) {
@@ -261,7 +261,7 @@ TEST_F(InformationTest, TheDistributorFieldsFollowTheirSetting)
     }
 }
 
-TEST_F(InformationTest, ALogoIsCopiedKeptOrRemoved)
+TEST_F(frmRensGauxTest, ALogoIsCopiedKeptOrRemoved)
 {
     QTemporaryDir elsewhere;
     const QString chosen = bitmap(elsewhere.filePath("logo.bmp"), Qt::red);
@@ -306,7 +306,7 @@ TEST_F(InformationTest, ALogoIsCopiedKeptOrRemoved)
     EXPECT_EQ(defSte("Logo").toString(), "");
 }
 
-TEST_F(InformationTest, ANewCompanyAfterTheFrancPeriodIsAEuroCompany)
+TEST_F(frmRensGauxTest, ANewCompanyAfterTheFrancPeriodIsAEuroCompany)
 {
     companyDatabase()->Execute("UPDATE DefSte SET DossierEuro = False");
     QStringList menus;
@@ -323,7 +323,7 @@ TEST_F(InformationTest, ANewCompanyAfterTheFrancPeriodIsAEuroCompany)
     throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
 }
 
-TEST_F(InformationTest, AnErrorInAHandlerIsReportedUnderItsTagAndTheWindowUnloads)
+TEST_F(frmRensGauxTest, AnErrorInAHandlerIsReportedUnderItsTagAndTheWindowUnloads)
 {
     QStringList shown;
     modal::ScopedResponder<messages::MessageRequest> messages([&](const messages::MessageRequest& r) {
@@ -385,7 +385,7 @@ TEST_F(InformationTest, AnErrorInAHandlerIsReportedUnderItsTagAndTheWindowUnload
     EXPECT_NE(companyDatabase(), nullptr);
 }
 
-TEST_F(InformationTest, F12AndPageDownOpenTheNoteThatTheSaveWrites)
+TEST_F(frmRensGauxTest, F12AndPageDownOpenTheNoteThatTheSaveWrites)
 {
     companyDatabase()->Execute("UPDATE DefSte SET note = 'Ancienne note'");
     for (const Qt::Key key : {Qt::Key_F12, Qt::Key_PageDown}) {
@@ -405,7 +405,7 @@ TEST_F(InformationTest, F12AndPageDownOpenTheNoteThatTheSaveWrites)
     EXPECT_EQ(defSte("note").toString(), "Ancienne note + +");
 }
 
-TEST_F(InformationTest, TheLogoHintAndTheStatusTextFollowTheMouse)
+TEST_F(frmRensGauxTest, TheLogoHintAndTheStatusTextFollowTheMouse)
 {
     RecordingPanel panel;
     const auto move = [](QWidget* w) {
@@ -440,7 +440,7 @@ TEST_F(InformationTest, TheLogoHintAndTheStatusTextFollowTheMouse)
     EXPECT_EQ(panel.text, "");
 }
 
-TEST_F(InformationTest, EveryCaptionFitsAtEveryScale)
+TEST_F(frmRensGauxTest, EveryCaptionFitsAtEveryScale)
 {
     for (const bool distributeur : {false, true}) {
         EcritParametre("INTERNET", "CSO", distributeur ? "OUI" : "NON");

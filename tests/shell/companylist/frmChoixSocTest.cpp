@@ -17,7 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class CompanyListTest : public ShellTest {
+class frmChoixSocTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -54,7 +54,7 @@ protected:
     std::unique_ptr<frmChoixSoc> form;
 };
 
-TEST_F(CompanyListTest, EmptyDataDirectoryAsksToCreateOne)
+TEST_F(frmChoixSocTest, EmptyDataDirectoryAsksToCreateOne)
 {
     Messages m;
     show();
@@ -66,7 +66,7 @@ TEST_F(CompanyListTest, EmptyDataDirectoryAsksToCreateOne)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(CompanyListTest, F9CreatesAndOpensACompany)
+TEST_F(frmChoixSocTest, F9CreatesAndOpensACompany)
 {
     QStringList informed;
     companyServices().editGeneralDetails = [&](const QString& d) { informed << d; };
@@ -83,7 +83,7 @@ TEST_F(CompanyListTest, F9CreatesAndOpensACompany)
     EXPECT_EQ(menu.count(), 1);
 }
 
-TEST_F(CompanyListTest, CancelledCreationCreatesNothing)
+TEST_F(frmChoixSocTest, CancelledCreationCreatesNothing)
 {
     Messages m(2);
     show();
@@ -93,7 +93,7 @@ TEST_F(CompanyListTest, CancelledCreationCreatesNothing)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(CompanyListTest, OpensTheChosenCompanyAndReopensTheLastOne)
+TEST_F(frmChoixSocTest, OpensTheChosenCompanyAndReopensTheLastOne)
 {
     const QString a = createCompany("Alpha");
     const QString b = createCompany("Bravo");
@@ -114,7 +114,7 @@ TEST_F(CompanyListTest, OpensTheChosenCompanyAndReopensTheLastOne)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(CompanyListTest, WhileShownItOwnsTheTipsAndItsButtonsAskForThem)
+TEST_F(frmChoixSocTest, WhileShownItOwnsTheTipsAndItsButtonsAskForThem)
 {
     QList<QWidget*> asked;
     forms::TooltipHooks hooks;
@@ -129,7 +129,7 @@ TEST_F(CompanyListTest, WhileShownItOwnsTheTipsAndItsButtonsAskForThem)
     forms::setTooltipHooks({});
 }
 
-TEST_F(CompanyListTest, DoubleClickOpens)
+TEST_F(frmChoixSocTest, DoubleClickOpens)
 {
     const QString a = createCompany("Alpha");
     show();
@@ -140,7 +140,7 @@ TEST_F(CompanyListTest, DoubleClickOpens)
     EXPECT_EQ(currentFolderName(), a);
 }
 
-TEST_F(CompanyListTest, CompanyDeletedByAnotherWorkstation)
+TEST_F(frmChoixSocTest, CompanyDeletedByAnotherWorkstation)
 {
     const QString a = createCompany("Alpha");
     show();
@@ -153,7 +153,7 @@ TEST_F(CompanyListTest, CompanyDeletedByAnotherWorkstation)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(CompanyListTest, OlderCompanyIsOfferedTheReorganisation)
+TEST_F(frmChoixSocTest, OlderCompanyIsOfferedTheReorganisation)
 {
     const QString a = createCompany("Ancienne");
     setDataVersion(a, "7.0.0");
@@ -176,7 +176,7 @@ TEST_F(CompanyListTest, OlderCompanyIsOfferedTheReorganisation)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(CompanyListTest, RefusedLoginClosesTheCompany)
+TEST_F(frmChoixSocTest, RefusedLoginClosesTheCompany)
 {
     const QString a = createCompany("Alpha");
     companyServices().getPassWord = [] { return false; };
@@ -187,7 +187,7 @@ TEST_F(CompanyListTest, RefusedLoginClosesTheCompany)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(CompanyListTest, LeavingEndsTheProgramOnlyWithoutACompany)
+TEST_F(frmChoixSocTest, LeavingEndsTheProgramOnlyWithoutACompany)
 {
     show();
     {
@@ -211,7 +211,7 @@ TEST_F(CompanyListTest, LeavingEndsTheProgramOnlyWithoutACompany)
     EXPECT_EQ(currentFolderName(), a);
 }
 
-TEST_F(CompanyListTest, F10DeletesTheOpenCompanyAndSelectsTheNextLine)
+TEST_F(frmChoixSocTest, F10DeletesTheOpenCompanyAndSelectsTheNextLine)
 {
     const QString a = createCompany("Alpha");
     const QString b = createCompany("Bravo");
@@ -234,7 +234,7 @@ TEST_F(CompanyListTest, F10DeletesTheOpenCompanyAndSelectsTheNextLine)
     EXPECT_EQ(form->LstSoc->currentRow(), 0) << "the last line was removed";
 }
 
-TEST_F(CompanyListTest, CreateOpenCloseReopenDelete)
+TEST_F(frmChoixSocTest, CreateOpenCloseReopenDelete)
 {
     Messages m(1);
     show();
@@ -259,7 +259,7 @@ TEST_F(CompanyListTest, CreateOpenCloseReopenDelete)
     EXPECT_FALSE(QDir(folder(created)).exists());
 }
 
-TEST_F(CompanyListTest, OpensCentredOnTheScreen)
+TEST_F(frmChoixSocTest, OpensCentredOnTheScreen)
 {
     createCompany("Alpha");
     show();
@@ -272,7 +272,7 @@ TEST_F(CompanyListTest, OpensCentredOnTheScreen)
 
 // Captions and their keys side by side, whole at the default font and at
 // 125 % and 150 %; screenshots are saved beside the binary.
-TEST_F(CompanyListTest, EveryCaptionFitsAtEveryScale)
+TEST_F(frmChoixSocTest, EveryCaptionFitsAtEveryScale)
 {
     createCompany("Maçonnerie Durand et Fils");
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmChoixSoc"), [] {

@@ -103,7 +103,7 @@ TEST_F(MaintenanceCommandsTest, ACompanyWithoutTheArticleTableIsToldAndKeepsItsS
 }
 
 // The three commands on a company as the program creates it.
-TEST(MaintenanceCommandsOnTemplates, RunOnACompanyMadeFromTheTemplates)
+TEST(MaintenanceCommandsOnTemplatesTest, RunOnACompanyMadeFromTheTemplates)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));

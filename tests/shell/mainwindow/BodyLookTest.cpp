@@ -7,7 +7,9 @@
 namespace {
 
 // What a full-screen document body asks of the main window.
-TEST_F(MainWindowTest, AFullScreenBodyAddsItsCaptionAndHidesTheIconBarUntilItLeaves)
+using BodyLookTest = MainWindowTest;
+
+TEST_F(BodyLookTest, AFullScreenBodyAddsItsCaptionAndHidesTheIconBarUntilItLeaves)
 {
     frmMenu& w = start();
     const QString own = w.windowTitle();

@@ -13,7 +13,7 @@
 
 namespace {
 
-class FaxAtOpening : public MainWindowTest {
+class FaxAtOpeningTest : public MainWindowTest {
 protected:
     void TearDown() override
     {
@@ -25,7 +25,7 @@ protected:
 
 } // namespace
 
-TEST_F(FaxAtOpening, TheCompanyOpeningMakesTheFaxDatabaseAndWithoutServerOffersNoFax)
+TEST_F(FaxAtOpeningTest, TheCompanyOpeningMakesTheFaxDatabaseAndWithoutServerOffersNoFax)
 {
     frmMenu& w = start();
     closePopups();
@@ -42,7 +42,7 @@ TEST_F(FaxAtOpening, TheCompanyOpeningMakesTheFaxDatabaseAndWithoutServerOffersN
     EXPECT_FALSE(w.action(QStringLiteral("Util"), 4)->isVisible());
 }
 
-TEST_F(FaxAtOpening, ARunningMailingKeepsTheProgramOpenWhenTheUserAnswersNon)
+TEST_F(FaxAtOpeningTest, ARunningMailingKeepsTheProgramOpenWhenTheUserAnswersNon)
 {
     EcritParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter"), QStringLiteral("Non"));
     frmMenu& w = start();
@@ -62,7 +62,7 @@ TEST_F(FaxAtOpening, ARunningMailingKeepsTheProgramOpenWhenTheUserAnswersNon)
     EXPECT_FALSE(faxState().available);
 }
 
-TEST_F(FaxAtOpening, TheFaxManagerShowsAsSoonAsTheServerStartedAtTheOpeningAnswers)
+TEST_F(FaxAtOpeningTest, TheFaxManagerShowsAsSoonAsTheServerStartedAtTheOpeningAnswers)
 {
     const QString program = qEnvironmentVariable("FAX_SERVER_PROGRAM");
     ASSERT_FALSE(program.isEmpty());

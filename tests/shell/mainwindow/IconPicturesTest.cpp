@@ -34,7 +34,7 @@ int highestAlpha(const QImage& image)
 
 } // namespace
 
-TEST(IconBarPictures, WithTheThemeEachIconShowsItsPictureInFourDistinctStatesTheDisabledOneGreyed)
+TEST(IconPicturesBarPicturesTest, WithTheThemeEachIconShowsItsPictureInFourDistinctStatesTheDisabledOneGreyed)
 {
     ASSERT_FALSE(icons::themeFolder().isEmpty()) << "the icon theme is not installed";
     IconBar bar;
@@ -56,7 +56,7 @@ TEST(IconBarPictures, WithTheThemeEachIconShowsItsPictureInFourDistinctStatesThe
     }
 }
 
-TEST(IconBarPictures, WithoutTheThemeEachIconIsItsLetteredBadge)
+TEST(IconPicturesBarPicturesTest, WithoutTheThemeEachIconIsItsLetteredBadge)
 {
     QTemporaryDir empty;
     ThemeFolder none(empty.path());
@@ -66,7 +66,9 @@ TEST(IconBarPictures, WithoutTheThemeEachIconIsItsLetteredBadge)
             EXPECT_EQ(shown(bar.Icone[size_t(i)], s), IconBar::letteredImage(i, s).toImage()) << i << "/" << s;
 }
 
-TEST_F(MainWindowTest, WithoutTheThemeTheMainWindowStartsWithLetteredIcons)
+using IconPicturesMainWindowTest = MainWindowTest;
+
+TEST_F(IconPicturesMainWindowTest, WithoutTheThemeTheMainWindowStartsWithLetteredIcons)
 {
     QTemporaryDir empty;
     ThemeFolder none(empty.path());
@@ -78,7 +80,7 @@ TEST_F(MainWindowTest, WithoutTheThemeTheMainWindowStartsWithLetteredIcons)
     EXPECT_TRUE(w.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/frmMenu-lettered.png")));
 }
 
-TEST(IconBarPlaces, TheStandardIconsComeBackOnlyWhenTheFirstIsParked)
+TEST(IconPicturesBarPlacesTest, TheStandardIconsComeBackOnlyWhenTheFirstIsParked)
 {
     IconBar bar;
     bar.show();

@@ -16,7 +16,9 @@ constexpr int kBackup = 94;
 // The import entries hold the imports' work while their window is open:
 // another workstation's work waits for it, and the entry gives up when
 // another workstation holds the imports' work.
-TEST_F(MainWindowTest, AnImportEntryHoldsTheImportsWorkUntilItsWindowHasClosed)
+using ImportMenuTest = MainWindowTest;
+
+TEST_F(ImportMenuTest, AnImportEntryHoldsTheImportsWorkUntilItsWindowHasClosed)
 {
     frmMenu& w = start();
     closePopups();

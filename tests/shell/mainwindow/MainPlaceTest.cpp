@@ -15,7 +15,9 @@ QRect screenArea()
 
 // Started, moved, left and started again: the main window comes back where
 // it was left, start after start, and the place kept is the one restored.
-TEST_F(MainWindowTest, TheMainWindowComesBackWhereItWasLeftStartAfterStart)
+using MainPlaceTest = MainWindowTest;
+
+TEST_F(MainPlaceTest, TheMainWindowComesBackWhereItWasLeftStartAfterStart)
 {
     EcritParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter"), QStringLiteral("Non"));
     const QRect left(screenArea().topLeft() + QPoint(27, 33), QSize(500, 400));
@@ -43,7 +45,7 @@ TEST_F(MainWindowTest, TheMainWindowComesBackWhereItWasLeftStartAfterStart)
 
 // A place left above the screen (a title bar lost at each start by an
 // older version) comes back with the whole window on the screen.
-TEST_F(MainWindowTest, AMainWindowPlaceAboveTheScreenComesBackOnIt)
+TEST_F(MainPlaceTest, AMainWindowPlaceAboveTheScreenComesBackOnIt)
 {
     EcritParametre(poste, QStringLiteral("Position Fenetre"), QStringLiteral("2175;-300;9000;6000;0"));
     frmMenu& w = start();

@@ -76,7 +76,9 @@ const char* const kEntries[] = {
 
 } // namespace
 
-TEST_F(MainWindowTest, EveryMenuEntryStandsWithItsCaption)
+using MenuTest = MainWindowTest;
+
+TEST_F(MenuTest, EveryMenuEntryStandsWithItsCaption)
 {
     frmMenu& w = start();
     closePopups();
@@ -95,7 +97,7 @@ TEST_F(MainWindowTest, EveryMenuEntryStandsWithItsCaption)
 
 // In each menu a letter opens one entry only: the letter after the first
 // "&" of each caption shown, whatever the entries hidden.
-TEST_F(MainWindowTest, NoTwoEntriesOfAMenuShareTheirLetter)
+TEST_F(MenuTest, NoTwoEntriesOfAMenuShareTheirLetter)
 {
     frmMenu& w = start();
     closePopups();
@@ -128,7 +130,7 @@ BusinessWindow* openDeletionOfEstimates(frmMenu& w)
     return opened;
 }
 
-TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
+TEST_F(MenuTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
 {
     frmMenu& w = start();
     closePopups();
@@ -148,7 +150,7 @@ TEST_F(MainWindowTest, ClosingTheLastWindowReopensTheMenuOnTheEntryChosen)
 // The menu reopened after a window closes gives way to the first click on
 // another title of the menu bar, as a menu opened by hand does. The click
 // goes to the window, as the system delivers it, not to the bar itself.
-TEST_F(MainWindowTest, AClickOnTheMenuBarAfterAWindowClosedOpensTheMenuClicked)
+TEST_F(MenuTest, AClickOnTheMenuBarAfterAWindowClosedOpensTheMenuClicked)
 {
     frmMenu& w = start();
     closePopups();
@@ -187,7 +189,7 @@ TEST_F(MainWindowTest, AClickOnTheMenuBarAfterAWindowClosedOpensTheMenuClicked)
 // The default work reopened (Quotidien > Devis, after the background is
 // changed): a reference typed at once closes the menus and opens no entry
 // through its letter; a move key is the menu's. The start opens no menu.
-TEST_F(MainWindowTest, TheFirstLetterTypedIntoTheMenuOpenedByItselfOpensNothing)
+TEST_F(MenuTest, TheFirstLetterTypedIntoTheMenuOpenedByItselfOpensNothing)
 {
     frmMenu& w = start();
     QMenu* devis = w.menu(QStringLiteral("QuotDev"));
@@ -218,7 +220,7 @@ TEST_F(MainWindowTest, TheFirstLetterTypedIntoTheMenuOpenedByItselfOpensNothing)
     closePopups();
 }
 
-TEST_F(MainWindowTest, IconClickRunsItsEntryWithoutReturnSequence)
+TEST_F(MenuTest, IconClickRunsItsEntryWithoutReturnSequence)
 {
     frmMenu& w = start();
     closePopups();
@@ -257,7 +259,7 @@ TEST_F(MainWindowTest, IconClickRunsItsEntryWithoutReturnSequence)
     menus::unregisterEntryPoint(QStringLiteral("frmDFEntete.CodeAGerer"));
 }
 
-TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
+TEST_F(MenuTest, EntryOfASubsystemNotYetThereSaysSo)
 {
     frmMenu& w = start();
     closePopups();
@@ -275,7 +277,7 @@ TEST_F(MainWindowTest, EntryOfASubsystemNotYetThereSaysSo)
 // Each window a menu names is provided once the main window is up or is
 // listed as not yet available; the list names only what menus name and no
 // subsystem provides.
-TEST_F(MainWindowTest, EveryMenuTargetIsProvidedOrListedAsNotYetAvailable)
+TEST_F(MenuTest, EveryMenuTargetIsProvidedOrListedAsNotYetAvailable)
 {
     start();
     const QStringList& pending = menus::pendingEntryPoints();
@@ -294,7 +296,7 @@ TEST_F(MainWindowTest, EveryMenuTargetIsProvidedOrListedAsNotYetAvailable)
         EXPECT_TRUE(named.contains(name)) << qPrintable(name) << " is listed but no menu names it";
 }
 
-TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
+TEST_F(MenuTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
 {
     frmMenu& w = start();
     closePopups();
@@ -322,7 +324,7 @@ TEST_F(MainWindowTest, RestrictedMenusLeaveOnlyRestorationAndReorganisation)
     EXPECT_TRUE(w.PanIcones->Icone[5]->isEnabled());
 }
 
-TEST_F(MainWindowTest, TheDistributorNewsEntryWaitsForNews)
+TEST_F(MenuTest, TheDistributorNewsEntryWaitsForNews)
 {
     mainWindowHooks().distributorCode = [] { return QStringLiteral("CSO"); };
     mainWindowHooks().csoNewsAvailable = [] { return false; };
@@ -331,7 +333,7 @@ TEST_F(MainWindowTest, TheDistributorNewsEntryWaitsForNews)
     EXPECT_FALSE(w.action(QStringLiteral("General"), 5)->isVisible());
 }
 
-TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
+TEST_F(MenuTest, DistributorIconsMoveTheToolsAndComeBack)
 {
     mainWindowHooks().distributorCode = [] { return QStringLiteral("CSO"); };
     frmMenu& w = start();
@@ -352,7 +354,7 @@ TEST_F(MainWindowTest, DistributorIconsMoveTheToolsAndComeBack)
     EXPECT_FALSE(bar.Icone[menus::kIconCsoOrder]->isEnabled());
 }
 
-TEST_F(MainWindowTest, TheEstimateAndInvoiceEntriesOpenANewDocumentHeader)
+TEST_F(MenuTest, TheEstimateAndInvoiceEntriesOpenANewDocumentHeader)
 {
     const std::pair<const char*, const char*> cases[] = {{"QuotDev", "Devis [Créer]"}, {"QuotFac", "Facture [Créer]"}};
     frmMenu& w = start();
@@ -372,7 +374,7 @@ TEST_F(MainWindowTest, TheEstimateAndInvoiceEntriesOpenANewDocumentHeader)
     }
 }
 
-TEST_F(MainWindowTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)
+TEST_F(MenuTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)
 {
     const struct {
         const char* menu;
@@ -400,7 +402,7 @@ TEST_F(MainWindowTest, ListEntryIsOpenedByItsRecordWindowWhenThatOneIsThere)
     }
 }
 
-TEST_F(MainWindowTest, TheDebugWindowOpensOnlyForAProgramStartedWithTheDeveloperSwitch)
+TEST_F(MenuTest, TheDebugWindowOpensOnlyForAProgramStartedWithTheDeveloperSwitch)
 {
     frmMenu& w = start();
     closePopups();
@@ -437,7 +439,7 @@ void whenModalNamed(const char* className, std::function<void(QWidget&)> drive, 
 
 } // namespace
 
-TEST_F(MainWindowTest, LayoutSettingsOpenTheDesignerOverAHiddenIconBarUntilItCloses)
+TEST_F(MenuTest, LayoutSettingsOpenTheDesignerOverAHiddenIconBarUntilItCloses)
 {
     frmMenu& w = start();
     closePopups();
@@ -463,7 +465,7 @@ TEST_F(MainWindowTest, LayoutSettingsOpenTheDesignerOverAHiddenIconBarUntilItClo
     closePopups();
 }
 
-TEST_F(MainWindowTest, TheWorksRecalculationAsksBeforeItRuns)
+TEST_F(MenuTest, TheWorksRecalculationAsksBeforeItRuns)
 {
     frmMenu& w = start();
     closePopups();
@@ -475,7 +477,7 @@ TEST_F(MainWindowTest, TheWorksRecalculationAsksBeforeItRuns)
         << messages.texts[0].toStdString();
 }
 
-TEST_F(MainWindowTest, AideWithoutAHelpFileNamesTheDataDirectoryWhereItGoes)
+TEST_F(MenuTest, AideWithoutAHelpFileNamesTheDataDirectoryWhereItGoes)
 {
     frmMenu& w = start();
     closePopups();

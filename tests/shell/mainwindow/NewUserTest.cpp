@@ -48,7 +48,9 @@ QString notAvailable()
 
 } // namespace
 
-TEST_F(MainWindowTest, LeavingTheCompanyListAfterDeletingTheOpenCompanyEndsTheProgram)
+using NewUserTest = MainWindowTest;
+
+TEST_F(NewUserTest, LeavingTheCompanyListAfterDeletingTheOpenCompanyEndsTheProgram)
 {
     frmMenu& w = start();
     closePopups();
@@ -73,7 +75,7 @@ TEST_F(MainWindowTest, LeavingTheCompanyListAfterDeletingTheOpenCompanyEndsThePr
     EXPECT_TRUE(openLists().isEmpty());
 }
 
-TEST_F(MainWindowTest, CancellingTheCompanyListKeepsTheCompanyAndReopensTheMenu)
+TEST_F(NewUserTest, CancellingTheCompanyListKeepsTheCompanyAndReopensTheMenu)
 {
     frmMenu& w = start();
     closePopups();
@@ -91,7 +93,7 @@ TEST_F(MainWindowTest, CancellingTheCompanyListKeepsTheCompanyAndReopensTheMenu)
 
 // Every list of the menu, on a new company: it opens and Esc closes it, or
 // it says it is not available; the engine's own errors never show.
-TEST_F(MainWindowTest, EveryMenuListOpensAndClosesOrSaysItIsNotAvailable)
+TEST_F(NewUserTest, EveryMenuListOpensAndClosesOrSaysItIsNotAvailable)
 {
     frmMenu& w = start();
     closePopups();
@@ -120,7 +122,7 @@ TEST_F(MainWindowTest, EveryMenuListOpensAndClosesOrSaysItIsNotAvailable)
     EXPECT_GE(opened, 2) << "the customers and payment terms lists open on a new company";
 }
 
-TEST_F(MainWindowTest, AMenuListWithoutItsRecordWindowSaysSoOnItsButtonsAndClosesOnFermer)
+TEST_F(NewUserTest, AMenuListWithoutItsRecordWindowSaysSoOnItsButtonsAndClosesOnFermer)
 {
     frmMenu& w = start();
     closePopups();
@@ -150,7 +152,7 @@ TEST_F(MainWindowTest, AMenuListWithoutItsRecordWindowSaysSoOnItsButtonsAndClose
     EXPECT_TRUE(list.isNull() || list->isUnloaded());
 }
 
-TEST_F(MainWindowTest, TheMainWindowComesBackWhereItWasLeft)
+TEST_F(NewUserTest, TheMainWindowComesBackWhereItWasLeft)
 {
     EcritParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter"), QStringLiteral("Non"));
     frmMenu& w = start();
@@ -169,7 +171,7 @@ TEST_F(MainWindowTest, TheMainWindowComesBackWhereItWasLeft)
 // The start leaves every menu closed, once the window is on the screen too:
 // a menu opened by itself took the first click on another title only to
 // close.
-TEST_F(MainWindowTest, TheStartOpensNoMenu)
+TEST_F(NewUserTest, TheStartOpensNoMenu)
 {
     window = std::make_unique<frmMenu>();
     ASSERT_TRUE(window->firstActivationPending());
@@ -183,7 +185,7 @@ TEST_F(MainWindowTest, TheStartOpensNoMenu)
     EXPECT_FALSE(window->menu(QStringLiteral("Quot"))->isVisible());
 }
 
-TEST_F(MainWindowTest, TheCustomersListOpensTheCustomerRecordToCreateOne)
+TEST_F(NewUserTest, TheCustomersListOpensTheCustomerRecordToCreateOne)
 {
     frmMenu& w = start();
     closePopups();

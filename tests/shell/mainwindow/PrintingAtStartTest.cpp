@@ -28,7 +28,9 @@ QStringList printingLibrariesLoaded()
 // Run in a process of its own (below): the libraries a process loaded stay.
 // The printers are read once the main window shows its company, and the
 // start loads neither Qt's printing module nor cups.
-TEST_F(MainWindowTest, PrintersAreReadAfterTheWindowIsShownWithoutLoadingPrinting)
+using PrintingAtStartMainWindowTest = MainWindowTest;
+
+TEST_F(PrintingAtStartMainWindowTest, PrintersAreReadAfterTheWindowIsShownWithoutLoadingPrinting)
 {
     if (!qEnvironmentVariableIsSet(kChild))
         GTEST_SKIP() << "run by PrintingStaysOutOfTheStart";
@@ -52,7 +54,7 @@ TEST_F(MainWindowTest, PrintersAreReadAfterTheWindowIsShownWithoutLoadingPrintin
     platformprint::setPrinterSource(nullptr);
 }
 
-TEST(PrintingAtStart, PrintingStaysOutOfTheStart)
+TEST(PrintingAtStartTest, PrintingStaysOutOfTheStart)
 {
     if (qEnvironmentVariableIsSet(kChild))
         GTEST_SKIP();
@@ -61,7 +63,7 @@ TEST(PrintingAtStart, PrintingStaysOutOfTheStart)
     env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments({QStringLiteral("--gtest_filter=MainWindowTest.PrintersAreReadAfterTheWindowIsShownWithoutLoadingPrinting")});
+    p.setArguments({QStringLiteral("--gtest_filter=PrintingAtStartMainWindowTest.PrintersAreReadAfterTheWindowIsShownWithoutLoadingPrinting")});
     p.start();
     ASSERT_TRUE(p.waitForFinished(120000));
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());

@@ -18,7 +18,7 @@
 
 namespace {
 
-class RightsWindowTest : public MainWindowTest {
+class RightsTest : public MainWindowTest {
 protected:
     frmMenu& startDenying(const QString& denied)
     {
@@ -31,7 +31,7 @@ protected:
     bool enabled(frmMenu& w, const char* array, int index) { return w.action(QString::fromLatin1(array), index)->isEnabled(); }
 };
 
-TEST_F(RightsWindowTest, ADeniedEntryIsGreyedAndItsParentFollowsItsSiblings)
+TEST_F(RightsTest, ADeniedEntryIsGreyedAndItsParentFollowsItsSiblings)
 {
     frmMenu& w = startDenying(QStringLiteral("/49/"));
     EXPECT_FALSE(enabled(w, "QuotDev", 0));
@@ -59,7 +59,7 @@ TEST_F(RightsWindowTest, ADeniedEntryIsGreyedAndItsParentFollowsItsSiblings)
     EXPECT_EQ(w.PanIcones->Icone[size_t(icon)]->state(), IconPicture::Normal);
 }
 
-TEST_F(RightsWindowTest, ADeniedOptionIsRefusedWithItsText)
+TEST_F(RightsTest, ADeniedOptionIsRefusedWithItsText)
 {
     frmMenu& w = startDenying(QStringLiteral("/90/"));
     MessageRecorder m;
@@ -67,7 +67,7 @@ TEST_F(RightsWindowTest, ADeniedOptionIsRefusedWithItsText)
     EXPECT_EQ(m.texts, QStringList{QStringLiteral("L'accès à cette option ne\nvous est pas autorisé.")});
 }
 
-TEST_F(RightsWindowTest, AnExclusiveOptionOpenTwiceIsRefusedForNow)
+TEST_F(RightsTest, AnExclusiveOptionOpenTwiceIsRefusedForNow)
 {
     frmMenu& w = startDenying(QString());
     auto* parametrage = new BusinessWindow(QStringLiteral("frmParam"));
@@ -86,7 +86,7 @@ TEST_F(RightsWindowTest, AnExclusiveOptionOpenTwiceIsRefusedForNow)
     EXPECT_TRUE(enabled(w, "Util", 0));
 }
 
-TEST_F(RightsWindowTest, AModalWindowDisablesTheMenuAndTheIconBar)
+TEST_F(RightsTest, AModalWindowDisablesTheMenuAndTheIconBar)
 {
     frmMenu& w = startDenying(QStringLiteral("/49/"));
     const int icon = menus::rightEntry(49).icon;
@@ -113,7 +113,7 @@ namespace {
 
 // The VAT rates option runs alone: its window registers the exclusive work
 // with the whole-company key, and a second opening is refused for now.
-TEST_F(RightsWindowTest, TheVatRatesOptionRunsOnce)
+TEST_F(RightsTest, TheVatRatesOptionRunsOnce)
 {
     frmMenu& w = startDenying(QString());
     w.action(QStringLiteral("Init"), 7)->trigger();
@@ -149,7 +149,7 @@ frmDroits* openRightsEditor(frmMenu& w)
 
 // A user saved in the rights editor without the estimate entry finds it
 // greyed once logged in at the next opening of the company.
-TEST_F(RightsWindowTest, AUserSavedWithoutTheEstimateEntryLogsInWithItGreyed)
+TEST_F(RightsTest, AUserSavedWithoutTheEstimateEntryLogsInWithItGreyed)
 {
     frmMenu& w = startDenying(QString());
     EXPECT_TRUE(enabled(w, "QuotDev", 0));

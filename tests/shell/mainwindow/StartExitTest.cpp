@@ -14,7 +14,9 @@
 #include "platform/runtime/RuntimeError.h"
 #include "support/MessageRecorder.h"
 
-TEST_F(MainWindowTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
+using StartExitTest = MainWindowTest;
+
+TEST_F(StartExitTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
 {
     frmMenu& w = start();
     EXPECT_EQ(currentFolderName(), dossier);
@@ -37,7 +39,7 @@ TEST_F(MainWindowTest, StartOpensTheLastCompanyWithMenusIconsAndStatusPanel)
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
-TEST_F(MainWindowTest, WithoutAUsableLastCompanyTheListIsShownAndClosingItEnds)
+TEST_F(StartExitTest, WithoutAUsableLastCompanyTheListIsShownAndClosingItEnds)
 {
     setDerSoc(QStringLiteral("-SOC77"));
     // The company list is modal: it is left at once.
@@ -58,7 +60,7 @@ TEST_F(MainWindowTest, WithoutAUsableLastCompanyTheListIsShownAndClosingItEnds)
     EXPECT_EQ(derSoc(), QStringLiteral("-SOC77"));
 }
 
-TEST_F(MainWindowTest, ClosingTheWindowAsksTheConfirmationThenClosesTheCompanyAndWritesDerSoc)
+TEST_F(StartExitTest, ClosingTheWindowAsksTheConfirmationThenClosesTheCompanyAndWritesDerSoc)
 {
     frmMenu& w = start();
     closePopups();
@@ -84,7 +86,7 @@ TEST_F(MainWindowTest, ClosingTheWindowAsksTheConfirmationThenClosesTheCompanyAn
     EXPECT_EQ(derSoc(), QStringLiteral("-") + dossier);
 }
 
-TEST_F(MainWindowTest, QuitEntryWithoutConfirmationStopsOnlyForARunningFaxMailing)
+TEST_F(StartExitTest, QuitEntryWithoutConfirmationStopsOnlyForARunningFaxMailing)
 {
     EcritParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter"), QStringLiteral("Non"));
     frmMenu& w = start();
@@ -100,7 +102,7 @@ TEST_F(MainWindowTest, QuitEntryWithoutConfirmationStopsOnlyForARunningFaxMailin
     EXPECT_TRUE(m.texts.isEmpty());
 }
 
-TEST_F(MainWindowTest, ExitWaitsWhileABusinessWindowRefusesToClose)
+TEST_F(StartExitTest, ExitWaitsWhileABusinessWindowRefusesToClose)
 {
     EcritParametre(QStringLiteral("Confirmation"), QStringLiteral("Quitter"), QStringLiteral("0"));
     frmMenu& w = start();
@@ -116,7 +118,7 @@ TEST_F(MainWindowTest, ExitWaitsWhileABusinessWindowRefusesToClose)
     EXPECT_NE(companyDatabase(), nullptr);
 }
 
-TEST_F(MainWindowTest, ListStateIsRewrittenUnlessOneOrTwo)
+TEST_F(StartExitTest, ListStateIsRewrittenUnlessOneOrTwo)
 {
     struct Case {
         const char* value;
@@ -135,7 +137,7 @@ TEST_F(MainWindowTest, ListStateIsRewrittenUnlessOneOrTwo)
     }
 }
 
-TEST_F(MainWindowTest, AWindowThatCannotBeBuiltIsToldAndLeavesNothingBehind)
+TEST_F(StartExitTest, AWindowThatCannotBeBuiltIsToldAndLeavesNothingBehind)
 {
     mainWindowHooks().distributorCode = []() -> QString {
         throw runtime::RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
@@ -152,7 +154,7 @@ TEST_F(MainWindowTest, AWindowThatCannotBeBuiltIsToldAndLeavesNothingBehind)
     EXPECT_EQ(currentFolderName(), dossier);
 }
 
-TEST_F(MainWindowTest, TheDistributorsNewsAreRefreshedBeforeTheyAreShownAtStart)
+TEST_F(StartExitTest, TheDistributorsNewsAreRefreshedBeforeTheyAreShownAtStart)
 {
     QStringList calls;
     mainWindowHooks().distributorCode = [] { return QStringLiteral("CSO"); };

@@ -10,7 +10,9 @@ namespace {
 
 // The program's windows are top-level: Cascade and the two Mosaïque entries
 // must move them, not only the main window's own sub-windows.
-TEST_F(MainWindowTest, CascadeAndTilingMoveTheOpenWindowsWithinTheMainWindow)
+using WindowsMenuTest = MainWindowTest;
+
+TEST_F(WindowsMenuTest, CascadeAndTilingMoveTheOpenWindowsWithinTheMainWindow)
 {
     frmMenu& w = start();
     std::vector<std::unique_ptr<QWidget>> windows;
@@ -66,7 +68,7 @@ TEST_F(MainWindowTest, CascadeAndTilingMoveTheOpenWindowsWithinTheMainWindow)
 
 namespace {
 
-TEST_F(MainWindowTest, TextsFitAtEveryScale)
+TEST_F(WindowsMenuTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(
         QStringLiteral("frmMenu"), [] { return new frmMenu; }, {}, {100, 150});

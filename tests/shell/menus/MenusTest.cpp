@@ -14,7 +14,7 @@ bool allVisible(const QString&, int) { return true; }
 
 } // namespace
 
-TEST(ReturnSequences, CountOnlyVisibleEntriesAbove)
+TEST(MenusReturnSequencesTest, CountOnlyVisibleEntriesAbove)
 {
     struct Case {
         const char* array;
@@ -38,7 +38,7 @@ TEST(ReturnSequences, CountOnlyVisibleEntriesAbove)
     EXPECT_EQ(returnSequence(QStringLiteral("Fen"), 2, allVisible), QString());
 }
 
-TEST(ReturnSequences, ReadBack)
+TEST(MenusReturnSequencesTest, ReadBack)
 {
     struct Case {
         const char* text;
@@ -61,7 +61,7 @@ TEST(ReturnSequences, ReadBack)
     }
 }
 
-TEST(MenuTree, EverySubmenuHasItsArrayAndEveryArrayItsParentEntry)
+TEST(MenusTreeTest, EverySubmenuHasItsArrayAndEveryArrayItsParentEntry)
 {
     for (const MenuEntry& e : menuEntries()) {
         if (e.action == Action::Submenu) {
@@ -87,7 +87,7 @@ TEST(MenuTree, EverySubmenuHasItsArrayAndEveryArrayItsParentEntry)
     }
 }
 
-TEST(RightsCatalogue, EntriesExclusivesAndConflicts)
+TEST(MenusRightsCatalogueTest, EntriesExclusivesAndConflicts)
 {
     ASSERT_EQ(rightsCatalogue().size(), 110);
     struct Case {
@@ -123,7 +123,7 @@ TEST(RightsCatalogue, EntriesExclusivesAndConflicts)
     EXPECT_EQ(TravauxOuvrages(), QStringLiteral("37\t31\t38\t36\t35"));
 }
 
-TEST(IconTable, StandardPlacesAndClicks)
+TEST(MenusIconTableTest, StandardPlacesAndClicks)
 {
     const int tools[] = {7020, 7395, 7770, 8145, 8520, 8895, 9270};
     for (int i = 0; i < 7; ++i)
@@ -146,7 +146,7 @@ TEST(IconTable, StandardPlacesAndClicks)
     EXPECT_EQ(iconAt(11).tooltip, QStringLiteral("Suivi de la main d'oeuvre"));
 }
 
-TEST(EntryPoints, NewInstancesShareTheEntryPointName)
+TEST(MenusEntryPointsTest, NewInstancesShareTheEntryPointName)
 {
     int calls = 0;
     QVariantList seen;

@@ -22,7 +22,7 @@ public:
     int calls = 0;
 };
 
-class PreferenceEditorTest : public PreferencesTest {
+class FrmPreferenceTest : public PreferencesTest {
 protected:
     void TearDown() override
     {
@@ -78,7 +78,7 @@ protected:
     QPointer<FrmPreference> form;
 };
 
-TEST_F(PreferenceEditorTest, TheActiveItemsOfTheSectionShowWithTheirValuesFirstReadsWritingDefaults)
+TEST_F(FrmPreferenceTest, TheActiveItemsOfTheSectionShowWithTheirValuesFirstReadsWritingDefaults)
 {
     writeFile(folder(dossier) + "StePref.Dat", "[EDIT06]O\r\n");
     open("Editions");
@@ -95,7 +95,7 @@ TEST_F(PreferenceEditorTest, TheActiveItemsOfTheSectionShowWithTheirValuesFirstR
     EXPECT_EQ(form->information->text(), "Note de EDIT06");
 }
 
-TEST_F(PreferenceEditorTest, AHeadingLineIsBoldAndAPerWorkstationLineDarkBlue)
+TEST_F(FrmPreferenceTest, AHeadingLineIsBoldAndAPerWorkstationLineDarkBlue)
 {
     open("");
     ASSERT_EQ(ids().last(), "DOUBLON");
@@ -116,7 +116,7 @@ TEST_F(PreferenceEditorTest, AHeadingLineIsBoldAndAPerWorkstationLineDarkBlue)
     EXPECT_GT(blue, station.size() / 2) << "dark blue";
 }
 
-TEST_F(PreferenceEditorTest, AConditionFollowsTheValueBeingEditedAtOnce)
+TEST_F(FrmPreferenceTest, AConditionFollowsTheValueBeingEditedAtOnce)
 {
     open("Editions");
     goTo(3);
@@ -136,7 +136,7 @@ TEST_F(PreferenceEditorTest, AConditionFollowsTheValueBeingEditedAtOnce)
     EXPECT_EQ(store(), "[EDIT06]N\r\n[COPIES]1\r\n[IMPPOSTE;Poste A]LPT1\r\n[FIGE]7\r\n");
 }
 
-TEST_F(PreferenceEditorTest, ValidatingWritesEveryLineAndTellsTheCaller)
+TEST_F(FrmPreferenceTest, ValidatingWritesEveryLineAndTellsTheCaller)
 {
     Caller caller;
     open("Editions", &caller);
@@ -152,7 +152,7 @@ TEST_F(PreferenceEditorTest, ValidatingWritesEveryLineAndTellsTheCaller)
     EXPECT_EQ(store(), "[COPIES]1\r\n[FIGE]7\r\n[EDIT06]O\r\n[IMPPOSTE;Poste A]LPT2\r\n");
 }
 
-TEST_F(PreferenceEditorTest, QuittingStoresNothingAndACallerWithoutTheMemberIsIgnored)
+TEST_F(FrmPreferenceTest, QuittingStoresNothingAndACallerWithoutTheMemberIsIgnored)
 {
     QWidget plain;
     open("Règlements", &plain);
@@ -171,7 +171,7 @@ TEST_F(PreferenceEditorTest, QuittingStoresNothingAndACallerWithoutTheMemberIsIg
     EXPECT_TRUE(store().contains("[MODRME]O\r\n"));
 }
 
-TEST_F(PreferenceEditorTest, TheDefaultValueKeyAndAnItemThatRefusesChanges)
+TEST_F(FrmPreferenceTest, TheDefaultValueKeyAndAnItemThatRefusesChanges)
 {
     open("Editions");
     goTo(4);
@@ -187,7 +187,7 @@ TEST_F(PreferenceEditorTest, TheDefaultValueKeyAndAnItemThatRefusesChanges)
     EXPECT_EQ(cell(5, "4"), "7");
 }
 
-TEST_F(PreferenceEditorTest, WithoutTheRightOnlyPerWorkstationItemsMayBeEntered)
+TEST_F(FrmPreferenceTest, WithoutTheRightOnlyPerWorkstationItemsMayBeEntered)
 {
     companyServices().droitAccorde = [](int droit) { return droit != 104; };
     open("Editions");
@@ -197,7 +197,7 @@ TEST_F(PreferenceEditorTest, WithoutTheRightOnlyPerWorkstationItemsMayBeEntered)
     EXPECT_TRUE(form->grille().Saisie());
 }
 
-TEST_F(PreferenceEditorTest, TwoWorkstationsKeepTheirOwnValue)
+TEST_F(FrmPreferenceTest, TwoWorkstationsKeepTheirOwnValue)
 {
     open("Editions");
     goTo(4);
@@ -214,7 +214,7 @@ TEST_F(PreferenceEditorTest, TwoWorkstationsKeepTheirOwnValue)
     EXPECT_EQ(GetPref("IMPPOSTE"), "LPT2");
 }
 
-TEST_F(PreferenceEditorTest, TheRecordsOfTheCatalogueOneByOne)
+TEST_F(FrmPreferenceTest, TheRecordsOfTheCatalogueOneByOne)
 {
     FrmPreference reader;
     bool open = false;
@@ -230,7 +230,7 @@ TEST_F(PreferenceEditorTest, TheRecordsOfTheCatalogueOneByOne)
     EXPECT_EQ(seen[1], "EDIT06|Editions|2|Mémoriser l'imprimante");
 }
 
-TEST_F(PreferenceEditorTest, TextsFitAtEveryScale)
+TEST_F(FrmPreferenceTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("FrmPreference"), [] {
         auto* f = new FrmPreference;

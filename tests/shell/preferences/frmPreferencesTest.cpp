@@ -20,7 +20,7 @@
 
 namespace {
 
-class SettingsWindowTest : public PreferencesTest {
+class frmPreferencesTest : public PreferencesTest {
 protected:
     void SetUp() override
     {
@@ -83,7 +83,7 @@ protected:
     QPointer<frmPreferences> form;
 };
 
-TEST_F(SettingsWindowTest, TheFieldsShowTheCompanySettingsAndValidatingStoresAndReloadsThem)
+TEST_F(frmPreferencesTest, TheFieldsShowTheCompanySettingsAndValidatingStoresAndReloadsThem)
 {
     open();
     EXPECT_EQ(form->Saisie[0]->Text(), "S");
@@ -114,7 +114,7 @@ TEST_F(SettingsWindowTest, TheFieldsShowTheCompanySettingsAndValidatingStoresAnd
     EXPECT_TRUE(companyParameters().VisuFamArbo);
 }
 
-TEST_F(SettingsWindowTest, ChangingTheWorksPriceModeAsksForTheirRecalculation)
+TEST_F(frmPreferencesTest, ChangingTheWorksPriceModeAsksForTheirRecalculation)
 {
     const struct {
         int answer;
@@ -139,7 +139,7 @@ TEST_F(SettingsWindowTest, ChangingTheWorksPriceModeAsksForTheirRecalculation)
     }
 }
 
-TEST_F(SettingsWindowTest, AnUnchangedModeAsksNothing)
+TEST_F(frmPreferencesTest, AnUnchangedModeAsksNothing)
 {
     open();
     Messages m;
@@ -149,7 +149,7 @@ TEST_F(SettingsWindowTest, AnUnchangedModeAsksNothing)
     EXPECT_DOUBLE_EQ(price(), 999);
 }
 
-TEST_F(SettingsWindowTest, QuantityDecimalsStopAtFour)
+TEST_F(frmPreferencesTest, QuantityDecimalsStopAtFour)
 {
     open();
     Messages m;
@@ -163,7 +163,7 @@ TEST_F(SettingsWindowTest, QuantityDecimalsStopAtFour)
     EXPECT_EQ(defSte("DecQte").toInt(), 4);
 }
 
-TEST_F(SettingsWindowTest, EnterOnTheLastFieldValidates)
+TEST_F(frmPreferencesTest, EnterOnTheLastFieldValidates)
 {
     open();
     type(15, "C", Qt::Key_Return);
@@ -171,7 +171,7 @@ TEST_F(SettingsWindowTest, EnterOnTheLastFieldValidates)
     EXPECT_FALSE(defSte("EdtMono").toBool());
 }
 
-TEST_F(SettingsWindowTest, QuittingLeavesTheSettingsAlone)
+TEST_F(frmPreferencesTest, QuittingLeavesTheSettingsAlone)
 {
     open();
     type(1, "50");
@@ -180,7 +180,7 @@ TEST_F(SettingsWindowTest, QuittingLeavesTheSettingsAlone)
     EXPECT_DOUBLE_EQ(defSte("FgF").toDouble(), 10);
 }
 
-TEST_F(SettingsWindowTest, WithoutTheRightTheWindowDoesNotOpen)
+TEST_F(frmPreferencesTest, WithoutTheRightTheWindowDoesNotOpen)
 {
     QList<int> asked;
     companyServices().verifieDroitAcces = [&asked](int travail, const QString&) {
@@ -193,7 +193,7 @@ TEST_F(SettingsWindowTest, WithoutTheRightTheWindowDoesNotOpen)
     EXPECT_EQ(asked, QList<int>{106});
 }
 
-TEST_F(SettingsWindowTest, AFrancCompanyIsConvertedThenItsInformationShown)
+TEST_F(frmPreferencesTest, AFrancCompanyIsConvertedThenItsInformationShown)
 {
     execute("UPDATE DefSte SET DossierEuro = False");
     const struct {
@@ -216,7 +216,7 @@ TEST_F(SettingsWindowTest, AFrancCompanyIsConvertedThenItsInformationShown)
     }
 }
 
-TEST_F(SettingsWindowTest, TextsFitAtEveryScale)
+TEST_F(frmPreferencesTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmPreferences"), [] {
         auto* f = new frmPreferences;

@@ -11,7 +11,7 @@
 
 namespace {
 
-class SectionTreeTest : public PreferencesTest {
+class frmPrefvisuTest : public PreferencesTest {
 protected:
     void TearDown() override
     {
@@ -39,7 +39,7 @@ protected:
     QPointer<frmPrefvisu> form;
 };
 
-TEST_F(SectionTreeTest, TheCatalogueShowsAsATreeOfClosedSections)
+TEST_F(frmPrefvisuTest, TheCatalogueShowsAsATreeOfClosedSections)
 {
     open();
     QTreeWidget* tree = form->Outline;
@@ -58,7 +58,7 @@ TEST_F(SectionTreeTest, TheCatalogueShowsAsATreeOfClosedSections)
     EXPECT_EQ(form->Outline->topLevelItem(0)->childCount(), 2);
 }
 
-TEST_F(SectionTreeTest, EnterOnALeafOpensItsSectionAndOnALineWithSubLinesBeeps)
+TEST_F(frmPrefvisuTest, EnterOnALeafOpensItsSectionAndOnALineWithSubLinesBeeps)
 {
     open();
     win::resetBeepCount();
@@ -76,7 +76,7 @@ TEST_F(SectionTreeTest, EnterOnALeafOpensItsSectionAndOnALineWithSubLinesBeeps)
     EXPECT_EQ(win::beepCount(), 1);
 }
 
-TEST_F(SectionTreeTest, TextsFitAtEveryScale)
+TEST_F(frmPrefvisuTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmPrefvisu"), [] {
         auto* f = new frmPrefvisu;

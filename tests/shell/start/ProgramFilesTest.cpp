@@ -23,7 +23,7 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
-TEST(HeadingsFileInstall, TheDataDirectoryGetsTheDeliveredFileWhenItsOwnIsMissingOrOlder)
+TEST(ProgramFilesHeadingsFileInstallTest, TheDataDirectoryGetsTheDeliveredFileWhenItsOwnIsMissingOrOlder)
 {
     const QDateTime delivered = QDateTime::currentDateTime().addDays(-1);
     struct Case {
@@ -49,7 +49,7 @@ TEST(HeadingsFileInstall, TheDataDirectoryGetsTheDeliveredFileWhenItsOwnIsMissin
     }
 }
 
-TEST(HeadingsFileInstall, NothingDeliveredLeavesTheDataDirectoryAlone)
+TEST(ProgramFilesHeadingsFileInstallTest, NothingDeliveredLeavesTheDataDirectoryAlone)
 {
     QTemporaryDir templates, data;
     EXPECT_TRUE(shell::installHeadingsFile(templates.path() + "/", data.path() + "/"));
@@ -60,7 +60,7 @@ TEST(HeadingsFileInstall, NothingDeliveredLeavesTheDataDirectoryAlone)
 
 namespace {
 
-TEST(PostcodeFileInstall, OnlyADataDirectoryWithoutPostcodesGetsTheDeliveredOnes)
+TEST(ProgramFilesPostcodeFileInstallTest, OnlyADataDirectoryWithoutPostcodesGetsTheDeliveredOnes)
 {
     const QDateTime delivered = QDateTime::currentDateTime();
     for (const bool present : {false, true}) {

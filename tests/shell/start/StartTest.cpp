@@ -23,7 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
-TEST(Demonstration, EmptyFolderBecomesADataDirectoryWithOneCompany)
+TEST(StartDemonstrationTest, EmptyFolderBecomesADataDirectoryWithOneCompany)
 {
     QTemporaryDir root;
     const QString data = root.path() + "/demo-data/";
@@ -63,7 +63,7 @@ TEST(Demonstration, EmptyFolderBecomesADataDirectoryWithOneCompany)
 
 // With the example company beside the templates, the demonstration company
 // starts with its rows and keeps the example for a later import.
-TEST(Demonstration, DemonstrationCompanyIsFilledFromTheExample)
+TEST(StartDemonstrationTest, DemonstrationCompanyIsFilledFromTheExample)
 {
     QTemporaryDir root, withExample;
     const QString templates = withExample.path() + "/";
@@ -99,14 +99,14 @@ TEST(Demonstration, DemonstrationCompanyIsFilledFromTheExample)
     company::useDataDirectory(QString());
 }
 
-TEST(Demonstration, MissingTemplatesLeaveTheFolderEmpty)
+TEST(StartDemonstrationTest, MissingTemplatesLeaveTheFolderEmpty)
 {
     QTemporaryDir root, noTemplates;
     EXPECT_FALSE(shell::prepareDemoData(root.path(), noTemplates.path()));
     EXPECT_TRUE(QDir(root.path()).isEmpty());
 }
 
-class SplashTest : public ShellTest {
+class StartSplashTest : public ShellTest {
 protected:
     void TearDown() override
     {
@@ -116,7 +116,7 @@ protected:
     }
 };
 
-TEST_F(SplashTest, ClosesWhenAnotherWindowThanTheMainOneIsActive)
+TEST_F(StartSplashTest, ClosesWhenAnotherWindowThanTheMainOneIsActive)
 {
     errors::setCommandLine({"/CH:" + data()});
     QWidget main;
@@ -145,7 +145,7 @@ TEST_F(SplashTest, ClosesWhenAnotherWindowThanTheMainOneIsActive)
     forms::setMainWindow(nullptr);
 }
 
-TEST_F(SplashTest, NoDataDirectoryNoSplash)
+TEST_F(StartSplashTest, NoDataDirectoryNoSplash)
 {
     errors::setCommandLine({"/CH:" + data() + "absent/"});
     Messages m;

@@ -8,7 +8,7 @@
 
 // Qt's own dialogs speak French once the start has installed Qt's
 // translations (the setup script installs them with Qt).
-TEST(Translations, QtStandardButtonsAreInFrench)
+TEST(TranslationsTest, QtStandardButtonsAreInFrench)
 {
     ASSERT_TRUE(shell::installFrenchTranslations());
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Open);

@@ -47,7 +47,7 @@ Outcome pressInAboutBox(Qt::Key key)
     return outcome;
 }
 
-TEST(AboutBox, OpensModalOverTheMainWindowAndClosesOnEnterAndOnEsc)
+TEST(AboutBoxTest, OpensModalOverTheMainWindowAndClosesOnEnterAndOnEsc)
 {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(int(key));

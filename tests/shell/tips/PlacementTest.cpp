@@ -11,7 +11,7 @@ const QRect kScreen(0, 0, 1024, 768);
 const QSize kText(200, 14);
 const QRect kDesigned(500, 500, 40, 18);
 
-TEST(TipPlacement, TheTipAvoidsTheScreenEdges)
+TEST(PlacementTest, TheTipAvoidsTheScreenEdges)
 {
     struct Case {
         const char* where;
@@ -33,12 +33,12 @@ TEST(TipPlacement, TheTipAvoidsTheScreenEdges)
     }
 }
 
-TEST(TipPlacement, AFixedTipKeepsItsPlaceAndTakesOnlyTheWidth)
+TEST(PlacementTest, AFixedTipKeepsItsPlaceAndTakesOnlyTheWidth)
 {
     EXPECT_EQ(placeTip({50, 760}, kText, kScreen, kDesigned, true), QRect(500, 500, 200, 18));
 }
 
-TEST(TipPlacement, OnASecondScreenTheEdgesAreThatScreens)
+TEST(PlacementTest, OnASecondScreenTheEdgesAreThatScreens)
 {
     const QRect second(1024, 0, 800, 600);
     EXPECT_EQ(placeTip({1034, 590}, kText, second, kDesigned, false).topLeft(), QPoint(1035, 560));

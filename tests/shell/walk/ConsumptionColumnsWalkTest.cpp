@@ -8,7 +8,9 @@
 // Suivi > Suivi des consommations on a fresh start: every column of the grid
 // holds at least its short title, and the unit holds a unit of three
 // letters ("ens"); the unit was 10 px wide beside a wide "Prix unitaire".
-TEST_F(WalkTest, TheConsumptionGridsColumnsHoldTheirTitles)
+using ConsumptionColumnsWalkTest = WalkTest;
+
+TEST_F(ConsumptionColumnsWalkTest, TheConsumptionGridsColumnsHoldTheirTitles)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

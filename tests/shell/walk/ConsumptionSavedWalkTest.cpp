@@ -4,7 +4,9 @@
 // and saved with F2 empties the window for the next site. The cell editor
 // keeps nothing of the quantity saved, and what is typed next is the next
 // site's code, not a quantity in an editor left aside.
-TEST_F(JobSiteTest, AfterTheConsumptionIsSavedTheNextSitesCodeIsTyped)
+using ConsumptionSavedWalkTest = JobSiteTest;
+
+TEST_F(ConsumptionSavedWalkTest, AfterTheConsumptionIsSavedTheNextSitesCodeIsTyped)
 {
     frmMenu& w = start();
     FirstButtonAnswers answers;

@@ -12,7 +12,9 @@
 // mouse and a word typed in each, all through the X server under its window
 // manager. Each click takes the user to its field and the word lands there;
 // the code stays empty until the save asks for it.
-TEST_F(JobSiteTest, ANewArticleWithItsCodeEmptiedTakesAClickElsewhereUnderAWindowManager)
+using EmptiedArticleCodeTest = JobSiteTest;
+
+TEST_F(EmptiedArticleCodeTest, ANewArticleWithItsCodeEmptiedTakesAClickElsewhereUnderAWindowManager)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server and its window manager (make x11-walk)";

@@ -31,7 +31,7 @@
 //
 // By hand, over a mount, with the counts printed and the log kept:
 //   FILE_CALLS_FOLDER=/mnt/share/me FILE_CALLS_LOG=/tmp/calls.log
-//   build/tests/shell/walk/shell_walk_tests --gtest_filter='FileCalls.*'
+//   build/tests/shell/walk/shell_walk_tests --gtest_filter='FileCallsWalkTest.*'
 namespace {
 
 const char* const kChildVariable = "FILE_CALLS_CHILD";
@@ -192,7 +192,7 @@ private:
     std::map<QString, sqlite3*> open_;
 };
 
-class FileCallsChild : public DocumentEntryTest {
+class FileCallsWalkChildTest : public DocumentEntryTest {
 protected:
     // The action between its marks, then the same statements on the raw side.
     void action(const char* name, const std::function<void()>& doIt)
@@ -229,7 +229,7 @@ protected:
 };
 
 // The actions as a contractor does them, each counted alone.
-TEST_F(FileCallsChild, Actions)
+TEST_F(FileCallsWalkChildTest, Actions)
 {
     if (qEnvironmentVariable(kChildVariable).isEmpty())
         GTEST_SKIP() << "runs only under strace, started by FileCalls";
@@ -394,7 +394,7 @@ std::map<QString, Counts> countCalls(const QString& logPath, QString* problem)
 
 } // namespace
 
-TEST(FileCalls, EachUserActionStaysUnderItsCeiling)
+TEST(FileCallsWalkTest, EachUserActionStaysUnderItsCeiling)
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     ASSERT_FALSE(strace.isEmpty()) << "strace counts the calls: scripts/setup.sh installs it";
@@ -417,7 +417,7 @@ TEST(FileCalls, EachUserActionStaysUnderItsCeiling)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
                          QString::fromLatin1(kTraced), QStringLiteral("-o"), logPath,
-                         QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=FileCallsChild.Actions")});
+                         QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=FileCallsWalkChildTest.Actions")});
     ASSERT_TRUE(child.waitForStarted()) << "strace did not start";
     ASSERT_TRUE(child.waitForFinished(600000)) << "the actions under strace did not end";
     const QByteArray output = child.readAll();

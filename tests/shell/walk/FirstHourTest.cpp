@@ -66,7 +66,9 @@ void chooseAndLeaveAutomaticOrders(frmMenu& w, bool mouse)
 // A window chosen with the mouse leaves the menus closed when it closes: a
 // menu reopened then took the next click on another title only to close.
 // Chosen with the keyboard, the menu it came from opens again.
-TEST_F(WalkTest, TheMenuReopensAfterAWindowOnlyWhenTheWindowWasChosenWithTheKeyboard)
+using FirstHourTest = WalkTest;
+
+TEST_F(FirstHourTest, TheMenuReopensAfterAWindowOnlyWhenTheWindowWasChosenWithTheKeyboard)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
@@ -86,7 +88,7 @@ TEST_F(WalkTest, TheMenuReopensAfterAWindowOnlyWhenTheWindowWasChosenWithTheKeyb
 
 // "Aide" (F1) on the estimate header opens the delivered help text at the
 // estimate's topic.
-TEST_F(WalkTest, HelpOnTheEstimateHeaderOpensItsTopic)
+TEST_F(FirstHourTest, HelpOnTheEstimateHeaderOpensItsTopic)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
@@ -108,7 +110,7 @@ TEST_F(WalkTest, HelpOnTheEstimateHeaderOpensItsTopic)
 
 // A window opened from the menus opens centred on the main window, within
 // the screen, not in a corner of it.
-TEST_F(WalkTest, AWindowOpensCentredOnItsOpener)
+TEST_F(FirstHourTest, AWindowOpensCentredOnItsOpener)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

@@ -10,7 +10,9 @@
 // and took the first click on another title only to close), and one click
 // of the mouse on a title of the menu bar opens its menu, under a window
 // manager.
-TEST_F(WalkTest, TheFirstClickOnTheMenuBarAfterTheStartOpensItsMenuUnderAWindowManager)
+using FirstStepsTest = WalkTest;
+
+TEST_F(FirstStepsTest, TheFirstClickOnTheMenuBarAfterTheStartOpensItsMenuUnderAWindowManager)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server and its window manager (make x11-walk)";
@@ -36,7 +38,7 @@ TEST_F(WalkTest, TheFirstClickOnTheMenuBarAfterTheStartOpensItsMenuUnderAWindowM
 
 // Initialisation > Modes de règlement, Créer: the payment terms window is
 // kept in front of the list it came from, not of the main window.
-TEST_F(WalkTest, ANewPaymentTermsWindowBelongsToItsList)
+TEST_F(FirstStepsTest, ANewPaymentTermsWindowBelongsToItsList)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

@@ -3,7 +3,9 @@
 // Menu > Suivi des consommations, a new code: the record form proposes the
 // estimate's customer as the label; typed over when the user reaches it with
 // Tab, it is replaced, not appended to.
-TEST_F(JobSiteTest, TheFollowUpsLabelIsReplacedByWhatIsTypedOverIt)
+using FollowupLabelWalkTest = JobSiteTest;
+
+TEST_F(FollowupLabelWalkTest, TheFollowUpsLabelIsReplacedByWhatIsTypedOverIt)
 {
     frmMenu& w = start();
     FirstButtonAnswers answers;

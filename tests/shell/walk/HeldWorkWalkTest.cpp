@@ -8,7 +8,9 @@
 // main window, holds its work: Interface Grossistes, asked for meanwhile,
 // is refused. The refusal names the window that holds the work and brings
 // it back to the front, where the user can finish with it.
-TEST_F(WalkTest, AWorkHeldByAWindowOfThisWorkstationIsRefusedNamingThatWindow)
+using HeldWorkWalkTest = WalkTest;
+
+TEST_F(HeldWorkWalkTest, AWorkHeldByAWindowOfThisWorkstationIsRefusedNamingThatWindow)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

@@ -126,7 +126,9 @@ frmDFCorps* validateHeader(frmDFEntete* header)
 
 // Every menu path the help gives leads to an entry of the menu bar, with
 // the captions the help writes.
-TEST_F(WalkTest, EveryMenuPathTheHelpGivesIsInTheMenuBar)
+using HelpWalkTest = WalkTest;
+
+TEST_F(HelpWalkTest, EveryMenuPathTheHelpGivesIsInTheMenuBar)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
@@ -142,7 +144,7 @@ TEST_F(WalkTest, EveryMenuPathTheHelpGivesIsInTheMenuBar)
 
 // "Les avoirs": a direct invoice whose Type is set to Avoir in its header
 // is saved as a credit note; its lines need no negative quantity.
-TEST_F(WalkTest, ACreditNoteMadeAsTheHelpSaysIsACreditNote)
+TEST_F(HelpWalkTest, ACreditNoteMadeAsTheHelpSaysIsACreditNote)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
@@ -172,7 +174,7 @@ TEST_F(WalkTest, ACreditNoteMadeAsTheHelpSaysIsACreditNote)
 // "Les situations de travaux": the first progress invoice is a transfer of
 // the estimate, the next one a "Situation intermédiaire" on the previous
 // invoice, whose body shows the "% Avancement" column the help names.
-TEST_F(WalkTest, ProgressInvoicesMadeAsTheHelpSaysFormOneChain)
+TEST_F(HelpWalkTest, ProgressInvoicesMadeAsTheHelpSaysFormOneChain)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
@@ -210,7 +212,7 @@ TEST_F(WalkTest, ProgressInvoicesMadeAsTheHelpSaysFormOneChain)
 // "Les listes": the search column named at the bottom of a list is its
 // sort column, the label of articles and the name of customers; typing the
 // start of a label and Enter stands on that article.
-TEST_F(WalkTest, AListSearchesTheColumnTheHelpSays)
+TEST_F(HelpWalkTest, AListSearchesTheColumnTheHelpSays)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
@@ -244,7 +246,7 @@ TEST_F(WalkTest, AListSearchesTheColumnTheHelpSays)
 // After an invoice transferred from an estimate is finished (its footer's
 // print dialog left), the same header starts the next invoice: its Type is
 // open, so the next one can be a credit note without reopening the window.
-TEST_F(WalkTest, TheHeaderReusedAfterATransferLetsTheNextOneBeACreditNote)
+TEST_F(HelpWalkTest, TheHeaderReusedAfterATransferLetsTheNextOneBeACreditNote)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

@@ -63,7 +63,9 @@ void onNewCustomerDefinition(frmMenu& w, const std::function<void(frmImport*)>& 
 // The customer fields of a new import definition are named whole in the
 // "Désignation" column: "Téléphone" and "Télécopie" were both cut to
 // "Télé...".
-TEST_F(WalkTest, TheImportDefinitionShowsEveryDesignationWhole)
+using ImportDefinitionWalkTest = WalkTest;
+
+TEST_F(ImportDefinitionWalkTest, TheImportDefinitionShowsEveryDesignationWhole)
 {
     frmMenu& w = start();
     EscapeAnswers answers;
@@ -93,7 +95,7 @@ TEST_F(WalkTest, TheImportDefinitionShowsEveryDesignationWhole)
 // F4 on the file of a new import definition opens the file dialog, whose
 // list writes its dates in French, as the program does, whatever the
 // machine's language.
-TEST_F(WalkTest, TheFileDialogWritesItsDatesInFrench)
+TEST_F(ImportDefinitionWalkTest, TheFileDialogWritesItsDatesInFrench)
 {
     frmMenu& w = start();
     const QString file = data + QStringLiteral("clients.txt");

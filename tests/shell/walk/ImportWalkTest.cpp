@@ -30,7 +30,9 @@ bool importWorkHeld()
 // list opens (this workstation's own import work does not refuse it), a
 // definition is created and left, and the import's work stays held until
 // the list itself is closed.
-TEST_F(WalkTest, TheArticleImportOpensItsListAndHoldsItsWorkUntilTheListCloses)
+using ImportWalkTest = WalkTest;
+
+TEST_F(ImportWalkTest, TheArticleImportOpensItsListAndHoldsItsWorkUntilTheListCloses)
 {
     frmMenu& w = start();
     EscapeAnswers answers;

@@ -25,7 +25,9 @@ QWidget* openInvoiceFooter(frmMenu& w, const QString& invoice)
 // The footer of an invoice, frame included, lies within the screen's room:
 // its button bar was fitted to the screen's width without the window
 // manager's border and ran 2 px past the edge.
-TEST_F(WalkTest, TheInvoiceFooterLiesOnTheScreenUnderAWindowManager)
+using InvoiceFooterWalkTest = WalkTest;
+
+TEST_F(InvoiceFooterWalkTest, TheInvoiceFooterLiesOnTheScreenUnderAWindowManager)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

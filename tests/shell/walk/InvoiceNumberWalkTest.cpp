@@ -24,7 +24,9 @@ QVariant stored(const QString& sql)
 // the demonstration's invoices and credit note (FA26001 to FA26006).
 // Leaving it offers the choice of how the invoice starts; an estimate
 // transferred there becomes that very invoice, so the numbering keeps no gap.
-TEST_F(WalkTest, TheProposedInvoiceNumberIsTheInvoiceAnEstimateTransferredMakes)
+using InvoiceNumberWalkTest = WalkTest;
+
+TEST_F(InvoiceNumberWalkTest, TheProposedInvoiceNumberIsTheInvoiceAnEstimateTransferredMakes)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

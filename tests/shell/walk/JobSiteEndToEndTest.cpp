@@ -12,7 +12,9 @@
 // taken into the consumption with another typed, 10 hours of labour for
 // the week, then the profitability analysis printed, its planned and
 // reached cost read from the page.
-TEST_F(JobSiteTest, FromTheEstimateToItsPrintedProfitability)
+using JobSiteEndToEndTest = JobSiteTest;
+
+TEST_F(JobSiteEndToEndTest, FromTheEstimateToItsPrintedProfitability)
 {
     frmMenu& w = start();
     FirstButtonAnswers answers;

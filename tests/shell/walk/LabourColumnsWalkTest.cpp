@@ -64,7 +64,9 @@ QString labourInfoOf(const QString& site)
 // Suivi de la main d'oeuvre, by site then by employee: the columns from
 // "H. Intempéries" on lay past the grid's right edge, so the hours at 100 %
 // could be neither seen nor typed.
-TEST_F(JobSiteTest, TheLabourGridsLastColumnIsReachedWithTabInBothViews)
+using LabourColumnsWalkTest = JobSiteTest;
+
+TEST_F(LabourColumnsWalkTest, TheLabourGridsLastColumnIsReachedWithTabInBothViews)
 {
     frmMenu& w = start();
     FirstButtonAnswers answers;

@@ -6,7 +6,9 @@
 // Commandes automatiques on the demonstration estimate: in "Liste des
 // commandes à générer" every column title is drawn whole, the sorted one
 // beside its sort mark too ("Fournisse" was cut by it).
-TEST_F(JobSiteTest, TheOrdersToGenerateShowTheirTitlesWhole)
+using OrdersToGenerateTitlesWalkTest = JobSiteTest;
+
+TEST_F(OrdersToGenerateTitlesWalkTest, TheOrdersToGenerateShowTheirTitlesWhole)
 {
     frmMenu& w = start();
     FirstButtonAnswers answers;

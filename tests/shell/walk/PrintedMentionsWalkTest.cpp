@@ -20,7 +20,7 @@ namespace {
 
 // The demonstration company's pieces as its customers receive them: each
 // opened from the menu, printed on "PDF (fichier)" with Ctrl+F3 and read back.
-class PrintedMentionsWalk : public WalkTest {
+class PrintedMentionsWalkTest : public WalkTest {
 protected:
     void SetUp() override
     {
@@ -106,7 +106,7 @@ protected:
 // SIRET 41852367900024: SIREN 418523679 = 97 × 4314677 + 10, key
 // (12 + 3 × 10) mod 97 = 42. The note of "Renseignements généraux" closes
 // the estimate, the invoice and the credit note alike.
-TEST_F(PrintedMentionsWalk, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheCompanysNote)
+TEST_F(PrintedMentionsWalkTest, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheCompanysNote)
 {
     start();
     const struct {
@@ -134,7 +134,7 @@ TEST_F(PrintedMentionsWalk, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheC
 // The supplier order carries the same number beside the SIRET (SIREN
 // 418523679, key 42 as above): opened from "Commande fournisseur", validated
 // with F2 and printed from its footer with F3 on "PDF (fichier)".
-TEST_F(PrintedMentionsWalk, SupplierOrderCarriesTheVatNumberBesideTheSiret)
+TEST_F(PrintedMentionsWalkTest, SupplierOrderCarriesTheVatNumberBesideTheSiret)
 {
     start();
     auto base = companyDatabase();
@@ -201,7 +201,7 @@ TEST_F(PrintedMentionsWalk, SupplierOrderCarriesTheVatNumberBesideTheSiret)
 // its amount on its last line, and the customer reads which invoice it
 // credits. The credit note and the deposit invoice, one line each, end on
 // their one page, the company's note at their foot.
-TEST_F(PrintedMentionsWalk, ALongDesignationWrapsAndAShortInvoiceEndsOnItsOnePage)
+TEST_F(PrintedMentionsWalkTest, ALongDesignationWrapsAndAShortInvoiceEndsOnItsOnePage)
 {
     start();
     auto base = companyDatabase();
@@ -238,7 +238,7 @@ TEST_F(PrintedMentionsWalk, ALongDesignationWrapsAndAShortInvoiceEndsOnItsOnePag
 // (not 22 × a unit price of 40,73 = 896,06), and at 75 % 1 680,03. The first
 // invoice of the chain says it follows none, though it holds only works; a
 // retention leaves one net to pay.
-TEST_F(PrintedMentionsWalk, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAndOneNet)
+TEST_F(PrintedMentionsWalkTest, ProgressInvoicesPrintTheEstimatesQuantityAndPriceAndOneNet)
 {
     start();
     const QString second = printed("QuotFac", QStringLiteral("FA26003"));

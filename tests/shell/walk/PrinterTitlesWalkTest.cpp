@@ -32,7 +32,9 @@ QList<int> inkStarts(QWidget* w, const QRect& strip, int gap)
 // Utilitaires > Paramétrage Imprimantes: "Connexion" stands above the
 // printers' connections ("FILE:" for the PDF printer). The titles were one
 // label whose tabs fell at its font's stops, not at the list's.
-TEST_F(WalkTest, ThePrinterWindowsTitlesStandAboveTheirColumns)
+using PrinterTitlesWalkTest = WalkTest;
+
+TEST_F(PrinterTitlesWalkTest, ThePrinterWindowsTitlesStandAboveTheirColumns)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

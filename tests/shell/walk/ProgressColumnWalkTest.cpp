@@ -16,7 +16,9 @@
 // opens with its progress column on the standard layout: the user had to
 // add it from a column title's menu. The deposit invoice before it bills
 // no progress and keeps the standard columns.
-TEST_F(WalkTest, AProgressInvoiceShowsItsProgressColumn)
+using ProgressColumnWalkTest = WalkTest;
+
+TEST_F(ProgressColumnWalkTest, AProgressInvoiceShowsItsProgressColumn)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());
@@ -76,7 +78,7 @@ int wholeInkWidth(const QString& text, const QFont& font, int height)
 // figures whole: "Montant Euro" was squeezed to 47 px and 1 336,64 read
 // "336,64". Read from the painted grid: the ink of each figure's cell is as
 // wide as the ink of its text drawn alone.
-TEST_F(WalkTest, AProgressInvoiceShowsItsFiguresWhole)
+TEST_F(ProgressColumnWalkTest, AProgressInvoiceShowsItsFiguresWhole)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

@@ -30,7 +30,7 @@ public:
         env.insert(QString::fromLatin1(kHolderVariable), lockPath);
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RunningCopy.HoldsTheLock")});
+        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SecondStartWalkRunningCopyTest.HoldsTheLock")});
     }
     ~RunningCopy() { end(); }
     bool holds()
@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-TEST(RunningCopy, HoldsTheLock)
+TEST(SecondStartWalkRunningCopyTest, HoldsTheLock)
 {
     const QString path = qEnvironmentVariable(kHolderVariable);
     if (path.isEmpty())
@@ -71,7 +71,9 @@ TEST(RunningCopy, HoldsTheLock)
 // empty folder stays empty, and once the first copy has gone, the next start
 // makes the whole demonstration folder. The refused start had begun it, and
 // every later start found a folder without a company.
-TEST_F(WalkTest, ASecondStartLeavesTheEmptyFolderForTheNextOne)
+using SecondStartWalkTest = WalkTest;
+
+TEST_F(SecondStartWalkTest, ASecondStartLeavesTheEmptyFolderForTheNextOne)
 {
     RunningCopy other(root.filePath(QStringLiteral("run.lock")));
     ASSERT_TRUE(other.holds());
@@ -104,7 +106,7 @@ TEST_F(WalkTest, ASecondStartLeavesTheEmptyFolderForTheNextOne)
 // A start stopped between the first file of the demonstration folder and its
 // company (killed, or left at a question) leaves the folder marked: the next
 // start makes it again, whole.
-TEST_F(WalkTest, ADemonstrationFolderLeftUnfinishedIsMadeAgainWhole)
+TEST_F(SecondStartWalkTest, ADemonstrationFolderLeftUnfinishedIsMadeAgainWhole)
 {
     const auto write = [&](const QString& name, const QByteArray& bytes) {
         QFile f(data + name);

@@ -33,7 +33,9 @@ bool showsText(QWidget* w, const QString& text)
 // Quotidien > Factures fournisseurs: F7 on a line opens the record of its
 // article, the one the program's start installs, and Esc gives the invoice
 // back; a line without an article opens none.
-TEST_F(WalkTest, F7OnASupplierInvoiceLineOpensTheRecordOfItsArticle)
+using SupplierInvoiceKeysTest = WalkTest;
+
+TEST_F(SupplierInvoiceKeysTest, F7OnASupplierInvoiceLineOpensTheRecordOfItsArticle)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

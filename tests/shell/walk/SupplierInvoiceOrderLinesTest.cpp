@@ -12,7 +12,9 @@
 // Quotidien > Factures fournisseurs, a supplier, F8: the list of the order
 // lines to invoice names its columns in French, and the status line says
 // that Space marks a line to take.
-TEST_F(WalkTest, TheSupplierInvoicesOrderLinesListSaysHowToMarkALine)
+using SupplierInvoiceOrderLinesTest = WalkTest;
+
+TEST_F(SupplierInvoiceOrderLinesTest, TheSupplierInvoicesOrderLinesListSaysHowToMarkALine)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

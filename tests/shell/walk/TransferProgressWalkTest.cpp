@@ -62,7 +62,9 @@ QDate addInvoices()
 // Financier > Transfert en comptabilité over a month of 5,000 invoices: the
 // status line says how far the run is while it works, the windows repaint
 // meanwhile, and what the user types then starts no second run.
-TEST_F(JobSiteTest, ALongTransferMovesTheStatusLineAndStartsNoSecondRun)
+using TransferProgressWalkTest = JobSiteTest;
+
+TEST_F(TransferProgressWalkTest, ALongTransferMovesTheStatusLineAndStartsNoSecondRun)
 {
     frmMenu& w = start();
     const QDate month = transferprogress::addInvoices();

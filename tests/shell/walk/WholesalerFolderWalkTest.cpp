@@ -11,7 +11,9 @@
 // list with Enter: the folder proposed for its files is one of this
 // machine, the user's home, not the diskette drive "A:\" that reads the
 // root of the disk here. A wholesaler whose folder is its own keeps it.
-TEST_F(WalkTest, AWholesalersDefaultFolderIsTheUsersHomeNotADiskette)
+using WholesalerFolderWalkTest = WalkTest;
+
+TEST_F(WholesalerFolderWalkTest, AWholesalersDefaultFolderIsTheUsersHomeNotADiskette)
 {
     frmMenu& w = start();
     ASSERT_FALSE(currentFolderName().isEmpty());

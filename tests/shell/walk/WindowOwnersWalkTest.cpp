@@ -74,7 +74,9 @@ private:
 // F2 runs the transfer, each message owned by the transfer window and the
 // folder's one naming where the folder is set; the entries' list shows its
 // dates and accounts whole and Esc closes it, as its "Quitter Ech" says.
-TEST_F(JobSiteTest, TheAccountingTransferAnswersItsKeysAndOwnsItsMessagesUnderAWindowManager)
+using WindowOwnersWalkTest = JobSiteTest;
+
+TEST_F(WindowOwnersWalkTest, TheAccountingTransferAnswersItsKeysAndOwnsItsMessagesUnderAWindowManager)
 {
     frmMenu& w = start();
     w.action(QStringLiteral("Financ"), 4)->trigger();
@@ -160,7 +162,7 @@ TEST_F(JobSiteTest, TheAccountingTransferAnswersItsKeysAndOwnsItsMessagesUnderAW
 
 // A message asked while no window of ours is active (the user is in another
 // program) belongs to the main window, never to Qt's hidden one.
-TEST_F(JobSiteTest, AMessageAskedWithNoActiveWindowBelongsToTheMainWindowUnderAWindowManager)
+TEST_F(WindowOwnersWalkTest, AMessageAskedWithNoActiveWindowBelongsToTheMainWindowUnderAWindowManager)
 {
     frmMenu& w = start();
     QApplication::setActiveWindow(nullptr);
@@ -173,7 +175,7 @@ TEST_F(JobSiteTest, AMessageAskedWithNoActiveWindowBelongsToTheMainWindowUnderAW
 
 // Every list a menu shows can be printed: its print key offers a layout
 // of its type, made from the list when none was delivered.
-TEST_F(JobSiteTest, EveryListTheMenusShowOffersALayoutToPrint)
+TEST_F(WindowOwnersWalkTest, EveryListTheMenusShowOffersALayoutToPrint)
 {
     frmMenu& w = start();
     EscapeAnswers answers;
@@ -232,7 +234,7 @@ TEST_F(JobSiteTest, EveryListTheMenusShowOffersALayoutToPrint)
 
 // Stocks > Entrées / Sorties: each date shows whole in its column, the one
 // the list is sorted on included.
-TEST_F(JobSiteTest, TheStockMovementsListShowsItsDatesWhole)
+TEST_F(WindowOwnersWalkTest, TheStockMovementsListShowsItsDatesWhole)
 {
     frmMenu& w = start();
     EscapeAnswers answers;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr double kRate = 6.55957;
 
-TEST(ConversionFormulas, ArticlesKeepTheirSellingPriceOrTheirProfit)
+TEST(EuroConversionFormulasTest, ArticlesKeepTheirSellingPriceOrTheirProfit)
 {
     struct Case {
         const char* name;
@@ -57,7 +57,7 @@ TEST(ConversionFormulas, ArticlesKeepTheirSellingPriceOrTheirProfit)
     EXPECT_DOUBLE_EQ(toEuro(1000, kRate, 3), 152.449);
 }
 
-TEST(ConversionFolders, NamesOfTheCopyAndOfTheFrancFolder)
+TEST(EuroConversionFoldersTest, NamesOfTheCopyAndOfTheFrancFolder)
 {
     QTemporaryDir dir;
     const QString data = dir.path() + QLatin1Char('/');

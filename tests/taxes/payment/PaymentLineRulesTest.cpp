@@ -29,9 +29,9 @@ const RuleCase kRules[] = {
     {"WholeMonthsRoundUpToOneMonth", {50, "N", "O", 20, 0, "C"}, {50, "N", "O", 30, 0, "C"}, true, true, true, true, false},
 };
 
-class LineRules : public testing::TestWithParam<RuleCase> {};
+class PaymentLineRulesTest : public testing::TestWithParam<RuleCase> {};
 
-TEST_P(LineRules, ForceTheLineCoherent)
+TEST_P(PaymentLineRulesTest, ForceTheLineCoherent)
 {
     const RuleCase& c = GetParam();
     TermsLine l = c.before;
@@ -49,10 +49,10 @@ TEST_P(LineRules, ForceTheLineCoherent)
     EXPECT_EQ(cells.jour, c.jour);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByType, LineRules, testing::ValuesIn(kRules),
+INSTANTIATE_TEST_SUITE_P(ByType, PaymentLineRulesTest, testing::ValuesIn(kRules),
                          [](const testing::TestParamInfo<RuleCase>& i) { return std::string(i.param.name); });
 
-TEST(LineRulesChoices, CashOffersFiveMeansAndEndOfMonthAcceptsZeroDays)
+TEST(PaymentLineRulesChoicesTest, CashOffersFiveMeansAndEndOfMonthAcceptsZeroDays)
 {
     TermsLine cash{100, "C", "", 0, 0, ""};
     EXPECT_EQ(taxes::applyLineRules(cash, "N").modeChoices,
@@ -65,7 +65,7 @@ TEST(LineRulesChoices, CashOffersFiveMeansAndEndOfMonthAcceptsZeroDays)
     EXPECT_EQ(taxes::applyLineRules(end, "N").njFormat, QStringLiteral("3.0;>0;B"));
 }
 
-TEST(LeaveCell, RefusesDaysAndDaysOfMonthTheTypeNeeds)
+TEST(PaymentLineRulesLeaveCellTest, RefusesDaysAndDaysOfMonthTheTypeNeeds)
 {
     EXPECT_TRUE(taxes::leaveCellError("NJ", {50, "N", "O", 45, 0, "C"}).contains("multiple de 30"));
     EXPECT_TRUE(taxes::leaveCellError("NJ", {50, "N", "O", 60, 0, "C"}).isEmpty());
@@ -78,7 +78,7 @@ TEST(LeaveCell, RefusesDaysAndDaysOfMonthTheTypeNeeds)
     EXPECT_TRUE(taxes::leaveCellError("MP", {50, "L", "N", 0, 0, ""}).isEmpty());
 }
 
-TEST(CopyLine, KeepsEndOfMonthWithoutDaysOverAnEarlierLine)
+TEST(PaymentLineRulesCopyLineTest, KeepsEndOfMonthWithoutDaysOverAnEarlierLine)
 {
     ClsRgl record;
     taxes::copyLineToRecord(record, 1, {60, "N", "N", 45, 0, "V"});
@@ -97,7 +97,7 @@ TEST(CopyLine, KeepsEndOfMonthWithoutDaysOverAnEarlierLine)
 
 namespace {
 
-TEST(RunningTotal, FillsTheEmptyShareAndCountsItOnce)
+TEST(PaymentLineRulesRunningTotalTest, FillsTheEmptyShareAndCountsItOnce)
 {
     taxes::TermsTotal total;
     total.add(33.33);

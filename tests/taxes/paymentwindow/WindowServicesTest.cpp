@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(PaymentWindowHelp, KeyHelpAndCutTexts)
+TEST(WindowServicesPaymentWindowHelpTest, KeyHelpAndCutTexts)
 {
     const QString gap = QStringLiteral("     ");
     EXPECT_EQ(taxes::keyHelpText(true, false, false, QStringLiteral("Client")), QStringLiteral("F4 : Liste des Clients") + gap);
@@ -38,7 +38,7 @@ public:
     void StockerParametrage(bool message) override { calls << (message ? "store, told" : "store"); }
 };
 
-TEST(PaymentWindowHelp, AGridIsEmptiedUnderItsInitialPlacement)
+TEST(WindowServicesPaymentWindowHelpTest, AGridIsEmptiedUnderItsInitialPlacement)
 {
     RecordingGrid grid;
     taxes::VideGrille(grid);
@@ -46,7 +46,7 @@ TEST(PaymentWindowHelp, AGridIsEmptiedUnderItsInitialPlacement)
     taxes::RegenereListeRgl(nullptr, QStringLiteral("Code"), QStringLiteral("30FM"));
 }
 
-class FormPlaceTest : public ShellTest {
+class WindowServicesFormPlaceTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -73,7 +73,7 @@ protected:
 
 // Saved places relative to the main window's client area (800 x 600 here)
 // of a 300 x 200 form, and where the form is put back.
-TEST_F(FormPlaceTest, ASavedPlaceBeyondTheMainWindowIsPulledBackInside)
+TEST_F(WindowServicesFormPlaceTest, ASavedPlaceBeyondTheMainWindowIsPulledBackInside)
 {
     const struct {
         const char* label;
@@ -112,7 +112,7 @@ TEST_F(FormPlaceTest, ASavedPlaceBeyondTheMainWindowIsPulledBackInside)
     }
 }
 
-TEST_F(FormPlaceTest, AFormWithoutSavedPlaceTakesTheDefaultSize)
+TEST_F(WindowServicesFormPlaceTest, AFormWithoutSavedPlaceTakesTheDefaultSize)
 {
     QWidget form(nullptr, Qt::Window);
     form.setObjectName(QStringLiteral("frmNouveau"));
@@ -127,7 +127,7 @@ TEST_F(FormPlaceTest, AFormWithoutSavedPlaceTakesTheDefaultSize)
 
 namespace {
 
-TEST_F(FormPlaceTest, ActiveOngletSkipsDisabledControlsAndTabs)
+TEST_F(WindowServicesFormPlaceTest, ActiveOngletSkipsDisabledControlsAndTabs)
 {
     QWidget form(nullptr, Qt::Window);
     auto* tabs = new QTabWidget(&form);

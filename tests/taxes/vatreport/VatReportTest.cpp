@@ -11,7 +11,7 @@ using namespace taxes;
 
 namespace {
 
-class VatReportComputation : public VatReportTest {
+class VatReportComputationTest : public VatReportTest {
 protected:
     void SetUp() override
     {
@@ -34,7 +34,7 @@ protected:
     bool goOn = true;
 };
 
-TEST_F(VatReportComputation, OneReceiptPayingAWholeInvoiceGivesItsVatAndTheMonthsColumn)
+TEST_F(VatReportComputationTest, OneReceiptPayingAWholeInvoiceGivesItsVatAndTheMonthsColumn)
 {
     invoice(QStringLiteral("F0001"));
     receipt(QStringLiteral("F0001"), 1200);
@@ -67,7 +67,7 @@ TEST_F(VatReportComputation, OneReceiptPayingAWholeInvoiceGivesItsVatAndTheMonth
     EXPECT_TRUE(!m[0]["Tva2"].isNull() && m[0]["Tva2"].toDouble() == 0);
 }
 
-TEST_F(VatReportComputation, TwoReceiptsShareTheInvoiceAndAddUpInTheMonth)
+TEST_F(VatReportComputationTest, TwoReceiptsShareTheInvoiceAndAddUpInTheMonth)
 {
     invoice(QStringLiteral("F0001"));
     receipt(QStringLiteral("F0001"), 600, QDate(2026, 3, 10));
@@ -85,7 +85,7 @@ TEST_F(VatReportComputation, TwoReceiptsShareTheInvoiceAndAddUpInTheMonth)
     EXPECT_DOUBLE_EQ(m[0]["BaseTva1"].toDouble(), 1000);
 }
 
-TEST_F(VatReportComputation, WhichReceiptsGiveARowAndWithWhichSign)
+TEST_F(VatReportComputationTest, WhichReceiptsGiveARowAndWithWhichSign)
 {
     Customer credit;
     credit.creditNote = true;
@@ -125,7 +125,7 @@ TEST_F(VatReportComputation, WhichReceiptsGiveARowAndWithWhichSign)
     }
 }
 
-TEST_F(VatReportComputation, AReceiptOfZeroDoesNotStopTheOthers)
+TEST_F(VatReportComputationTest, AReceiptOfZeroDoesNotStopTheOthers)
 {
     invoice(QStringLiteral("F0001"));
     receipt(QStringLiteral("F0001"), 0);
@@ -136,7 +136,7 @@ TEST_F(VatReportComputation, AReceiptOfZeroDoesNotStopTheOthers)
     EXPECT_DOUBLE_EQ(months()[0]["Tva1"].toDouble(), 200);
 }
 
-TEST_F(VatReportComputation, TheEleventhRateIsOnlyInTheDetail)
+TEST_F(VatReportComputationTest, TheEleventhRateIsOnlyInTheDetail)
 {
     for (int i = 1; i <= 11; ++i) {
         Customer c;
@@ -160,7 +160,7 @@ TEST_F(VatReportComputation, TheEleventhRateIsOnlyInTheDetail)
     EXPECT_DOUBLE_EQ(summed, 10.0 * (1 + 10) * 10 / 2);
 }
 
-TEST_F(VatReportComputation, AnInvoiceInFrancsPaidInEurosIsSharedInEachCurrency)
+TEST_F(VatReportComputationTest, AnInvoiceInFrancsPaidInEurosIsSharedInEachCurrency)
 {
     Customer c;
     c.euros = false;
@@ -177,7 +177,7 @@ TEST_F(VatReportComputation, AnInvoiceInFrancsPaidInEurosIsSharedInEachCurrency)
     EXPECT_DOUBLE_EQ(months()[0]["Taux1"].toDouble(), 19.6);
 }
 
-TEST_F(VatReportComputation, MonthsAcrossAYearComeInCalendarOrder)
+TEST_F(VatReportComputationTest, MonthsAcrossAYearComeInCalendarOrder)
 {
     invoice(QStringLiteral("F0001"));
     receipt(QStringLiteral("F0001"), 600, QDate(2025, 1, 5));
@@ -189,7 +189,7 @@ TEST_F(VatReportComputation, MonthsAcrossAYearComeInCalendarOrder)
     EXPECT_EQ(m[1]["Mois"].toString(), QStringLiteral("01/01/2025"));
 }
 
-TEST_F(VatReportComputation, PaymentsTakeTheLinesAtTodaysRatesLessTheDiscount)
+TEST_F(VatReportComputationTest, PaymentsTakeTheLinesAtTodaysRatesLessTheDiscount)
 {
     supplierInvoice(QStringLiteral("A'01"), 1200);
     supplierLine(QStringLiteral("A'01"), 1, 10, 100, 2);
@@ -222,7 +222,7 @@ TEST_F(VatReportComputation, PaymentsTakeTheLinesAtTodaysRatesLessTheDiscount)
     EXPECT_DOUBLE_EQ(m[0]["BaseTva1"].toDouble(), 1900);
 }
 
-TEST_F(VatReportComputation, EachComputationStartsFromEmptyTables)
+TEST_F(VatReportComputationTest, EachComputationStartsFromEmptyTables)
 {
     invoice(QStringLiteral("F0001"));
     receipt(QStringLiteral("F0001"), 1200);
@@ -233,7 +233,7 @@ TEST_F(VatReportComputation, EachComputationStartsFromEmptyTables)
     EXPECT_TRUE(months().isEmpty());
 }
 
-TEST_F(VatReportComputation, AReadingErrorGoesToTheHandlerWhichMayStopTheComputation)
+TEST_F(VatReportComputationTest, AReadingErrorGoesToTheHandlerWhichMayStopTheComputation)
 {
     invoice(QStringLiteral("F0001"));
     receipt(QStringLiteral("F0001"), 1200);
@@ -248,14 +248,14 @@ TEST_F(VatReportComputation, AReadingErrorGoesToTheHandlerWhichMayStopTheComputa
     EXPECT_EQ(errors.size(), 1);
 }
 
-TEST_F(VatReportComputation, TablesThatCanNeitherBeEmptiedNorMadeStopIt)
+TEST_F(VatReportComputationTest, TablesThatCanNeitherBeEmptiedNorMadeStopIt)
 {
     base->Execute(QStringLiteral("DROP TABLE SysCumulTVA"));
     EXPECT_FALSE(compute(VatSide::Collected));
     EXPECT_TRUE(finance->asked.isEmpty());
 }
 
-TEST_F(VatReportComputation, TwoWorkstationsComputeIntoTheirOwnTables)
+TEST_F(VatReportComputationTest, TwoWorkstationsComputeIntoTheirOwnTables)
 {
     invoice(QStringLiteral("F0001"));
     Customer other;
@@ -302,7 +302,7 @@ TEST_F(VatReportComputation, TwoWorkstationsComputeIntoTheirOwnTables)
     FermeBase(theirs);
 }
 
-TEST(VatReportPieces, CurrencyFactorsBetweenFrancsAndEuros)
+TEST(VatReportPiecesTest, CurrencyFactorsBetweenFrancsAndEuros)
 {
     const double r = 6.55957;
     const struct {
@@ -324,7 +324,7 @@ TEST(VatReportPieces, CurrencyFactorsBetweenFrancsAndEuros)
     }
 }
 
-TEST(VatReportPieces, RatesAreColumnsComparedAtFourDecimals)
+TEST(VatReportPiecesTest, RatesAreColumnsComparedAtFourDecimals)
 {
     RateColumns columns;
     EXPECT_EQ(columns.position(0), 0);

@@ -36,7 +36,7 @@ QString transferOnAnotherWorkstation(const QString& data, const QString& dossier
     env.insert(QString::fromLatin1(kTransferCompany), dossier);
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
     p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupHoldTransferHelper.Start")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupHoldTransferHelperTest.Start")});
     if (!p.waitForFinished(60000))
         return QStringLiteral("no answer");
     for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, BackupHoldTest,
 
 // The accounting transfer's check: an exclusive work that no entry of the
 // company may meet.
-TEST(BackupHoldTransferHelper, Start)
+TEST(BackupHoldTransferHelperTest, Start)
 {
     const QString data = qEnvironmentVariable(kTransferData);
     if (data.isEmpty())

@@ -32,7 +32,7 @@ public:
         env.insert(QString::fromLatin1(kWriterData), data);
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         process_.setProcessEnvironment(env);
-        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupWriterHelper.Write")});
+        process_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupUnderWriterWriterHelperTest.Write")});
         process_.waitForStarted();
     }
     ~BackupWriter() { stop(); }
@@ -180,7 +180,9 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
     EXPECT_EQ(writer.stop(), 0) << "commits of the other workstation failed during the backups";
 }
 
-TEST_F(BackupTest, ABackupOfADamagedDatabaseSaysSoAndKeepsThePreviousBackup)
+using BackupUnderWriterBackupTest = BackupTest;
+
+TEST_F(BackupUnderWriterBackupTest, ABackupOfADamagedDatabaseSaysSoAndKeepsThePreviousBackup)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     for (const bool compresse : {true, false}) {
@@ -219,7 +221,7 @@ const char* const kSettingsWriterFolder = "BACKUP_SETTINGS_WRITER_FOLDER";
 
 // Another workstation saving its settings back to back, as each does
 // through a hidden file renamed over the old one.
-TEST(SettingsWriterHelper, Write)
+TEST(BackupUnderWriterSettingsWriterHelperTest, Write)
 {
     const QString folder = qEnvironmentVariable(kSettingsWriterFolder);
     if (folder.isEmpty())
@@ -237,7 +239,7 @@ TEST(SettingsWriterHelper, Write)
 // The backup takes the company's files, not the new settings another
 // workstation is writing, and a file renamed away between the listing and
 // its copy is no failure.
-TEST_F(BackupTest, AnotherWorkstationSavingItsSettingsNeverStopsABackup)
+TEST_F(BackupUnderWriterBackupTest, AnotherWorkstationSavingItsSettingsNeverStopsABackup)
 {
     // One left by a workstation stopped in the middle of its write.
     writeFile(societe + QStringLiteral(".Ste.ini.Ab12Cd"), "[Sauvegarde]\r\n");
@@ -246,7 +248,7 @@ TEST_F(BackupTest, AnotherWorkstationSavingItsSettingsNeverStopsABackup)
     env.insert(QString::fromLatin1(kSettingsWriterFolder), societe);
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
     writer.setProcessEnvironment(env);
-    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SettingsWriterHelper.Write")});
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BackupUnderWriterSettingsWriterHelperTest.Write")});
     ASSERT_TRUE(waitUntil([&] { return readFile(societe + QStringLiteral("Ste.ini")).contains("Fois="); }, 30000));
     const QString scratch = dir.filePath(QStringLiteral("Instantanes"));
     QStringList failures;
@@ -275,7 +277,7 @@ TEST_F(BackupTest, AnotherWorkstationSavingItsSettingsNeverStopsABackup)
     EXPECT_EQ(others.size(), 0) << others.value(0).toStdString();
 }
 
-TEST(BackupWriterHelper, Write)
+TEST(BackupUnderWriterWriterHelperTest, Write)
 {
     const QString data = qEnvironmentVariable(kWriterData);
     if (data.isEmpty())

@@ -18,7 +18,9 @@ Methode copie(const QString& nom, const QString& repertoire = QStringLiteral("/t
     return m;
 }
 
-TEST_F(BackupTest, MethodsAreSavedReplacedOnlyWhenAgreedAndDeletedDownwards)
+using MethodsTest = BackupTest;
+
+TEST_F(MethodsTest, MethodsAreSavedReplacedOnlyWhenAgreedAndDeletedDownwards)
 {
     int slot = -1;
     ASSERT_EQ(EnregistreMethode(copie(QStringLiteral("  Clé USB  ")), &slot), SaveOutcome::Saved);
@@ -49,7 +51,7 @@ TEST_F(BackupTest, MethodsAreSavedReplacedOnlyWhenAgreedAndDeletedDownwards)
     EXPECT_EQ(methodeNommee(QStringLiteral("BANDE")).slot, 1);
 }
 
-TEST_F(BackupTest, NoMethodIsWrittenOnceTheFirstFreeSlotIs98)
+TEST_F(MethodsTest, NoMethodIsWrittenOnceTheFirstFreeSlotIs98)
 {
     for (int s = 0; s < 98; ++s)
         EcritParametre(QStringLiteral("Méthode ") + QString::number(s), QStringLiteral("Nom"), QStringLiteral("M") + QString::number(s));
@@ -60,14 +62,14 @@ TEST_F(BackupTest, NoMethodIsWrittenOnceTheFirstFreeSlotIs98)
     EXPECT_TRUE(LireMethode(98).nom.isEmpty());
 }
 
-TEST_F(BackupTest, DossierIsReplacedOnce)
+TEST_F(MethodsTest, DossierIsReplacedOnce)
 {
     EXPECT_EQ(remplaceDossier(QStringLiteral("D:\\SAUVE\\$Dossier\\$Dossier"), QStringLiteral("Soc1")),
               QStringLiteral("D:\\SAUVE\\Soc1\\$Dossier"));
     EXPECT_EQ(remplaceDossier(QStringLiteral("/sauve"), QStringLiteral("Soc1")), QStringLiteral("/sauve"));
 }
 
-TEST_F(BackupTest, TheRecordAndTheIndexKeepTheirLayout)
+TEST_F(MethodsTest, TheRecordAndTheIndexKeepTheirLayout)
 {
     const QDateTime moment(QDate(2026, 3, 5), QTime(9, 7, 2));
     ecritInfoSauvegarde(societe, moment);
@@ -89,7 +91,7 @@ TEST_F(BackupTest, TheRecordAndTheIndexKeepTheirLayout)
     EXPECT_EQ(index.fichiers, (QStringList{"a", "b"}));
 }
 
-TEST_F(BackupTest, TheTableIsMadeAnewWhenItStillHasJourAndKeepsItsRowOtherwise)
+TEST_F(MethodsTest, TheTableIsMadeAnewWhenItStillHasJourAndKeepsItsRowOtherwise)
 {
     ecritDefaut(*base, 2, QStringLiteral("a:\\"));
     CreeTableSauvegarde(*base);

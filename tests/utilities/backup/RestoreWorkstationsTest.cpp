@@ -52,7 +52,7 @@ public:
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         process_.setProcessEnvironment(env);
         process_.setProgram(QCoreApplication::applicationFilePath());
-        process_.setArguments({QStringLiteral("--gtest_filter=RestoreStationHelper.Serve")});
+        process_.setArguments({QStringLiteral("--gtest_filter=RestoreWorkstationsStationHelperTest.Serve")});
         process_.start();
         process_.waitForStarted();
     }
@@ -93,7 +93,7 @@ int customers(const QString& database)
 }
 
 // The company Soc1 open here as workstation A, with a customer table.
-class RestoreTest : public BackupTest {
+class RestoreWorkstationsTest : public BackupTest {
 protected:
     void SetUp() override
     {
@@ -133,7 +133,7 @@ protected:
     QString sauve;
 };
 
-TEST_F(RestoreTest, ARestoreIsRefusedWhileOtherWorkstationsHaveTheCompanyOpenAndTheirSavesAreKept)
+TEST_F(RestoreWorkstationsTest, ARestoreIsRefusedWhileOtherWorkstationsHaveTheCompanyOpenAndTheirSavesAreKept)
 {
     {
         Answers a;
@@ -184,7 +184,7 @@ TEST_F(RestoreTest, ARestoreIsRefusedWhileOtherWorkstationsHaveTheCompanyOpenAnd
     EXPECT_TRUE(companyOpen());
 }
 
-TEST_F(RestoreTest, AWorkstationOpeningDuringARestoreIsRefusedAndSavesAfterItInTheRestoredCompany)
+TEST_F(RestoreWorkstationsTest, AWorkstationOpeningDuringARestoreIsRefusedAndSavesAfterItInTheRestoredCompany)
 {
     {
         Answers a;
@@ -215,7 +215,7 @@ TEST_F(RestoreTest, AWorkstationOpeningDuringARestoreIsRefusedAndSavesAfterItInT
 
 // A backup whose company or layout database is damaged, or that holds no
 // company database at all, changes nothing.
-TEST_F(RestoreTest, ABackupWithoutAWholeDatabaseIsRefusedBeforeAnythingChanges)
+TEST_F(RestoreWorkstationsTest, ABackupWithoutAWholeDatabaseIsRefusedBeforeAnythingChanges)
 {
     const QString faux = dir.filePath(QStringLiteral("Faux"));
     close();
@@ -261,7 +261,7 @@ TEST_F(RestoreTest, ABackupWithoutAWholeDatabaseIsRefusedBeforeAnythingChanges)
 
 // A zip tool given the company folder itself puts the files one folder
 // down: they are restored as the backup's content.
-TEST_F(RestoreTest, AnArchiveHoldingTheCompanyOneFolderDownRestoresItsContent)
+TEST_F(RestoreWorkstationsTest, AnArchiveHoldingTheCompanyOneFolderDownRestoresItsContent)
 {
     addCustomer(QStringLiteral("SAUVE"));
     close();
@@ -285,7 +285,7 @@ TEST_F(RestoreTest, AnArchiveHoldingTheCompanyOneFolderDownRestoresItsContent)
 
 // A restore killed at each step of its folder swap: the next opening of the
 // company finishes it once the old content is aside, and undoes it before.
-TEST_F(RestoreTest, ARestoreKilledAtEachRenameIsFinishedOrUndoneAtTheNextOpening)
+TEST_F(RestoreWorkstationsTest, ARestoreKilledAtEachRenameIsFinishedOrUndoneAtTheNextOpening)
 {
     addCustomer(QStringLiteral("SAUVE"));
     {
@@ -314,7 +314,7 @@ TEST_F(RestoreTest, ARestoreKilledAtEachRenameIsFinishedOrUndoneAtTheNextOpening
         env.remove(QStringLiteral("GTEST_SHUFFLE"));
         env.insert(QStringLiteral("TMPDIR"), killedTemp());
         killed.setProcessEnvironment(env);
-        killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreKilledHelper.Restore")});
+        killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreWorkstationsKilledHelperTest.Restore")});
         ASSERT_TRUE(killed.waitForFinished(60000));
         ASSERT_EQ(killed.exitCode(), 9) << killed.readAllStandardOutput().toStdString();
         EXPECT_EQ(QFileInfo(societe).isDir(), k.folderThere);
@@ -341,7 +341,7 @@ TEST_F(RestoreTest, ARestoreKilledAtEachRenameIsFinishedOrUndoneAtTheNextOpening
     }
 }
 
-TEST_F(RestoreTest, ABackupKilledPartWayLeavesATemporaryFileThatTheNextBackupRemoves)
+TEST_F(RestoreWorkstationsTest, ABackupKilledPartWayLeavesATemporaryFileThatTheNextBackupRemoves)
 {
     writeFile(societe + QStringLiteral("Gros.bin"), noise(400000, 3));
     const QString archive = sauve + QStringLiteral("/Soc1.zip");
@@ -354,7 +354,7 @@ TEST_F(RestoreTest, ABackupKilledPartWayLeavesATemporaryFileThatTheNextBackupRem
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
     env.insert(QStringLiteral("TMPDIR"), killedTemp());
     killed.setProcessEnvironment(env);
-    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreKilledHelper.Restore")});
+    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreWorkstationsKilledHelperTest.Restore")});
     ASSERT_TRUE(killed.waitForFinished(60000));
     ASSERT_EQ(killed.exitCode(), 9);
     open();
@@ -366,7 +366,7 @@ TEST_F(RestoreTest, ABackupKilledPartWayLeavesATemporaryFileThatTheNextBackupRem
     EXPECT_EQ(unzipTest(archive), 0);
 }
 
-TEST_F(RestoreTest, TheWorkingCopyOfARestoreKilledBeforeItsSwapIsRemovedAtTheNextStart)
+TEST_F(RestoreWorkstationsTest, TheWorkingCopyOfARestoreKilledBeforeItsSwapIsRemovedAtTheNextStart)
 {
     addCustomer(QStringLiteral("SAUVE"));
     {
@@ -382,7 +382,7 @@ TEST_F(RestoreTest, TheWorkingCopyOfARestoreKilledBeforeItsSwapIsRemovedAtTheNex
     env.remove(QStringLiteral("GTEST_SHUFFLE"));
     env.insert(QStringLiteral("TMPDIR"), killedTemp());
     killed.setProcessEnvironment(env);
-    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreKilledHelper.Restore")});
+    killed.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RestoreWorkstationsKilledHelperTest.Restore")});
     ASSERT_TRUE(killed.waitForFinished(60000));
     ASSERT_EQ(killed.exitCode(), 9);
     ASSERT_EQ(hiddenFolders(), (QStringList{".Soc1.restauration", "Soc1"}));
@@ -401,7 +401,7 @@ TEST_F(RestoreTest, TheWorkingCopyOfARestoreKilledBeforeItsSwapIsRemovedAtTheNex
     open();
 }
 
-TEST(RestoreStationHelper, Serve)
+TEST(RestoreWorkstationsStationHelperTest, Serve)
 {
     const QString data = qEnvironmentVariable(kStationData);
     if (data.isEmpty())
@@ -448,7 +448,7 @@ TEST(RestoreStationHelper, Serve)
     FermeFichierTaches();
 }
 
-TEST(RestoreKilledHelper, Restore)
+TEST(RestoreWorkstationsKilledHelperTest, Restore)
 {
     const QString data = qEnvironmentVariable(kKillData);
     if (data.isEmpty())

@@ -11,7 +11,9 @@ using namespace backup;
 
 namespace {
 
-TEST_F(BackupTest, AnAdvancedMethodCountsOnlyWhenEveryCommandSucceeded)
+using RunAndOfferTest = BackupTest;
+
+TEST_F(RunAndOfferTest, AnAdvancedMethodCountsOnlyWhenEveryCommandSucceeded)
 {
     struct Case {
         const char* commandes;
@@ -39,7 +41,7 @@ TEST_F(BackupTest, AnAdvancedMethodCountsOnlyWhenEveryCommandSucceeded)
     }
 }
 
-TEST_F(BackupTest, TheStandardMethodWritesItsArchiveAtTheDriveRoot)
+TEST_F(RunAndOfferTest, TheStandardMethodWritesItsArchiveAtTheDriveRoot)
 {
     const QString drive = dir.filePath(QStringLiteral("DisqueA"));
     QDir().mkpath(drive);
@@ -69,7 +71,7 @@ TEST_F(BackupTest, TheStandardMethodWritesItsArchiveAtTheDriveRoot)
     EXPECT_TRUE(b.texts.value(1).startsWith(QStringLiteral("La disquette n'est pas insérée dans le lecteur B")));
 }
 
-TEST_F(BackupTest, ABackupOfAnotherCompanyGoesOverTheCurrentOneOrIntoANewFolder)
+TEST_F(RunAndOfferTest, ABackupOfAnotherCompanyGoesOverTheCurrentOneOrIntoANewFolder)
 {
     const QString drive = dir.filePath(QStringLiteral("DisqueA"));
     QDir().mkpath(drive);
@@ -116,7 +118,7 @@ TEST_F(BackupTest, ABackupOfAnotherCompanyGoesOverTheCurrentOneOrIntoANewFolder)
     }
 }
 
-TEST_F(BackupTest, TheQuitOfferIsMadeOnlyForADueBackupAndNotAskedWhenQuestionIsNon)
+TEST_F(RunAndOfferTest, TheQuitOfferIsMadeOnlyForADueBackupAndNotAskedWhenQuestionIsNon)
 {
     Methode m;
     m.nom = QStringLiteral("Serveur");

@@ -250,7 +250,7 @@ TEST_F(DataCopyTest, LayoutsAreCopiedWithTheirBodies)
     EXPECT_EQ(value(*to, "SELECT Data FROM Param").toByteArray(), body);
 }
 
-TEST(CopyWarnings, EachWarningListsOnlyTheGroupsMissing)
+TEST(DataCopyWarningsTest, EachWarningListsOnlyTheGroupsMissing)
 {
     using namespace utilities;
     struct Case {

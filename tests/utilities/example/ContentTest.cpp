@@ -6,7 +6,9 @@
 
 #include "parties/records/CompteTiers.h"
 
-TEST_F(ExampleTest, HoldsTheRowsOfAWorkingContractor)
+using ContentExampleTest = ExampleTest;
+
+TEST_F(ContentExampleTest, HoldsTheRowsOfAWorkingContractor)
 {
     const struct {
         const char* sql;
@@ -36,7 +38,7 @@ TEST_F(ExampleTest, HoldsTheRowsOfAWorkingContractor)
 
 // Every code a row names is a row of its table: a broken link shows as an
 // empty cell or a failed search in the forms.
-TEST_F(ExampleTest, EveryCodeNamedExists)
+TEST_F(ContentExampleTest, EveryCodeNamedExists)
 {
     const char* orphans[] = {
         "SELECT CodeCompo FROM ElementCompo WHERE CodeCompo NOT IN (SELECT Code FROM ElementArt)"
@@ -57,7 +59,7 @@ TEST_F(ExampleTest, EveryCodeNamedExists)
     }
 }
 
-TEST_F(ExampleTest, WorksHoldThreeToEightComponentsAndSomeASubWork)
+TEST_F(ContentExampleTest, WorksHoldThreeToEightComponentsAndSomeASubWork)
 {
     auto rs = rows(QStringLiteral("SELECT CodeOuv, Count(*) AS n FROM ElementCompo GROUP BY CodeOuv"));
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -68,7 +70,7 @@ TEST_F(ExampleTest, WorksHoldThreeToEightComponentsAndSomeASubWork)
     EXPECT_GE(count(QStringLiteral("SELECT Count(*) FROM ElementCompo WHERE CodeCompo IN (SELECT Code FROM ElementOuv)")), 3);
 }
 
-TEST_F(ExampleTest, AccountsAreTheOnesTheFormsPropose)
+TEST_F(ContentExampleTest, AccountsAreTheOnesTheFormsPropose)
 {
     const struct { const char* table; const char* racine; } parties[] = {{"Client", "411"}, {"Fournisseur", "401"}};
     for (const auto& p : parties) {
@@ -79,7 +81,7 @@ TEST_F(ExampleTest, AccountsAreTheOnesTheFormsPropose)
     }
 }
 
-TEST_F(ExampleTest, PostcodesAndPhonesArePlausible)
+TEST_F(ContentExampleTest, PostcodesAndPhonesArePlausible)
 {
     const QRegularExpression cp(QStringLiteral("^\\d{5}$"));
     const QRegularExpression tel(QStringLiteral("^0\\d( \\d\\d){4}$"));
@@ -96,7 +98,7 @@ TEST_F(ExampleTest, PostcodesAndPhonesArePlausible)
 // What the build delivers, the example and every template, is on the
 // rollback journal: a data directory or program folder on a share reads
 // them as they are, and a local opening moves them to WAL by itself.
-TEST(DeliveredFiles, AreOnTheRollbackJournal)
+TEST(ContentDeliveredFilesTest, AreOnTheRollbackJournal)
 {
     QTemporaryDir dir;
     const QString example = dir.filePath(QStringLiteral("RefExemple/Pradel.mdb"));

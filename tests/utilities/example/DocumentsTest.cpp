@@ -9,7 +9,9 @@
 // What a new user looks for in the estimates: every state, sections and
 // sub-sections, works with their components, options, a footer discount,
 // a deposit and a total typed by hand.
-TEST_F(ExampleTest, EstimatesShowWhatTheBodyAndFooterCanHold)
+using DocumentsTest = ExampleTest;
+
+TEST_F(DocumentsTest, EstimatesShowWhatTheBodyAndFooterCanHold)
 {
     EXPECT_EQ(count(QStringLiteral("SELECT Count(*) FROM Devis")), 12);
     QSet<QString> etats;
@@ -56,7 +58,7 @@ TEST_F(ExampleTest, EstimatesShowWhatTheBodyAndFooterCanHold)
 // The invoices: a deposit, two progress invoices of the extension, two
 // estimates invoiced whole and a credit note, each with its due dates and,
 // but for the deposit and the credit note, a retention of 5 %.
-TEST_F(ExampleTest, InvoicesFollowTheirEstimatesWithDueDatesAndRetention)
+TEST_F(DocumentsTest, InvoicesFollowTheirEstimatesWithDueDatesAndRetention)
 {
     const struct {
         const char* code;

@@ -17,7 +17,7 @@ namespace {
 
 // The example company's documents printed on the delivered layouts, read
 // back as their customer reads them.
-class PrintedExampleDocuments : public ExampleTest {
+class PrintedDocumentsTest : public ExampleTest {
 protected:
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
 
 // The extension estimate (works, sub-sections, an option, a footer discount)
 // and the shower-room invoice made from an estimate with an option.
-TEST_F(PrintedExampleDocuments, TheAmountColumnAddsUpToTheTotalBeforeFooterLines)
+TEST_F(PrintedDocumentsTest, TheAmountColumnAddsUpToTheTotalBeforeFooterLines)
 {
     const struct {
         const char* type;
@@ -140,7 +140,7 @@ private:
 // Who sends the estimate or invoice and to whom, as a French customer must
 // read them; a caption with nothing after it and a VAT rate with no base
 // stay off the page.
-TEST_F(PrintedExampleDocuments, EstimateAndInvoiceShowTheCompanyAndTheCustomerButNoEmptyCaption)
+TEST_F(PrintedDocumentsTest, EstimateAndInvoiceShowTheCompanyAndTheCustomerButNoEmptyCaption)
 {
     const struct {
         const char* type;
@@ -170,7 +170,7 @@ TEST_F(PrintedExampleDocuments, EstimateAndInvoiceShowTheCompanyAndTheCustomerBu
 // The company's other ways to be reached and the trade-register number a
 // French invoice must carry, on each document it sends: estimate, invoice,
 // credit note and supplier order.
-TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRegister)
+TEST_F(PrintedDocumentsTest, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRegister)
 {
     base->Execute(QStringLiteral("UPDATE DefSte SET Fax = '02 41 62 77 31', EMail = 'contact@moulinier.fr', "
                                  "APE = '4321A', RegCom = 'Angers B 418 523 679'"));
@@ -203,7 +203,7 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheFaxEmailApeAndTradeRe
 // foot of the estimate, the invoice and the credit note. A note typed here
 // breaks its lines with "\n", one from Windows with "\r\n": both print
 // alike. Without a SIRET, or with a mistyped one, no number is printed.
-TEST_F(PrintedExampleDocuments, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheNoteLineByLine)
+TEST_F(PrintedDocumentsTest, EstimateInvoiceAndCreditNoteCarryTheVatNumberAndTheNoteLineByLine)
 {
     const QString pieces[][3] = {{QStringLiteral("DEVIS"), QStringLiteral("DEVCLI"), QStringLiteral("DV26002")},
                                  {QStringLiteral("FACTURE"), QStringLiteral("FACCLI"), QStringLiteral("FA26004")},
@@ -245,7 +245,7 @@ TEST_F(PrintedExampleDocuments, EstimateInvoiceAndCreditNoteCarryTheVatNumberAnd
 // The company's logo, kept in its folder under a name without the folder,
 // heads each document it sends: estimate, invoice, credit note and supplier
 // order. A company without a logo prints no picture.
-TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheLogoOfACompanyThatHasOne)
+TEST_F(PrintedDocumentsTest, EveryDocumentSentCarriesTheLogoOfACompanyThatHasOne)
 {
     const QString previousData = company::RepertoireDonnees();
     company::useDataDirectory(dir.path() + QLatin1Char('/'));
@@ -289,7 +289,7 @@ TEST_F(PrintedExampleDocuments, EveryDocumentSentCarriesTheLogoOfACompanyThatHas
 
 // A supplier reads who orders, at which address, and where to deliver when
 // the order says so.
-TEST_F(PrintedExampleDocuments, SupplierOrderShowsTheCompanyTheSupplierAndTheDeliveryPlace)
+TEST_F(PrintedDocumentsTest, SupplierOrderShowsTheCompanyTheSupplierAndTheDeliveryPlace)
 {
     auto supplier = rows(QStringLiteral("SELECT * FROM Fournisseur WHERE Adr <> '' ORDER BY Code"));
     ASSERT_FALSE(supplier->Eof());
@@ -325,7 +325,7 @@ TEST_F(PrintedExampleDocuments, SupplierOrderShowsTheCompanyTheSupplierAndTheDel
 // A subtotal the user inserted at the end of a section prints once, under
 // its own designation, with the sum of the amounts printed above it up to
 // the section's heading; the layout adds none of its own below it.
-TEST_F(PrintedExampleDocuments, ASectionSubtotalPrintsTheSumOfItsLines)
+TEST_F(PrintedDocumentsTest, ASectionSubtotalPrintsTheSumOfItsLines)
 {
     const QString code = QStringLiteral("DV26002");
     const QString where = QStringLiteral(" WHERE Code = '") + code + QLatin1Char('\'');
@@ -391,7 +391,7 @@ TEST_F(PrintedExampleDocuments, ASectionSubtotalPrintsTheSumOfItsLines)
 // layout that prints one: an estimate's line, an invoice's, a progress
 // invoice's and a supplier order's. Read back, every word of it is there,
 // in order.
-TEST_F(PrintedExampleDocuments, ALongDesignationWrapsInItsColumnOnEveryDocumentLayout)
+TEST_F(PrintedDocumentsTest, ALongDesignationWrapsInItsColumnOnEveryDocumentLayout)
 {
     const QString typed = QString::fromUtf8(
         "Fourniture et pose d'une fenêtre PVC double vitrage deux vantaux oscillobattants 125 x 120 avec volet "

@@ -15,7 +15,7 @@ namespace {
 
 // Invoices printed on the delivered layout and read back as the customer and
 // the accountant read them: a progress invoice and a credit note.
-class PrintedInvoiceKinds : public ExampleTest {
+class PrintedInvoiceKindsTest : public ExampleTest {
 protected:
     void SetUp() override
     {
@@ -80,7 +80,7 @@ protected:
 // what was billed before, and this invoice's own amounts. With its 10 %
 // retention (762,30 × 10 % = 76,23) the customer reads one net to pay,
 // 762,30 − 76,23 = 686,07.
-TEST_F(PrintedInvoiceKinds, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBeforeAndWhatIsLeft)
+TEST_F(PrintedInvoiceKindsTest, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBeforeAndWhatIsLeft)
 {
     chain();
     const QString printed = print(QStringLiteral("FAT002"));
@@ -135,7 +135,7 @@ TEST_F(PrintedInvoiceKinds, ProgressInvoiceShowsTheCumulatedTotalWhatWasBilledBe
 // job cost 10 x 89.29 + 8 x 11.16 = 982.18 against a net of 297.00 + 693.00
 // = 990.00 billed in two: a net margin of 7.82 / 990.00 = 0.79 %, not the
 // -41.73 % of 982.18 against the second invoice's 693.00 alone.
-TEST_F(PrintedInvoiceKinds, TheNetMarginOfTheSecondInvoiceIsTheJobsToDate)
+TEST_F(PrintedInvoiceKindsTest, TheNetMarginOfTheSecondInvoiceIsTheJobsToDate)
 {
     chain();
     DocumentPrintAnswers answers(base, QStringLiteral("FACCLI"), QStringLiteral("FAT002"), true);
@@ -150,7 +150,7 @@ TEST_F(PrintedInvoiceKinds, TheNetMarginOfTheSecondInvoiceIsTheJobsToDate)
 // billed at 30 % (300.02, VAT 30.00) then to 100 %: the last invoice bills
 // what is left, 700.04 and VAT 70.01, not the 70.00 of its own share, so
 // that the two invoices add up to the estimate to the cent.
-TEST_F(PrintedInvoiceKinds, TheInvoiceThatCompletesTheSeriesBillsWhatTheEstimateLeaves)
+TEST_F(PrintedInvoiceKindsTest, TheInvoiceThatCompletesTheSeriesBillsWhatTheEstimateLeaves)
 {
     example::DocumentHead devis;
     devis.code = QStringLiteral("DVT002");
@@ -188,7 +188,7 @@ TEST_F(PrintedInvoiceKinds, TheInvoiceThatCompletesTheSeriesBillsWhatTheEstimate
 // at 10 %: each earlier invoice billed 60.00, VAT 6.00, 66.00 in all. The
 // twelfth shows what the eleven before it billed (660.00, 66.00, 726.00),
 // though the history headings have room for nine.
-TEST_F(PrintedInvoiceKinds, TheTwelfthProgressInvoicePrintsWhatAllElevenBeforeItBilled)
+TEST_F(PrintedInvoiceKindsTest, TheTwelfthProgressInvoicePrintsWhatAllElevenBeforeItBilled)
 {
     example::DocumentHead devis;
     devis.code = QStringLiteral("DVT005");
@@ -230,7 +230,7 @@ TEST_F(PrintedInvoiceKinds, TheTwelfthProgressInvoicePrintsWhatAllElevenBeforeIt
 
 // A credit note is owed to the customer: titled as such, no due date to
 // pay and no retention line.
-TEST_F(PrintedInvoiceKinds, CreditNotePrintsAsACreditWithoutDueDateNorRetention)
+TEST_F(PrintedInvoiceKindsTest, CreditNotePrintsAsACreditWithoutDueDateNorRetention)
 {
     const QString printed = print(QStringLiteral("FA26006"), QStringLiteral("AVOIRCLI"));
     EXPECT_TRUE(printed.contains(QStringLiteral("AVOIR N° FA26006"))) << printed.toStdString();
@@ -248,7 +248,7 @@ TEST_F(PrintedInvoiceKinds, CreditNotePrintsAsACreditWithoutDueDateNorRetention)
 // take the whole next page under the company block and the column titles.
 // Each block's height is the layout's: the company 300, a line 20, the VAT
 // 110, the totals 100, the page foot 30; two lines of the note 32.
-TEST_F(PrintedInvoiceKinds, TheNoteGoesOnTheLastPageOfLinesWhenItsLinesFitThere)
+TEST_F(PrintedInvoiceKindsTest, TheNoteGoesOnTheLastPageOfLinesWhenItsLinesFitThere)
 {
     printing::PrinterPages page([this] { return pdfPrinter(dir.filePath(QStringLiteral("measure.pdf"))); });
     const int room = page.pageHeight() - 30 - 300 - 110 - 100;
@@ -284,7 +284,7 @@ TEST_F(PrintedInvoiceKinds, TheNoteGoesOnTheLastPageOfLinesWhenItsLinesFitThere)
 
 // An estimate or invoice paid in part beforehand shows the deposit; one
 // without prints no empty "Acompte" caption.
-TEST_F(PrintedInvoiceKinds, TheDepositCaptionPrintsOnlyWithItsAmount)
+TEST_F(PrintedInvoiceKindsTest, TheDepositCaptionPrintsOnlyWithItsAmount)
 {
     const struct {
         const char* table;
@@ -327,7 +327,7 @@ private:
 
 // A designation longer than its column goes on to the next line: the
 // supplier reads the whole of what is ordered.
-TEST_F(PrintedInvoiceKinds, ASupplierOrderPrintsALongDesignationWhole)
+TEST_F(PrintedInvoiceKindsTest, ASupplierOrderPrintsALongDesignationWhole)
 {
     auto supplier = rows(QStringLiteral("SELECT Code FROM Fournisseur ORDER BY Code"));
     ASSERT_FALSE(supplier->Eof());

@@ -75,7 +75,7 @@ std::optional<long long> printedTotal(const QString& page, const QString& captio
     return std::nullopt;
 }
 
-class PrintedExampleLines : public ExampleTest {
+class PrintedLinesTest : public ExampleTest {
 protected:
     void SetUp() override
     {
@@ -99,7 +99,7 @@ protected:
 // 22 × 101,82 is 896,016, printed 896,02), and the rows add up to the
 // total printed below them: the cumulated total of a progress invoice, the
 // gross total before footer lines, else the total before VAT.
-TEST_F(PrintedExampleLines, EveryPrintedLineMultipliesOutAndTheLinesAddUpToTheTotal)
+TEST_F(PrintedLinesTest, EveryPrintedLineMultipliesOutAndTheLinesAddUpToTheTotal)
 {
     struct Document {
         QString table;

@@ -21,7 +21,7 @@ std::string lines(const char* const (&rows)[N])
 
 // Estimates and invoices printed on the delivered layouts: each section ends
 // with its subtotal, whether or not the contractor inserted one.
-class PrintedSectionTotals : public ExampleTest {
+class PrintedSectionTotalsTest : public ExampleTest {
 protected:
     void SetUp() override
     {
@@ -75,7 +75,7 @@ protected:
 // 300.00 + 85.50 = 385.50 for the masonry; 388.80 and 412.50, 801.30 in
 // all, for the plasterwork; 480.00 for the painting. A subtotal already at
 // the end of its section is not printed twice.
-TEST_F(PrintedSectionTotals, EverySectionOfAnEstimateEndsWithItsSubtotal)
+TEST_F(PrintedSectionTotalsTest, EverySectionOfAnEstimateEndsWithItsSubtotal)
 {
     estimate();
     const char* const expected[] = {
@@ -104,7 +104,7 @@ TEST_F(PrintedSectionTotals, EverySectionOfAnEstimateEndsWithItsSubtotal)
 // subtotals are cumulated as its lines are (0.6 × 150.00 = 90.00 and
 // 0.3 × 85.50 = 25.65: 115.65; 3.6 × 32.40 = 116.64; 3 × 41.25 = 123.75;
 // 240.39 for the plasterwork; 12 × 12.00 = 144.00).
-TEST_F(PrintedSectionTotals, AnInvoiceEndsEachSectionWithItsSubtotalAsItsLinesAreCounted)
+TEST_F(PrintedSectionTotalsTest, AnInvoiceEndsEachSectionWithItsSubtotalAsItsLinesAreCounted)
 {
     estimate();
     example::transferEstimate(QStringLiteral("DVT010"), QStringLiteral("FAT010"), QDate(2026, 10, 1));
@@ -127,7 +127,7 @@ TEST_F(PrintedSectionTotals, AnInvoiceEndsEachSectionWithItsSubtotalAsItsLinesAr
 
 // A section offered as an option is not in the total: no subtotal of its
 // own in the amount column.
-TEST_F(PrintedSectionTotals, AnOptionSectionGetsNoSubtotalOfItsOwn)
+TEST_F(PrintedSectionTotalsTest, AnOptionSectionGetsNoSubtotalOfItsOwn)
 {
     estimate();
     base->Execute(QString::fromUtf8("UPDATE DevisLigne SET Variante = True WHERE Code = 'DVT010' AND NumLig > 0 AND NumLig < "

@@ -11,7 +11,9 @@
 
 // The stored prices are those the program computes itself: priced again
 // through the same engines, nothing moves.
-TEST_F(ExampleTest, ArticlePricesFollowTheirChainAndTheirSupplierRows)
+using RecomputeTest = ExampleTest;
+
+TEST_F(RecomputeTest, ArticlePricesFollowTheirChainAndTheirSupplierRows)
 {
     const int decPU = decimalSettings().unitPriceDecimals;
     auto rs = rows(QStringLiteral("SELECT * FROM ElementArt"));
@@ -45,7 +47,7 @@ TEST_F(ExampleTest, ArticlePricesFollowTheirChainAndTheirSupplierRows)
         EXPECT_DOUBLE_EQ(num(*net, "PaNet"), Arrondit(num(*net, "PAPublic") * (1 - num(*net, "RemiseFour") / 100), decPU));
 }
 
-TEST_F(ExampleTest, WorkPricesAreTheRollUpOfTheirComponents)
+TEST_F(RecomputeTest, WorkPricesAreTheRollUpOfTheirComponents)
 {
     struct Prices {
         double PA, Pr, Pv;
@@ -104,7 +106,7 @@ QString content(dao::Database& db, const QStringList& tables)
 // Each estimate and invoice priced again by the engines: its lines through
 // the update of stored lines, its totals, footer, the customer's amounts
 // and its due dates through the computation of totals. Nothing moves.
-TEST_F(ExampleTest, EveryDocumentRecomputedKeepsItsStoredFigures)
+TEST_F(RecomputeTest, EveryDocumentRecomputedKeepsItsStoredFigures)
 {
     const QStringList tables{"Devis", "DevisLigne", "DevisPoste", "Facture", "FactureLigne", "FacturePoste",
                              "FinancEcheancier", "Client"};

@@ -58,7 +58,7 @@ QString readText(const QString& path)
 // The example company seen from one workstation, with the estimate layout
 // delivered with the program and a printer that writes a PDF file: what a
 // new user has on the first start.
-class ExampleWindowTest : public ExampleTest {
+class WindowTest : public ExampleTest {
 protected:
     void SetUp() override
     {
@@ -192,7 +192,7 @@ QString french(double montant)
 
 } // namespace
 
-TEST_F(ExampleWindowTest, TheExtensionEstimateOpensPrintsAndPreviews)
+TEST_F(WindowTest, TheExtensionEstimateOpensPrintsAndPreviews)
 {
     installPreview();
     ASSERT_TRUE(openEstimate(QStringLiteral("DV26002"))) << texts.join(QLatin1Char('|')).toStdString();
@@ -238,7 +238,7 @@ TEST_F(ExampleWindowTest, TheExtensionEstimateOpensPrintsAndPreviews)
 
 // A machine with no printer set up: the estimate goes to a PDF file through
 // the program's own printer, under a name the document gives.
-TEST_F(ExampleWindowTest, WithNoPrinterTheEstimateGoesToAPdfFileOfItsName)
+TEST_F(WindowTest, WithNoPrinterTheEstimateGoesToAPdfFileOfItsName)
 {
     setWindowsSettingsPath(dir.filePath(QStringLiteral("win.ini")));
     platformprint::setPrinterSource([] { return QList<platformprint::InstalledPrinter>(); });

@@ -91,7 +91,7 @@ protected:
         env.insert(QString::fromLatin1(kJob), QStringLiteral("%1|%2|%3").arg(nth).arg(base->Name(), dir.path() + '/'));
         p.setProcessEnvironment(env);
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--gtest_filter=PurgeKillJob.Run")});
+        p.setArguments({QStringLiteral("--gtest_filter=PurgeKillJobTest.Run")});
         p.start();
         ASSERT_TRUE(p.waitForFinished(120000));
         ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << p.readAllStandardOutput().toStdString();
@@ -125,7 +125,7 @@ protected:
 
 } // namespace
 
-TEST(PurgeKillJob, Run)
+TEST(PurgeKillJobTest, Run)
 {
     const QString text = qEnvironmentVariable(kJob);
     if (text.isEmpty())

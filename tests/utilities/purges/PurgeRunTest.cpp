@@ -36,9 +36,9 @@ private:
     QStringList& answers_;
 };
 
-class PurgeTest : public BatchTest {
+class PurgeRunTest : public BatchTest {
 protected:
-    PurgeTest()
+    PurgeRunTest()
         : BatchTest({"FactureFour", "FactureFourLigne", "Suivi", "SuiviTranche", "SuiviConso", "SuiviConsoPrev",
                      "SuiviConsoHisto", "SuiviConsoInfo", "SuiviConsoLib", "SuiviMo", "SuiviMOHisto"})
     {
@@ -106,13 +106,13 @@ protected:
     QStringList statuses;
 };
 
-TEST_F(PurgeTest, TheDefaultLimitIsTheLastDayOfThePreviousYear)
+TEST_F(PurgeRunTest, TheDefaultLimitIsTheLastDayOfThePreviousYear)
 {
     EXPECT_EQ(utilities::limiteParDefaut(QDate(2026, 1, 1)), QDate(2025, 12, 31));
     EXPECT_EQ(utilities::limiteParDefaut(QDate(2026, 12, 31)), QDate(2025, 12, 31));
 }
 
-TEST_F(PurgeTest, OnlyInvoicedEstimatesAndDocumentsUpToTheLimitGo)
+TEST_F(PurgeRunTest, OnlyInvoicedEstimatesAndDocumentsUpToTheLimitGo)
 {
     paidInvoice("F1", 100, {{"DevOrig", "D1"}});
     paidInvoice("F2", 100);
@@ -134,7 +134,7 @@ TEST_F(PurgeTest, OnlyInvoicedEstimatesAndDocumentsUpToTheLimitGo)
     EXPECT_EQ(rows("FinancEcheancier", "NumeroDoc = 'F1'"), 0);
 }
 
-TEST_F(PurgeTest, ASelectionPurgesOnlyItsDocumentsUpToTheLimit)
+TEST_F(PurgeRunTest, ASelectionPurgesOnlyItsDocumentsUpToTheLimit)
 {
     for (const auto& [code, date] : {std::pair{"D1", QDate(2025, 3, 1)}, std::pair{"D2", QDate(2026, 2, 1)},
                                      std::pair{"D3", QDate(2025, 9, 1)}, std::pair{"D4", QDate(2025, 9, 1)}}) {
@@ -156,7 +156,7 @@ TEST_F(PurgeTest, ASelectionPurgesOnlyItsDocumentsUpToTheLimit)
     }
 }
 
-TEST_F(PurgeTest, InvoicesOpenElsewhereOrTransferredAreKeptAndReported)
+TEST_F(PurgeRunTest, InvoicesOpenElsewhereOrTransferredAreKeptAndReported)
 {
     invoice("F1", 100);
     invoice("F2", 100, {{"TransCompta", true}});
@@ -189,7 +189,7 @@ TEST_F(PurgeTest, InvoicesOpenElsewhereOrTransferredAreKeptAndReported)
 // note not used) + 1 000,00 (F4, this year) + 400,00 (F5, old, 200,00 of
 // 600,00 paid) = 2 280,00. The old invoice and credit note that are settled
 // go; what is still owed stays in the schedule, listed in the end message.
-TEST_F(PurgeTest, WhatIsStillOwedIsKeptAndListedWhatIsSettledGoes)
+TEST_F(PurgeRunTest, WhatIsStillOwedIsKeptAndListedWhatIsSettledGoes)
 {
     invoice("F1", 1000);
     invoice("A1", 120, {{"Avoir", true}});
@@ -222,7 +222,7 @@ TEST_F(PurgeTest, WhatIsStillOwedIsKeptAndListedWhatIsSettledGoes)
     EXPECT_TRUE(utilities::MessageFinPurge(bilan).contains("@Impossible de supprimer l'avoir 'A1'."));
 }
 
-TEST_F(PurgeTest, SupplierDocumentsGoWithTheirLinesAndDestinations)
+TEST_F(PurgeRunTest, SupplierDocumentsGoWithTheirLinesAndDestinations)
 {
     for (const auto& [code, date] : {std::pair{"C1", QDate(2025, 3, 1)}, std::pair{"C2", QDate(2026, 3, 1)}}) {
         add("CmdFou", {{"Code", code}, {"DateCmd", date}, {"CodeFou", "POINTP"}});
@@ -242,7 +242,7 @@ TEST_F(PurgeTest, SupplierDocumentsGoWithTheirLinesAndDestinations)
 
 // A purge removes old documents, not what they did: the customer's turnover
 // and balance, and the stock an order delivered, stay as they were.
-TEST_F(PurgeTest, PurgedDocumentsLeaveTurnoverBalanceAndStockAsTheyWere)
+TEST_F(PurgeRunTest, PurgedDocumentsLeaveTurnoverBalanceAndStockAsTheyWere)
 {
     paidInvoice("F1", 100);
     dated("Facture", "F1", QDate(2025, 6, 1));
@@ -264,7 +264,7 @@ TEST_F(PurgeTest, PurgedDocumentsLeaveTurnoverBalanceAndStockAsTheyWere)
 // A write failing in the middle of an invoice undoes its batch: the invoice
 // is whole again, those before it in the batch are back, and none of them
 // stays reserved.
-TEST_F(PurgeTest, AWriteFailingInsideABatchLeavesItsInvoicesWholeAndFree)
+TEST_F(PurgeRunTest, AWriteFailingInsideABatchLeavesItsInvoicesWholeAndFree)
 {
     for (const char* code : {"F1", "F2", "F3"}) {
         paidInvoice(code, 100);
@@ -288,7 +288,7 @@ TEST_F(PurgeTest, AWriteFailingInsideABatchLeavesItsInvoicesWholeAndFree)
 }
 
 // Reservations are held until the batch is on disk, and no longer.
-TEST_F(PurgeTest, PurgedDocumentsStayReservedUntilTheirBatchIsCommitted)
+TEST_F(PurgeRunTest, PurgedDocumentsStayReservedUntilTheirBatchIsCommitted)
 {
     QStringList seenFromB;
     utilities::installeRetraitDocument([this, &seenFromB](dao::Database& db, const QString& type) {
@@ -307,7 +307,7 @@ TEST_F(PurgeTest, PurgedDocumentsStayReservedUntilTheirBatchIsCommitted)
     security::SupprimeTravail(window.task, "F1");
 }
 
-TEST_F(PurgeTest, ASupplierInvoiceOpenElsewhereIsKeptAndReported)
+TEST_F(PurgeRunTest, ASupplierInvoiceOpenElsewhereIsKeptAndReported)
 {
     for (const char* code : {"A1", "A2"})
         add("FactureFour", {{"Code", code}, {"Date", QDate(2025, 3, 1)}, {"CodeFou", "POINTP"}});
@@ -326,7 +326,7 @@ TEST_F(PurgeTest, ASupplierInvoiceOpenElsewhereIsKeptAndReported)
     security::SupprimeTravail(73, "A2");
 }
 
-TEST_F(PurgeTest, AJobSiteGoesWithEveryRowThatHangsOnIt)
+TEST_F(PurgeRunTest, AJobSiteGoesWithEveryRowThatHangsOnIt)
 {
     jobSite("OLD", QDate(2025, 4, 1));
     jobSite("NEW", QDate(2026, 4, 1));
@@ -342,7 +342,7 @@ TEST_F(PurgeTest, AJobSiteGoesWithEveryRowThatHangsOnIt)
     EXPECT_EQ(rows("SuiviMOHisto"), 1);
 }
 
-TEST_F(PurgeTest, StockMovementsUpToTheLimitGoWhateverTheChoices)
+TEST_F(PurgeRunTest, StockMovementsUpToTheLimitGoWhateverTheChoices)
 {
     for (const QDate& date : {QDate(2024, 1, 1), QDate(2025, 12, 31), QDate(2026, 1, 1)})
         add("ElementMvtStock", {{"TypeMvt", "E"}, {"CodeElem", "CIMENT"}, {"Date", date}, {"Quantite", 1.0}});
@@ -352,7 +352,7 @@ TEST_F(PurgeTest, StockMovementsUpToTheLimitGoWhateverTheChoices)
     EXPECT_EQ(rows("ElementMvtStock"), 1);
 }
 
-TEST_F(PurgeTest, WithoutTheBatchDeletionNoInvoiceGoes)
+TEST_F(PurgeRunTest, WithoutTheBatchDeletionNoInvoiceGoes)
 {
     invoice("F1", 100);
     base->Execute("UPDATE Facture SET [Date] = #06/01/2025#");
@@ -362,7 +362,7 @@ TEST_F(PurgeTest, WithoutTheBatchDeletionNoInvoiceGoes)
     EXPECT_EQ(rows("Facture"), 1);
 }
 
-TEST_F(PurgeTest, EmptyMainTablesAreTheKindsWithNothingToPurge)
+TEST_F(PurgeRunTest, EmptyMainTablesAreTheKindsWithNothingToPurge)
 {
     auto vides = utilities::genresVides(*base);
     EXPECT_TRUE(std::all_of(vides.begin(), vides.end(), [](bool v) { return v; }));

@@ -26,7 +26,7 @@ QVariantMap row(std::initializer_list<std::pair<const char*, QVariant>> values)
 }
 
 // One row for each step to act on, so what changed tells which steps ran.
-class StepsTest : public OldCompanyTest {
+class ReorganiseDossierStepsTest : public OldCompanyTest {
 protected:
     void SetUp() override
     {
@@ -51,9 +51,9 @@ struct StepCase {
     bool imported, dropped, converted, rights, consumptions;
 };
 
-class ThresholdTest : public StepsTest, public ::testing::WithParamInterface<StepCase> {};
+class ReorganiseDossierThresholdTest : public ReorganiseDossierStepsTest, public ::testing::WithParamInterface<StepCase> {};
 
-TEST_P(ThresholdTest, EachStepRunsBelowItsThresholdOnly)
+TEST_P(ReorganiseDossierThresholdTest, EachStepRunsBelowItsThresholdOnly)
 {
     const StepCase& c = GetParam();
     ReorganiseDossier(c.version);
@@ -65,7 +65,7 @@ TEST_P(ThresholdTest, EachStepRunsBelowItsThresholdOnly)
     EXPECT_EQ(emptyConsumptionsDropped(), c.consumptions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, ThresholdTest,
+INSTANTIATE_TEST_SUITE_P(Versions, ReorganiseDossierThresholdTest,
                          ::testing::Values(StepCase{9999, true, true, true, true, true},
                                            StepCase{10000, false, true, true, true, true},
                                            StepCase{10099, false, true, true, true, true},
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ThresholdTest,
                              return "Version" + std::to_string(info.param.version);
                          });
 
-TEST_F(StepsTest, AnEmptyReferenceModelTableLeavesTheCompanysRows)
+TEST_F(ReorganiseDossierStepsTest, AnEmptyReferenceModelTableLeavesTheCompanysRows)
 {
     base->Execute(QStringLiteral("DELETE * FROM ImportModele WHERE Code <> 'PROPRE'"));
     auto reference = dao::OpenDatabase(data() + QStringLiteral("Pradel.mdb"));
@@ -91,7 +91,7 @@ TEST_F(StepsTest, AnEmptyReferenceModelTableLeavesTheCompanysRows)
     EXPECT_TRUE(valuesConverted());
 }
 
-TEST_F(StepsTest, EuroFieldsAreDroppedOrHiddenAndTheirValuesTakenOver)
+TEST_F(ReorganiseDossierStepsTest, EuroFieldsAreDroppedOrHiddenAndTheirValuesTakenOver)
 {
     add(QStringLiteral("Client"), row({{"Code", "C1"}, {"CalculEuro", true}, {"CA", 1.0}, {"CAEuro", 10.0},
                                        {"Solde", 2.0}, {"SoldeEuro", 20.0}}));
@@ -120,7 +120,7 @@ TEST_F(StepsTest, EuroFieldsAreDroppedOrHiddenAndTheirValuesTakenOver)
 
 // The net to pay is the total less the deposit, a Null counting as 0,
 // rounded to four decimals exactly as the program rounds.
-TEST_F(StepsTest, NetToPayIsTheTotalLessTheDepositRoundedAsTheProgramRounds)
+TEST_F(ReorganiseDossierStepsTest, NetToPayIsTheTotalLessTheDepositRoundedAsTheProgramRounds)
 {
     const struct {
         const char* code;
@@ -144,7 +144,7 @@ TEST_F(StepsTest, NetToPayIsTheTotalLessTheDepositRoundedAsTheProgramRounds)
 
 // A supplier invoice kept in euros takes its lines' euro prices, whatever
 // the case its lines spell its code in; another invoice's lines keep theirs.
-TEST_F(StepsTest, AnInvoiceInEurosTakesTheEuroPricesOfAllItsLines)
+TEST_F(ReorganiseDossierStepsTest, AnInvoiceInEurosTakesTheEuroPricesOfAllItsLines)
 {
     add(QStringLiteral("FactureFour"), row({{"Code", "A1"}, {"CalculEuro", true}, {"TotalNet", 1.0}}));
     add(QStringLiteral("FactureFour"), row({{"Code", "A2"}, {"CalculEuro", QVariant()}, {"TotalNet", 3.0}}));
@@ -158,7 +158,7 @@ TEST_F(StepsTest, AnInvoiceInEurosTakesTheEuroPricesOfAllItsLines)
     EXPECT_EQ(value(QStringLiteral("SELECT NetAPayer FROM FactureFour WHERE Code = 'A2'")).toDouble(), 3.0);
 }
 
-TEST_F(StepsTest, AnErrorAfterTheValuesAreConvertedIsReportedAndEndsTheConversion)
+TEST_F(ReorganiseDossierStepsTest, AnErrorAfterTheValuesAreConvertedIsReportedAndEndsTheConversion)
 {
     Messages messages;
     {
@@ -173,7 +173,7 @@ TEST_F(StepsTest, AnErrorAfterTheValuesAreConvertedIsReportedAndEndsTheConversio
 
 // Old values longer than the fields they go into: each such value is passed
 // over and its row kept with the rest of its values.
-TEST_F(StepsTest, OverLongOldValuesLeaveTheirFieldEmptyAndKeepTheirRows)
+TEST_F(ReorganiseDossierStepsTest, OverLongOldValuesLeaveTheirFieldEmptyAndKeepTheirRows)
 {
     const QString longLabel = QStringLiteral("Libellé de règlement à trente jours fin de mois, ");
     ASSERT_GT(longLabel.size(), 30);
@@ -224,7 +224,7 @@ TEST_F(StepsTest, OverLongOldValuesLeaveTheirFieldEmptyAndKeepTheirRows)
             << c.sql;
 }
 
-class PaymentTermsTest : public OldCompanyTest {
+class ReorganiseDossierPaymentTermsTest : public OldCompanyTest {
 protected:
     void addOld(const char* code, double cash, double first, double second)
     {
@@ -255,7 +255,7 @@ protected:
     }
 };
 
-TEST_F(PaymentTermsTest, OldMethodsBecomeMethodsWithTheirLinesOnceOnly)
+TEST_F(ReorganiseDossierPaymentTermsTest, OldMethodsBecomeMethodsWithTheirLinesOnceOnly)
 {
     addOld("3070", 30, 0, 70);
     addOld("A'B", 0, 100, 0);
@@ -292,7 +292,7 @@ TEST_F(PaymentTermsTest, OldMethodsBecomeMethodsWithTheirLinesOnceOnly)
 }
 
 // A reorganisation run before the main window has named the link's tables.
-TEST_F(PaymentTermsTest, TheConversionNamesTheLinksTablesItself)
+TEST_F(ReorganiseDossierPaymentTermsTest, TheConversionNamesTheLinksTablesItself)
 {
     linkTables() = LinkTables();
     addOld("3070", 30, 0, 70);
@@ -301,7 +301,7 @@ TEST_F(PaymentTermsTest, TheConversionNamesTheLinksTablesItself)
     EXPECT_EQ(linkTables().modeReg, QStringLiteral("FinancModeReg"));
 }
 
-TEST_F(PaymentTermsTest, ACompanyWithoutTheLinksTableIsToldAndTheConversionStops)
+TEST_F(ReorganiseDossierPaymentTermsTest, ACompanyWithoutTheLinksTableIsToldAndTheConversionStops)
 {
     addOld("3070", 30, 0, 70);
     base->TableDefs().Delete(QStringLiteral("FinancModeReg"));
@@ -314,7 +314,7 @@ TEST_F(PaymentTermsTest, ACompanyWithoutTheLinksTableIsToldAndTheConversionStops
     EXPECT_EQ(count(QStringLiteral("SysDroits")), 0) << "the later steps do not run";
 }
 
-class DueDatesTest : public OldCompanyTest {
+class ReorganiseDossierDueDatesTest : public OldCompanyTest {
 protected:
     void addOld(const char* piece, const char* tiers, int numero, double montant, bool euro = false)
     {
@@ -341,7 +341,7 @@ protected:
     }
 };
 
-TEST_F(DueDatesTest, OldDueDatesTakeTheirShareOfTheInvoiceOnceOnly)
+TEST_F(ReorganiseDossierDueDatesTest, OldDueDatesTakeTheirShareOfTheInvoiceOnceOnly)
 {
     add(QStringLiteral("Facture"), row({{"Code", "F1"}, {"Comptant", 40.0}, {"Ech1", 55.0}, {"RG", 5.0}}));
     add(QStringLiteral("FactureFour"), row({{"Code", "A0"}, {"NetAPayer", 0.0}, {"MontantEch1", 50.0}}));
@@ -382,7 +382,7 @@ TEST_F(DueDatesTest, OldDueDatesTakeTheirShareOfTheInvoiceOnceOnly)
     EXPECT_EQ(rs->Fields(QStringLiteral("Ech_MontantRegle")).Value().toDouble(), 0.0);
 }
 
-TEST_F(DueDatesTest, ADocumentSpeltInTwoCasesIsNumberedAsOne)
+TEST_F(ReorganiseDossierDueDatesTest, ADocumentSpeltInTwoCasesIsNumberedAsOne)
 {
     addOld("F4", "C", 1, 10);
     addOld("F4", "C", 2, 20);
@@ -395,7 +395,7 @@ TEST_F(DueDatesTest, ADocumentSpeltInTwoCasesIsNumberedAsOne)
         EXPECT_NE(dueDate("FC", "F4", line), QStringLiteral("none")) << line;
 }
 
-TEST_F(DueDatesTest, ANullShareOfTheInvoiceLeavesTheWholeOfIt)
+TEST_F(ReorganiseDossierDueDatesTest, ANullShareOfTheInvoiceLeavesTheWholeOfIt)
 {
     add(QStringLiteral("Facture"), row({{"Code", "F3"}, {"Ech1", 30.0}, {"Ech2", 0.0}}));
     addOld("F3", "C", 1, 10);

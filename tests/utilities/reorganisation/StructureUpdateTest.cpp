@@ -168,9 +168,9 @@ struct EmptyValueCase {
     const char* statement;
 };
 
-class EmptyValueTest : public ::testing::TestWithParam<EmptyValueCase> {};
+class StructureUpdateEmptyValueTest : public ::testing::TestWithParam<EmptyValueCase> {};
 
-TEST_P(EmptyValueTest, TheDefaultIsWrittenAsTheEngineReadsIt)
+TEST_P(StructureUpdateEmptyValueTest, TheDefaultIsWrittenAsTheEngineReadsIt)
 {
     const EmptyValueCase& c = GetParam();
     EXPECT_EQ(emptyValueUpdate(QStringLiteral("Client"), QStringLiteral("X"), c.type, QString::fromUtf8(c.defaultValue)),
@@ -178,7 +178,7 @@ TEST_P(EmptyValueTest, TheDefaultIsWrittenAsTheEngineReadsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Defaults, EmptyValueTest,
+    Defaults, StructureUpdateEmptyValueTest,
     ::testing::Values(EmptyValueCase{dao::dbText, "", "UPDATE Client SET [X] = '' WHERE ISNULL([X])"},
                       EmptyValueCase{dao::dbText, "\"\"", "UPDATE Client SET [X] = '' WHERE ISNULL([X])"},
                       EmptyValueCase{dao::dbMemo, "\"Néant\"", "UPDATE Client SET [X] = 'Néant' WHERE ISNULL([X])"},
@@ -201,7 +201,7 @@ TEST_F(StructureUpdateTest, AFieldMadeRequiredHasItsEmptyValuesFilled)
     EXPECT_TRUE(base->TableDefs()[QStringLiteral("Famille")].Fields()[QStringLiteral("Libelle")].Required());
 }
 
-class RebuildTest : public StructureUpdateTest {
+class StructureUpdateRebuildTest : public StructureUpdateTest {
 protected:
     void SetUp() override
     {
@@ -216,7 +216,7 @@ protected:
     }
 };
 
-TEST_F(RebuildTest, AChangedTypeRebuildsTheTableWithEveryRowAndTheUsersFields)
+TEST_F(StructureUpdateRebuildTest, AChangedTypeRebuildsTheTableWithEveryRowAndTheUsersFields)
 {
     const QStringList before = customerRows(QStringLiteral("Perso"));
     MessageRecorder messages;
@@ -236,7 +236,7 @@ TEST_F(RebuildTest, AChangedTypeRebuildsTheTableWithEveryRowAndTheUsersFields)
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(RebuildTest, AFailureDuringTheCopyLeavesTheOldTableAndNoTemporaryOne)
+TEST_F(StructureUpdateRebuildTest, AFailureDuringTheCopyLeavesTheOldTableAndNoTemporaryOne)
 {
     addCustomer(QStringLiteral("C3"), QStringLiteral("Durand"), 1, 1.0);
     const QStringList before = customerRows(QStringLiteral("Perso"));

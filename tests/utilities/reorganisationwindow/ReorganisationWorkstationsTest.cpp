@@ -35,7 +35,7 @@ constexpr const char* kSavingVariable = "SAVING_WORKSTATION_JOB";
 
 } // namespace
 
-TEST(SavingWorkstation, Saves)
+TEST(ReorganisationWorkstationsSavingWorkstationTest, Saves)
 {
     const QStringList job = qEnvironmentVariable(kSavingVariable).split(QLatin1Char('\n'));
     if (job.size() < 2)
@@ -63,7 +63,7 @@ TEST(SavingWorkstation, Saves)
 
 namespace {
 
-class ReorganisationWorkstationTest : public ShellTest {
+class ReorganisationWorkstationsTest : public ShellTest {
 protected:
     void SetUp() override
     {
@@ -116,7 +116,7 @@ protected:
 // the files the run had changed are put back, never the one the other
 // workstation holds: replaced under it, its later saves would go into a
 // file no one reads.
-TEST_F(ReorganisationWorkstationTest, AStopPutsBackNoFileAnotherWorkstationHasOpen)
+TEST_F(ReorganisationWorkstationsTest, AStopPutsBackNoFileAnotherWorkstationHasOpen)
 {
     HoldingWorkstation other(folder(dossier) + QStringLiteral("Pradel.mdb"),
                              {QStringLiteral("UPDATE DefSte SET RS = 'Vu sur l''autre poste'")});
@@ -137,7 +137,7 @@ TEST_F(ReorganisationWorkstationTest, AStopPutsBackNoFileAnotherWorkstationHasOp
 // The default run ("Sécurisée") stopped by a workstation that came in
 // between two of its steps and saved while the run went on: what it saved
 // stays, and the user is told which file was put back and which was kept.
-TEST_F(ReorganisationWorkstationTest, ASafeStopKeepsWhatAnotherWorkstationSavedMeanwhile)
+TEST_F(ReorganisationWorkstationsTest, ASafeStopKeepsWhatAnotherWorkstationSavedMeanwhile)
 {
     {
         // Converted once already: the run's first steps mark every file.
@@ -151,7 +151,7 @@ TEST_F(ReorganisationWorkstationTest, ASafeStopKeepsWhatAnotherWorkstationSavedM
     reorg::setCompactor([&](const QString& source, const QString& temporary) {
         dao::CompactDatabase(source, temporary);
         if (!other && source.endsWith(QLatin1String("PrmEdt.mdb"))) {
-            other.emplace(kSavingVariable, pradel() + QStringLiteral("\n20"), QStringLiteral("SavingWorkstation.Saves"));
+            other.emplace(kSavingVariable, pradel() + QStringLiteral("\n20"), QStringLiteral("ReorganisationWorkstationsSavingWorkstationTest.Saves"));
             report = other->nextReport();
         }
     });
@@ -179,14 +179,14 @@ TEST_F(ReorganisationWorkstationTest, ASafeStopKeepsWhatAnotherWorkstationSavedM
 // A workstation that opens the company between the compaction and the
 // rename of the compacted copy (the gap widened through the compactor) is
 // refused: it never writes into the file the copy replaces.
-TEST_F(ReorganisationWorkstationTest, NoOpeningFallsBetweenTheCompactionAndTheRename)
+TEST_F(ReorganisationWorkstationsTest, NoOpeningFallsBetweenTheCompactionAndTheRename)
 {
     QString report;
     reorg::setCompactor([&](const QString& source, const QString& temporary) {
         dao::CompactDatabase(source, temporary);
         if (report.isEmpty() && source == pradel()) {
             InteractiveWorkstation other(kSavingVariable, pradel() + QStringLiteral("\n10"),
-                                         QStringLiteral("SavingWorkstation.Saves"));
+                                         QStringLiteral("ReorganisationWorkstationsSavingWorkstationTest.Saves"));
             report = other.nextReport();
         }
     });
