@@ -144,7 +144,7 @@ TEST(GuideReferencesTest, FindsWhatTheTreeHoldsAndNothingElse)
         EXPECT_EQ(tree.holds(c.reference), c.held) << c.reference.text.toStdString();
 }
 
-TEST(GuideReferences, ReadsTheTestsASourceDeclares)
+TEST(GuideReferencesTest, ReadsTheTestsASourceDeclares)
 {
     const QString source = QStringLiteral("TEST(Plain, One) {}\n"
                                           "TEST_F( Fixture ,\n    Two ) {}\n"
@@ -157,7 +157,7 @@ TEST(GuideReferences, ReadsTheTestsASourceDeclares)
 }
 
 // A test renamed leaves its guide naming it, and the line that does.
-TEST(GuideReferences, ATestNameTheFileNoLongerDeclaresIsStaleWithItsLine)
+TEST(GuideReferencesTest, ATestNameTheFileNoLongerDeclaresIsStaleWithItsLine)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());

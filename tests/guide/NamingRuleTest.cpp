@@ -62,7 +62,7 @@ ScriptRun checkNames(const QString& root, QStringList arguments, const QString& 
 }
 
 // A tree with the three lists and one header holding every kind of name.
-class NamingRuleFixture : public ::testing::Test {
+class NamingRuleFixtureTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -117,7 +117,7 @@ protected:
 
 // Each name of the program the list keeps is still used by the code, so the
 // list holds what the code keeps and no more.
-TEST(ProgramNames, EachOccursInTheSourcesOrAFileName)
+TEST(NamingRuleProgramNamesTest, EachOccursInTheSourcesOrAFileName)
 {
     const QStringList names = listedLines(QDir(kRepository).filePath(QStringLiteral("docs/program-names.txt")));
     ASSERT_GT(names.size(), 100) << "docs/program-names.txt not read under " << kRepository.toStdString();
@@ -143,7 +143,7 @@ TEST(ProgramNames, EachOccursInTheSourcesOrAFileName)
 
 // What the naming script reads in a header, and which words it holds against
 // a name: the header's own declarations only, the lists deciding.
-TEST_F(NamingRuleFixture, ReportsTheFrenchWordsOfDeclaredNamesOnly)
+TEST_F(NamingRuleFixtureTest, ReportsTheFrenchWordsOfDeclaredNamesOnly)
 {
     const ScriptRun run = checkNames(root.path(), {QStringLiteral("--all"), QStringLiteral("--baseline"),
                                              QDir(root.path()).filePath(QStringLiteral("none.txt"))},
@@ -172,7 +172,7 @@ TEST_F(NamingRuleFixture, ReportsTheFrenchWordsOfDeclaredNamesOnly)
 
 // The baseline only shrinks: a new finding fails, so does a known one that
 // is gone, and --update writes what is found.
-TEST_F(NamingRuleFixture, BaselineFailsOnNewFindingsAndOnStaleEntries)
+TEST_F(NamingRuleFixtureTest, BaselineFailsOnNewFindingsAndOnStaleEntries)
 {
     const QString baseline = QDir(root.path()).filePath(QStringLiteral("scripts/check_names_baseline.txt"));
     ASSERT_EQ(checkNames(root.path(), {QStringLiteral("--update")}, english).exitCode, 0);
@@ -202,7 +202,7 @@ TEST_F(NamingRuleFixture, BaselineFailsOnNewFindingsAndOnStaleEntries)
 
 // The headers of the tree against the committed baseline: a name added in
 // French of ours, or one renamed without its baseline line, fails here.
-TEST(NamingRule, TheTreeHoldsNoFindingBeyondItsBaseline)
+TEST(NamingRuleTest, TheTreeHoldsNoFindingBeyondItsBaseline)
 {
     const ScriptRun run = checkNames(kRepository, {});
     EXPECT_EQ(run.exitCode, 0) << run.lines.join(QLatin1Char('\n')).toStdString();

@@ -24,7 +24,9 @@ void holdWriteLock(dao::Database* db, const QString& code)
     rs->Update();
 }
 
-TEST_F(TablesTest, LockedRecordWaitsWithStateTextAndSucceedsOnceReleased)
+using LockedWriteTest = TablesTest;
+
+TEST_F(LockedWriteTest, LockedRecordWaitsWithStateTextAndSucceedsOnceReleased)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
@@ -45,7 +47,7 @@ TEST_F(TablesTest, LockedRecordWaitsWithStateTextAndSucceedsOnceReleased)
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Dupont"));
 }
 
-TEST_F(TablesTest, AfterTwoMinutesTheNetworkQuestionNamesTheHolder)
+TEST_F(LockedWriteTest, AfterTwoMinutesTheNetworkQuestionNamesTheHolder)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
@@ -66,7 +68,7 @@ TEST_F(TablesTest, AfterTwoMinutesTheNetworkQuestionNamesTheHolder)
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
 }
 
-TEST_F(TablesTest, WaitingOnAtTheQuestionStartsANewRound)
+TEST_F(LockedWriteTest, WaitingOnAtTheQuestionStartsANewRound)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
@@ -87,7 +89,7 @@ TEST_F(TablesTest, WaitingOnAtTheQuestionStartsANewRound)
 // A change another workstation saved since the record was read is kept:
 // the save is refused with its message, the edit given up and the record
 // read again, and a save tried once more writes nothing over it.
-TEST_F(TablesTest, ChangeMadeElsewhereSinceReadingIsReportedAndReloadedNeverOverwritten)
+TEST_F(LockedWriteTest, ChangeMadeElsewhereSinceReadingIsReportedAndReloadedNeverOverwritten)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     MessageRecorder recorder;
@@ -129,7 +131,7 @@ TEST_F(TablesTest, ChangeMadeElsewhereSinceReadingIsReportedAndReloadedNeverOver
 // A pessimistic Edit meeting another workstation's write waits for it, then
 // reads the record as that workstation left it; after two minutes it asks,
 // and giving up leaves no edit.
-TEST_F(TablesTest, PessimisticEditWaitsForTheLockThenReadsTheRecordAsItIs)
+TEST_F(LockedWriteTest, PessimisticEditWaitsForTheLockThenReadsTheRecordAsItIs)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     auto other = seek(theirs.get(), QStringLiteral("C1"));
@@ -170,7 +172,7 @@ TEST_F(TablesTest, PessimisticEditWaitsForTheLockThenReadsTheRecordAsItIs)
     theirs->CommitTrans();
 }
 
-TEST_F(TablesTest, DuplicateKeyIsReportedOnceOrSilently)
+TEST_F(LockedWriteTest, DuplicateKeyIsReportedOnceOrSilently)
 {
     addClient(theirs.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     for (bool silent : {false, true}) {
@@ -197,7 +199,7 @@ TEST_F(TablesTest, DuplicateKeyIsReportedOnceOrSilently)
 // handler whole: the journal keeps SQLite's code, message and statement,
 // and "/DEBUG" shows them below the message. The wrapper kept the number
 // and text alone, and the handler had nothing more to tell.
-TEST_F(TablesTest, AWriteTheDatabaseRefusesKeepsSqlitesWordsInTheJournalAndForTheDeveloper)
+TEST_F(LockedWriteTest, AWriteTheDatabaseRefusesKeepsSqlitesWordsInTheJournalAndForTheDeveloper)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     {
@@ -234,7 +236,7 @@ TEST_F(TablesTest, AWriteTheDatabaseRefusesKeepsSqlitesWordsInTheJournalAndForTh
     EXPECT_EQ(nameOf(QStringLiteral("C1")), QStringLiteral("Durand"));
 }
 
-TEST_F(TablesTest, DeletingARecordAnotherWorkstationDeletedIsDone)
+TEST_F(LockedWriteTest, DeletingARecordAnotherWorkstationDeletedIsDone)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     auto rs = seek(mine.get(), QStringLiteral("C1"));
@@ -245,7 +247,7 @@ TEST_F(TablesTest, DeletingARecordAnotherWorkstationDeletedIsDone)
     EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
-TEST_F(TablesTest, TableDefinitionsAppendAndDelete)
+TEST_F(LockedWriteTest, TableDefinitionsAppendAndDelete)
 {
     MessageRecorder recorder;
     EXPECT_EQ(SupprimeTable(mine.get(), QStringLiteral("Absente")), 0);
@@ -275,7 +277,7 @@ TEST_F(TablesTest, TableDefinitionsAppendAndDelete)
     EXPECT_FALSE(mine->TableDefs().Contains(QStringLiteral("Tmp_Liste")));
 }
 
-TEST_F(TablesTest, CountKeepsABracketedNameAndFailsToZero)
+TEST_F(LockedWriteTest, CountKeepsABracketedNameAndFailsToZero)
 {
     setCompanyDatabase(mine);
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
@@ -288,7 +290,7 @@ TEST_F(TablesTest, CountKeepsABracketedNameAndFailsToZero)
     EXPECT_EQ(name, QStringLiteral("[Devis]"));
 }
 
-TEST_F(TablesTest, SeekWithTooManyKeysDoesNotMove)
+TEST_F(LockedWriteTest, SeekWithTooManyKeysDoesNotMove)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     auto rs = seek(mine.get(), QStringLiteral("C1"));
@@ -303,7 +305,7 @@ TEST_F(TablesTest, SeekWithTooManyKeysDoesNotMove)
     EXPECT_EQ(LitChamp(rs.get(), QStringLiteral("Code")).toString(), QStringLiteral("C1"));
 }
 
-TEST_F(TablesTest, NullFieldsReadByType)
+TEST_F(LockedWriteTest, NullFieldsReadByType)
 {
     auto rs = OuvreTable(mine.get(), {QStringLiteral("Client"), dao::dbOpenTable});
     EXPECT_EQ(LitPremier(rs.get()), 1);
@@ -324,7 +326,7 @@ TEST_F(TablesTest, NullFieldsReadByType)
 
 // A pessimistic Edit while another workstation holds the write lock: the
 // write waits for it like any lock conflict instead of the Edit failing.
-TEST_F(TablesTest, APessimisticEditMeetingALockIsWaitedForAtTheWrite)
+TEST_F(LockedWriteTest, APessimisticEditMeetingALockIsWaitedForAtTheWrite)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     addClient(mine.get(), QStringLiteral("C2"), QStringLiteral("Martin"));
@@ -349,7 +351,7 @@ TEST_F(TablesTest, APessimisticEditMeetingALockIsWaitedForAtTheWrite)
 
 // A change that depends on the record is made again on the record as the
 // other workstation left it, whether it met their lock or their change.
-TEST_F(TablesTest, AChangeOfTheRecordIsMadeAgainOnTheRecordAsLeftElsewhere)
+TEST_F(LockedWriteTest, AChangeOfTheRecordIsMadeAgainOnTheRecordAsLeftElsewhere)
 {
     addClient(mine.get(), QStringLiteral("C1"), QStringLiteral("Durand"));
     const RecordChange addBis = [](dao::Recordset& r) {

@@ -170,7 +170,9 @@ TEST_F(DamagedFilesTest, TheOpeningCheckFindsDamageInTheTablesItReads)
 // Damage found by a check, or left by a repair that cannot mend it, keeps
 // what SQLite said of it: the journal and the developer read the check's
 // first finding and its statement, not the engine's number alone.
-TEST_F(DaoTest, DamageFoundByACheckOrARepairKeepsSqlitesWords)
+using DamagedFilesDaoTest = DaoTest;
+
+TEST_F(DamagedFilesDaoTest, DamageFoundByACheckOrARepairKeepsSqlitesWords)
 {
     addArticles({{"A1", "Un", nullptr, 1}});
     const int article = rootPage(*db, QStringLiteral("Article"));

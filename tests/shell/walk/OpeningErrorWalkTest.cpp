@@ -8,7 +8,9 @@
 // The program started with "/DEBUG" on the demonstration company whose
 // database lost its header: the developer reads SQLite's words below the
 // message, and the company's journal keeps them for whoever reads it later.
-TEST_F(WalkTest, AnOpeningErrorShowsSqlitesWordsUnderDebugAndLeavesThemInTheJournal)
+using OpeningErrorWalkTest = WalkTest;
+
+TEST_F(OpeningErrorWalkTest, AnOpeningErrorShowsSqlitesWordsUnderDebugAndLeavesThemInTheJournal)
 {
     start();
     const QString dossier = currentFolderName();

@@ -15,7 +15,9 @@ using namespace backup;
 
 namespace {
 
-TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
+using CopyMethodTest = BackupTest;
+
+TEST_F(CopyMethodTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     // The files as the closed company leaves them: its journal files merged,
@@ -47,7 +49,7 @@ TEST_F(BackupTest, ACopyMethodCopiesTheFolderUnderItsNameWithItsIndex)
     EXPECT_EQ(a.texts, QStringList{QStringLiteral("La sauvegarde est terminée")});
 }
 
-TEST_F(BackupTest, AnExistingBackupIsReplacedOnlyWhenAgreedAndOnlyOnceTheNewOneIsComplete)
+TEST_F(CopyMethodTest, AnExistingBackupIsReplacedOnlyWhenAgreedAndOnlyOnceTheNewOneIsComplete)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     {
@@ -81,7 +83,7 @@ TEST_F(BackupTest, AnExistingBackupIsReplacedOnlyWhenAgreedAndOnlyOnceTheNewOneI
     }
 }
 
-TEST_F(BackupTest, ACompressedBackupIsAValidArchiveThatRestoresIdentically)
+TEST_F(CopyMethodTest, ACompressedBackupIsAValidArchiveThatRestoresIdentically)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     {
@@ -121,7 +123,7 @@ TEST_F(BackupTest, ACompressedBackupIsAValidArchiveThatRestoresIdentically)
     EXPECT_TRUE(companyOpen());
 }
 
-TEST_F(BackupTest, AWriteFailureKeepsThePreviousArchiveAndTheRecordAndReopens)
+TEST_F(CopyMethodTest, AWriteFailureKeepsThePreviousArchiveAndTheRecordAndReopens)
 {
     SmallDisk disk(128);
     if (!disk.ready())
@@ -142,7 +144,7 @@ TEST_F(BackupTest, AWriteFailureKeepsThePreviousArchiveAndTheRecordAndReopens)
 
 // A database of the company that cannot be read stops the backup, told in
 // the user's words; the company's journal keeps SQLite's.
-TEST_F(BackupTest, ADatabaseThatCannotBeReadStopsTheBackupAndItsWordsGoToTheJournal)
+TEST_F(CopyMethodTest, ADatabaseThatCannotBeReadStopsTheBackupAndItsWordsGoToTheJournal)
 {
     writeFile(societe + QStringLiteral("Ancien.mdb"), noise(8192));
     errors::setCompanyFolder(societe);
@@ -159,7 +161,7 @@ TEST_F(BackupTest, ADatabaseThatCannotBeReadStopsTheBackupAndItsWordsGoToTheJour
     EXPECT_TRUE(companyOpen());
 }
 
-TEST_F(BackupTest, WithoutTheZipLibraryNothingIsWrittenAndTheMessageNamesIt)
+TEST_F(CopyMethodTest, WithoutTheZipLibraryNothingIsWrittenAndTheMessageNamesIt)
 {
     static auto absent = platformloader::LazyLibrary::system("libvelmarot-absent-zip.so.4");
     platformzip::setLibraryForTests(&absent);
@@ -189,7 +191,7 @@ TEST_F(BackupTest, WithoutTheZipLibraryNothingIsWrittenAndTheMessageNamesIt)
     platformzip::setLibraryForTests(nullptr);
 }
 
-TEST_F(BackupTest, AFailedRestoreLeavesTheCompanyAsItWas)
+TEST_F(CopyMethodTest, AFailedRestoreLeavesTheCompanyAsItWas)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     writeFile(sauve + QStringLiteral("/Soc1.zip"), "pas une archive");
@@ -202,7 +204,7 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheCompanyAsItWas)
     EXPECT_EQ(QDir(data).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Soc1"});
 }
 
-TEST_F(BackupTest, ACopyRestoreChecksTheMarkerAndTheFilesOfTheIndex)
+TEST_F(CopyMethodTest, ACopyRestoreChecksTheMarkerAndTheFilesOfTheIndex)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     {
@@ -237,7 +239,7 @@ TEST_F(BackupTest, ACopyRestoreChecksTheMarkerAndTheFilesOfTheIndex)
     }
 }
 
-TEST_F(BackupTest, ACopyBackupOverwritesOrDeletesOnlyTheFilesOfItsOwnBackups)
+TEST_F(CopyMethodTest, ACopyBackupOverwritesOrDeletesOnlyTheFilesOfItsOwnBackups)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     const QString copie = sauve + QStringLiteral("/Soc1/Soc1/");
@@ -279,7 +281,7 @@ TEST_F(BackupTest, ACopyBackupOverwritesOrDeletesOnlyTheFilesOfItsOwnBackups)
 
 // Files of the user's named as a backup would name its temporaries stay,
 // whether the backup completes, replaces another or is cut short.
-TEST_F(BackupTest, ACopyBackupLeavesTheUsersFilesNamedLikeItsTemporaries)
+TEST_F(CopyMethodTest, ACopyBackupLeavesTheUsersFilesNamedLikeItsTemporaries)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     const QString copie = sauve + QStringLiteral("/Soc1/");
@@ -333,7 +335,7 @@ QStringList savedBothWays(const QString& sauve)
     return {sauve + QStringLiteral("/Soc1"), extrait};
 }
 
-TEST_F(BackupTest, LockFilesAreNeitherBackedUpNorRestored)
+TEST_F(CopyMethodTest, LockFilesAreNeitherBackedUpNorRestored)
 {
     const QString sauve = dir.filePath(QStringLiteral("SAUVE"));
     ASSERT_TRUE(QFile::exists(societe + QStringLiteral("Pradel.ldb")));
@@ -354,7 +356,7 @@ TEST_F(BackupTest, LockFilesAreNeitherBackedUpNorRestored)
 // restored on a local disk is not held to the rollback journal by one an
 // older backup holds, and a restore keeps the mark of the folder it goes
 // into.
-TEST_F(BackupTest, TheNetworkMarkIsNeitherBackedUpNorRestored)
+TEST_F(CopyMethodTest, TheNetworkMarkIsNeitherBackedUpNorRestored)
 {
     const QString mark = QString::fromLatin1(dao::kNetworkMarkName);
     writeFile(societe + mark, "Dossier ouvert par le réseau");
