@@ -2,9 +2,9 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/format/Dates.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/positions/PositionFiche.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"

@@ -9,7 +9,7 @@
 #include "exchange/export/ExportTexte.h"
 #include "exchange/export/RequeteJointe.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

@@ -5,7 +5,7 @@
 
 #include "core/format/Arrondit.h"
 #include "core/format/Dates.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/format/Texte.h"
 #include "core/settings/DocumentSettings.h"
 #include "platform/runtime/RuntimeError.h"

@@ -9,7 +9,7 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"

@@ -6,7 +6,7 @@
 #include "company/settings/DecimalSettings.h"
 #include "core/format/Dates.h"
 #include "core/format/Libelles.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/Periode.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

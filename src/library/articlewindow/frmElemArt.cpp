@@ -17,7 +17,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/forms/RecordBar.h"
 #include "core/positions/PositionFiche.h"

@@ -14,7 +14,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"

@@ -5,8 +5,8 @@
 
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"

@@ -1,7 +1,7 @@
 #include "library/globalupdate/EcritChampsMaj.h"
 
 #include "core/format/Dates.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"

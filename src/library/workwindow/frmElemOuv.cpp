@@ -15,7 +15,7 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
 #include "core/errors/GereErreur.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/RecordBar.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"

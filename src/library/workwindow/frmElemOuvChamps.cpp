@@ -12,7 +12,7 @@
 #include "grid/view/GridPicture.h"
 #include "lists/window/frmZUVListe.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/BoutonsFiche.h"

@@ -3,9 +3,9 @@
 #include "core/records/ChampsFiche.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/RecordBar.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
@@ -460,7 +460,7 @@ void RecordFormFrame::keyPressEvent(QKeyEvent* e)
             premierCodeLibre();
         } else {
             const QScopedValueRollback<bool> clavier(parClavier_, true);
-            GereToucheFiche(this, key, shift, [this] { openNote(); });
+            handleRecordFormKey(this, key, shift, [this] { openNote(); });
         }
     });
 }

@@ -8,7 +8,7 @@
 #include "company/services/PaymentsReader.h"
 #include "company/settings/Monnaie.h"
 #include "core/settings/DocumentSettings.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"

@@ -2,9 +2,9 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/WindowHooks.h"
 #include "core/records/Fiche.h"

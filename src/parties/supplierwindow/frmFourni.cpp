@@ -4,7 +4,7 @@
 #include "parties/suppliers/EncoursFournisseur.h"
 
 #include "company/services/PaymentsReader.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/forms/FieldRows.h"
 #include "core/records/Fiche.h"
 #include "core/records/VerifieExistence.h"

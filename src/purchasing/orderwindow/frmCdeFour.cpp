@@ -5,7 +5,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "dialogs/addressfields/Completions.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"

@@ -13,7 +13,7 @@
 #include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/format/Dates.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/articles/ArticleTable.h"

@@ -148,7 +148,7 @@
 #include "links/finance/ModuleFinancier.h"
 #include "links/financewindow/frmPrmFinancier.h"
 #include "links/financeconversionwindow/frmConvFin.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "shell/start/EuroConversionServices.h"
 #include "shell/start/WorkProgressWindow.h"
 #include "shell/start/frmSplashScreen.h"

@@ -9,7 +9,7 @@
 #include "core/format/Arrondit.h"
 #include "core/format/Dates.h"
 #include "core/format/Libelles.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"

@@ -1,6 +1,6 @@
 #include "OrderWindowFixture.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/records/MemoRequest.h"
 #include "core/settings/Parametres.h"
 #include "printing/Edition.h"

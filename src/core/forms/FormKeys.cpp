@@ -1,4 +1,4 @@
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 
 #include "core/errors/HandleErrors.h"
 #include "core/messages/ModalSeam.h"
@@ -83,38 +83,38 @@ int helpContext(const QWidget* form)
 
 } // namespace forms
 
-void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift)
+void GereToucheFeuille(QWidget* form, int& keyCode, int shift)
 {
-    if (!feuille || shift != 0 || routing())
+    if (!form || shift != 0 || routing())
         return;
-    handleErrors([&] { return feuille->windowTitle() + QStringLiteral(" (FKD)"); }, [&] {
-        if (codeTouche == 112) {
-            codeTouche = 0;
-            modal::openHelp(forms::helpContext(feuille));
+    handleErrors([&] { return form->windowTitle() + QStringLiteral(" (FKD)"); }, [&] {
+        if (keyCode == 112) {
+            keyCode = 0;
+            modal::openHelp(forms::helpContext(form));
             return;
         }
-        const QString word = forms::keyWord(codeTouche);
+        const QString word = forms::keyWord(keyCode);
         if (word.isEmpty())
             return;
-        if (codeTouche == 121)
-            codeTouche = 0; // F10 would open the window's menu
-        QPointer<QWidget> form(feuille);
-        for (ctl::StdBout* b : feuille->findChildren<ctl::StdBout*>()) {
+        if (keyCode == 121)
+            keyCode = 0; // F10 would open the window's menu
+        QPointer<QWidget> alive(form);
+        for (ctl::StdBout* b : form->findChildren<ctl::StdBout*>()) {
             if (!inButtonArray(b))
                 continue;
             const QString label = b->keyLabel().trimmed().toUpper();
-            if (label.isEmpty() || !word.contains(label) || !usable(b, feuille))
+            if (label.isEmpty() || !word.contains(label) || !usable(b, form))
                 continue;
             QPointer<QWidget> button(b);
             {
                 RoutingFlag flag;
                 letEventsRun();
             }
-            if (form && button)
+            if (alive && button)
                 button->setFocus(Qt::OtherFocusReason);
             letEventsRun();
             // The field left may refuse to let the focus go: then no click.
-            if (form && button && form->window()->focusWidget() == button) {
+            if (alive && button && alive->window()->focusWidget() == button) {
                 EnvoieMessageFenetre(button);
                 letEventsRun();
             }
@@ -123,17 +123,17 @@ void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift)
     });
 }
 
-void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
+void GereTouchePrecSuiv(QWidget* form, int keyCode, int shift)
 {
-    if (!feuille || shift != 0 || routing())
+    if (!form || shift != 0 || routing())
         return;
-    const int index = codeTouche == 33 ? 0 : codeTouche == 34 ? 1 : -1;
+    const int index = keyCode == 33 ? 0 : keyCode == 34 ? 1 : -1;
     if (index < 0)
         return;
-    handleErrors([&] { return feuille->windowTitle() + QStringLiteral(" (FKDPS)"); }, [&] {
-        QPointer<QWidget> form(feuille);
-        QPointer<QWidget> button = arrayButton(feuille, QStringLiteral("PrecSuiv"), index);
-        if (!button || !usable(button, feuille))
+    handleErrors([&] { return form->windowTitle() + QStringLiteral(" (FKDPS)"); }, [&] {
+        QPointer<QWidget> alive(form);
+        QPointer<QWidget> button = arrayButton(form, QStringLiteral("PrecSuiv"), index);
+        if (!button || !usable(button, form))
             return;
         {
             RoutingFlag flag;
@@ -141,17 +141,17 @@ void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift)
             button->setFocus(Qt::OtherFocusReason);
             letEventsRun();
         }
-        if (form && button && form->window()->focusWidget() == button)
-            QMetaObject::invokeMethod(form, "PRECSUIV_CLICK", Q_ARG(int, index));
+        if (alive && button && alive->window()->focusWidget() == button)
+            QMetaObject::invokeMethod(alive, "PRECSUIV_CLICK", Q_ARG(int, index));
     });
 }
 
-void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& openNote)
+void handleRecordFormKey(QWidget* form, int& keyCode, int shift, const std::function<void()>& openNote)
 {
-    if (codeTouche == 123 && shift == 0)
+    if (keyCode == 123 && shift == 0)
         openNote();
-    else if ((codeTouche == 33 || codeTouche == 34) && shift == 0)
-        GereTouchePrecSuiv(feuille, codeTouche, shift);
+    else if ((keyCode == 33 || keyCode == 34) && shift == 0)
+        GereTouchePrecSuiv(form, keyCode, shift);
     else
-        GereToucheFeuille(feuille, codeTouche, shift);
+        GereToucheFeuille(form, keyCode, shift);
 }

@@ -1,4 +1,4 @@
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 
 #include "core/errors/GereErreur.h"
 #include "core/forms/FormTable.h"
@@ -167,9 +167,9 @@ void forms::releaseWindowChildren(QWidget* main)
         }
 }
 
-bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int mode, bool listesVisibles)
+bool OuvreFeuille(QWidget* parent, QWidget* form, QWidget* refocusControl, int mode, bool visibleListsOnly)
 {
-    if (!feuille)
+    if (!form)
         return false;
     PointerGuard pointer;
     try {
@@ -178,32 +178,32 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
         if (!(mode & kModeModal))
             pointer.hourglass();
 
-        if (entryOfParent(feuille)) {
+        if (entryOfParent(form)) {
             if (parent == mainWindow()) {
-                bringChainForward(feuille);
+                bringChainForward(form);
                 return true;
             }
-            AfficheMessage(QStringLiteral("!#La fenêtre ") + feuille->windowTitle()
+            AfficheMessage(QStringLiteral("!#La fenêtre ") + form->windowTitle()
                                + QStringLiteral(" est déjà en cours d'utilisation"),
                            QStringLiteral("Accès refusé"));
             return false;
         }
 
         // A form opened while a modal one is up must be modal too.
-        const bool modal = (mode & kModeModal) || (QApplication::activeModalWidget() && !feuille->isModal()
-                                                   && QApplication::activeModalWidget() != feuille);
+        const bool modal = (mode & kModeModal) || (QApplication::activeModalWidget() && !form->isModal()
+                                                   && QApplication::activeModalWidget() != form);
         FormEntry* entry = nullptr;
         if (parent != mainWindow() || !parent) {
-            if (feuille->isVisible()) {
+            if (form->isVisible()) {
                 if (mode & kModeKeepVisible)
                     return true;
                 // Shown again below, as if loaded fresh. A form that stays
                 // up without a modal loop is left shown: hiding it only
                 // made it flicker, and cost more than loading a record.
-                if (modal || feuille->isModal())
-                    feuille->hide();
+                if (modal || form->isModal())
+                    form->hide();
             }
-            entry = entryOfChild(feuille);
+            entry = entryOfChild(form);
             if (!entry)
                 entry = firstFreeEntry();
             if (!entry) {
@@ -213,54 +213,54 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
                 modal::Seam<messages::PlainBoxRequest>::ask(box);
                 return false;
             }
-            entry->child = feuille;
-            entry->childAlive = feuille;
-            if (parent != feuille) {
+            entry->child = form;
+            entry->childAlive = form;
+            if (parent != form) {
                 entry->parent = parent;
                 entry->parentAlive = parent;
             }
-            if (QWidget* list = findParentList(parent, feuille, listesVisibles); list && list->isEnabled()) {
+            if (QWidget* list = findParentList(parent, form, visibleListsOnly); list && list->isEnabled()) {
                 setButtonsGrey(list, true);
                 list->setEnabled(false);
                 entry->disabledList = list;
             }
             setButtonsGrey(parent, true);
             entry->arrowState = arrows;
-            releaseOnDestroy(feuille);
+            releaseOnDestroy(form);
         }
 
-        keepInFront(feuille);
-        QWidget* opener = parent && parent->window() != feuille ? parent->window() : mainWindow();
+        keepInFront(form);
+        QWidget* opener = parent && parent->window() != form ? parent->window() : mainWindow();
         // Owned by the window it came from, as the platform's windows were:
         // the window manager keeps it in front of that window, which it
         // disables meanwhile, and of the main window below.
-        declareTransient(feuille, opener);
-        placeOnOpener(feuille, opener);
+        declareTransient(form, opener);
+        placeOnOpener(form, opener);
         if (entry)
             entry->refocus = nullptr;
         // Set before the rights hear of the form: a modal one only counts.
-        if (modal && !feuille->isVisible())
-            feuille->setWindowModality(Qt::ApplicationModal);
-        if (!feuille->isVisible()) {
-            notifyOpenList(true, feuille);
-            workholders::windowOpened(feuille);
+        if (modal && !form->isVisible())
+            form->setWindowModality(Qt::ApplicationModal);
+        if (!form->isVisible()) {
+            notifyOpenList(true, form);
+            workholders::windowOpened(form);
         }
-        noteLoaded(feuille);
+        noteLoaded(form);
         if (!modal && entry && entry->parentAlive) {
-            detachFromOpener(feuille, entry->parentAlive);
+            detachFromOpener(form, entry->parentAlive);
             entry->parentAlive->setEnabled(false);
-            entry->refocus = controleFocus;
+            entry->refocus = refocusControl;
         }
         if (modal) {
             if (entry)
-                entry->refocus = controleFocus;
-            showModal(feuille);
+                entry->refocus = refocusControl;
+            showModal(form);
         } else {
-            holdKeysUntilActive(feuille);
-            feuille->show();
-            fitOnScreen(feuille);
-            feuille->raise();
-            feuille->activateWindow();
+            holdKeysUntilActive(form);
+            form->show();
+            fitOnScreen(form);
+            form->raise();
+            form->activateWindow();
         }
         return true;
     } catch (...) {
@@ -269,18 +269,18 @@ bool OuvreFeuille(QWidget* parent, QWidget* feuille, QWidget* controleFocus, int
     }
 }
 
-void LibereFeuille(QWidget* feuille)
+void LibereFeuille(QWidget* form)
 {
-    if (!feuille)
+    if (!form)
         return;
-    notifyOpenList(false, feuille);
+    notifyOpenList(false, form);
     for (FormEntry& e : formTable())
-        if (!e.isFree() && e.parent == feuille && e.childAlive)
+        if (!e.isFree() && e.parent == form && e.childAlive)
             e.childAlive->close();
 
-    FormEntry* entry = entryOfChild(feuille);
+    FormEntry* entry = entryOfChild(form);
     if (!entry) {
-        if (AucuneAutreFenetre(feuille))
+        if (AucuneAutreFenetre(form))
             openDefaultWork();
         return;
     }
@@ -301,18 +301,18 @@ void LibereFeuille(QWidget* feuille)
         DonneFocus(kept.refocus);
 }
 
-bool EstFeuilleInscrite(QWidget* feuille)
+bool EstFeuilleInscrite(QWidget* form)
 {
-    return feuille && entryOfChild(feuille);
+    return form && entryOfChild(form);
 }
 
-bool AucuneAutreFenetre(QWidget* feuille)
+bool AucuneAutreFenetre(QWidget* form)
 {
     QWidget* main = mainWindow();
     if (main && main->isMinimized())
         return false;
     for (QWidget* w : loadedForms()) {
-        if (w == feuille || w == main || !w->isVisible())
+        if (w == form || w == main || !w->isVisible())
             continue;
         if (w->objectName() == QLatin1String("InfoBull") || w->property("Tag").toString() == kNoFocusTag)
             continue;
@@ -321,24 +321,24 @@ bool AucuneAutreFenetre(QWidget* feuille)
     return true;
 }
 
-bool FeuilleChargee(QWidget* feuille)
+bool FeuilleChargee(QWidget* form)
 {
-    return feuille != nullptr && loadedForms().contains(feuille);
+    return form != nullptr && loadedForms().contains(form);
 }
 
-void AttendFermetureFeuille(QWidget* feuille)
+void AttendFermetureFeuille(QWidget* form)
 {
-    QPointer<QWidget> form(feuille);
+    QPointer<QWidget> alive(form);
     // A form already closed (a modal one is waited for as it opens) or whose
     // opening was refused is never seen visible here: waiting for it to show
     // held its caller for ever.
-    if (form && form->isHidden() && form->testAttribute(Qt::WA_WState_ExplicitShowHide))
+    if (alive && alive->isHidden() && alive->testAttribute(Qt::WA_WState_ExplicitShowHide))
         return;
     constexpr int kFirstShowMs = 2000;
     const QDeadlineTimer firstShow(kFirstShowMs);
     bool seenVisible = false;
-    while (form) {
-        if (form->isVisible())
+    while (alive) {
+        if (alive->isVisible())
             seenVisible = true;
         else if (seenVisible || firstShow.hasExpired())
             break;
@@ -346,28 +346,28 @@ void AttendFermetureFeuille(QWidget* feuille)
     }
 }
 
-void AttendFermetureFeuilleNom(const QString& nom)
+void AttendFermetureFeuilleNom(const QString& name)
 {
     for (QWidget* w : loadedForms())
-        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
             AttendFermetureFeuille(w);
             return;
         }
 }
 
-void CentreFeuille(QWidget* feuille, bool gardeIcone)
+void CentreFeuille(QWidget* form, bool keepIcon)
 {
-    if (!feuille)
+    if (!form)
         return;
     QWidget* main = mainWindow();
-    if (!gardeIcone && main && main != feuille)
-        feuille->setWindowIcon(main->windowIcon());
+    if (!keepIcon && main && main != form)
+        form->setWindowIcon(main->windowIcon());
     QRect area;
-    QWidget* moved = feuille;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(feuille->parentWidget())) {
+    QWidget* moved = form;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         moved = sub;
         area = sub->mdiArea() ? sub->mdiArea()->viewport()->rect() : QRect();
-    } else if (QScreen* screen = feuille->screen()) {
+    } else if (QScreen* screen = form->screen()) {
         area = screen->availableGeometry();
     }
     // Before its first show a window not sized by its code has Qt's default
@@ -379,35 +379,35 @@ void CentreFeuille(QWidget* feuille, bool gardeIcone)
     moved->move(area.left() + left, area.top() + top);
 }
 
-void CentreControle(QWidget* controle, QWidget* feuille)
+void CentreControle(QWidget* control, QWidget* form)
 {
-    if (!controle || !feuille)
+    if (!control || !form)
         return;
-    const QRect inner = feuille->contentsRect();
-    controle->move((inner.width() - controle->width()) / 2, (inner.height() - controle->height()) / 2);
+    const QRect inner = form->contentsRect();
+    control->move((inner.width() - control->width()) / 2, (inner.height() - control->height()) / 2);
 }
 
-void PositionneSousControle(QWidget* popup, QWidget* parent, QWidget* controle)
+void PositionneSousControle(QWidget* popup, QWidget* parent, QWidget* control)
 {
-    if (!popup || !controle)
+    if (!popup || !control)
         return;
     Q_UNUSED(parent);
-    const QPoint at = controle->mapToGlobal(QPoint(controle->width() + 2, -1));
+    const QPoint at = control->mapToGlobal(QPoint(control->width() + 2, -1));
     popup->move(at);
 }
 
-void ActiveControles(QWidget* feuille, QWidget* champCle, QWidget* controleReference)
+void ActiveControles(QWidget* form, QWidget* keyField, QWidget* referenceControl)
 {
-    if (!feuille || !champCle || !controleReference)
+    if (!form || !keyField || !referenceControl)
         return;
     QString key;
-    if (auto* edit = qobject_cast<QLineEdit*>(champCle))
+    if (auto* edit = qobject_cast<QLineEdit*>(keyField))
         key = edit->text();
     const bool wanted = !key.isEmpty();
-    if (controleReference->isEnabled() == wanted)
+    if (referenceControl->isEnabled() == wanted)
         return;
-    for (QWidget* w : feuille->findChildren<QWidget*>()) {
-        if (w == champCle || w->window() != feuille->window())
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w == keyField || w->window() != form->window())
             continue;
         const bool entry = qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w)
             || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w)

@@ -9,13 +9,13 @@ class QWidget;
 // Presses the form's button whose key label answers the key (Esc, F2 to
 // F12, Enter, keypad + and -); F1 opens the form's help. Called from each
 // form's key-down handler; the key code may be set to 0 (handled).
-void GereToucheFeuille(QWidget* feuille, int& codeTouche, int shift);
+void GereToucheFeuille(QWidget* form, int& keyCode, int shift);
 // Page Up / Page Down on record forms: the form's `PrecSuiv` buttons.
-void GereTouchePrecSuiv(QWidget* feuille, int codeTouche, int shift);
+void GereTouchePrecSuiv(QWidget* form, int keyCode, int shift);
 // The keys every record form shares, once its own are handled: F12 opens the
 // note, Page Up / Page Down go to the previous or next record, the others
 // press the form's buttons.
-void GereToucheFiche(QWidget* feuille, int& codeTouche, int shift, const std::function<void()>& openNote);
+void handleRecordFormKey(QWidget* form, int& keyCode, int shift, const std::function<void()>& openNote);
 
 namespace forms {
 // The words a key answers to; empty for a key no button takes.

@@ -1,5 +1,5 @@
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/format/Texte.h"
 #include "platform/runtime/RuntimeError.h"
 
