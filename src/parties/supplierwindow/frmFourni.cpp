@@ -167,12 +167,12 @@ void frmFourni::ecritFiche(dao::Recordset* rs)
 
 // Fields ------------------------------------------------------------------
 
-QString frmFourni::texteEtat(int index) const
+QString frmFourni::fieldStatusText(int index) const
 {
     switch (index) {
     case kModeReg: return QStringLiteral("F4 : Liste des modes de règlement");
     case kEncours: return QStringLiteral("F4 : Recalculer.");
-    default: return FicheCompteTiers::texteEtat(index);
+    default: return FicheCompteTiers::fieldStatusText(index);
     }
 }
 
