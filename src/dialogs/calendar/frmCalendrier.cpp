@@ -13,7 +13,7 @@
 #include "dialogs/calendar/DayMoves.h"
 #include "dialogs/calendar/CalendarExport.h"
 #include "dialogs/calendar/InfoPeriode.h"
-#include "dialogs/calendar/JoursOuvres.h"
+#include "dialogs/calendar/WorkingDays.h"
 #include "dialogs/menus/frmPopupMenu.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"

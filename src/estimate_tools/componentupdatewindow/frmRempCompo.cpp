@@ -14,7 +14,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "core/tables/VerifieTableVide.h"
-#include "estimate_tools/componentupdate/MiseAJourComposantes.h"
+#include "estimate_tools/componentupdate/ComponentUpdate.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "library/works/WorkTable.h"
 #include "library/works/WorkProgress.h"

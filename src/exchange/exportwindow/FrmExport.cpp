@@ -7,7 +7,7 @@
 #include "exchange/export/ExportBase.h"
 #include "exchange/export/ExportClasseur.h"
 #include "exchange/export/ExportTexte.h"
-#include "exchange/export/RequeteJointe.h"
+#include "exchange/export/JoinedQuery.h"
 
 #include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
@@ -759,7 +759,7 @@ void FrmExport::exporte()
         return;
     const QString filtre = criteres_.FormeFiltre ? criteres_.FormeFiltre->SqlWhere() : QString();
     const QString tri = criteres_.FormeFiltre ? criteres_.FormeFiltre->SqlOrder() : QString();
-    const QString sql = requeteJointe(*base_, def.table, def.colonnes, filtre, tri);
+    const QString sql = joinedQuery(*base_, def.table, def.colonnes, filtre, tri);
     qint64 total = 0;
     try {
         // Counting the rows also tries the filter and sort.

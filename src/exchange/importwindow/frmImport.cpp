@@ -4,7 +4,7 @@
 #include "exchange/importwindow/frmListesImport.h"
 
 #include "exchange/import/ControleDefinition.h"
-#include "exchange/import/MoteurImport.h"
+#include "exchange/import/ImportEngine.h"
 #include "exchange/import/SourcesTables.h"
 
 #include "company/services/CompanyServices.h"
@@ -634,9 +634,9 @@ void frmImport::constitueEchantillon()
         return;
     }
     AfficheEtat(QStringLiteral("Echantillon en cours d'élaboration ..."));
-    std::unique_ptr<MoteurImport> moteur;
+    std::unique_ptr<ImportEngine> moteur;
     try {
-        moteur = std::make_unique<MoteurImport>(*base_, def_, cat_);
+        moteur = std::make_unique<ImportEngine>(*base_, def_, cat_);
     } catch (const runtime::RuntimeError& e) {
         AfficheEtat(QString());
         AfficheMessage(e.description(), kTitreMessages);
@@ -704,7 +704,7 @@ void frmImport::lanceImport()
     QString refus;
     try {
         const windowhooks::BusyPointer sablier;
-        MoteurImport moteur(*base_, def_, cat_);
+        ImportEngine moteur(*base_, def_, cat_);
         moteur.statut = [](const QString& texte) { AfficheEtat(texte); };
         moteur.lance();
         fin = moteur.texteStatut();

@@ -1,13 +1,13 @@
 #include "library/articlewindow/frmElemArt.h"
 
-#include "library/articlerecord/EnregistreArticle.h"
-#include "library/articlerecord/SupprimeArticles.h"
+#include "library/articlerecord/ArticleSave.h"
+#include "library/articlerecord/ArticleDeletion.h"
 #include "library/articles/TypeArticle.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 
 #include "company/fields/DecimalFields.h"
 #include "company/fields/VatField.h"
@@ -282,7 +282,7 @@ void frmElemArt::SupprArt(lists::frmZUVListe* FListe)
         const auto db = companyDatabase();
         if (!db)
             return;
-        SuppressionArticles suppression(*db);
+        ArticleDeletion suppression(*db);
         for (const QString& code : std::as_const(codes))
             if (!suppression.supprime(code))
                 break;

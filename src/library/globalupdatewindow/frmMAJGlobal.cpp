@@ -13,7 +13,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "library/families/CodesFamille.h"
-#include "library/globalupdate/AffichageChamps.h"
+#include "library/globalupdate/FieldDisplay.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "library/works/TravauxBibliotheque.h"

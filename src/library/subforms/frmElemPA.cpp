@@ -10,7 +10,7 @@
 #include "core/records/VerifieExistence.h"
 #include "core/tables/Tables.h"
 #include "library/purchase/HoteArticle.h"
-#include "library/purchase/PrixAchatStockes.h"
+#include "library/purchase/StoredPurchasePrices.h"
 #include "library/subforms/PurchasePriceGridView.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"

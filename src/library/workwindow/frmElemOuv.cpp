@@ -4,7 +4,7 @@
 
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
-#include "library/workrecord/SupprimeOuvrages.h"
+#include "library/workrecord/WorkDeletion.h"
 #include "library/workrecord/WorkEditor.h"
 
 #include "company/fields/DecimalFields.h"

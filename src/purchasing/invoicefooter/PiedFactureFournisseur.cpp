@@ -5,7 +5,7 @@
 #include "core/format/Numbers.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/footer/Schedule.h"
 
 #include <cmath>

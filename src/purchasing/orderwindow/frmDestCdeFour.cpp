@@ -14,7 +14,7 @@
 #include "platform/ctl/StdSais.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/win/Beep.h"
-#include "purchasing/destinations/RepartitionLigne.h"
+#include "purchasing/destinations/LineSplit.h"
 #include "purchasing/orderwindow/GrilleDessinee.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 

@@ -99,7 +99,7 @@
 #include "jobs/consumptionwindow/frmSuiviConso.h"
 #include "jobs/labourwindow/frmSuiviMO.h"
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "utilities/purgeswindow/frmPurges.h"
 #include "shell/purgewiring/PurgeByBatchDeletion.h"
 #include "utilities/datacopywindow/frmCopyData.h"

@@ -2,7 +2,7 @@
 #include "exchange/export/ControlesExport.h"
 #include "exchange/export/ExportBase.h"
 #include "exchange/export/LignesExport.h"
-#include "exchange/export/RequeteJointe.h"
+#include "exchange/export/JoinedQuery.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -76,9 +76,9 @@ TEST_F(ExportSource, AFilterOnAnotherTableJoinsItThroughItsRelation)
     const QList<ExportFieldColumn> columns = {{"Code", "Code", 10, 20, ""}};
 
     // Nothing to join: the plain query.
-    EXPECT_EQ(requeteJointe(*base, QStringLiteral("ElementArt"), columns, QString(), QString()),
+    EXPECT_EQ(joinedQuery(*base, QStringLiteral("ElementArt"), columns, QString(), QString()),
               requeteExport(QStringLiteral("ElementArt"), columns, QString(), QString()));
-    const QString sql = requeteJointe(*base, QStringLiteral("ElementArt"), columns,
+    const QString sql = joinedQuery(*base, QStringLiteral("ElementArt"), columns,
                                       QStringLiteral("FamilleArticle.Libelle LIKE \"Vis*\""),
                                       QStringLiteral("ElementArt.Code DESC"));
     EXPECT_TRUE(sql.contains(QStringLiteral("LEFT JOIN"))) << sql.toStdString();

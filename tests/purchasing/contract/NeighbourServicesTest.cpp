@@ -21,7 +21,7 @@
 #include "library/families/CodesFamille.h"
 #include "library/stock/MouvementsStock.h"
 #include "library/works/CalculeOuvrage.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/ConfirmeSuppression.h"
 #include "printing/engine/DescriptionEdition.h"

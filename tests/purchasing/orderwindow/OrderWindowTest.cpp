@@ -5,7 +5,7 @@
 #include "core/settings/Parametres.h"
 #include "printing/Edition.h"
 #include "printing/engine/PrintEngine.h"
-#include "purchasing/destinations/RepartitionLigne.h"
+#include "purchasing/destinations/LineSplit.h"
 #include "shell/menus/EntryPoints.h"
 #include "shell/start/Main.h"
 
