@@ -1,4 +1,4 @@
-#include "shell/start/OpenFileRequest.h"
+#include "shell/start/OpenFileDialog.h"
 
 #include "core/messages/ModalSeam.h"
 
