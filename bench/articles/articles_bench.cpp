@@ -1,5 +1,5 @@
 #include "core/tables/Tables.h"
-#include "library/articlerecord/SupprimeArticles.h"
+#include "library/articlerecord/ArticleDeletion.h"
 #include "platform/dao/Database.h"
 #include "support/CompanyFile.h"
 #include "support/Pairs.h"
@@ -125,7 +125,7 @@ void BM_SupprArt(benchmark::State& state)
         auto db = OuvreBase({library().working});
         setCompanyDatabase(db);
         state.ResumeTiming();
-        SuppressionArticles suppression(*db);
+        ArticleDeletion suppression(*db);
         for (int i = 0; i < markedCount(); ++i)
             if (!suppression.supprime(QString::fromLatin1(articleCode(i)))) {
                 state.SkipWithError("deletion failed");

@@ -3,7 +3,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/tables/Tables.h"
 #include "library/coefficientupdate/MajCoefficients.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "support/Pairs.h"
 #include "support/WorkLibrary.h"

@@ -1,7 +1,7 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "core/tables/Tables.h"
-#include "library/globalupdate/MajGlobale.h"
+#include "library/globalupdate/GlobalUpdate.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "support/CompanyFile.h"

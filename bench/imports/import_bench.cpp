@@ -5,7 +5,7 @@
 #include "core/tables/Tables.h"
 #include "exchange/import/CatalogueImport.h"
 #include "exchange/import/DefinitionImport.h"
-#include "exchange/import/MoteurImport.h"
+#include "exchange/import/ImportEngine.h"
 #include "platform/dao/Connection.h"
 #include "platform/dao/Database.h"
 #include "schema/company/CompanyDatabase.h"
@@ -224,7 +224,7 @@ int importFile(benchmark::State* timing)
     if (timing)
         timing->ResumeTiming();
     {
-        MoteurImport run(*db, def, cat);
+        ImportEngine run(*db, def, cat);
         run.arretDemande = [] { return false; };
         run.statut = nullptr;
         run.lance();

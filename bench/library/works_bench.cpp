@@ -1,5 +1,5 @@
 #include "core/tables/Tables.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "support/Pairs.h"
 #include "support/RawSqlite.h"

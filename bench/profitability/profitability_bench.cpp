@@ -1,5 +1,5 @@
 #include "core/tables/Tables.h"
-#include "core/tables/TableTemporaire.h"
+#include "core/tables/WorkstationTables.h"
 #include "jobs/analyses/ProfitabilityAnalysis.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/OnePassCache.h"

@@ -12,7 +12,7 @@
 #include "shell/mainwindow/MainWindowHooks.h"
 #include "shell/mainwindow/frmMenu.h"
 #include "shell/start/Main.h"
-#include "shell/start/OpenFileRequest.h"
+#include "shell/start/OpenFileDialog.h"
 #include "shell/start/Translations.h"
 #include "utilities/backup/BackupRun.h"
 

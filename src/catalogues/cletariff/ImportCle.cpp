@@ -5,7 +5,7 @@
 #include "catalogues/cletariff/SourcesCle.h"
 #include "catalogues/cletariff/TarifCle.h"
 #include "core/format/Arrondit.h"
-#include "library/articleimport/EcritureArticles.h"
+#include "library/articleimport/ArticleWriting.h"
 #include "platform/dao/Transaction.h"
 #include "platform/runtime/Format.h"
 

@@ -14,7 +14,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/SqlText.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/system/Folders.h"

@@ -1,7 +1,7 @@
 #include "catalogues/cletariffwindow/frmInterCleRem.h"
 
 #include "catalogues/cletariff/RemisesConstructeur.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "grid/model/Colonne.h"

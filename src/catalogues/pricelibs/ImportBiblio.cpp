@@ -12,7 +12,7 @@
 #include "core/tables/Tables.h"
 #include "library/families/CodesFamille.h"
 #include "library/works/CalculeOuvrage.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"

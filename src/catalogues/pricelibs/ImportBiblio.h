@@ -4,7 +4,7 @@
 #include "catalogues/pricelibs/BiblioSettings.h"
 #include "catalogues/wholesalers/ArticleImportRun.h"
 #include "catalogues/wholesalers/ImportGrossiste.h"
-#include "library/articleimport/EcritureArticles.h"
+#include "library/articleimport/ArticleWriting.h"
 #include "platform/dao/Forward.h"
 
 #include <QString>

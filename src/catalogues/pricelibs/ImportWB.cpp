@@ -5,7 +5,7 @@
 #include "core/errors/GereErreur.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheMessage.h"
 #include "library/families/CodesFamille.h"
 

@@ -2,7 +2,7 @@
 
 #include "catalogues/sourcefiles/CopieFichiersSource.h"
 #include "core/format/FileRefusals.h"
-#include "library/articleimport/EcritureArticles.h"
+#include "library/articleimport/ArticleWriting.h"
 #include "platform/dao/Forward.h"
 
 #include <QElapsedTimer>

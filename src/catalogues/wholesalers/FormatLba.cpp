@@ -1,6 +1,6 @@
 #include "catalogues/wholesalers/ArticleTarif.h"
 #include "catalogues/wholesalers/Formats.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 
 namespace wholesalers {
 

@@ -11,8 +11,8 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
 #include "library/articlerecord/ArticleUtilise.h"
-#include "library/articlerecord/SupprimeArticles.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/articlerecord/ArticleDeletion.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/files/Listing.h"
 #include "platform/files/Paths.h"
 
@@ -176,7 +176,7 @@ void ImportGrossiste::supprime(const QString& code)
     // works that used the article are priced once the run is over.
     if (!openBatch())
         return;
-    SuppressionArticles suppression(base());
+    ArticleDeletion suppression(base());
     if (suppression.supprime(code))
         supprimes_.add();
     else

@@ -5,7 +5,7 @@
 #include "catalogues/wholesalers/Grossistes.h"
 #include "catalogues/wholesalers/WholesalerSettings.h"
 #include "catalogues/wholesalers/RemisesGrossiste.h"
-#include "library/articleimport/EcritureArticles.h"
+#include "library/articleimport/ArticleWriting.h"
 #include "platform/dao/Forward.h"
 
 #include <QString>

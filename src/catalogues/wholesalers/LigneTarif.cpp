@@ -1,6 +1,6 @@
 #include "catalogues/wholesalers/LigneTarif.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/format/Texte.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/TwoDigitYear.h"

@@ -1,7 +1,7 @@
 #include "catalogues/wholesalers/WholesalerSettings.h"
 
 #include "catalogues/wholesalers/Grossistes.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 

@@ -8,7 +8,7 @@
 #include "catalogues/wholesalerswindow/ProgressionImport.h"
 #include "catalogues/wholesalerswindow/frmRemGrossistes.h"
 #include "company/settings/ParametresSociete.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/NotAvailable.h"

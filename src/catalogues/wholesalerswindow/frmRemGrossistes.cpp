@@ -2,7 +2,7 @@
 #include "core/format/SqlText.h"
 
 #include "catalogues/wholesalers/RemisesGrossiste.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"

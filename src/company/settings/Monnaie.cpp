@@ -1,7 +1,7 @@
 #include "company/settings/Monnaie.h"
 
 #include "core/format/Dates.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/Parametres.h"
 
 namespace {

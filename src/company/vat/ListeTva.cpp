@@ -2,7 +2,7 @@
 
 #include "company/settings/FormatCodes.h"
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Types.h"

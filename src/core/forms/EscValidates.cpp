@@ -1,6 +1,6 @@
 #include "core/forms/EscValidates.h"
 
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "platform/ctl/VirtualKeys.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "core/forms/ReusedWindow.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "platform/ctl/StdBout.h"
 
 #include <QBoxLayout>

@@ -1,7 +1,7 @@
 #include "core/forms/ToolWindow.h"
 
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "platform/ctl/VirtualKeys.h"
 
 #include <QCloseEvent>

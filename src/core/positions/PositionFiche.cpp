@@ -1,6 +1,6 @@
 #include "core/positions/PositionFiche.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/Postes.h"

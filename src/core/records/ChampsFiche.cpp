@@ -11,7 +11,7 @@
 
 #include "core/format/Dates.h"
 #include "core/forms/Tooltips.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/entry/EntryFormat.h"
 #include "platform/ctl/StdBout.h"

@@ -1,6 +1,6 @@
 #include "core/records/frmSupplement.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/positions/PositionFiche.h"
 #include "core/records/ChampsFiche.h"
 #include "platform/ctl/StdBout.h"

@@ -4,7 +4,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/Calendrier.h"
-#include "dialogs/calendar/JoursOuvres.h"
+#include "dialogs/calendar/WorkingDays.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
 #include "company/files/DataDirectory.h"

@@ -2,7 +2,7 @@
 
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/Calendrier.h"
-#include "dialogs/calendar/JoursOuvres.h"
+#include "dialogs/calendar/WorkingDays.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"

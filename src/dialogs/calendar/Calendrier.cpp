@@ -3,7 +3,7 @@
 #include "core/errors/GereErreur.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
-#include "dialogs/calendar/JoursOuvres.h"
+#include "dialogs/calendar/WorkingDays.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"

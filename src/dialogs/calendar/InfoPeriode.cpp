@@ -1,6 +1,6 @@
 #include "dialogs/calendar/InfoPeriode.h"
 
-#include "dialogs/calendar/JoursOuvres.h"
+#include "dialogs/calendar/WorkingDays.h"
 
 namespace calendar {
 

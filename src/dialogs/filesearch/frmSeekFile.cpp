@@ -8,8 +8,8 @@
 #include <QLabel>
 
 #include "core/errors/GereErreur.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "dialogs/filesearch/DirListBox.h"

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/ModalSeam.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"

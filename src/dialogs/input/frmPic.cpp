@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "dialogs/input/PcxImage.h"
 #include "platform/files/Paths.h"
 #include "platform/runtime/RuntimeError.h"

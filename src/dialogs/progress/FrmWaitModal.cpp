@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 
 FrmWaitModal::FrmWaitModal(QWidget* parent) : QWidget(parent, Qt::Dialog)
 {

@@ -2,9 +2,9 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"

@@ -14,9 +14,9 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/errors/GereErreur.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/Tooltips.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "dialogs/spelling/Placement.h"
 #include "dialogs/spellwindow/ControlTarget.h"

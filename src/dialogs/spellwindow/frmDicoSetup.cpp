@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/errors/GereErreur.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "dialogs/spelling/Orthographe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"

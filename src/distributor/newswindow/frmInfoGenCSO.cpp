@@ -1,6 +1,6 @@
 #include "distributor/newswindow/frmInfoGenCSO.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/ctl/StdBout.h"

@@ -1,6 +1,6 @@
 #include "distributor/tariffwindow/TypeTarifCSO.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "dialogs/progress/frmProgression.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdCoche.h"

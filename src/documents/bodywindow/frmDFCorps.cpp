@@ -5,7 +5,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/ScreenFit.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
 #include "documents/bodywindow/BodyGrid.h"

@@ -1,7 +1,7 @@
 #include "documents/bodywindow/frmDFCorps.h"
 
 #include "company/settings/ParametresSociete.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/Parametres.h"

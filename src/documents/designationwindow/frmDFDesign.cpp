@@ -1,8 +1,8 @@
 #include "documents/designationwindow/frmDFDesign.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/positions/PositionFiche.h"
 #include "core/records/Fiche.h"
 #include "core/settings/Parametres.h"

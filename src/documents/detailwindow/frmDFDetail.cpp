@@ -3,7 +3,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/EscValidates.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/bodywindow/frmDFCorps.h"
 #include "documents/editor/BodySettings.h"

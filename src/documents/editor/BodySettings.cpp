@@ -1,6 +1,6 @@
 #include "documents/editor/BodySettings.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
 

@@ -13,7 +13,7 @@
 #include "documents/editor/LineTypes.h"
 #include "documents/editor/ModifValeurLigne.h"
 #include "documents/editor/RecalculeBloc.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"

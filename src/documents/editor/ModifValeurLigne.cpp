@@ -5,7 +5,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ComptesTva.h"
 #include "company/vat/ListeTva.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/format/SqlText.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/editor/BlockHeads.h"

@@ -2,7 +2,7 @@
 
 #include "core/format/Arrondit.h"
 #include "core/format/BorneValeurSaisie.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/format/SqlText.h"
 #include "core/messages/AfficheMessage.h"
 #include "documents/editor/LineTypes.h"

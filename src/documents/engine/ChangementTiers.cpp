@@ -2,7 +2,7 @@
 
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 
 bool VerifieChangementTiers(dao::Database& db, const QString& genreDocument, const QString& code,
                             const QString& genreTiers, const QString& nouveauTiers)

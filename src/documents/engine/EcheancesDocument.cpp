@@ -6,7 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/CalculeDateEcheance.h"
 #include "core/settings/DocumentSettings.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/engine/FinancialHeader.h"
 #include "documents/engine/StoredDocument.h"
 #include "platform/dao/Database.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "company/services/PaymentWriter.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/engine/FinancialDocumentTypes.h"
 #include "platform/dao/Forward.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "platform/dao/Forward.h"
 
 // What the schedule routines read of a customer (`Facture`) or supplier

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "company/services/PaymentsReader.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "platform/dao/Forward.h"
 
 #include <QDate>

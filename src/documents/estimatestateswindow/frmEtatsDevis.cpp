@@ -3,7 +3,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "documents/estimatestates/EstimateStates.h"

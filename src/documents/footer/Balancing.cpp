@@ -1,7 +1,7 @@
 #include "documents/footer/Balancing.h"
 
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/footer/Schedule.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/DocumentKind.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/engine/ReglementsFinanciers.h"
 #include "documents/engine/LockedSave.h"
 #include "documents/engine/StoredDocument.h"

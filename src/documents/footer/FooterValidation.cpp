@@ -1,6 +1,6 @@
 #include "documents/footer/FooterValidation.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "company/fields/DecimalFields.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OwnerTie.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"

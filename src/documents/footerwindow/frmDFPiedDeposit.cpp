@@ -4,7 +4,7 @@
 // written with the footer's save.
 #include "documents/footerwindow/frmDFPied.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/settings/DocumentSettings.h"
 

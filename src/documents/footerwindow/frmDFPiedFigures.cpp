@@ -7,7 +7,7 @@
 #include "core/positions/PositionFiche.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"

@@ -3,7 +3,7 @@
 #include "company/fields/DecimalFields.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/RecordBar.h"
 #include "core/forms/Tooltips.h"
 #include "core/messages/AfficheEtat.h"

@@ -1,7 +1,7 @@
 #include "documents/header/frmDFEntete.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/records/Fiche.h"
 #include "core/records/FicheListe.h"
@@ -263,7 +263,7 @@ void frmDFEntete::keyPressEvent(QKeyEvent* e)
         } else if (key == ctl::VkF2 && shift == kCtrl) {
             validateOnly();
         } else {
-            GereToucheFiche(this, key, shift, [this] { openNote(); });
+            handleRecordFormKey(this, key, shift, [this] { openNote(); });
         }
     });
 }

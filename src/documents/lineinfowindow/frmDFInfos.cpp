@@ -1,8 +1,8 @@
 #include "documents/lineinfowindow/frmDFInfos.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/settings/DocumentSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "core/format/SqlText.h"

@@ -9,7 +9,7 @@
 #include "core/tables/Tables.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "documents/recapwindow/WindowPlace.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OwnerTie.h"
 #include "core/positions/PositionFiche.h"
 #include "core/settings/Parametres.h"

@@ -2,8 +2,8 @@
 
 #include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/settings/Parametres.h"
 #include "documents/bodywindow/BodyWindowHooks.h"
 #include "documents/bodywindow/frmDFCorps.h"

@@ -1,7 +1,7 @@
 #include "documents/vatwindow/frmDFTva.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OwnerTie.h"
 #include "core/settings/DocumentSettings.h"
 #include "documents/engine/VatWindowParents.h"

@@ -2,7 +2,7 @@
 
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OwnerTie.h"
 #include "core/messages/AfficheMessage.h"
 #include "documents/engine/VatWindowParents.h"

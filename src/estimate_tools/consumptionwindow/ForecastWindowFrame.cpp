@@ -1,7 +1,7 @@
 #include "estimate_tools/consumptionwindow/ForecastWindowFrame.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/tables/Tables.h"
 #include "estimate_tools/consumption/ForecastPrint.h"

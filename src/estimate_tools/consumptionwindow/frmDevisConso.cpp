@@ -1,7 +1,7 @@
 #include "estimate_tools/consumptionwindow/frmDevisConso.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "platform/ctl/ButtonBar.h"

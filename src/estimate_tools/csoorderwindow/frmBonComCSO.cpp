@@ -3,7 +3,7 @@
 #include "printing/engine/PrintEngine.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"

@@ -3,7 +3,7 @@
 #include "company/services/CompanyServices.h"
 #include "company/vat/ListeTva.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "estimate_tools/estimateupdate/EstimateUpdate.h"

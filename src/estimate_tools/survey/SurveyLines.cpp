@@ -1,7 +1,7 @@
 #include "estimate_tools/survey/SurveyLines.h"
 
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "estimate_tools/survey/SurveyLanguage.h"
 #include "platform/runtime/NumberPicture.h"
 #include "platform/runtime/Strings.h"

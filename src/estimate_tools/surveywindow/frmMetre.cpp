@@ -13,8 +13,8 @@
 #include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
@@ -747,7 +747,7 @@ void frmMetre::openNote()
         markModified();
 }
 
-void frmMetre::premierCodeLibre()
+void frmMetre::proposeFirstFreeCode()
 {
     const QString code = templates()->nextFreeCode();
     if (!code.isEmpty()) {
@@ -764,7 +764,7 @@ void frmMetre::keyPressEvent(QKeyEvent* e)
     e->accept();
     handleErrors([this] { return windowTitle() + QStringLiteral(" (FKD)"); }, [&] {
         if (key == kF11 && shift == 0 && Sais[0]->hasFocus() && Sais[0]->isEnabled() && templateMode_) {
-            premierCodeLibre();
+            proposeFirstFreeCode();
             return;
         }
         if (key == kF12 && shift == 0) {

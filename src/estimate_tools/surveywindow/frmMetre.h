@@ -115,7 +115,7 @@ private:
     void afterSave();
     void deleteTemplates(lists::frmZUVListe* liste);
     void openNote();
-    void premierCodeLibre();
+    void proposeFirstFreeCode();
     surveyentry::SurveyTemplates* templates();
     template <class Body>
     void templateGuard(Body&& body);

@@ -3,8 +3,8 @@
 #include "estimate_tools/surveyentry/EntryAids.h"
 #include "estimate_tools/surveywindow/frmMetre.h"
 
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/records/Fiche.h"
 #include "platform/ctl/ButtonBar.h"
 #include "platform/ctl/VirtualKeys.h"

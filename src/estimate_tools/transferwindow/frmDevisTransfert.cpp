@@ -6,7 +6,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/format/Libelles.h"
 #include "core/format/SqlText.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "estimate_tools/transfer/CopyByName.h"

@@ -1,6 +1,6 @@
 #include "estimate_tools/updatereportwindow/BatchRunWindow.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "estimate_tools/estimateupdate/UpdateOptions.h"
 #include "estimate_tools/updatereportwindow/frmDevisResultat.h"

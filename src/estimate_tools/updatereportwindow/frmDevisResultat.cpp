@@ -1,8 +1,8 @@
 #include "estimate_tools/updatereportwindow/frmDevisResultat.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "platform/ctl/ButtonBar.h"

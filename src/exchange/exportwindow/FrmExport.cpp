@@ -7,9 +7,9 @@
 #include "exchange/export/ExportBase.h"
 #include "exchange/export/ExportClasseur.h"
 #include "exchange/export/ExportTexte.h"
-#include "exchange/export/RequeteJointe.h"
+#include "exchange/export/JoinedQuery.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/errors/ErrorReport.h"

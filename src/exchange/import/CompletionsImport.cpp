@@ -3,7 +3,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/DocumentSettings.h"
 
 namespace completions {

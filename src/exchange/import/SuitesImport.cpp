@@ -7,7 +7,7 @@
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
 #include "library/families/CodesFamille.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
@@ -47,7 +47,7 @@ bool save(dao::Recordset* rs)
 
 } // namespace
 
-MoteurImport::Tables::Tables(dao::Database& b, const CatalogueImport& c) : base(b)
+ImportEngine::Tables::Tables(dao::Database& b, const CatalogueImport& c) : base(b)
 {
     cible = openTableOnIndex(&base, c.modele.table, c.modele.index);
     switch (c.modele.code) {
@@ -84,9 +84,9 @@ MoteurImport::Tables::Tables(dao::Database& b, const CatalogueImport& c) : base(
     }
 }
 
-MoteurImport::Tables::~Tables() = default;
+ImportEngine::Tables::~Tables() = default;
 
-bool MoteurImport::Tables::cherche(const CatalogueImport& c, const QVariantList& key)
+bool ImportEngine::Tables::cherche(const CatalogueImport& c, const QVariantList& key)
 {
     if (statements)
         return statements->article(key.value(0).toString());
@@ -109,7 +109,7 @@ bool MoteurImport::Tables::cherche(const CatalogueImport& c, const QVariantList&
     return existing >= 0 && ChercheCle(cible.get(), kEq, {work, existing});
 }
 
-QVariant MoteurImport::Tables::valeurActuelle(const CatalogueImport& c, const LigneImport& l,
+QVariant ImportEngine::Tables::valeurActuelle(const CatalogueImport& c, const LigneImport& l,
                                                const QList<QVariant>& v)
 {
     if (l.virtuelle)
@@ -136,7 +136,7 @@ QVariant MoteurImport::Tables::valeurActuelle(const CatalogueImport& c, const Li
     return l.nombre() ? QVariant(0.0) : QVariant(QString());
 }
 
-bool MoteurImport::Tables::complete(const CatalogueImport& c, QList<QVariant>& v)
+bool ImportEngine::Tables::complete(const CatalogueImport& c, QList<QVariant>& v)
 {
     switch (c.modele.code) {
     case 1:
@@ -154,7 +154,7 @@ bool MoteurImport::Tables::complete(const CatalogueImport& c, QList<QVariant>& v
     }
 }
 
-void MoteurImport::Tables::commence(const CatalogueImport& c, bool found)
+void ImportEngine::Tables::commence(const CatalogueImport& c, bool found)
 {
     if (statements) {
         statements->start(found);
@@ -167,7 +167,7 @@ void MoteurImport::Tables::commence(const CatalogueImport& c, bool found)
     }
 }
 
-void MoteurImport::Tables::ecritChamp(const LigneImport& l, const QVariant& value)
+void ImportEngine::Tables::ecritChamp(const LigneImport& l, const QVariant& value)
 {
     if (statements)
         statements->setLine(l, value);
@@ -175,14 +175,14 @@ void MoteurImport::Tables::ecritChamp(const LigneImport& l, const QVariant& valu
         cible->Fields(l.nom).SetValue(value);
 }
 
-int MoteurImport::Tables::enregistre(std::optional<RangeFault>* fault)
+int ImportEngine::Tables::enregistre(std::optional<RangeFault>* fault)
 {
     if (statements)
         return statements->save(fault);
     return EnregistreModif(cible.get(), false, fault);
 }
 
-void MoteurImport::Tables::abandonne()
+void ImportEngine::Tables::abandonne()
 {
     if (statements)
         statements->cancel();
@@ -192,7 +192,7 @@ void MoteurImport::Tables::abandonne()
             rs->CancelUpdate();
 }
 
-void MoteurImport::Tables::marque(const QString& code, bool parentsSeuls)
+void ImportEngine::Tables::marque(const QString& code, bool parentsSeuls)
 {
     if (parentsSeuls) {
         // Most articles go into no work: looked up first.
@@ -205,7 +205,7 @@ void MoteurImport::Tables::marque(const QString& code, bool parentsSeuls)
     }
 }
 
-bool MoteurImport::Tables::suite(const CatalogueImport& c, const QList<QVariant>& v)
+bool ImportEngine::Tables::suite(const CatalogueImport& c, const QList<QVariant>& v)
 {
     dao::Recordset* t = cible.get();
     switch (c.modele.code) {
@@ -241,7 +241,7 @@ bool MoteurImport::Tables::suite(const CatalogueImport& c, const QList<QVariant>
     }
 }
 
-bool MoteurImport::Tables::prixFournisseur(const QString& code, const QString& four, const QList<QVariant>& v,
+bool ImportEngine::Tables::prixFournisseur(const QString& code, const QString& four, const QList<QVariant>& v,
                                            int& slot)
 {
     ArticleStatements& s = *statements;
@@ -267,7 +267,7 @@ bool MoteurImport::Tables::prixFournisseur(const QString& code, const QString& f
     return true;
 }
 
-bool MoteurImport::Tables::suiteArticle(const QList<QVariant>& v)
+bool ImportEngine::Tables::suiteArticle(const QList<QVariant>& v)
 {
     ArticleStatements& a = *statements;
     const int dec = documentSettings().DecPU;
@@ -300,7 +300,7 @@ bool MoteurImport::Tables::suiteArticle(const QList<QVariant>& v)
     return true;
 }
 
-bool MoteurImport::Tables::suiteTarif()
+bool ImportEngine::Tables::suiteTarif()
 {
     dao::Recordset* p = cible.get();
     const QString code = field(p, "CodeElem").toString();
@@ -330,7 +330,7 @@ bool MoteurImport::Tables::suiteTarif()
     return true;
 }
 
-void MoteurImport::Tables::famille(dao::Recordset* table, const char* name)
+void ImportEngine::Tables::famille(dao::Recordset* table, const char* name)
 {
     const QString column = QString::fromLatin1(name);
     const QString raw = (statements ? statements->current(column) : field(cible.get(), name)).toString().left(15);
@@ -349,7 +349,7 @@ void MoteurImport::Tables::famille(dao::Recordset* table, const char* name)
     creeFamille(table, code);
 }
 
-void MoteurImport::Tables::creeFamille(dao::Recordset* table, const QString& code)
+void ImportEngine::Tables::creeFamille(dao::Recordset* table, const QString& code)
 {
     if (!CreeFamillesParentes(table, code))
         return;
@@ -360,7 +360,7 @@ void MoteurImport::Tables::creeFamille(dao::Recordset* table, const QString& cod
     save(table);
 }
 
-void MoteurImport::Tables::fournisseur(const QString& code)
+void ImportEngine::Tables::fournisseur(const QString& code)
 {
     if (code.trimmed().isEmpty() || !fournisseurs)
         return;
@@ -374,7 +374,7 @@ void MoteurImport::Tables::fournisseur(const QString& code)
     save(f);
 }
 
-void MoteurImport::Tables::modeReglement()
+void ImportEngine::Tables::modeReglement()
 {
     const QString code = field(cible.get(), "ModeReg").toString().trimmed();
     if (code.isEmpty() || ChercheCle(modes.get(), kEq, {code}))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/import/CompletionsImport.h"
-#include "exchange/import/MoteurImport.h"
+#include "exchange/import/ImportEngine.h"
 #include "platform/dao/Forward.h"
 
 #include "core/tables/RecordRanges.h"
@@ -13,7 +13,7 @@ class ArticleStatements;
 // The tables of a run and what each model does around the write of a row:
 // the seek on its key, the values an existing record keeps, its completion
 // and follow-up (`SpefModele` included).
-struct MoteurImport::Tables {
+struct ImportEngine::Tables {
     Tables(dao::Database& base, const CatalogueImport& c);
     ~Tables();
 

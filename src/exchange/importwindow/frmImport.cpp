@@ -4,12 +4,12 @@
 #include "exchange/importwindow/frmListesImport.h"
 
 #include "exchange/import/ControleDefinition.h"
-#include "exchange/import/MoteurImport.h"
+#include "exchange/import/ImportEngine.h"
 #include "exchange/import/SourcesTables.h"
 
 #include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"
@@ -635,9 +635,9 @@ void frmImport::constitueEchantillon()
         return;
     }
     AfficheEtat(QStringLiteral("Echantillon en cours d'élaboration ..."));
-    std::unique_ptr<MoteurImport> moteur;
+    std::unique_ptr<ImportEngine> moteur;
     try {
-        moteur = std::make_unique<MoteurImport>(*base_, def_, cat_);
+        moteur = std::make_unique<ImportEngine>(*base_, def_, cat_);
     } catch (const runtime::RuntimeError& e) {
         AfficheEtat(QString());
         AfficheMessage(e.description(), kTitreMessages);
@@ -705,7 +705,7 @@ void frmImport::lanceImport()
     QString refus;
     try {
         const windowhooks::BusyPointer sablier;
-        MoteurImport moteur(*base_, def_, cat_);
+        ImportEngine moteur(*base_, def_, cat_);
         moteur.statut = [](const QString& texte) { AfficheEtat(texte); };
         moteur.lance();
         fin = moteur.texteStatut();

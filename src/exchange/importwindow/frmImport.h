@@ -16,7 +16,7 @@
 class QCheckBox;
 class QLabel;
 class QTableWidget;
-class MoteurImport;
+class ImportEngine;
 
 // "Imports": the saved import definitions of one model, served by their
 // list ("IMPORT"): the header (file, kind, separator or record length,

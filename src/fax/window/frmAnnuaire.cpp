@@ -1,10 +1,10 @@
 #include "fax/window/frmAnnuaire.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/ListTabStops.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "fax/FaxRecords.h"

@@ -5,7 +5,7 @@
 #include "company/files/DataDirectory.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"

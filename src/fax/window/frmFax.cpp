@@ -3,7 +3,7 @@
 
 #include "company/files/DataDirectory.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/ListTabStops.h"
 #include "core/messages/AfficheMessage.h"

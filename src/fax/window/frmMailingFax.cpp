@@ -2,7 +2,7 @@
 
 #include "company/files/DataDirectory.h"
 #include "company/lifecycle/BasesSociete.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"

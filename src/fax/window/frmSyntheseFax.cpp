@@ -2,7 +2,7 @@
 #include "fax/window/FaxWindowParts.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/ListTabStops.h"
 #include "core/taskfile/Postes.h"

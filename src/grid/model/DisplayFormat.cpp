@@ -1,7 +1,7 @@
 #include "grid/model/DisplayFormat.h"
 
 #include "company/format/ValueFormat.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "grid/model/Colonne.h"
 
 namespace grid {

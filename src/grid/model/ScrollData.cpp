@@ -2,7 +2,7 @@
 // handling of a recordset's lines.
 #include "grid/model/Scroll.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "grid/model/GridEditor.h"

@@ -3,7 +3,7 @@
 #include "grid/model/Scroll.h"
 
 #include "company/format/ValueFormat.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "grid/model/GridEditor.h"
 #include "grid/model/GridHost.h"
 #include "grid/model/GridSurface.h"

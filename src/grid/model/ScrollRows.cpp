@@ -2,7 +2,7 @@
 #include "grid/model/Scroll.h"
 
 #include "core/format/Dates.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/StatusPanel.h"
 #include "core/messages/WindowHooks.h"
 #include "core/tables/Tables.h"

@@ -1,6 +1,6 @@
 #include "grid/view/ButtonKeys.h"
 
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "platform/ctl/VirtualKeys.h"
 
 #include <QKeyEvent>

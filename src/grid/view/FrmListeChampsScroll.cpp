@@ -1,6 +1,6 @@
 #include "grid/view/FrmListeChampsScroll.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "grid/view/ButtonKeys.h"
 #include "platform/ctl/StdBout.h"
 

@@ -1,10 +1,10 @@
 #include "grid/view/FrmScrollParam.h"
 
 #include "company/format/ValueFormat.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "grid/view/ButtonKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/GridHost.h"

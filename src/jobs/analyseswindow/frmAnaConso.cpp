@@ -5,7 +5,7 @@
 #include "core/format/Dates.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/tables/TableTemporaire.h"
+#include "core/tables/WorkstationTables.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/frmCalendrier.h"
 #include "lists/launcher/OuvreListe.h"

@@ -10,7 +10,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
-#include "core/tables/TableTemporaire.h"
+#include "core/tables/WorkstationTables.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"

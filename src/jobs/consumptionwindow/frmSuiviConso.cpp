@@ -398,7 +398,7 @@ void frmSuiviConso::Bouton_Click(int Index)
 bool frmSuiviConso::toucheFonction(int key, Qt::KeyboardModifiers mods)
 {
     if (key == Qt::Key_F11 && mods == Qt::NoModifier && Saisie[kCode]->hasFocus()) {
-        guard(" (FKD)", [this] { premierCodeLibre(); });
+        guard(" (FKD)", [this] { proposeFirstFreeCode(); });
         return true;
     }
     const int bouton = key == Qt::Key_F2       ? kValider
@@ -462,7 +462,7 @@ void frmSuiviConso::keyPressEvent(QKeyEvent* e)
     forms::ToolWindow::keyPressEvent(e);
 }
 
-void frmSuiviConso::premierCodeLibre()
+void frmSuiviConso::proposeFirstFreeCode()
 {
     const std::unique_ptr<dao::Recordset> suivis =
         openTableOnIndex(base_.get(), QStringLiteral("Suivi"), QStringLiteral("Code"));

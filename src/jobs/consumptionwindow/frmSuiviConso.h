@@ -140,7 +140,7 @@ private:
     void supprimeLigne();
     void codeQuitte();
     // F11 in the code field: the next free site code.
-    void premierCodeLibre();
+    void proposeFirstFreeCode();
     // The changes written when wanted: false when the user keeps them
     // unwritten on screen (a failed validation).
     bool proposeSauvegarde();

@@ -5,7 +5,7 @@
 
 #include "company/settings/DecimalSettings.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/ColumnTable.h"

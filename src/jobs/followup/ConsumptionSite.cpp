@@ -4,7 +4,7 @@
 #include "jobs/followup/TrancheTree.h"
 
 #include "core/format/Libelles.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
 #include "platform/dao/Database.h"

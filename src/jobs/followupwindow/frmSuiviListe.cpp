@@ -3,7 +3,7 @@
 #include "jobs/followup/FollowupEntry.h"
 
 #include "core/forms/ButtonBar.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
 #include "platform/ctl/StdBout.h"

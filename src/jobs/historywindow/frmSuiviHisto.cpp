@@ -2,7 +2,7 @@
 
 #include "jobs/historywindow/HistoryCaller.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"

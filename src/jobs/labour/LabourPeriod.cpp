@@ -1,7 +1,7 @@
 #include "jobs/labour/LabourPeriod.h"
 
 #include "core/format/Arrondit.h"
-#include "dialogs/calendar/JoursOuvres.h"
+#include "dialogs/calendar/WorkingDays.h"
 #include "dialogs/calendar/Weeks.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "jobs/followup/TrancheTree.h"
 
 #include "company/settings/DecimalSettings.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/ColumnTable.h"

@@ -2,7 +2,7 @@
 
 #include "jobs/labour/LabourSheet.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "grid/model/Colonne.h"

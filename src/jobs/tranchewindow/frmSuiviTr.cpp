@@ -4,7 +4,7 @@
 
 #include "jobs/followup/TrancheTree.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 

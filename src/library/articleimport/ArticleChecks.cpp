@@ -1,4 +1,4 @@
-#include "library/articleimport/EcritureArticles.h"
+#include "library/articleimport/ArticleWriting.h"
 
 #include "core/format/ValueChecks.h"
 #include "platform/dao/Types.h"

@@ -1,13 +1,13 @@
 #include "library/articlewindow/frmElemArt.h"
 
-#include "library/articlerecord/EnregistreArticle.h"
-#include "library/articlerecord/SupprimeArticles.h"
+#include "library/articlerecord/ArticleSave.h"
+#include "library/articlerecord/ArticleDeletion.h"
 #include "library/articles/TypeArticle.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "library/subforms/frmElemPA.h"
 #include "library/subforms/frmElemStock.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 
 #include "company/fields/DecimalFields.h"
 #include "company/fields/VatField.h"
@@ -17,7 +17,7 @@
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/forms/RecordBar.h"
 #include "core/positions/PositionFiche.h"
@@ -213,7 +213,7 @@ void frmElemArt::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, QStringLiteral("ELEMART"), new frmElemArt, mode, QStringLiteral("frmElemArt"));
 }
 
-bool frmElemArt::ouvreTables(const std::shared_ptr<dao::Database>&)
+bool frmElemArt::openTables(const std::shared_ptr<dao::Database>&)
 {
     AppliqueFormatsDecimales(this);
     AppliqueListeTva(Saisie[9]);
@@ -244,13 +244,13 @@ void frmElemArt::UnloadFormsAnnexes()
     libereSupplement();
 }
 
-void frmElemArt::fermeTables()
+void frmElemArt::closeTables()
 {
     filtreFamille_.reset();
     UnloadFormsAnnexes();
 }
 
-bool frmElemArt::autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+bool frmElemArt::otherList(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     if (TypeListe.compare(QLatin1String("LIENCP"), Qt::CaseInsensitive) != 0
         && TypeListe.compare(QLatin1String("COMPTA_CPT"), Qt::CaseInsensitive) != 0)
@@ -260,7 +260,7 @@ bool frmElemArt::autreListe(lists::frmZUVListe* F, const QString& TypeListe, int
     return true;
 }
 
-void frmElemArt::boutonListe(lists::frmZUVListe* F, int indexBouton)
+void frmElemArt::listButton(lists::frmZUVListe* F, int indexBouton)
 {
     if (indexBouton == 0)
         filtreFamille_.reset();
@@ -268,7 +268,7 @@ void frmElemArt::boutonListe(lists::frmZUVListe* F, int indexBouton)
         FiltreListeFamille(F, indexBouton, filtreFamille_, QStringLiteral("FAMART"));
 }
 
-void frmElemArt::supprimeChoisis(lists::frmZUVListe* F)
+void frmElemArt::deleteChosen(lists::frmZUVListe* F)
 {
     if (confirmeSuppression(F))
         SupprArt(F);
@@ -282,7 +282,7 @@ void frmElemArt::SupprArt(lists::frmZUVListe* FListe)
         const auto db = companyDatabase();
         if (!db)
             return;
-        SuppressionArticles suppression(*db);
+        ArticleDeletion suppression(*db);
         for (const QString& code : std::as_const(codes))
             if (!suppression.supprime(code))
                 break;
@@ -327,10 +327,10 @@ void frmElemArt::prepareCreation(const QString& code)
     modifie_ = false;
 }
 
-void frmElemArt::traiteFiche(Operation op, const QString& code)
+void frmElemArt::TraiteFiche(Operation op, const QString& code)
 {
     paCharge_ = stockCharge_ = false;
-    LibraryRecordForm::traiteFiche(op, code);
+    LibraryRecordForm::TraiteFiche(op, code);
 }
 
 // A copy takes the source's supplier and stock rows.
@@ -498,7 +498,7 @@ bool frmElemArt::enregistreLignes(const QString& code, bool stock)
     return elemPA_->ValideScroll(code);
 }
 
-bool frmElemArt::enregistre(bool depuisValider)
+bool frmElemArt::saveRecord(bool depuisValider)
 {
     if (rienAEnregistrer(depuisValider))
         return true;
@@ -542,7 +542,7 @@ bool frmElemArt::enregistre(bool depuisValider)
     relitListeApresEnregistrement();
     if (r.changementPrix && MarqueOuvragesARecalculer(f.code))
         RecalculeOuvrage();
-    apresEnregistrement(depuisValider);
+    afterSave(depuisValider);
     return true;
 }
 
@@ -550,7 +550,7 @@ void frmElemArt::boutonFiche(int Index)
 {
     switch (Index) {
     case 1:
-        enregistre(true);
+        saveRecord(true);
         break;
     case 2:
         if (supplement_)
@@ -577,7 +577,7 @@ void frmElemArt::boutonFiche(int Index)
     }
 }
 
-void frmElemArt::apresSuivant(int actif, int)
+void frmElemArt::afterNext(int actif, int)
 {
     if (actif >= 0)
         DonneFocus(Saisie[size_t(actif)]);

@@ -62,15 +62,15 @@ protected:
 private:
     void build();
     void buildFields(class QGridLayout* grid);
-    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
-    void fermeTables() override;
-    bool autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
-    void boutonListe(lists::frmZUVListe* F, int indexBouton) override;
-    void supprimeChoisis(lists::frmZUVListe* F) override;
-    void apresSuivant(int actif, int index) override;
-    bool quitte() override { return quitteApresQuestion(); }
+    bool openTables(const std::shared_ptr<dao::Database>& db) override;
+    void closeTables() override;
+    bool otherList(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    void listButton(lists::frmZUVListe* F, int indexBouton) override;
+    void deleteChosen(lists::frmZUVListe* F) override;
+    void afterNext(int actif, int index) override;
+    bool mayClose() override { return quitteApresQuestion(); }
     // Each record loads its own supplier and stock rows.
-    void traiteFiche(Operation op, const QString& code) override;
+    void TraiteFiche(Operation op, const QString& code) override;
     void prepareCreation(const QString& code) override;
     void litFiche(const QString& code) override;
     void prepareCopie(const QString& code) override;
@@ -78,7 +78,7 @@ private:
     void afficheFiche(const FicheArticle& f);
     FicheArticle collecte() const;
     bool ControleFicheArticle();
-    bool enregistre(bool depuisValider) override;
+    bool saveRecord(bool depuisValider) override;
     bool enregistreLignes(const QString& code, bool stock);
 
     // Fields.
@@ -87,12 +87,12 @@ private:
     void appliqueType(const QString& type);
     void changeType(const QString& type);
     void activeSelonType();
-    void champEntre(int index) override;
-    void champChange(int index) override;
-    void champSorti(int index) override;
-    void champRecherche(int index) override { rechercheChamp(index, false); }
-    QString texteEtat(int index) const override;
-    bool touchePropre(int key, int shift, QKeyEvent* e) override;
+    void fieldEntered(int index) override;
+    void fieldChanged(int index) override;
+    void fieldLeft(int index) override;
+    void fieldSearchRequested(int index) override { rechercheChamp(index, false); }
+    QString fieldStatusText(int index) const override;
+    bool ownKey(int key, int shift, QKeyEvent* e) override;
     void champQuitte(int index);
     void prixQuitte(int index);
     bool codeQuitte();

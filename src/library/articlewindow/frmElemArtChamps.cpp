@@ -14,7 +14,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/Fiche.h"
@@ -125,14 +125,14 @@ void frmElemArt::changeType(const QString& type)
     affichePrix();
 }
 
-QString frmElemArt::texteEtat(int index) const
+QString frmElemArt::fieldStatusText(int index) const
 {
     return statusText(index);
 }
 
-void frmElemArt::champEntre(int index)
+void frmElemArt::fieldEntered(int index)
 {
-    RecordFormFrame::champEntre(index);
+    RecordFormFrame::fieldEntered(index);
     // While the VAT code is typed, its rate would show the old code's.
     if (index == kChampTva && TvaArt)
         TvaArt->hide();
@@ -141,7 +141,7 @@ void frmElemArt::champEntre(int index)
     ActiveFiche(liste_, true);
 }
 
-void frmElemArt::champChange(int index)
+void frmElemArt::fieldChanged(int index)
 {
     if (chargement_ || !loaded_)
         return;
@@ -172,7 +172,7 @@ void frmElemArt::champChange(int index)
     });
 }
 
-void frmElemArt::champSorti(int index)
+void frmElemArt::fieldLeft(int index)
 {
     // The rate stands beside the VAT code again once the code is left.
     if (index == kChampTva && TvaArt)
@@ -344,7 +344,7 @@ void frmElemArt::BasculeLibelle()
     TxtLib->setText(libelles_.techniqueAffiche() ? QStringLiteral("Libellé") : QStringLiteral("Libellé :"));
 }
 
-bool frmElemArt::touchePropre(int key, int shift, QKeyEvent*)
+bool frmElemArt::ownKey(int key, int shift, QKeyEvent*)
 {
     if (key != kF4 || champActif_ < 0 || (shift & ~1) != 0)
         return false;

@@ -4,7 +4,7 @@
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/LocksBlock.h"
 #include "core/tables/Tables.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "library/works/WorkProgress.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/globalupdate/MajGlobale.h"
+#include "library/globalupdate/GlobalUpdate.h"
 #include "library/globalupdate/GlobalUpdateWalk.h"
 #include "platform/dao/Forward.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/coefficientupdate/ComposantesImprimees.h"
+#include "library/coefficientupdate/PrintedComponents.h"
 #include "library/coefficientupdate/MajCoefficients.h"
 #include "library/updatewindow/UpdateWindowFrame.h"
 #include "lists/window/ListOwner.h"
@@ -52,7 +52,7 @@ private:
 
     std::unique_ptr<dao::Recordset> works_;
     ScopeField* scope_ = nullptr;
-    ComposantesImprimees printed_;
+    PrintedComponents printed_;
     ctl::StdSais* dernier_ = nullptr;  // the last entry field that had the focus
     bool inscrit_ = false;             // work 36 registered until the window goes
 };

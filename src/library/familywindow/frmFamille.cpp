@@ -5,9 +5,9 @@
 #include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/RecordBar.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/ChampsFiche.h"
@@ -110,13 +110,13 @@ void frmFamille::OuvreListe(QWidget* parent, const QString& typeFamille, const Q
     openFor(parent, form->genre_.type, form, mode, QStringLiteral("frmFamille"));
 }
 
-void frmFamille::apresDechargement()
+void frmFamille::afterUnload()
 {
     champActif_ = 0;
     texteFocus_.clear();
 }
 
-QString frmFamille::codeAGerer(const QVariant& ID)
+QString frmFamille::checkedCodeAGerer(const QVariant& ID)
 {
     const QVariantList id = ID.toList();
     if (ID.isNull() || id.size() < 2)
@@ -129,7 +129,7 @@ QString frmFamille::codeAGerer(const QVariant& ID)
     return code;
 }
 
-bool frmFamille::accepteCode(QString& code)
+bool frmFamille::acceptCode(QString& code)
 {
     if (modeModif_)
         return true;
@@ -150,23 +150,23 @@ void frmFamille::FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeLis
     RecordFormFrame::FromZUVListe(FListe, TypeListe, indexBouton);
 }
 
-void frmFamille::suitLigne(lists::frmZUVListe* F)
+void frmFamille::followLine(lists::frmZUVListe* F)
 {
     if (loaded_ && isVisible() && !enregistrement_)
-        guard(" (FL)", [&] { traiteFiche(Affiche, currentCode(F)); });
+        guard(" (FL)", [&] { TraiteFiche(Affiche, currentCode(F)); });
 }
 
-void frmFamille::supprime(lists::frmZUVListe* liste)
+void frmFamille::deleteFromList(lists::frmZUVListe* liste)
 {
     if (AfficheMessage(QStringLiteral("!#La suppression d'une famille implique celle@des sous-familles qu'elle "
                                       "comporte."),
                        QStringLiteral("Avertissement"), QStringLiteral("&Valider;+-&Annuler"))
         != 1)
         return;
-    RecordFormFrame::supprime(liste);
+    RecordFormFrame::deleteFromList(liste);
 }
 
-void frmFamille::supprimeChoisis(lists::frmZUVListe* liste)
+void frmFamille::deleteChosen(lists::frmZUVListe* liste)
 {
     if (confirmeSuppression(liste))
         SupprFamilles(liste);
@@ -201,7 +201,7 @@ void frmFamille::prepareCreation(const QString& code)
     DonneFocus(Saisie[code.isEmpty() ? 0 : 1]);
 }
 
-void frmFamille::traiteFiche(Operation op, const QString& code)
+void frmFamille::TraiteFiche(Operation op, const QString& code)
 {
     modifie_ = false;
     ActivePrecSuiv(this, modeModif_ && liste_);
@@ -219,7 +219,7 @@ void frmFamille::traiteFiche(Operation op, const QString& code)
         // Gone, or never there: offered for creation.
         modeModif_ = copie_ = false;
         setMode(kCreer);
-        traiteFiche(Affiche, code);
+        TraiteFiche(Affiche, code);
         return;
     }
     Saisie[1]->SetText(LitValeurChamp(table_.get(), QStringLiteral("Libelle")).toString());
@@ -240,12 +240,12 @@ bool frmFamille::champVide(int index, const QString& nom)
     return true;
 }
 
-bool frmFamille::enregistre(bool depuisValider)
+bool frmFamille::saveRecord(bool depuisValider)
 {
     if (champActif_ == 1 && Saisie[1]->hasFocus() && Saisie[1]->Text() != texteFocus_)
         modifie_ = true;
     if (modeModif_ && !modifie_) {
-        apresEnregistrement(depuisValider);
+        afterSave(depuisValider);
         return true;
     }
     if (champVide(0, QStringLiteral("Code")) || champVide(1, QStringLiteral("Libellé")))
@@ -274,7 +274,7 @@ bool frmFamille::enregistre(bool depuisValider)
     if (EnregistreFamille(table_.get(), code, Saisie[1]->Text().trimmed(), note_) != 0)
         return false;
     relitListeApresEnregistrement();
-    apresEnregistrement(depuisValider);
+    afterSave(depuisValider);
     return true;
 }
 
@@ -283,17 +283,17 @@ void frmFamille::Bouton_Click(int Index)
     quitteOuValide(Index, " (FL)");
 }
 
-void frmFamille::apresSuivant(int, int)
+void frmFamille::afterNext(int, int)
 {
     DonneFocus(Saisie[size_t(champActif_)]);
 }
 
-bool frmFamille::codeModifiable() const
+bool frmFamille::codeEditable() const
 {
     return !Saisie[0]->isReadOnly();
 }
 
-void frmFamille::champSorti(int index)
+void frmFamille::fieldLeft(int index)
 {
     if (unloading_ || !loaded_)
         return;

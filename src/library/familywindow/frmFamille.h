@@ -37,19 +37,19 @@ private:
     void choisitGenre(const QString& type);
     // CodeAGerer's ID: {type, code}; 0 creates the code, 1 shows it
     // (offered for creation when it does not exist).
-    QString codeAGerer(const QVariant& ID) override;
-    bool accepteCode(QString& code) override;
-    void traiteFiche(Operation op, const QString& code) override;
-    void suitLigne(lists::frmZUVListe* F) override;
-    void supprime(lists::frmZUVListe* F) override;
-    void supprimeChoisis(lists::frmZUVListe* F) override;
-    void apresDechargement() override;
-    void apresSuivant(int actif, int index) override;
-    bool codeModifiable() const override;
+    QString checkedCodeAGerer(const QVariant& ID) override;
+    bool acceptCode(QString& code) override;
+    void TraiteFiche(Operation op, const QString& code) override;
+    void followLine(lists::frmZUVListe* F) override;
+    void deleteFromList(lists::frmZUVListe* F) override;
+    void deleteChosen(lists::frmZUVListe* F) override;
+    void afterUnload() override;
+    void afterNext(int actif, int index) override;
+    bool codeEditable() const override;
     void prepareCreation(const QString& code);
-    bool enregistre(bool depuisValider) override;
+    bool saveRecord(bool depuisValider) override;
     bool champVide(int index, const QString& nom);
-    void champSorti(int index) override;
+    void fieldLeft(int index) override;
     void codeQuitte();
 
     GenreFamille genre_;

@@ -5,8 +5,8 @@
 
 #include "company/settings/ParametresSociete.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "lists/launcher/OuvreListe.h"
@@ -86,13 +86,13 @@ void frmFamilleRech::build()
     connect(OutLine, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!remplissage_)
             QMetaObject::invokeMethod(
-                this, [this, i = item->data(0, kIndexRole).toInt()] { demande(&ArbreFamilles::plus, i); },
+                this, [this, i = item->data(0, kIndexRole).toInt()] { demande(&FamilyDrillDown::plus, i); },
                 Qt::QueuedConnection);
     });
     connect(OutLine, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (!remplissage_)
             QMetaObject::invokeMethod(
-                this, [this, i = item->data(0, kIndexRole).toInt()] { demande(&ArbreFamilles::moins, i); },
+                this, [this, i = item->data(0, kIndexRole).toInt()] { demande(&FamilyDrillDown::moins, i); },
                 Qt::QueuedConnection);
     });
     auto* inner = new QVBoxLayout(Carre1);
@@ -121,7 +121,7 @@ void frmFamilleRech::setGenre(const QString& type)
     setProperty("HelpContext", genre_.aideRecherche);
     setWindowTitle(genre_.titreRecherche);
     Bouton[3]->setCaption(genre_.boutonAutre);
-    arbre_ = std::make_unique<ArbreFamilles>(familles());
+    arbre_ = std::make_unique<FamilyDrillDown>(familles());
 }
 
 bool frmFamilleRech::charge(const QString& type)
@@ -284,23 +284,23 @@ void frmFamilleRech::afficheArbre(int courant)
                               style()->standardIcon(QStyle::SP_FileIcon)};
     QList<QTreeWidgetItem*> items;
     QList<QTreeWidgetItem*> lastAt; // the last item shown at each indent
-    const QList<ArbreFamilles::Element>& elements = arbre_->elements();
+    const QList<FamilyDrillDown::Element>& elements = arbre_->elements();
     for (int i = 0; i < elements.size(); ++i) {
-        const ArbreFamilles::Element& e = elements.at(i);
+        const FamilyDrillDown::Element& e = elements.at(i);
         QTreeWidgetItem* parent = e.retrait > 1 && lastAt.size() >= e.retrait - 1 ? lastAt.at(e.retrait - 2) : nullptr;
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(OutLine);
         item->setText(0, e.texte);
         item->setIcon(0, pictures[e.image]);
         item->setData(0, kIndexRole, i);
         item->setData(0, kImageRole, int(e.image));
-        if (e.image == ArbreFamilles::Fermee)
+        if (e.image == FamilyDrillDown::Fermee)
             item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
         lastAt.resize(e.retrait);
         lastAt[e.retrait - 1] = item;
         items << item;
     }
     for (int i = 0; i < elements.size(); ++i)
-        if (elements.at(i).image == ArbreFamilles::Ouverte)
+        if (elements.at(i).image == FamilyDrillDown::Ouverte)
             items.at(i)->setExpanded(true);
     QTreeWidgetItem* current = items.value(courant);
     if (current)
@@ -314,7 +314,7 @@ int frmFamilleRech::indexCourant() const
     return item ? item->data(0, kIndexRole).toInt() : -1;
 }
 
-void frmFamilleRech::demande(int (ArbreFamilles::*action)(int), int index)
+void frmFamilleRech::demande(int (FamilyDrillDown::*action)(int), int index)
 {
     if (!arbre_ || index < 0)
         return;
@@ -415,7 +415,7 @@ bool frmFamilleRech::eventFilter(QObject* watched, QEvent* e)
         auto* m = static_cast<QMouseEvent*>(e);
         if (e->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton) {
             if (QTreeWidgetItem* item = OutLine->itemAt(m->position().toPoint()))
-                demande(&ArbreFamilles::choisit, item->data(0, kIndexRole).toInt());
+                demande(&FamilyDrillDown::choisit, item->data(0, kIndexRole).toInt());
             return true;
         }
         if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::RightButton) {
@@ -430,13 +430,13 @@ bool frmFamilleRech::eventFilter(QObject* watched, QEvent* e)
         const bool plain = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         switch (plain ? k->key() : 0) {
         case Qt::Key_Space:
-            demande(&ArbreFamilles::choisit, indexCourant());
+            demande(&FamilyDrillDown::choisit, indexCourant());
             return true;
         case Qt::Key_Plus:
-            demande(&ArbreFamilles::plus, indexCourant());
+            demande(&FamilyDrillDown::plus, indexCourant());
             return true;
         case Qt::Key_Minus:
-            demande(&ArbreFamilles::moins, indexCourant());
+            demande(&FamilyDrillDown::moins, indexCourant());
             return true;
         default:
             break;

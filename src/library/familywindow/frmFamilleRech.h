@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/families/ArbreFamilles.h"
+#include "library/families/FamilyDrillDown.h"
 #include "library/families/GenreFamille.h"
 #include "library/listfilters/RechercheFamille.h"
 #include "lists/window/ListOwner.h"
@@ -24,7 +24,7 @@ class frmFamilleRech : public QWidget, public RechercheFamille, public lists::Li
     Q_OBJECT
 public:
     // Roles of the tree's items: the item's place in the tree and its
-    // picture (ArbreFamilles::Image).
+    // picture (FamilyDrillDown::Image).
     static constexpr int kIndexRole = Qt::UserRole;
     static constexpr int kImageRole = Qt::UserRole + 1;
 
@@ -63,7 +63,7 @@ private:
     bool autreTypeExiste();
     void afficheArbre(int courant);
     int indexCourant() const;
-    void demande(int (ArbreFamilles::*action)(int), int index);
+    void demande(int (FamilyDrillDown::*action)(int), int index);
     bool valide();
     void appliqueFiltre();
     void basculeType();
@@ -75,7 +75,7 @@ private:
     GenreFamille genre_;
     std::unique_ptr<dao::Recordset> famillesArticle_;
     std::unique_ptr<dao::Recordset> famillesOuvrage_;
-    std::unique_ptr<ArbreFamilles> arbre_;
+    std::unique_ptr<FamilyDrillDown> arbre_;
     QPointer<QWidget> appelant_;
     QPointer<lists::frmZUVListe> listeFamilles_;
     QString code_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/globalupdate/MajGlobale.h"
+#include "library/globalupdate/GlobalUpdate.h"
 #include "lists/window/ListOwner.h"
 #include "platform/ctl/Forward.h"
 

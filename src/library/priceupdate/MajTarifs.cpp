@@ -5,7 +5,7 @@
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/LockWait.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "library/works/WorkProgress.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

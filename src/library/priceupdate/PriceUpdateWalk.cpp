@@ -3,7 +3,7 @@
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 

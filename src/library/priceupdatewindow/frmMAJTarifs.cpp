@@ -2,8 +2,8 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
-#include "core/format/Nombres.h"
-#include "core/forms/Feuilles.h"
+#include "core/format/Numbers.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

@@ -2,7 +2,7 @@
 
 #include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/format/PrixAvantRemise.h"
 #include "library/purchase/HoteArticle.h"
 

@@ -36,13 +36,13 @@ void LibraryRecordForm::Bouton_Click(int Index)
         if (!loaded_)
             return;
         if (Index == 0)
-            quitte();
+            mayClose();
         else
             boutonFiche(Index);
     });
 }
 
-QString LibraryRecordForm::codeAGerer(const QVariant& Code)
+QString LibraryRecordForm::checkedCodeAGerer(const QVariant& Code)
 {
     const QString code = Code.toString().trimmed();
     if (code.contains(QLatin1Char('(')) || code.contains(QLatin1Char(')'))) {
@@ -54,7 +54,7 @@ QString LibraryRecordForm::codeAGerer(const QVariant& Code)
     return code;
 }
 
-void LibraryRecordForm::traiteFiche(Operation op, const QString& code)
+void LibraryRecordForm::TraiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
     codePropose_.clear();
@@ -116,7 +116,7 @@ bool LibraryRecordForm::rienAEnregistrer(bool depuisValider)
     if (Libelle->hasFocus())
         libelleQuitte();
     if (modeModif_ && !modifie_) {
-        apresEnregistrement(depuisValider);
+        afterSave(depuisValider);
         return true;
     }
     return false;

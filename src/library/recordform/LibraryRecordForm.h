@@ -27,10 +27,10 @@ protected:
     // The label box and its captions on `row` of the form's grid.
     void placeLibelles(QGridLayout* grid, int row, int lignes);
     // A code for CodeAGerer has no brackets.
-    QString codeAGerer(const QVariant& code) override;
+    QString checkedCodeAGerer(const QVariant& code) override;
     // A new record is prepared; a copy reads its source and proposes the
     // next free code.
-    void traiteFiche(Operation op, const QString& code) override;
+    void TraiteFiche(Operation op, const QString& code) override;
     // The code a new record opens with: `code`, else the next free one,
     // then proposed.
     QString codeDeCreation(const QString& code);

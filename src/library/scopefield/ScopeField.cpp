@@ -1,7 +1,7 @@
 #include "library/scopefield/ScopeField.h"
 
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/format/Libelles.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

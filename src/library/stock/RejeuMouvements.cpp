@@ -4,7 +4,7 @@
 #include "core/format/Arrondit.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
-#include "library/stock/RegleMoyenne.h"
+#include "library/stock/AverageCost.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"

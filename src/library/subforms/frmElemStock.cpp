@@ -2,10 +2,10 @@
 
 #include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "library/purchase/HoteArticle.h"

@@ -7,10 +7,10 @@
 #include "core/format/Arrondit.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedTransaction.h"
-#include "library/works/CodeLibreBibliotheque.h"
+#include "library/works/LibraryFreeCode.h"
 #include "core/tables/Tables.h"
 #include "library/works/CalculeOuvrage.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "library/works/WorkTables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/RowReader.h"
@@ -333,7 +333,7 @@ bool WorkEditor::enregistre(const QVariantMap& champs, const std::function<void(
         return false;
     dao::Recordset* rs = tables().works.get();
     if (codeLibre) {
-        const QString code = CodeLibreBibliotheque(base, code_, rs->Fields(QStringLiteral("Code")).Size());
+        const QString code = freeLibraryCode(base, code_, rs->Fields(QStringLiteral("Code")).Size());
         if (code.isEmpty())
             return false;
         code_ = code;

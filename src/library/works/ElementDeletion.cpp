@@ -4,7 +4,7 @@
 #include "core/format/SqlText.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 

@@ -4,7 +4,7 @@
 
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
-#include "library/workrecord/SupprimeOuvrages.h"
+#include "library/workrecord/WorkDeletion.h"
 #include "library/workrecord/WorkEditor.h"
 
 #include "company/fields/DecimalFields.h"
@@ -15,7 +15,7 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
 #include "core/errors/GereErreur.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/RecordBar.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
@@ -245,7 +245,7 @@ void frmElemOuv::release(frmElemOuv* form)
     s.company = companyDatabase();
 }
 
-bool frmElemOuv::ouvreTables(const std::shared_ptr<dao::Database>& db)
+bool frmElemOuv::openTables(const std::shared_ptr<dao::Database>& db)
 {
     base_ = db;
     editor_ = std::make_unique<works::WorkEditor>(kTitre);
@@ -257,7 +257,7 @@ bool frmElemOuv::ouvreTables(const std::shared_ptr<dao::Database>& db)
     return true;
 }
 
-void frmElemOuv::fermeTables()
+void frmElemOuv::closeTables()
 {
     filtreOuvrages_.reset();
     filtreArticles_.reset();
@@ -266,7 +266,7 @@ void frmElemOuv::fermeTables()
         grid_.StockerParametrage();
 }
 
-void frmElemOuv::apresDechargement()
+void frmElemOuv::afterUnload()
 {
     // The hidden window would give its focus back to the grid's cell when
     // shown again, entering the last work's cell into the next work.
@@ -290,7 +290,7 @@ void frmElemOuv::FromZUVListe(QObject* F, const QString& TypeListe, int indexBou
     FromZUVListe(qobject_cast<lists::frmZUVListe*>(F), TypeListe, indexBouton);
 }
 
-bool frmElemOuv::autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+bool frmElemOuv::otherList(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     const auto est = [&](const char* type) { return TypeListe.compare(QLatin1String(type), Qt::CaseInsensitive) == 0; };
     if (est("RECHART") || est("RECHOUV")) {
@@ -321,7 +321,7 @@ bool frmElemOuv::autreListe(lists::frmZUVListe* F, const QString& TypeListe, int
     return false;
 }
 
-void frmElemOuv::boutonListe(lists::frmZUVListe* F, int indexBouton)
+void frmElemOuv::listButton(lists::frmZUVListe* F, int indexBouton)
 {
     if (indexBouton == 0) {
         filtreOuvrages_.reset();
@@ -331,7 +331,7 @@ void frmElemOuv::boutonListe(lists::frmZUVListe* F, int indexBouton)
     }
 }
 
-void frmElemOuv::supprimeChoisis(lists::frmZUVListe* F)
+void frmElemOuv::deleteChosen(lists::frmZUVListe* F)
 {
     if (confirmeSuppression(F))
         SupprElem(F);
@@ -471,7 +471,7 @@ bool frmElemOuv::ControleFicheOuvrage()
     return libelleRenseigne(kControle);
 }
 
-bool frmElemOuv::enregistre(bool depuisValider)
+bool frmElemOuv::saveRecord(bool depuisValider)
 {
     if (rienAEnregistrer(depuisValider))
         return true;
@@ -514,20 +514,20 @@ bool frmElemOuv::enregistre(bool depuisValider)
     relitListeApresEnregistrement();
     editor_->apresEnregistrement(modeModif_, prixStockes_);
     prixStockes_ = editor_->prix();
-    apresEnregistrement(depuisValider);
+    afterSave(depuisValider);
     return true;
 }
 
-void frmElemOuv::apresEnregistrement(bool depuisValider)
+void frmElemOuv::afterSave(bool depuisValider)
 {
-    RecordFormFrame::apresEnregistrement(depuisValider || viaCodeAGerer_);
+    RecordFormFrame::afterSave(depuisValider || viaCodeAGerer_);
 }
 
 void frmElemOuv::boutonFiche(int Index)
 {
     switch (Index) {
     case 1:
-        if (enregistre(true)) {
+        if (saveRecord(true)) {
             texteFocus_.clear();
             celluleFocus_.clear();
         }

@@ -76,17 +76,17 @@ private:
     void build();
     QLayout* buildFields();
     QLayout* buildButtons();
-    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
+    bool openTables(const std::shared_ptr<dao::Database>& db) override;
     // The grid's layout is kept on unload.
-    void fermeTables() override;
+    void closeTables() override;
     // A closed form may serve again: it opens as a new one does.
-    void apresDechargement() override;
+    void afterUnload() override;
     // The component searches and the subcontractors list answer here.
-    bool autreListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
-    bool quitte() override { return quitteApresQuestion(); }
-    void supprimeChoisis(lists::frmZUVListe* F) override;
-    bool enregistreAvantSuivant() override { return !grilleFocus_ && enregistre(false); }
-    void boutonListe(lists::frmZUVListe* F, int indexBouton) override;
+    bool otherList(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    bool mayClose() override { return quitteApresQuestion(); }
+    void deleteChosen(lists::frmZUVListe* F) override;
+    bool saveBeforeNext() override { return !grilleFocus_ && saveRecord(false); }
+    void listButton(lists::frmZUVListe* F, int indexBouton) override;
     void prepareCreation(const QString& code) override;
     void litFiche(const QString& code) override;
     void prepareCopie(const QString& code) override;
@@ -94,9 +94,9 @@ private:
     void afficheFamille(const QString& code);
     void afficheFournisseur(const QString& code);
     bool ControleFicheOuvrage();
-    bool enregistre(bool depuisValider) override;
+    bool saveRecord(bool depuisValider) override;
     // A modified work of CodeAGerer closes after any save.
-    void apresEnregistrement(bool depuisValider) override;
+    void afterSave(bool depuisValider) override;
     // Grid (frmElemOuvGrille.cpp).
     void InitialiseGrille();
     void ChargeComposantes();
@@ -115,17 +115,17 @@ private:
     // Fields and keys (frmElemOuvChamps.cpp).
     void affichePrix();
     void afficheTaux();
-    QString texteEtat(int index) const override;
+    QString fieldStatusText(int index) const override;
     // Entering a field leaves the grid.
-    void champEntre(int index) override;
-    void champSorti(int index) override;
+    void fieldEntered(int index) override;
+    void fieldLeft(int index) override;
     void champQuitte(int index);
     // A rate or price marks the work only once its edit is accepted.
-    void champChange(int index) override;
+    void fieldChanged(int index) override;
     bool prixQuitte(int index);
-    void champRecherche(int index) override { rechercheChamp(index, false); }
+    void fieldSearchRequested(int index) override { rechercheChamp(index, false); }
     // F4, Alt+A, Alt+X and the pages between the fields and the grid.
-    bool touchePropre(int key, int shift, QKeyEvent* e) override;
+    bool ownKey(int key, int shift, QKeyEvent* e) override;
     bool codeOuvrageQuitte();
     bool familleQuitte();
     bool sousTraitantQuitte();

@@ -12,7 +12,7 @@
 #include "grid/view/GridPicture.h"
 #include "lists/window/frmZUVListe.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/BoutonsFiche.h"
@@ -77,25 +77,25 @@ void frmElemOuv::afficheTaux()
     Tva->setText(taux == 0 ? QString() : QLocale(QLocale::French).toString(taux, 'f', 2));
 }
 
-QString frmElemOuv::texteEtat(int index) const
+QString frmElemOuv::fieldStatusText(int index) const
 {
     return statusText(index);
 }
 
-void frmElemOuv::champEntre(int index)
+void frmElemOuv::fieldEntered(int index)
 {
     grilleAFocus(false);
     if (index != champActif_) {
         champActif_ = index;
         texteFocus_ = Saisie[size_t(index)]->Text();
     }
-    AfficheEtat(texteEtat(index));
+    AfficheEtat(fieldStatusText(index));
     if (index == kChampTva)
         Tva->hide();
     ActiveFiche(liste_, true);
 }
 
-void frmElemOuv::champChange(int index)
+void frmElemOuv::fieldChanged(int index)
 {
     // A rate or price marks the work when its derived edit is accepted.
     if (chargement_ || !loaded_ || index >= 7)
@@ -104,7 +104,7 @@ void frmElemOuv::champChange(int index)
         modifie_ = true;
 }
 
-void frmElemOuv::champSorti(int index)
+void frmElemOuv::fieldLeft(int index)
 {
     if (index == kChampTva && Tva)
         Tva->show();
@@ -311,7 +311,7 @@ void frmElemOuv::BasculeLibelle()
     libelles_.bascule(Bouton[7]);
 }
 
-bool frmElemOuv::touchePropre(int key, int shift, QKeyEvent* e)
+bool frmElemOuv::ownKey(int key, int shift, QKeyEvent* e)
 {
     if (key == kF4 && champActif_ >= 0 && !grilleFocus_ && (shift & ~1) == 0)
         rechercheChamp(champActif_, shift == 1);

@@ -1,7 +1,7 @@
 #include "links/payroll/EmployeeRubrics.h"
 
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

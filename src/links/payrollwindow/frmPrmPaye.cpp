@@ -2,7 +2,7 @@
 
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/ListeDossiers.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

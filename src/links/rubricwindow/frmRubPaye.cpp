@@ -1,6 +1,6 @@
 #include "links/rubricwindow/frmRubPaye.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"

@@ -1,7 +1,7 @@
 #include "links/transferwindow/frmTransVisu.h"
 
 #include "company/settings/DecimalSettings.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "platform/ctl/StdBout.h"
 
 #include <QHBoxLayout>

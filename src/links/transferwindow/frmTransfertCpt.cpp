@@ -2,7 +2,7 @@
 
 #include "company/services/AccountingLink.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OpenerWindow.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"

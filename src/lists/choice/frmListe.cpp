@@ -1,7 +1,7 @@
 #include "lists/choice/frmListe.h"
 
 #include "core/forms/Tooltips.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "platform/ctl/StdBout.h"

@@ -1,6 +1,6 @@
 #include "lists/criteria/ContexteCriteres.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/ModalSeam.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"

@@ -1,8 +1,8 @@
 #include "lists/criteria/FrmSauvDonnees.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "lists/views/SavedCriteria.h"

@@ -1,6 +1,6 @@
 #include "lists/exporting/ExportWriters.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"

@@ -2,7 +2,7 @@
 
 #include "lists/query/ButtonRoom.h"
 
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/system/ContexteAide.h"

@@ -3,9 +3,9 @@
 #include "core/records/ChampsFiche.h"
 
 #include "company/services/CompanyServices.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/RecordBar.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
@@ -74,10 +74,10 @@ ctl::StdSais* RecordFormFrame::creeChamp(int index, const QString& nom, int type
     if (!format.isEmpty())
         field->setFormat(format);
     Saisie[index] = field;
-    connect(field, &ctl::StdSais::gotFocus, this, [this, index] { champEntre(index); });
-    connect(field, &ctl::StdSais::lostFocus, this, [this, index] { champSorti(index); });
-    connect(field, &QLineEdit::textChanged, this, [this, index] { champChange(index); });
-    connect(field, &ctl::StdSais::searchRequested, this, [this, index] { champRecherche(index); });
+    connect(field, &ctl::StdSais::gotFocus, this, [this, index] { fieldEntered(index); });
+    connect(field, &ctl::StdSais::lostFocus, this, [this, index] { fieldLeft(index); });
+    connect(field, &QLineEdit::textChanged, this, [this, index] { fieldChanged(index); });
+    connect(field, &ctl::StdSais::searchRequested, this, [this, index] { fieldSearchRequested(index); });
     return field;
 }
 
@@ -127,7 +127,7 @@ bool RecordFormFrame::charge()
         // The table and what the form reads with it, from one snapshot.
         const dao::ReadSnapshot once(db.get());
         table_ = openTableOnIndex(db.get(), definition_.table, QStringLiteral("Code"));
-        if (!ouvreTables(db))
+        if (!openTables(db))
             throw runtime::RuntimeError(3420, definition_.table);
     } catch (...) {
         GereErreur(definition_.etiquetteChargement + QStringLiteral(" (FL)"));
@@ -145,7 +145,7 @@ void RecordFormFrame::unload()
     AfficheEtat(QString());
     loaded_ = false;
     unloading_ = true;
-    fermeTables();
+    closeTables();
     FermeRecordset(table_);
     if (definition_.droitSaisie)
         TravailExclusifEnCours(definition_.droitSaisie);
@@ -157,7 +157,7 @@ void RecordFormFrame::unload()
     modeModif_ = modifie_ = copie_ = viaCodeAGerer_ = false;
     note_.clear();
     champActif_ = -1;
-    apresDechargement();
+    afterUnload();
     unloading_ = false;
     if (ownedByList_ && !liste_)
         deleteLater();
@@ -189,14 +189,14 @@ void RecordFormFrame::setMode(const QString& suffixe)
 
 // Opening -----------------------------------------------------------------
 
-QString RecordFormFrame::codeAGerer(const QVariant& code)
+QString RecordFormFrame::checkedCodeAGerer(const QVariant& code)
 {
     return code.toString().trimmed();
 }
 
 void RecordFormFrame::CodeAGerer(const QVariant& Code, int Op)
 {
-    const QString accepte = codeAGerer(Code);
+    const QString accepte = checkedCodeAGerer(Code);
     if (accepte.isEmpty())
         return;
     QWidget* appelant = QApplication::activeWindow();
@@ -209,32 +209,32 @@ void RecordFormFrame::CodeAGerer(const QVariant& Code, int Op)
         copie_ = false;
         modeModif_ = Op == 1;
         QString code = accepte;
-        if (!accepteCode(code))
+        if (!acceptCode(code))
             return;
         setMode(modeModif_ ? kModifier : kCreer);
-        traiteFiche(Affiche, code);
+        TraiteFiche(Affiche, code);
         ActivePrecSuiv(this, false);
-        feuilleOuverte(OuvreFeuille(appelant == this ? nullptr : appelant, this), false);
+        formOpened(OuvreFeuille(appelant == this ? nullptr : appelant, this), false);
     });
 }
 
-bool RecordFormFrame::autreListe(frmZUVListe* F, const QString& TypeListe, int indexBouton)
+bool RecordFormFrame::otherList(frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     if (definition_.typeListe.isEmpty() || TypeListe.compare(definition_.typeListe, Qt::CaseInsensitive) == 0)
         return false;
     if (loaded_)
-        guard(" (SR)", [&] { retourListe(F, TypeListe, indexBouton); });
+        guard(" (SR)", [&] { ownListAnswered(F, TypeListe, indexBouton); });
     return true;
 }
 
 void RecordFormFrame::FromZUVListe(frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
-    if (autreListe(F, TypeListe, indexBouton))
+    if (otherList(F, TypeListe, indexBouton))
         return;
     followList(this, F);
     switch (indexBouton) {
     case -1:
-        suitLigne(F);
+        followLine(F);
         break;
     case 1:
     case 2:
@@ -242,18 +242,18 @@ void RecordFormFrame::FromZUVListe(frmZUVListe* F, const QString& TypeListe, int
         ouvreDepuisListe(F, indexBouton);
         break;
     case 3:
-        supprime(F);
+        deleteFromList(F);
         break;
     case 4:
         imprime(F);
         break;
     default:
-        boutonListe(F, indexBouton);
+        listButton(F, indexBouton);
         break;
     }
 }
 
-void RecordFormFrame::suitLigne(frmZUVListe* F)
+void RecordFormFrame::followLine(frmZUVListe* F)
 {
     if (!loaded_ || !isVisible() || enregistrement_)
         return;
@@ -263,7 +263,7 @@ void RecordFormFrame::suitLigne(frmZUVListe* F)
             copie_ = false;
             setMode(kModifier);
         }
-        traiteFiche(Affiche, currentCode(F));
+        TraiteFiche(Affiche, currentCode(F));
     });
 }
 
@@ -281,11 +281,11 @@ void RecordFormFrame::ouvreDepuisListe(frmZUVListe* F, int indexBouton)
         modeModif_ = indexBouton == 2;
         copie_ = indexBouton == 5;
         setMode(indexBouton == 1 ? kCreer : indexBouton == 2 ? kModifier : kCopier);
-        traiteFiche(copie_ ? Copie : Affiche, code);
+        TraiteFiche(copie_ ? Copie : Affiche, code);
         if (definition_.curseurAttente)
             windowhooks::busyPointer(false);
         BasculeFiche(this, F, false);
-        feuilleOuverte(OuvreFeuille(F, this), true);
+        formOpened(OuvreFeuille(F, this), true);
     });
 }
 
@@ -298,11 +298,11 @@ bool RecordFormFrame::droit(int travail)
     return false;
 }
 
-void RecordFormFrame::supprime(frmZUVListe* F)
+void RecordFormFrame::deleteFromList(frmZUVListe* F)
 {
     if (!droit(definition_.droitSuppression))
         return;
-    supprimeChoisis(F);
+    deleteChosen(F);
     TravailExclusifEnCours(definition_.droitSuppression);
 }
 
@@ -318,7 +318,7 @@ void RecordFormFrame::imprime(frmZUVListe* F)
         return;
     if (definition_.aideAvantImpression)
         setProperty("HelpContext", definition_.aideAvantImpression);
-    handleErrors(etiquetteImpression(), [&] {
+    handleErrors(printTag(), [&] {
         ImprimeListeFiche(F, definition_.titreImpression, F, definition_.edition, 0, QString(),
                           definition_.optionImpression);
     });
@@ -327,7 +327,7 @@ void RecordFormFrame::imprime(frmZUVListe* F)
 
 // Save and moves ----------------------------------------------------------
 
-void RecordFormFrame::apresEnregistrement(bool depuisValider)
+void RecordFormFrame::afterSave(bool depuisValider)
 {
     if (modeModif_) {
         if (depuisValider)
@@ -335,7 +335,7 @@ void RecordFormFrame::apresEnregistrement(bool depuisValider)
     } else if (copie_ || viaCodeAGerer_) {
         unload();
     } else {
-        traiteFiche(Affiche, QString());
+        TraiteFiche(Affiche, QString());
     }
 }
 
@@ -355,7 +355,7 @@ void RecordFormFrame::quitteOuValide(int index, const char* tag)
         if (index == 0)
             unload();
         else if (index == 1 && loaded_)
-            enregistre(true);
+            saveRecord(true);
     });
 }
 
@@ -364,15 +364,15 @@ void RecordFormFrame::PRECSUIV_CLICK(int Index)
     guard(definition_.etiquettePrecSuiv, [&] {
         frmZUVListe* liste = liste_;
         const int actif = champActif_;
-        if (!loaded_ || !liste || !enregistreAvantSuivant())
+        if (!loaded_ || !liste || !saveBeforeNext())
             return;
         stepList(liste, Index);
         if (loaded_)
-            apresSuivant(actif, Index);
+            afterNext(actif, Index);
     });
 }
 
-bool RecordFormFrame::quitte()
+bool RecordFormFrame::mayClose()
 {
     unload();
     return true;
@@ -388,7 +388,7 @@ bool RecordFormFrame::quitteApresQuestion()
         if (r == 1) {
             const bool modif = modeModif_;
             // The save closes a modified record itself.
-            if (!enregistre(false))
+            if (!saveRecord(false))
                 return false;
             if (modif && !loaded_)
                 return true;
@@ -400,14 +400,14 @@ bool RecordFormFrame::quitteApresQuestion()
 
 // Fields and keys ---------------------------------------------------------
 
-void RecordFormFrame::champEntre(int index)
+void RecordFormFrame::fieldEntered(int index)
 {
     champActif_ = index;
     texteFocus_ = Saisie[index]->Text();
-    AfficheEtat(texteEtat(index));
+    AfficheEtat(fieldStatusText(index));
 }
 
-QString RecordFormFrame::texteEtat(int index) const
+QString RecordFormFrame::fieldStatusText(int index) const
 {
     return index == 0 ? QStringLiteral("F11 : Premier code libre") : QString();
 }
@@ -431,12 +431,12 @@ void RecordFormFrame::openNote()
         modifie_ = true;
 }
 
-bool RecordFormFrame::codeModifiable() const
+bool RecordFormFrame::codeEditable() const
 {
     return Saisie[0]->isEnabled();
 }
 
-bool RecordFormFrame::premierCodeLibre()
+bool RecordFormFrame::proposeFirstFreeCode()
 {
     const QString code = ProchainCode(table_.get(), QStringLiteral("Code"), definition_.largeurCode).toString();
     table_->SetIndex(QStringLiteral("Code"));
@@ -454,13 +454,13 @@ void RecordFormFrame::keyPressEvent(QKeyEvent* e)
     const int shift = ctl::shiftState(e->modifiers());
     e->accept();
     guard(" (FKD)", [&] {
-        if (touchePropre(key, shift, e))
+        if (ownKey(key, shift, e))
             return;
-        if (key == kVkF11 && shift == 0 && Saisie[0]->hasFocus() && codeModifiable()) {
-            premierCodeLibre();
+        if (key == kVkF11 && shift == 0 && Saisie[0]->hasFocus() && codeEditable()) {
+            proposeFirstFreeCode();
         } else {
             const QScopedValueRollback<bool> clavier(parClavier_, true);
-            GereToucheFiche(this, key, shift, [this] { openNote(); });
+            handleRecordFormKey(this, key, shift, [this] { openNote(); });
         }
     });
 }
@@ -484,7 +484,7 @@ void RecordFormFrame::closeEvent(QCloseEvent* e)
 {
     if (loaded_ && !unloading_) {
         bool ferme = true;
-        guard(" (BC)", [&] { ferme = quitte(); });
+        guard(" (BC)", [&] { ferme = mayClose(); });
         if (!ferme) {
             e->ignore();
             return;

@@ -27,7 +27,7 @@ struct RecordFormDefinition {
     QString titreErreurs{};         // start of the error tags; empty: the caption of the moment
     QString etiquetteChargement{};  // start of the load's and the print's error tags
     QString table{};                // opened on its index "Code"
-    QString typeListe{};            // the form's own list; empty: every list autreListe leaves
+    QString typeListe{};            // the form's own list; empty: every list otherList leaves
     QString element{};              // the word of the deletion question
     bool feminin = false;
     bool suppressionParListe = false;  // the deletion question deletes the records itself
@@ -91,71 +91,71 @@ protected:
     void valideParEntree(ctl::StdSais* champ, bool paveNumerique = false);
 
     // The record of `code` shown for `op`, or an empty one to create it.
-    virtual void traiteFiche(Operation op, const QString& code) = 0;
+    virtual void TraiteFiche(Operation op, const QString& code) = 0;
     // Checks and writes the record; from the Valider button or its key, a
     // modified record then closes the form.
-    virtual bool enregistre(bool depuisValider) = 0;
+    virtual bool saveRecord(bool depuisValider) = 0;
 
     // The code CodeAGerer was given, checked: empty refuses it.
-    virtual QString codeAGerer(const QVariant& code);
+    virtual QString checkedCodeAGerer(const QVariant& code);
     // Past the load, before the mode: false refuses the code (the form then
     // unloads itself if it must).
-    virtual bool accepteCode(QString& code) { Q_UNUSED(code); return true; }
+    virtual bool acceptCode(QString& code) { Q_UNUSED(code); return true; }
     // What the form opens on load besides its table; may throw.
-    virtual bool ouvreTables(const std::shared_ptr<dao::Database>& db) { Q_UNUSED(db); return true; }
-    // Closes what ouvreTables opened.
-    virtual void fermeTables() {}
+    virtual bool openTables(const std::shared_ptr<dao::Database>& db) { Q_UNUSED(db); return true; }
+    // Closes what openTables opened.
+    virtual void closeTables() {}
     // Past the unload's reset of the form's state.
-    virtual void apresDechargement() {}
+    virtual void afterUnload() {}
     // The form shown by OuvreFeuille (`ouverte` its answer), from the list
     // or else from CodeAGerer.
-    virtual void feuilleOuverte(bool ouverte, bool depuisListe) { Q_UNUSED(ouverte); Q_UNUSED(depuisListe); }
+    virtual void formOpened(bool ouverte, bool depuisListe) { Q_UNUSED(ouverte); Q_UNUSED(depuisListe); }
     // The list's current line changed (-1).
-    virtual void suitLigne(frmZUVListe* F);
+    virtual void followLine(frmZUVListe* F);
     // A list other than the form's own answered: true when taken.
-    virtual bool autreListe(frmZUVListe* F, const QString& TypeListe, int indexBouton);
+    virtual bool otherList(frmZUVListe* F, const QString& TypeListe, int indexBouton);
     // What the form's own lists answer to a list other than the form's own.
-    virtual void retourListe(frmZUVListe* F, const QString& TypeListe, int indexBouton)
+    virtual void ownListAnswered(frmZUVListe* F, const QString& TypeListe, int indexBouton)
     {
         Q_UNUSED(F); Q_UNUSED(TypeListe); Q_UNUSED(indexBouton);
     }
     // A list button the frame leaves (0, the filters...).
-    virtual void boutonListe(frmZUVListe* F, int indexBouton) { Q_UNUSED(F); Q_UNUSED(indexBouton); }
-    // Button 3 of the list: rights, then supprimeChoisis.
-    virtual void supprime(frmZUVListe* F);
+    virtual void listButton(frmZUVListe* F, int indexBouton) { Q_UNUSED(F); Q_UNUSED(indexBouton); }
+    // Button 3 of the list: rights, then deleteChosen.
+    virtual void deleteFromList(frmZUVListe* F);
     // The confirmed deletion of the list's chosen records.
-    virtual void supprimeChoisis(frmZUVListe* F) { Q_UNUSED(F); }
+    virtual void deleteChosen(frmZUVListe* F) { Q_UNUSED(F); }
     bool confirmeSuppression(frmZUVListe* F);
-    virtual QString etiquetteImpression() const { return definition_.etiquetteChargement + QStringLiteral(" (FL)"); }
+    virtual QString printTag() const { return definition_.etiquetteChargement + QStringLiteral(" (FL)"); }
     // The previous/next buttons: the save first, then the list's line; the
     // focus after it (`actif` the field active before).
-    virtual bool enregistreAvantSuivant() { return enregistre(false); }
-    virtual void apresSuivant(int actif, int index) { Q_UNUSED(actif); Q_UNUSED(index); }
+    virtual bool saveBeforeNext() { return saveRecord(false); }
+    virtual void afterNext(int actif, int index) { Q_UNUSED(actif); Q_UNUSED(index); }
     // After a save: a modified record closes from Valider, a copy or a
     // record of CodeAGerer closes, a new record makes room for the next.
-    virtual void apresEnregistrement(bool depuisValider);
+    virtual void afterSave(bool depuisValider);
     // Once the record is written: no longer modified, and the list read
     // again whole, a new or replaced record may stand anywhere in it.
     void relitListeApresEnregistrement();
     // The buttons of every record form: 0 leaves, 1 saves.
     void quitteOuValide(int index, const char* tag);
     // The form asked to close: false keeps it open.
-    virtual bool quitte();
+    virtual bool mayClose();
     // Asks whether to save a modified record before closing.
     bool quitteApresQuestion();
 
     // Fields.
-    virtual void champEntre(int index);
-    virtual void champSorti(int index) { Q_UNUSED(index); }
-    virtual void champChange(int index) { Q_UNUSED(index); }
-    virtual void champRecherche(int index) { Q_UNUSED(index); }
-    virtual QString texteEtat(int index) const;
+    virtual void fieldEntered(int index);
+    virtual void fieldLeft(int index) { Q_UNUSED(index); }
+    virtual void fieldChanged(int index) { Q_UNUSED(index); }
+    virtual void fieldSearchRequested(int index) { Q_UNUSED(index); }
+    virtual QString fieldStatusText(int index) const;
     // Whether F11 may write the code.
-    virtual bool codeModifiable() const;
+    virtual bool codeEditable() const;
     // The first free code in the code field: false when there is none.
-    virtual bool premierCodeLibre();
+    virtual bool proposeFirstFreeCode();
     // A key of the form's own; true when taken.
-    virtual bool touchePropre(int key, int shift, QKeyEvent* e)
+    virtual bool ownKey(int key, int shift, QKeyEvent* e)
     {
         Q_UNUSED(key); Q_UNUSED(shift); Q_UNUSED(e);
         return false;

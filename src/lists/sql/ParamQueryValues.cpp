@@ -1,7 +1,7 @@
 #include "lists/sql/ParamQueryValues.h"
 
 #include "core/format/Dates.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "platform/runtime/Conversions.h"
 
 #include <QHash>

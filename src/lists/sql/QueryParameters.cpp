@@ -1,6 +1,6 @@
 #include "lists/sql/QueryParameters.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/NotAvailable.h"
 #include "lists/sql/QueryText.h"

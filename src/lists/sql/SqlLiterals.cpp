@@ -1,6 +1,6 @@
 #include "lists/sql/SqlLiterals.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "platform/dao/Types.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"

@@ -1,6 +1,6 @@
 #include "lists/window/InitialiseListe.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "lists/window/frmZUVListe.h"
 

@@ -1,6 +1,6 @@
 #include "lists/window/frmListeVues.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/NotAvailable.h"

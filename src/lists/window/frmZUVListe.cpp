@@ -3,7 +3,7 @@
 #include "lists/window/frmZUVListe.h"
 
 #include "core/errors/ErrorHooks.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/Tooltips.h"
 #include "core/forms/WindowArrangement.h"
 #include "core/positions/PositionFiche.h"

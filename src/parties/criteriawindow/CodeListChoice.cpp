@@ -1,7 +1,7 @@
 #include "parties/criteriawindow/CodeListChoice.h"
 
 #include "core/format/Libelles.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "lists/window/MarkedCodes.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"

@@ -8,7 +8,7 @@
 #include "company/services/PaymentsReader.h"
 #include "company/settings/Monnaie.h"
 #include "core/settings/DocumentSettings.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"
@@ -336,13 +336,13 @@ void frmClient::conserveMontant(int index)
         SignaleDepassement();
 }
 
-QString frmClient::texteEtat(int index) const
+QString frmClient::fieldStatusText(int index) const
 {
     switch (index) {
     case kModeReg: return QStringLiteral("F4 : Liste des modes de règlement - Shift F4 : Fiche");
     case kCA:
     case kSolde: return QStringLiteral("F4 : Recalculer");
-    default: return FicheCompteTiers::texteEtat(index);
+    default: return FicheCompteTiers::fieldStatusText(index);
     }
 }
 

@@ -36,7 +36,7 @@ protected:
     void ecritFiche(dao::Recordset* rs) override;
     bool quitteChamp(int index) override;
     void recherche(int index, bool shift) override;
-    QString texteEtat(int index) const override;
+    QString fieldStatusText(int index) const override;
     bool toucheFiche(int key, int shift) override;
 
 private:

@@ -1,6 +1,6 @@
 #include "parties/employeewindow/frmSalarie.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/forms/FieldRows.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"

@@ -1,8 +1,8 @@
 #include "parties/extrafieldwindow/frmRubSup1.h"
 
 #include "core/errors/GereErreur.h"
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
 #include "core/tables/Tables.h"

@@ -2,9 +2,9 @@
 
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/WindowHooks.h"
 #include "core/records/Fiche.h"
@@ -89,7 +89,7 @@ void frmLettreType::build()
     }
     layout->addLayout(bar);
 
-    connect(Libelle, &QPlainTextEdit::textChanged, this, [this] { champChange(0); });
+    connect(Libelle, &QPlainTextEdit::textChanged, this, [this] { fieldChanged(0); });
     Libelle->installEventFilter(this);
 }
 
@@ -98,18 +98,18 @@ void frmLettreType::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, kListe, new frmLettreType, mode, QStringLiteral("frmLettreType"));
 }
 
-bool frmLettreType::ouvreTables(const std::shared_ptr<dao::Database>& db)
+bool frmLettreType::openTables(const std::shared_ptr<dao::Database>& db)
 {
     lettres_ = std::make_unique<letters::LettresType>(*db);
     return true;
 }
 
-void frmLettreType::fermeTables()
+void frmLettreType::closeTables()
 {
     lettres_.reset();
 }
 
-void frmLettreType::apresDechargement()
+void frmLettreType::afterUnload()
 {
     dernierChamp_ = nullptr;
     if (editeur_)
@@ -170,12 +170,12 @@ void frmLettreType::FromZUVListe(lists::frmZUVListe* FListe, const QString& Type
     RecordFormFrame::FromZUVListe(FListe, TypeListe, indexBouton);
 }
 
-void frmLettreType::suitLigne(lists::frmZUVListe*)
+void frmLettreType::followLine(lists::frmZUVListe*)
 {
     // The letter being typed stays: the list's line does not replace it.
 }
 
-void frmLettreType::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+void frmLettreType::ownListAnswered(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     if (TypeListe.compare(kChoix, Qt::CaseInsensitive) != 0 || indexBouton != 0)
         return;
@@ -189,7 +189,7 @@ void frmLettreType::retourListe(lists::frmZUVListe* F, const QString& TypeListe,
     });
 }
 
-void frmLettreType::feuilleOuverte(bool ouverte, bool)
+void frmLettreType::formOpened(bool ouverte, bool)
 {
     if (!ouverte) {
         unload();
@@ -198,12 +198,12 @@ void frmLettreType::feuilleOuverte(bool ouverte, bool)
     DonneFocus(Saisie[0]->isEnabled() ? static_cast<QWidget*>(Saisie[0]) : Libelle);
 }
 
-void frmLettreType::supprimeChoisis(lists::frmZUVListe* F)
+void frmLettreType::deleteChosen(lists::frmZUVListe* F)
 {
     handleErrors(QStringLiteral("Lettre-type (BC)"), [&] { confirmeSuppression(F); });
 }
 
-void frmLettreType::traiteFiche(Operation op, const QString& code)
+void frmLettreType::TraiteFiche(Operation op, const QString& code)
 {
     const QScopedValueRollback<bool> loading(chargement_, true);
     modifie_ = false;
@@ -238,7 +238,7 @@ void frmLettreType::nouvelleLettre()
         DonneFocus(Saisie[0]);
 }
 
-bool frmLettreType::enregistre(bool depuisValider)
+bool frmLettreType::saveRecord(bool depuisValider)
 {
     QString code = Saisie[0]->Text().trimmed();
     if (code.isEmpty()) {
@@ -261,7 +261,7 @@ bool frmLettreType::enregistre(bool depuisValider)
         if (issue == letters::Issue::Creee && liste_)
             liste_->ChercherPremier(QStringLiteral("Code"), code);
     }
-    apresEnregistrement(depuisValider);
+    afterSave(depuisValider);
     return true;
 }
 
@@ -285,9 +285,9 @@ void frmLettreType::Bouton_Click(int Index)
     }
 }
 
-bool frmLettreType::premierCodeLibre()
+bool frmLettreType::proposeFirstFreeCode()
 {
-    if (!RecordFormFrame::premierCodeLibre())
+    if (!RecordFormFrame::proposeFirstFreeCode())
         return false;
     Saisie[0]->selectAll();
     return true;
@@ -295,29 +295,29 @@ bool frmLettreType::premierCodeLibre()
 
 // Fields and keys -------------------------------------------------------------
 
-void frmLettreType::champEntre(int index)
+void frmLettreType::fieldEntered(int index)
 {
-    RecordFormFrame::champEntre(index);
+    RecordFormFrame::fieldEntered(index);
     dernierChamp_ = Saisie[0];
 }
 
-void frmLettreType::champSorti(int)
+void frmLettreType::fieldLeft(int)
 {
     AfficheEtat(QString());
 }
 
-void frmLettreType::champChange(int)
+void frmLettreType::fieldChanged(int)
 {
     if (!chargement_ && loaded_)
         modifie_ = true;
 }
 
-QString frmLettreType::texteEtat(int) const
+QString frmLettreType::fieldStatusText(int) const
 {
     return QStringLiteral("F11 : Premier code libre.");
 }
 
-bool frmLettreType::touchePropre(int, int shift, QKeyEvent* e)
+bool frmLettreType::ownKey(int, int shift, QKeyEvent* e)
 {
     if (!loaded_)
         return true;

@@ -46,22 +46,22 @@ private:
     void build();
     void ouvreEditeur(QWidget* document, const QString& titre, const QString& lettre, bool lectureSeule,
                       GetLettre getLettre);
-    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
-    void fermeTables() override;
-    void apresDechargement() override;
-    void traiteFiche(Operation op, const QString& code) override;
+    bool openTables(const std::shared_ptr<dao::Database>& db) override;
+    void closeTables() override;
+    void afterUnload() override;
+    void TraiteFiche(Operation op, const QString& code) override;
     void nouvelleLettre();
-    bool enregistre(bool depuisValider) override;
-    void feuilleOuverte(bool ouverte, bool depuisListe) override;
-    void suitLigne(lists::frmZUVListe* F) override;
-    void supprimeChoisis(lists::frmZUVListe* F) override;
-    void retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
-    void champEntre(int index) override;
-    void champSorti(int index) override;
-    void champChange(int index) override;
-    QString texteEtat(int index) const override;
-    bool premierCodeLibre() override;
-    bool touchePropre(int key, int shift, QKeyEvent* e) override;
+    bool saveRecord(bool depuisValider) override;
+    void formOpened(bool ouverte, bool depuisListe) override;
+    void followLine(lists::frmZUVListe* F) override;
+    void deleteChosen(lists::frmZUVListe* F) override;
+    void ownListAnswered(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    void fieldEntered(int index) override;
+    void fieldLeft(int index) override;
+    void fieldChanged(int index) override;
+    QString fieldStatusText(int index) const override;
+    bool proposeFirstFreeCode() override;
+    bool ownKey(int key, int shift, QKeyEvent* e) override;
     void supprimeLigne();
     void insereLigne();
 

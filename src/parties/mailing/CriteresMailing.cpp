@@ -1,6 +1,6 @@
 #include "parties/mailing/CriteresMailing.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "parties/journals/SelectionJournal.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -129,13 +129,13 @@ bool FicheCompteTiers::quitteChamp(int index)
     return true;
 }
 
-QString FicheCompteTiers::texteEtat(int index) const
+QString FicheCompteTiers::fieldStatusText(int index) const
 {
     if (index == kCivilite)
         return QStringLiteral("F4 : Liste des civilités");
     if (index == tiers_.champCompte)
         return VerifieLogicielCompta() ? QStringLiteral("F4 : Plan comptable") : QString();
-    return FicheTiers::texteEtat(index);
+    return FicheTiers::fieldStatusText(index);
 }
 
 void FicheCompteTiers::recherche(int index, bool shift)
@@ -154,7 +154,7 @@ void FicheCompteTiers::recherche(int index, bool shift)
     }
 }
 
-void FicheCompteTiers::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+void FicheCompteTiers::ownListAnswered(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     if (indexBouton != 0 || !F)
         return;

@@ -54,9 +54,9 @@ protected:
                           const std::function<double()>& calcul);
 
     bool quitteChamp(int index) override;
-    QString texteEtat(int index) const override;
+    QString fieldStatusText(int index) const override;
     void recherche(int index, bool shift) override;
-    void retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    void ownListAnswered(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
 
     QLabel* libelleModeReg_ = nullptr;   // the form's label beside the payment mode
     address::TitleCompletion* civilites_ = nullptr;

@@ -4,10 +4,10 @@
 #include "company/services/CompanyServices.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/RecordBar.h"
 #include "core/forms/Tooltips.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/WindowHooks.h"
@@ -85,13 +85,13 @@ QLabel* FicheTiers::libelle(int index, const char* texte)
     return forms::fieldCaption(this, QString::fromUtf8(texte), index, Saisie[index]);
 }
 
-void FicheTiers::champSorti(int index)
+void FicheTiers::fieldLeft(int index)
 {
     if (!unloading_ && loaded_ && !chargement_)
         guard(" (SLF)", [&] { champQuitte(index); });
 }
 
-void FicheTiers::champRecherche(int index)
+void FicheTiers::fieldSearchRequested(int index)
 {
     guard(" (SR)", [&] {
         ActiveFiche(liste_, false);
@@ -113,7 +113,7 @@ void FicheTiers::ajouteBoutons(QBoxLayout* layout)
     layout->addLayout(bar);
 }
 
-bool FicheTiers::ouvreTables(const std::shared_ptr<dao::Database>&)
+bool FicheTiers::openTables(const std::shared_ptr<dao::Database>&)
 {
     AppliqueFormatsDecimales(this);
     if (!chargeTables())
@@ -122,13 +122,13 @@ bool FicheTiers::ouvreTables(const std::shared_ptr<dao::Database>&)
     return true;
 }
 
-void FicheTiers::fermeTables()
+void FicheTiers::closeTables()
 {
     libereSupplement();
     libereTables();
 }
 
-void FicheTiers::feuilleOuverte(bool ouverte, bool depuisListe)
+void FicheTiers::formOpened(bool ouverte, bool depuisListe)
 {
     if (depuisListe && !ouverte) {
         unload();
@@ -141,14 +141,14 @@ void FicheTiers::feuilleOuverte(bool ouverte, bool depuisListe)
     noteFocus();
 }
 
-void FicheTiers::suitLigne(lists::frmZUVListe* F)
+void FicheTiers::followLine(lists::frmZUVListe* F)
 {
     if (currentCode(F).isEmpty())
         return;
-    RecordFormFrame::suitLigne(F);
+    RecordFormFrame::followLine(F);
 }
 
-void FicheTiers::supprimeChoisis(lists::frmZUVListe* F)
+void FicheTiers::deleteChosen(lists::frmZUVListe* F)
 {
     handleErrors(titreMessages() + QStringLiteral(" (BC)"), [&] {
         if (confirmeSuppression(F))
@@ -158,7 +158,7 @@ void FicheTiers::supprimeChoisis(lists::frmZUVListe* F)
 
 // Display -----------------------------------------------------------------
 
-void FicheTiers::traiteFiche(Operation op, const QString& code)
+void FicheTiers::TraiteFiche(Operation op, const QString& code)
 {
     champActif_ = -1;
     modifie_ = false;
@@ -219,7 +219,7 @@ void FicheTiers::noteFocus()
     // it keeps the focus, is entered now: its exit compares with this value.
     const int index = Saisie.indexOf(qobject_cast<ctl::StdSais*>(focusWidget()));
     if (index >= 0)
-        champEntre(index);
+        fieldEntered(index);
 }
 
 void FicheTiers::afficheVide(const QString& code)
@@ -288,7 +288,7 @@ bool FicheTiers::verifieObligatoires()
     return verifieFiche();
 }
 
-bool FicheTiers::enregistre(bool depuisValider)
+bool FicheTiers::saveRecord(bool depuisValider)
 {
     // A field still being typed in is left first, its rules applied.
     if (champActif_ >= 0 && Saisie[champActif_]->hasFocus()) {
@@ -299,7 +299,7 @@ bool FicheTiers::enregistre(bool depuisValider)
     }
     accountFollowsCode();
     if (modeModif_ && !modifie_) {
-        apresEnregistrement(depuisValider);
+        afterSave(depuisValider);
         return true;
     }
     // Fields left or changed while the save asks and writes are not edits.
@@ -356,7 +356,7 @@ bool FicheTiers::enregistre(bool depuisValider)
     if (!modeModif_ && !remplace)
         EcritDernierCode(definition_.table, code);
     relitListeApresEnregistrement();
-    apresEnregistrement(depuisValider);
+    afterSave(depuisValider);
     return true;
 }
 
@@ -371,7 +371,7 @@ void FicheTiers::Bouton_Click(int Index)
             break;
         case 1:
             // F2 puts the focus on the button too: only a click there closes.
-            enregistre(!parClavier_ && QApplication::focusWidget() == Bouton[1]);
+            saveRecord(!parClavier_ && QApplication::focusWidget() == Bouton[1]);
             break;
         case 2:
             if (supplement_)
@@ -383,7 +383,7 @@ void FicheTiers::Bouton_Click(int Index)
     });
 }
 
-void FicheTiers::apresSuivant(int actif, int index)
+void FicheTiers::afterNext(int actif, int index)
 {
     if (actif >= 0 && Saisie[actif]->isVisible() && Saisie[actif]->isEnabled())
         DonneFocus(Saisie[actif]);
@@ -454,15 +454,15 @@ bool FicheTiers::verifieModeReglement(int champ, QLabel* libelle, int mode, cons
     return ok;
 }
 
-void FicheTiers::champEntre(int index)
+void FicheTiers::fieldEntered(int index)
 {
-    RecordFormFrame::champEntre(index);
+    RecordFormFrame::fieldEntered(index);
     if (index <= tiers_.champNom)
         setProperty("HelpContext", tiers_.aideChamps);
     ActiveFiche(liste_, true);
 }
 
-void FicheTiers::champChange(int)
+void FicheTiers::fieldChanged(int)
 {
     // Typed, not yet left: a save from the keyboard must still see it.
     if (!chargement_ && loaded_ && isActiveWindow())
@@ -572,16 +572,16 @@ void FicheTiers::prendCode(const QString& code)
     ecritFiche(table_.get());
 }
 
-bool FicheTiers::premierCodeLibre()
+bool FicheTiers::proposeFirstFreeCode()
 {
-    if (!RecordFormFrame::premierCodeLibre())
+    if (!RecordFormFrame::proposeFirstFreeCode())
         return false;
     vuLibre(Saisie[0]->Text());
     Saisie[0]->selectAll();
     return true;
 }
 
-bool FicheTiers::touchePropre(int key, int shift, QKeyEvent*)
+bool FicheTiers::ownKey(int key, int shift, QKeyEvent*)
 {
     if (!loaded_ || toucheFiche(key, shift))
         return true;

@@ -91,21 +91,21 @@ protected:
     void proposeAccount(const QString& code);
 
 private:
-    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
-    void fermeTables() override;
-    void traiteFiche(Operation op, const QString& code) override;
-    bool enregistre(bool depuisValider) override;
-    void feuilleOuverte(bool ouverte, bool depuisListe) override;
-    void suitLigne(lists::frmZUVListe* F) override;
-    void supprimeChoisis(lists::frmZUVListe* F) override;
-    QString etiquetteImpression() const override { return titreMessages() + QStringLiteral(" (BC)"); }
-    void apresSuivant(int actif, int index) override;
-    void champEntre(int index) override;
-    void champSorti(int index) override;
-    void champChange(int index) override;
-    void champRecherche(int index) override;
-    bool premierCodeLibre() override;
-    bool touchePropre(int key, int shift, QKeyEvent* e) override;
+    bool openTables(const std::shared_ptr<dao::Database>& db) override;
+    void closeTables() override;
+    void TraiteFiche(Operation op, const QString& code) override;
+    bool saveRecord(bool depuisValider) override;
+    void formOpened(bool ouverte, bool depuisListe) override;
+    void followLine(lists::frmZUVListe* F) override;
+    void deleteChosen(lists::frmZUVListe* F) override;
+    QString printTag() const override { return titreMessages() + QStringLiteral(" (BC)"); }
+    void afterNext(int actif, int index) override;
+    void fieldEntered(int index) override;
+    void fieldLeft(int index) override;
+    void fieldChanged(int index) override;
+    void fieldSearchRequested(int index) override;
+    bool proposeFirstFreeCode() override;
+    bool ownKey(int key, int shift, QKeyEvent* e) override;
     void afficheVide(const QString& code);
     bool verifieObligatoires();
     void noteFocus();

@@ -4,7 +4,7 @@
 #include "parties/suppliers/EncoursFournisseur.h"
 
 #include "company/services/PaymentsReader.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/forms/FieldRows.h"
 #include "core/records/Fiche.h"
 #include "core/records/VerifieExistence.h"
@@ -167,12 +167,12 @@ void frmFourni::ecritFiche(dao::Recordset* rs)
 
 // Fields ------------------------------------------------------------------
 
-QString frmFourni::texteEtat(int index) const
+QString frmFourni::fieldStatusText(int index) const
 {
     switch (index) {
     case kModeReg: return QStringLiteral("F4 : Liste des modes de règlement");
     case kEncours: return QStringLiteral("F4 : Recalculer.");
-    default: return FicheCompteTiers::texteEtat(index);
+    default: return FicheCompteTiers::fieldStatusText(index);
     }
 }
 

@@ -32,7 +32,7 @@ protected:
     void afficheFiche(dao::Recordset* rs) override;
     void ecritFiche(dao::Recordset* rs) override;
     void recherche(int index, bool shift) override;
-    QString texteEtat(int index) const override;
+    QString fieldStatusText(int index) const override;
 
 private:
     void build();

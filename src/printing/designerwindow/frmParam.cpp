@@ -1,7 +1,7 @@
 #include "printing/designerwindow/frmParam.h"
 
 #include "platform/files/Paths.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/ModalSeam.h"
 #include "core/messages/OpenFileRequest.h"

@@ -1,9 +1,9 @@
 #include "printing/printerwindow/frmImprimante.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/ListTabStops.h"
 #include "core/forms/ListTitles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
 #include "core/startup/StartState.h"

@@ -1,7 +1,7 @@
 #include "printing/printerwindow/frmModeTexte.h"
 
-#include "core/forms/Feuilles.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormOpening.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/startup/StartState.h"
 #include "platform/ctl/StdBout.h"

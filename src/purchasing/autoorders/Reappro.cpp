@@ -6,7 +6,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
-#include "purchasing/autoorders/CreationCommandes.h"
+#include "purchasing/autoorders/OrderWriting.h"
 
 #include <QMap>
 

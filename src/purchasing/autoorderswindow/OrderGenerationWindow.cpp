@@ -1,7 +1,7 @@
 #include "purchasing/autoorderswindow/OrderGenerationWindow.h"
 #include "core/format/SqlText.h"
 
-#include "purchasing/autoorders/CreationCommandes.h"
+#include "purchasing/autoorders/OrderWriting.h"
 #include "purchasing/autoorderswindow/CodeSelection.h"
 #include "purchasing/batchwindow/frmImpSupGrp.h"
 

@@ -1,6 +1,6 @@
 #include "purchasing/batchdocuments/BatchDeletion.h"
 
-#include "purchasing/batchdocuments/RetraitPiece.h"
+#include "purchasing/batchdocuments/DocumentRemoval.h"
 
 #include "core/format/SqlText.h"
 #include "core/messages/AfficheMessage.h"
@@ -44,13 +44,13 @@ Issue deleteDocument(dao::Database& db, const GenrePiece& genre, const QString& 
         if (lien != Issue::Deleted)
             return lien;
     }
-    const RetraitPiece retrait = RetirePiece(db, genre, code);
+    const DocumentRemoval retrait = RetirePiece(db, genre, code);
     switch (retrait.issue) {
-    case RetraitPiece::Supprime:
+    case DocumentRemoval::Supprime:
         return Issue::Deleted;
-    case RetraitPiece::Refuse:
+    case DocumentRemoval::Refuse:
         return refuse(retrait.refus, retrait.titre);
-    case RetraitPiece::Echec:
+    case DocumentRemoval::Echec:
         break;
     }
     return Issue::Stop;

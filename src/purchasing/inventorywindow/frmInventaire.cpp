@@ -2,7 +2,7 @@
 
 #include "company/services/CompanyServices.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FieldRows.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/FicheListe.h"
@@ -97,7 +97,7 @@ void frmInventaire::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, QStringLiteral("INVENT"), new frmInventaire, mode, QStringLiteral("frmInventaire"));
 }
 
-QString frmInventaire::texteEtat(int) const
+QString frmInventaire::fieldStatusText(int) const
 {
     return global_ ? QStringLiteral("Pour forcer la ré-initialisation d'une valeur, saisir 0") : QString();
 }
@@ -110,7 +110,7 @@ void frmInventaire::FromZUVListe(lists::frmZUVListe* F, const QString& TypeListe
         return;
     if (indexBouton == -1) {
         if (loaded_ && isVisible() && !global_ && !enregistrement_)
-            guard(" (DZ)", [&] { traiteFiche(Affiche, currentCode(F)); });
+            guard(" (DZ)", [&] { TraiteFiche(Affiche, currentCode(F)); });
     } else if (indexBouton == 1) {
         ouvre(F);
     } else if (indexBouton == 2) {
@@ -142,7 +142,7 @@ void frmInventaire::ouvre(lists::frmZUVListe* F)
             DonneFocus(Saisie[Appro]);
         } else {
             setWindowTitle(QStringLiteral("Inventaire [") + currentCode(F) + QLatin1Char(']'));
-            traiteFiche(Affiche, currentCode(F));
+            TraiteFiche(Affiche, currentCode(F));
         }
         BasculeFiche(this, F, false);
         OuvreFeuille(F, this);
@@ -151,7 +151,7 @@ void frmInventaire::ouvre(lists::frmZUVListe* F)
 
 // One article ---------------------------------------------------------------
 
-void frmInventaire::traiteFiche(Operation, const QString& code)
+void frmInventaire::TraiteFiche(Operation, const QString& code)
 {
     modifie_ = false;
     article_ = code;
@@ -179,7 +179,7 @@ void frmInventaire::affiche()
         Saisie[size_t(i)]->setValeur(valeurs[i]);
 }
 
-void frmInventaire::champSorti(int index)
+void frmInventaire::fieldLeft(int index)
 {
     if (!sortieAControler(Bouton[0]))
         return;
@@ -217,16 +217,16 @@ void frmInventaire::champSorti(int index)
     });
 }
 
-bool frmInventaire::enregistre(bool depuisValider)
+bool frmInventaire::saveRecord(bool depuisValider)
 {
     if (champActif_ >= 0 && Saisie[size_t(champActif_)]->hasFocus()
         && Saisie[size_t(champActif_)]->Text() != texteFocus_) {
-        champSorti(champActif_);
+        fieldLeft(champActif_);
     }
     if (global_)
         return enregistreGlobal();
     if (!modifie_) {
-        apresEnregistrement(depuisValider);
+        afterSave(depuisValider);
         return true;
     }
     if (valeurs_.normale < valeurs_.seuil) {
@@ -242,7 +242,7 @@ bool frmInventaire::enregistre(bool depuisValider)
         const QScopedValueRollback<bool> busy(enregistrement_, true);
         liste_->RegénèreRcs();
     }
-    apresEnregistrement(depuisValider);
+    afterSave(depuisValider);
     return true;
 }
 

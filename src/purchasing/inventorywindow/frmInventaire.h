@@ -32,11 +32,11 @@ protected:
 private:
     void build();
     void ouvre(lists::frmZUVListe* F);
-    void traiteFiche(Operation op, const QString& code) override;
-    bool enregistre(bool depuisValider) override;
-    bool codeModifiable() const override { return false; }
-    QString texteEtat(int index) const override;
-    void champSorti(int index) override;
+    void TraiteFiche(Operation op, const QString& code) override;
+    bool saveRecord(bool depuisValider) override;
+    bool codeEditable() const override { return false; }
+    QString fieldStatusText(int index) const override;
+    void fieldLeft(int index) override;
     void affiche();
     bool enregistreGlobal();
     // A 0 typed into a blank field forces 0; any other key takes it back.

@@ -2,10 +2,10 @@
 
 #include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/footer/Schedule.h"
 
 #include <cmath>

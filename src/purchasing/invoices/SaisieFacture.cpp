@@ -4,7 +4,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"

@@ -5,7 +5,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/records/VerifieExistence.h"
 #include "core/messages/AfficheEtat.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "library/articles/ArticleTable.h"
 #include "lists/launcher/OuvreListe.h"
 #include "platform/win/Beep.h"

@@ -1,6 +1,6 @@
 #include "purchasing/invoicewindow/frmFactureFour.h"
 
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/ChampsFiche.h"
@@ -166,7 +166,7 @@ void frmFactureFour::keyPressEvent(QKeyEvent* e)
     e->accept();
     int code = key;
     guard(" (KD)", [&] {
-        GereToucheFiche(this, code, int(e->modifiers() & Qt::ShiftModifier ? 1 : 0), [this] { openNote(); });
+        handleRecordFormKey(this, code, int(e->modifiers() & Qt::ShiftModifier ? 1 : 0), [this] { openNote(); });
     });
 }
 

@@ -4,7 +4,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Libelles.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/format/SqlText.h"
 #include "core/tables/LockedWrite.h"
 #include "core/messages/AfficheMessage.h"

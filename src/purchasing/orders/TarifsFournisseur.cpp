@@ -6,7 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"

@@ -5,7 +5,7 @@
 #include "company/settings/ParametresSociete.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "dialogs/addressfields/Completions.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"
@@ -164,7 +164,7 @@ QWidget* frmCdeFour::buildHeader()
         if (!libelle.isEmpty())
             g->addWidget(new QLabel(libelle, header), c.ligne, c.colonne);
         g->addWidget(sais, c.ligne, c.colonne + 1);
-        connect(sais, &ctl::StdSais::gotFocus, this, [this, i] { guard(" (SGF)", [&] { champEntre(i); }); });
+        connect(sais, &ctl::StdSais::gotFocus, this, [this, i] { guard(" (SGF)", [&] { fieldEntered(i); }); });
         connect(sais, &ctl::StdSais::lostFocus, this, [this, i] { guard(" (SLF)", [&] { champQuitte(i); }); });
         connect(sais, &ctl::StdSais::searchRequested, this, [this, sais] { searchFocused(sais, false); });
     }
@@ -390,7 +390,7 @@ void frmCdeFour::focusParque()
     AfficheMessage(QStringLiteral("i#") + commande_->lectureSeule, QStringLiteral("Information"));
 }
 
-void frmCdeFour::champEntre(int index)
+void frmCdeFour::fieldEntered(int index)
 {
     if (dansGrille_ && !quitteGrille()) {
         Cellule->setFocus();

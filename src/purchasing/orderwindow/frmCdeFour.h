@@ -95,7 +95,7 @@ private:
     void appliqueLectureSeule();
     void activeChamps();
     static QString kTitreCommande();
-    void champEntre(int index);
+    void fieldEntered(int index);
     void champQuitte(int index);
     void leaveCode();
     bool verifieFournisseur(const QString& code);

@@ -5,7 +5,7 @@
 #include "core/tables/ProchainCode.h"
 #include "core/tables/ProposedCode.h"
 #include "core/tables/Tables.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 

@@ -13,13 +13,13 @@
 #include "core/records/ExistenceTables.h"
 #include "core/records/VerifieExistence.h"
 #include "core/format/Dates.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/tables/LockedTransaction.h"
 #include "core/tables/Tables.h"
 #include "library/articles/ArticleTable.h"
 #include "library/listfilters/FiltresListe.h"
 #include "library/listfilters/RechercheFamille.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "lists/launcher/OuvreListe.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/ButtonBar.h"
@@ -135,20 +135,20 @@ void frmGestMvtStock::OuvreListe(QWidget* parent, const QString& mode)
     openFor(parent, QStringLiteral("MVTSTO"), new frmGestMvtStock, mode, QStringLiteral("frmGestMvtStock"));
 }
 
-bool frmGestMvtStock::ouvreTables(const std::shared_ptr<dao::Database>& db)
+bool frmGestMvtStock::openTables(const std::shared_ptr<dao::Database>& db)
 {
     base_ = db;
     taxes::AfficheMonnaie(this, QStringLiteral("LblMonnaie"));
     return true;
 }
 
-void frmGestMvtStock::fermeTables()
+void frmGestMvtStock::closeTables()
 {
     base_.reset();
     filtreFamille_.reset();
 }
 
-QString frmGestMvtStock::texteEtat(int index) const
+QString frmGestMvtStock::fieldStatusText(int index) const
 {
     if (index == Article)
         return QStringLiteral("F4 : Liste des articles - Shift F4 : Fiche");
@@ -181,7 +181,7 @@ void frmGestMvtStock::nouveau()
     DonneFocus(Saisie[Type]);
 }
 
-void frmGestMvtStock::traiteFiche(Operation op, const QString& code)
+void frmGestMvtStock::TraiteFiche(Operation op, const QString& code)
 {
     modifie_ = false;
     stock_ = 0;
@@ -273,7 +273,7 @@ void frmGestMvtStock::afficheElement(bool proposePrix)
 
 // Fields ------------------------------------------------------------------
 
-void frmGestMvtStock::champSorti(int index)
+void frmGestMvtStock::fieldLeft(int index)
 {
     if (!sortieAControler(Bouton[0]))
         return;
@@ -401,7 +401,7 @@ void frmGestMvtStock::recherche(int index, bool shift)
     });
 }
 
-bool frmGestMvtStock::touchePropre(int key, int shift, QKeyEvent*)
+bool frmGestMvtStock::ownKey(int key, int shift, QKeyEvent*)
 {
     if (key != kF4 || (shift & ~1) != 0 || champActif_ < 0)
         return false;
@@ -409,7 +409,7 @@ bool frmGestMvtStock::touchePropre(int key, int shift, QKeyEvent*)
     return true;
 }
 
-void frmGestMvtStock::retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
+void frmGestMvtStock::ownListAnswered(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton)
 {
     const bool articles = TypeListe.compare(QLatin1String("ELEMART"), Qt::CaseInsensitive) == 0;
     if (articles && indexBouton == 13) {
@@ -428,7 +428,7 @@ void frmGestMvtStock::retourListe(lists::frmZUVListe* F, const QString& TypeList
 
 // List buttons ------------------------------------------------------------
 
-void frmGestMvtStock::boutonListe(lists::frmZUVListe* F, int indexBouton)
+void frmGestMvtStock::listButton(lists::frmZUVListe* F, int indexBouton)
 {
     if (indexBouton == 6 || indexBouton == 7)
         filtreType(F);
@@ -453,7 +453,7 @@ void frmGestMvtStock::filtreType(lists::frmZUVListe* F)
 }
 
 // Each movement goes with the stock it moved: both or neither.
-void frmGestMvtStock::supprimeChoisis(lists::frmZUVListe* F)
+void frmGestMvtStock::deleteChosen(lists::frmZUVListe* F)
 {
     if (!F)
         return;
@@ -524,16 +524,16 @@ bool frmGestMvtStock::verifie()
     return true;
 }
 
-bool frmGestMvtStock::enregistre(bool depuisValider)
+bool frmGestMvtStock::saveRecord(bool depuisValider)
 {
     // The field being typed in is left first: its checks and questions come before the save.
     if (champActif_ >= 0 && Saisie[champActif_]->hasFocus() && Saisie[champActif_]->Text() != texteFocus_) {
-        champSorti(champActif_);
+        fieldLeft(champActif_);
         if (Saisie[champActif_]->Text() != texteFocus_)
             return false;
     }
     if (modeModif_ && !modifie_) {
-        apresEnregistrement(depuisValider);
+        afterSave(depuisValider);
         return true;
     }
     if (!verifie())
@@ -553,7 +553,7 @@ bool frmGestMvtStock::enregistre(bool depuisValider)
         ouvragesMarques_ = false;
     }
     relitListeApresEnregistrement();
-    apresEnregistrement(depuisValider);
+    afterSave(depuisValider);
     return true;
 }
 
@@ -562,7 +562,7 @@ void frmGestMvtStock::Bouton_Click(int Index)
     quitteOuValide(Index, " (BC)");
 }
 
-void frmGestMvtStock::apresSuivant(int, int)
+void frmGestMvtStock::afterNext(int, int)
 {
     if (champActif_ >= 0 && Saisie[champActif_]->isEnabled())
         DonneFocus(Saisie[champActif_]);

@@ -34,18 +34,18 @@ public:
 
 private:
     void build();
-    bool ouvreTables(const std::shared_ptr<dao::Database>& db) override;
-    void fermeTables() override;
-    void traiteFiche(Operation op, const QString& code) override;
-    bool enregistre(bool depuisValider) override;
-    bool codeModifiable() const override { return false; }
-    QString texteEtat(int index) const override;
-    void champSorti(int index) override;
-    bool touchePropre(int key, int shift, QKeyEvent* e) override;
-    void retourListe(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
-    void boutonListe(lists::frmZUVListe* F, int indexBouton) override;
-    void supprimeChoisis(lists::frmZUVListe* F) override;
-    void apresSuivant(int actif, int index) override;
+    bool openTables(const std::shared_ptr<dao::Database>& db) override;
+    void closeTables() override;
+    void TraiteFiche(Operation op, const QString& code) override;
+    bool saveRecord(bool depuisValider) override;
+    bool codeEditable() const override { return false; }
+    QString fieldStatusText(int index) const override;
+    void fieldLeft(int index) override;
+    bool ownKey(int key, int shift, QKeyEvent* e) override;
+    void ownListAnswered(lists::frmZUVListe* F, const QString& TypeListe, int indexBouton) override;
+    void listButton(lists::frmZUVListe* F, int indexBouton) override;
+    void deleteChosen(lists::frmZUVListe* F) override;
+    void afterNext(int actif, int index) override;
 
     void nouveau();
     bool entree() const;

@@ -1,7 +1,7 @@
 #include "security/stationforms/frmTaches.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"
 #include "platform/win/Twips.h"

@@ -4,7 +4,7 @@
 #include "company/lifecycle/BasesSociete.h"
 #include "company/settings/DecimalSettings.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/messages/NotAvailable.h"

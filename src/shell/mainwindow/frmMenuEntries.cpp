@@ -3,7 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheAide.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/WindowArrangement.h"
 #include "core/messages/NotAvailable.h"

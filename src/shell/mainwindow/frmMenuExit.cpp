@@ -2,7 +2,7 @@
 
 #include "company/files/DataDirectory.h"
 #include "company/files/Societe.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/startup/DemarreApplication.h"

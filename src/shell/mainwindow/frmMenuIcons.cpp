@@ -1,7 +1,7 @@
 #include "shell/mainwindow/frmMenu.h"
 
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/OuvreSiteWeb.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/system/Calculatrice.h"

@@ -1,7 +1,7 @@
 #include "shell/mainwindow/frmMenu.h"
 
 #include "company/files/Societe.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "shell/mainwindow/FirstKeyGuard.h"
 #include "shell/mainwindow/MainWindowCommon.h"

@@ -2,7 +2,7 @@
 
 #include "company/files/Societe.h"
 #include "core/errors/HandleErrors.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/positions/PositionFiche.h"
 #include "core/records/FicheListe.h"

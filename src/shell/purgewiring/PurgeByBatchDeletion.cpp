@@ -9,9 +9,9 @@ PurgeByBatchDeletion::PurgeByBatchDeletion(dao::Database& db, const QString& typ
 
 utilities::RetraitDocument PurgeByBatchDeletion::remove(const QString& code)
 {
-    const purchasing::RetraitPiece r = removals_.remove(code);
-    return {r.issue == purchasing::RetraitPiece::Supprime ? utilities::RetraitDocument::Supprime
-            : r.issue == purchasing::RetraitPiece::Refuse ? utilities::RetraitDocument::Refuse
+    const purchasing::DocumentRemoval r = removals_.remove(code);
+    return {r.issue == purchasing::DocumentRemoval::Supprime ? utilities::RetraitDocument::Supprime
+            : r.issue == purchasing::DocumentRemoval::Refuse ? utilities::RetraitDocument::Refuse
                                                           : utilities::RetraitDocument::Echec,
             r.refus};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchasing/batchdocuments/RetraitPiece.h"
+#include "purchasing/batchdocuments/DocumentRemoval.h"
 #include "utilities/purges/PurgeRun.h"
 
 namespace shell {

@@ -9,7 +9,7 @@
 #include "platform/profile/Profile.h"
 #include "company/files/DataDirectory.h"
 #include "shell/start/CommandLine.h"
-#include "shell/start/OpenFileRequest.h"
+#include "core/messages/OpenFileRequest.h"
 
 #include <QFileInfo>
 

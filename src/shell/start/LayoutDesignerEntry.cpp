@@ -1,7 +1,7 @@
 #include "shell/start/LayoutDesignerEntry.h"
 
 #include "company/lifecycle/BasesSociete.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/NotAvailable.h"
 #include "printing/designerwindow/frmParam.h"
 #include "printing/layouts/HeadingsFile.h"

@@ -1,6 +1,6 @@
 #include "shell/start/frmSplashScreen.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "company/files/DataDirectory.h"
 #include "shell/start/ChercheRepertoireDonnees.h"

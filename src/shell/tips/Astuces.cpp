@@ -2,8 +2,8 @@
 
 #include "company/files/DataDirectory.h"
 #include "core/errors/GereErreur.h"
-#include "core/format/Nombres.h"
-#include "core/forms/Feuilles.h"
+#include "core/format/Numbers.h"
+#include "core/forms/FormOpening.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
 #include "platform/ctl/ButtonBar.h"

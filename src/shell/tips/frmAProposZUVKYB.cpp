@@ -3,7 +3,7 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/SteDat.h"
 #include "core/errors/GereErreur.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/WindowMessages.h"
 #include "core/messages/WindowHooks.h"
 #include "platform/ctl/StdBout.h"

@@ -4,9 +4,9 @@
 #include "core/errors/GereErreur.h"
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/forms/FieldRows.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/Tooltips.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/records/Fiche.h"
 #include "core/tables/Tables.h"
@@ -74,7 +74,7 @@ void frmModReg::build()
         field->setEntryFormat(QString::fromLatin1(formats[i]));
         Saisie[size_t(i)] = field;
         field->installEventFilter(this);
-        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { champEntre(i); });
+        connect(field, &ctl::StdSais::gotFocus, this, [this, i] { fieldEntered(i); });
         connect(field, &ctl::StdSais::lostFocus, this, [this, i] { champQuitte(i); });
         forms::addFieldRow(fields, i, forms::fieldCaption(this, QString::fromUtf8(captions[i]), i, field), {field});
     }
@@ -258,7 +258,7 @@ bool frmModReg::actif() const
 
 // Header fields ---------------------------------------------------------
 
-void frmModReg::champEntre(int index)
+void frmModReg::fieldEntered(int index)
 {
     report(" (SGF)", [&] {
         if (index == 0)
@@ -301,7 +301,7 @@ void frmModReg::codeChange()
     guard("(SC)", [this] { ActiveControles(this, Saisie[0], Saisie[1]); });
 }
 
-void frmModReg::premierCodeLibre()
+void frmModReg::proposeFirstFreeCode()
 {
     if (!cls_)
         return;
@@ -325,7 +325,7 @@ bool frmModReg::touchePreview(QWidget* source, QKeyEvent* e)
         switch (key) {
         case kVkF11:
             if (source == Saisie[0] && Saisie[0]->isEnabled())
-                premierCodeLibre();
+                proposeFirstFreeCode();
             else
                 win::Beep();
             drop = true;

@@ -95,11 +95,11 @@ private:
     void buildButtons();
     void resetState();
     void afficheTotal();
-    void champEntre(int index);
+    void fieldEntered(int index);
     void champQuitte(int index);
     void codeChange();
     bool touchePreview(QWidget* source, QKeyEvent* e);
-    void premierCodeLibre();
+    void proposeFirstFreeCode();
     bool quitteGrille();
     void valide();
     void enregistreGrille();

@@ -2,7 +2,7 @@
 
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Errors.h"

@@ -1,6 +1,6 @@
 #include "taxes/vatreport/VatWorkTables.h"
 
-#include "core/tables/TableTemporaire.h"
+#include "core/tables/WorkstationTables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"

@@ -5,7 +5,7 @@
 #include "company/services/FinanceLink.h"
 #include "core/format/Dates.h"
 #include "core/forms/Periode.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/positions/PositionFiche.h"

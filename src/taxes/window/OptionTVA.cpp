@@ -1,6 +1,6 @@
 #include "taxes/window/OptionTVA.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/ButtonBar.h"
 

@@ -4,7 +4,7 @@
 #include "company/vat/ListeTva.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 #include "core/messages/AfficheEtat.h"
 #include "platform/ctl/StdBout.h"

@@ -3,7 +3,7 @@
 #include "company/services/AccountingLink.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/AfficheErreurSaisie.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "platform/ctl/LibraryState.h"
 #include "platform/ctl/StdBout.h"

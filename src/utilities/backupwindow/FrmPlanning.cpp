@@ -1,6 +1,6 @@
 #include "utilities/backupwindow/FrmPlanning.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "dialogs/input/frmInput.h"

@@ -7,7 +7,7 @@
 #include "company/settings/NoOpRoutines.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/tables/Tables.h"
 #include "dialogs/progress/frmProgression.h"

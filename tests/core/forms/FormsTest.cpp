@@ -1,6 +1,6 @@
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "support/MessageRecorder.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/VirtualKeys.h"

@@ -1,4 +1,4 @@
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/forms/FormTable.h"
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "core/positions/PositionFiche.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"

@@ -8,7 +8,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/tables/Tables.h"
 #include "dialogs/calendar/Calendrier.h"
-#include "dialogs/calendar/JoursOuvres.h"
+#include "dialogs/calendar/WorkingDays.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"

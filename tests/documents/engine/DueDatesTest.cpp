@@ -4,7 +4,7 @@
 #include "core/messages/MessageRequest.h"
 #include "core/messages/ModalSeam.h"
 #include "documents/engine/EcheancesDocument.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "platform/dao/WriteFault.h"
 #include "support/MessageRecorder.h"
 

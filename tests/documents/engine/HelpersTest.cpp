@@ -1,7 +1,7 @@
 #include "documents/engine/AjusteVentilation.h"
 #include "core/format/BorneValeurSaisie.h"
 #include "documents/engine/CalculeDateEcheance.h"
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/engine/FinancialDocumentTypes.h"
 #include "documents/engine/LigneDocument.h"
 #include "documents/engine/NumerotationSuivante.h"

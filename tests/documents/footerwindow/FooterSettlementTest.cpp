@@ -1,7 +1,7 @@
 #include "FooterWindowFixture.h"
 #include "FooterTolerance.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/messages/ModalSeam.h"
 #include "core/records/MemoRequest.h"
 #include "printing/Edition.h"

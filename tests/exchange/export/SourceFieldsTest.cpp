@@ -2,7 +2,7 @@
 #include "exchange/export/ControlesExport.h"
 #include "exchange/export/ExportBase.h"
 #include "exchange/export/LignesExport.h"
-#include "exchange/export/RequeteJointe.h"
+#include "exchange/export/JoinedQuery.h"
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

@@ -2,7 +2,7 @@
 
 #include "exchange/import/CatalogueImport.h"
 #include "exchange/import/DefinitionImport.h"
-#include "exchange/import/MoteurImport.h"
+#include "exchange/import/ImportEngine.h"
 
 #include "company/settings/ParametresSociete.h"
 #include "core/messages/MessageRequest.h"
@@ -74,13 +74,13 @@ protected:
     }
 
     // Runs a saved definition as the window would: loaded back first.
-    std::unique_ptr<MoteurImport> engine(qint32 code)
+    std::unique_ptr<ImportEngine> engine(qint32 code)
     {
         DefinitionImport def;
         def.modele = value(QStringLiteral("SELECT Modele FROM ImportDef WHERE Code = %1").arg(code)).toInt();
         CatalogueImport cat = chargeCatalogue(*base, def.modele);
         EXPECT_TRUE(chargeDefinition(*base, code, def, cat));
-        auto e = std::make_unique<MoteurImport>(*base, def, cat);
+        auto e = std::make_unique<ImportEngine>(*base, def, cat);
         e->arretDemande = [] { return false; };
         e->statut = [this](const QString& s) { status = s; };
         return e;

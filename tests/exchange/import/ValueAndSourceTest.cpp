@@ -1,6 +1,6 @@
 #include "exchange/import/Separateur.h"
 #include "exchange/import/SourcesTexte.h"
-#include "exchange/import/ValeurImport.h"
+#include "exchange/import/ImportValue.h"
 
 #include "platform/runtime/RuntimeError.h"
 

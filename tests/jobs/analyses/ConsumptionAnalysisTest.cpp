@@ -1,7 +1,7 @@
 #include "jobs/analyses/ConsumptionAnalysis.h"
 #include "jobs/followup/ConsumptionFixture.h"
 
-#include "core/tables/TableTemporaire.h"
+#include "core/tables/WorkstationTables.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "links/payroll/AnalysisColumns.h"
 
 #include "company/settings/DecimalSettings.h"
-#include "core/tables/TableTemporaire.h"
+#include "core/tables/WorkstationTables.h"
 #include "dialogs/calendar/Calendrier.h"
 #include "platform/dao/RowReader.h"
 #include "support/SchemaCompany.h"

@@ -1,6 +1,6 @@
 #include "jobs/analyses/ProfitabilityAnalysis.h"
 
-#include "core/tables/TableTemporaire.h"
+#include "core/tables/WorkstationTables.h"
 #include "library/LibraryFixture.h"
 
 #include <QHash>

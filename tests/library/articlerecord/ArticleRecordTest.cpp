@@ -1,6 +1,6 @@
-#include "library/articlerecord/EnregistreArticle.h"
+#include "library/articlerecord/ArticleSave.h"
 #include "library/articlerecord/FicheArticle.h"
-#include "library/articlerecord/SupprimeArticles.h"
+#include "library/articlerecord/ArticleDeletion.h"
 #include "platform/dao/WriteFault.h"
 
 #include "library/LibraryFixture.h"
@@ -187,7 +187,7 @@ TEST_F(ArticleRecordTest, DeletingAnArticleTakesItsRowsAndLinesAndQueuesItsWorks
     line(QStringLiteral("W1"), 2, QStringLiteral("SABLE"), 1);
     line(QStringLiteral("W1"), 3, QStringLiteral("CIMENT"), 1);
     line(QStringLiteral("W2"), 1, QStringLiteral("CIMENT"), 3);
-    SuppressionArticles suppression(*base);
+    ArticleDeletion suppression(*base);
     ASSERT_TRUE(suppression.supprime(QStringLiteral("CIMENT")));
     EXPECT_TRUE(suppression.ouvragesEnFile());
     EXPECT_EQ(rows("CIMENT"), "0 art, 0 PA rows, 0 stock");
@@ -212,7 +212,7 @@ TEST_F(ArticleRecordTest, AFailedDeletionLeavesThatArticleWhole)
     MessageRecorder messages;
     // Article, two supplier rows, stock, queue entry, two lines.
     for (int failing = 1; failing <= 6; ++failing) {
-        SuppressionArticles suppression(*base);
+        ArticleDeletion suppression(*base);
         dao::faults::WriteFault fault(failing);
         EXPECT_FALSE(suppression.supprime(QStringLiteral("CIMENT"))) << failing;
         EXPECT_EQ(rows("CIMENT"), "1 art, 2 PA rows, 1 stock") << failing;

@@ -1,4 +1,4 @@
-#include "library/families/ArbreFamilles.h"
+#include "library/families/FamilyDrillDown.h"
 #include "library/families/FicheFamille.h"
 
 #include "platform/dao/WriteFault.h"
@@ -122,7 +122,7 @@ protected:
         family("02.", "Plâtrerie");
         familles = table("FamilleArticle");
     }
-    QStringList shown(const ArbreFamilles& arbre)
+    QStringList shown(const FamilyDrillDown& arbre)
     {
         QStringList items;
         for (const auto& e : arbre.elements())
@@ -134,7 +134,7 @@ protected:
 
 TEST_F(FamilyRecordTreeTest, DrillsDownAndBack)
 {
-    ArbreFamilles arbre(familles.get());
+    FamilyDrillDown arbre(familles.get());
     ASSERT_TRUE(arbre.remplitPremierNiveau());
     EXPECT_EQ(shown(arbre), (QStringList{"01. Maçonnerie|1|0", "02. Plâtrerie|1|2"}));
 
@@ -156,7 +156,7 @@ TEST_F(FamilyRecordTreeTest, DrillsDownAndBack)
 
 TEST_F(FamilyRecordTreeTest, FamilyDeletedElsewhereIsNotChosen)
 {
-    ArbreFamilles arbre(familles.get());
+    FamilyDrillDown arbre(familles.get());
     arbre.remplitPremierNiveau();
     QString libelle;
     EXPECT_EQ(arbre.codeExistant(1, &libelle), "02.");

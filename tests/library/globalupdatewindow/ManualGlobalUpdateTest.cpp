@@ -1,6 +1,6 @@
 #include "GlobalUpdateWindowFixture.h"
 
-#include "core/forms/Touches.h"
+#include "core/forms/FormKeys.h"
 #include "platform/win/Beep.h"
 
 #include <QGroupBox>

@@ -1,5 +1,5 @@
 #include "library/purchase/GrillePrixAchat.h"
-#include "library/purchase/PrixAchatStockes.h"
+#include "library/purchase/StoredPurchasePrices.h"
 
 #include "platform/dao/WriteFault.h"
 

@@ -1,4 +1,4 @@
-#include "library/workrecord/SupprimeOuvrages.h"
+#include "library/workrecord/WorkDeletion.h"
 #include "library/workrecord/WorkEditor.h"
 #include "library/works/CalculeOuvrage.h"
 #include "library/works/WorkProgress.h"

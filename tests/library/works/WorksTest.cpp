@@ -1,5 +1,5 @@
 #include "library/works/CalculeOuvrage.h"
-#include "library/works/RecalculOuvrages.h"
+#include "library/works/WorkRepricing.h"
 #include "library/works/TypeSums.h"
 #include "library/works/WorkProgress.h"
 

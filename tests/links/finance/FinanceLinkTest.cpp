@@ -1,4 +1,4 @@
-#include "documents/engine/EcheancesFinancieres.h"
+#include "documents/engine/FinanceSchedules.h"
 #include "documents/engine/ReglementsFinanciers.h"
 #include "core/settings/Parametres.h"
 #include "core/tables/LockedWrite.h"

@@ -1,7 +1,7 @@
 #include "library/LibraryFixture.h"
 
 #include "company/vat/ListeTva.h"
-#include "purchasing/autoorders/CreationCommandes.h"
+#include "purchasing/autoorders/OrderWriting.h"
 #include "purchasing/autoorders/Reappro.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "purchasing/destinations/RepartitionLigne.h"
+#include "purchasing/destinations/LineSplit.h"
 
 #include "support/MessageRecorder.h"
 #include "support/SchemaCompany.h"

@@ -3,7 +3,7 @@
 #include "company/settings/DecimalSettings.h"
 #include "core/format/Arrondit.h"
 #include "core/settings/DocumentSettings.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "purchasing/invoicefooter/PiedFactureFournisseur.h"
 
 using namespace purchasing;

@@ -1,6 +1,6 @@
 #include "core/tables/LockedWrite.h"
 #include "platform/runtime/RuntimeError.h"
-#include "purchasing/destinations/RepartitionLigne.h"
+#include "purchasing/destinations/LineSplit.h"
 
 #include "OrderFixture.h"
 

@@ -1,11 +1,11 @@
 #include "OrderWindowFixture.h"
 
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/records/MemoRequest.h"
 #include "core/settings/Parametres.h"
 #include "printing/Edition.h"
 #include "printing/engine/PrintEngine.h"
-#include "purchasing/destinations/RepartitionLigne.h"
+#include "purchasing/destinations/LineSplit.h"
 #include "shell/menus/EntryPoints.h"
 #include "shell/start/Main.h"
 

@@ -2,7 +2,7 @@
 
 #include "company/support/CompanyFixture.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "core/settings/Parametres.h"
 #include "core/startup/StartState.h"
 #include "core/tables/Tables.h"

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "core/forms/Feuilles.h"
+#include "core/forms/FormOpening.h"
 #include "security/rights/MenuRights.h"
 #include "security/rights/Rights.h"
 #include "shell/menus/RightsCatalogue.h"

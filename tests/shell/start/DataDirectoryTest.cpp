@@ -6,7 +6,7 @@
 #include "core/startup/StartState.h"
 #include "platform/profile/Profile.h"
 #include "company/files/DataDirectory.h"
-#include "shell/start/OpenFileRequest.h"
+#include "core/messages/OpenFileRequest.h"
 #include "company/support/CompanyFixture.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
-#include "shell/start/OpenFileRequest.h"
+#include "shell/start/OpenFileDialog.h"
 #include "support/WaitUntil.h"
 
 #include <QDateTime>

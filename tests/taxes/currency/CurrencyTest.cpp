@@ -2,7 +2,7 @@
 #include "company/lifecycle/OuvreSociete.h"
 #include "company/settings/Monnaie.h"
 #include "company/support/CompanyFixture.h"
-#include "core/format/Nombres.h"
+#include "core/format/Numbers.h"
 #include "core/settings/Parametres.h"
 #include "platform/ctl/StdLabel.h"
 #include "platform/profile/Profile.h"
