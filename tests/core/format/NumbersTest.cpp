@@ -13,15 +13,15 @@ struct RoundingCase {
     double expected;
 };
 
-class NombresArronditCaseTest : public ::testing::TestWithParam<RoundingCase> {};
+class NumbersArronditCaseTest : public ::testing::TestWithParam<RoundingCase> {};
 
-TEST_P(NombresArronditCaseTest, Table)
+TEST_P(NumbersArronditCaseTest, Table)
 {
     const RoundingCase& c = GetParam();
     EXPECT_DOUBLE_EQ(Arrondit(c.valeur, c.decimales), c.expected) << c.valeur << " à " << c.decimales;
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, NombresArronditCaseTest, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Exemples, NumbersArronditCaseTest, ::testing::Values(
     RoundingCase{2.675, 2, 2.68},   // stored just below 2.675
     RoundingCase{1.005, 2, 1.01},
     RoundingCase{1.2345, 3, 1.235},
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Exemples, NombresArronditCaseTest, ::testing::Values(
     RoundingCase{-1e308, 4, -1e308},
     RoundingCase{9007199254740993.0, 2, 9007199254740993.0}));
 
-TEST(NombresArronditSuperieurTest, RoundsUpOnlyWhenBelow)
+TEST(NumbersArronditSuperieurTest, RoundsUpOnlyWhenBelow)
 {
     EXPECT_DOUBLE_EQ(ArronditSuperieur(1.231, 2), 1.24);
     EXPECT_DOUBLE_EQ(ArronditSuperieur(1.23, 2), 1.23);
@@ -47,7 +47,7 @@ TEST(NombresArronditSuperieurTest, RoundsUpOnlyWhenBelow)
     EXPECT_DOUBLE_EQ(ArronditSuperieur(1e308, 2), 1e308);
 }
 
-TEST(NombresConvertitNombreTest, NeverRaises)
+TEST(NumbersConvertitNombreTest, NeverRaises)
 {
     EXPECT_DOUBLE_EQ(ConvertitNombre(QStringLiteral("12,5")), 12.5);
     EXPECT_DOUBLE_EQ(ConvertitNombre(QStringLiteral("1 234,5")), 1234.5);
@@ -59,7 +59,7 @@ TEST(NombresConvertitNombreTest, NeverRaises)
     EXPECT_DOUBLE_EQ(ConvertitNombre(7), 7);
 }
 
-TEST(NombresFormateNombreSqlTest, PointAndNoGrouping)
+TEST(NumbersFormateNombreSqlTest, PointAndNoGrouping)
 {
     EXPECT_EQ(FormateNombreSql(1234.5), "1234.5");
     EXPECT_EQ(FormateNombreSql(QStringLiteral("1 234,5")), "1234.5");
@@ -67,7 +67,7 @@ TEST(NombresFormateNombreSqlTest, PointAndNoGrouping)
     EXPECT_EQ(FormateNombreSql(QVariant()), "0");
 }
 
-TEST(NombresFormateNombreTest, ForcedSettingsAndBlankZero)
+TEST(NumbersFormateNombreTest, ForcedSettingsAndBlankZero)
 {
     EXPECT_EQ(FormateNombre(1234.5, 2), "1 234,50");
     EXPECT_EQ(FormateNombre(0, 2), "");
@@ -77,14 +77,14 @@ TEST(NombresFormateNombreTest, ForcedSettingsAndBlankZero)
     EXPECT_EQ(FormateNombre(QStringLiteral("abc"), 2), "abc");
 }
 
-TEST(NombresAssembleEntierLongTest, LittleEndian)
+TEST(NumbersAssembleEntierLongTest, LittleEndian)
 {
     EXPECT_EQ(AssembleEntierLong({0x01, 0x02, 0x03, 0x04}), 0x04030201);
     EXPECT_EQ(AssembleEntierLong({0xFF, 0xFF, 0xFF, 0x7F}), 2147483647);
     EXPECT_THROW(AssembleEntierLong({0, 0, 0, 0x80}), runtime::RuntimeError);
 }
 
-TEST(NombresConvertitOemTest, DosAccents)
+TEST(NumbersConvertitOemTest, DosAccents)
 {
     // "été" written by a DOS program (0x82 't' 0x82) as the ANSI page shows it.
     QString texte = QString::fromUtf8("\u201At\u201A");

@@ -16,7 +16,7 @@ namespace {
 
 // A company database holding the template "SysAnaRenta": a required text
 // key, an amount with a default, a memo, and a unique primary index.
-class TableTemporaireTest : public ::testing::Test {
+class WorkstationTablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ protected:
     TaskFileContext station;
 };
 
-TEST_F(TableTemporaireTest, NamesDropALeadingSysInAnyCaseAndAddTheWorkstationNumber)
+TEST_F(WorkstationTablesTest, NamesDropALeadingSysInAnyCaseAndAddTheWorkstationNumber)
 {
     const struct {
         const char* source;
@@ -90,7 +90,7 @@ TEST_F(TableTemporaireTest, NamesDropALeadingSysInAnyCaseAndAddTheWorkstationNum
             << c.source;
 }
 
-TEST_F(TableTemporaireTest, AMissingWorkTableIsMadeWithTheTemplatesFieldsAndIndexes)
+TEST_F(WorkstationTablesTest, AMissingWorkTableIsMadeWithTheTemplatesFieldsAndIndexes)
 {
     ScopedTaskContext use(station);
     QString name;
@@ -120,7 +120,7 @@ TEST_F(TableTemporaireTest, AMissingWorkTableIsMadeWithTheTemplatesFieldsAndInde
     EXPECT_EQ(rows(*base, QStringLiteral("SysAnaRenta")), 0);
 }
 
-TEST_F(TableTemporaireTest, ATemplateWithoutSysKeepsItsWholeName)
+TEST_F(WorkstationTablesTest, ATemplateWithoutSysKeepsItsWholeName)
 {
     ScopedTaskContext use(station);
     {
@@ -135,7 +135,7 @@ TEST_F(TableTemporaireTest, ATemplateWithoutSysKeepsItsWholeName)
     EXPECT_EQ(base->TableDefs()[name].Fields()[QStringLiteral("Colonne")].Size(), 40);
 }
 
-TEST_F(TableTemporaireTest, ASecondCallEmptiesTheExistingWorkTable)
+TEST_F(WorkstationTablesTest, ASecondCallEmptiesTheExistingWorkTable)
 {
     ScopedTaskContext use(station);
     QString name;
@@ -148,7 +148,7 @@ TEST_F(TableTemporaireTest, ASecondCallEmptiesTheExistingWorkTable)
     EXPECT_EQ(rows(*base, name), 0);
 }
 
-TEST_F(TableTemporaireTest, AMissingTemplateOrNoCompanyAnswersFalseWithTheName)
+TEST_F(WorkstationTablesTest, AMissingTemplateOrNoCompanyAnswersFalseWithTheName)
 {
     ScopedTaskContext use(station);
     QString name;
@@ -159,7 +159,7 @@ TEST_F(TableTemporaireTest, AMissingTemplateOrNoCompanyAnswersFalseWithTheName)
     EXPECT_FALSE(CreeTableTemporaire(QStringLiteral("SysAnaRenta"), name));
 }
 
-TEST_F(TableTemporaireTest, TwoWorkstationsOnTwoHandlesKeepTheirOwnTables)
+TEST_F(WorkstationTablesTest, TwoWorkstationsOnTwoHandlesKeepTheirOwnTables)
 {
     auto theirs = OuvreBase({path});
     TaskFileContext other;
@@ -195,7 +195,7 @@ TEST_F(TableTemporaireTest, TwoWorkstationsOnTwoHandlesKeepTheirOwnTables)
 
 // The rows of a large analysis are let go without taking their size in
 // memory: each page is read once to be emptied.
-TEST_F(TableTemporaireTest, EmptyingALargeWorkTableKeepsMemorySmall)
+TEST_F(WorkstationTablesTest, EmptyingALargeWorkTableKeepsMemorySmall)
 {
     ScopedTaskContext use(station);
     QString name;

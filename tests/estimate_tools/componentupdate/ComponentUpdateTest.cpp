@@ -9,7 +9,7 @@ namespace {
 
 using namespace componentupdate;
 
-class MiseAJourComposantesTest : public LibraryTest {
+class ComponentUpdateTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(MiseAJourComposantesTest, AddingRaisesAHeldComponentOrAppendsALine)
+TEST_F(ComponentUpdateTest, AddingRaisesAHeldComponentOrAppendsALine)
 {
     work(QStringLiteral("MUR"));
     line(QStringLiteral("MUR"), 1, QStringLiteral("BRIQUE"), 10);
@@ -63,7 +63,7 @@ TEST_F(MiseAJourComposantesTest, AddingRaisesAHeldComponentOrAppendsALine)
     EXPECT_GT(pv, 0);
 }
 
-TEST_F(MiseAJourComposantesTest, WorksNestOneLevelOnly)
+TEST_F(ComponentUpdateTest, WorksNestOneLevelOnly)
 {
     // CHAPE holds a work (DALLE); DALLE holds only articles; MUR is free.
     work(QStringLiteral("DALLE"));
@@ -91,7 +91,7 @@ TEST_F(MiseAJourComposantesTest, WorksNestOneLevelOnly)
     EXPECT_EQ(messageFinal(r), QStringLiteral("i#0 / 3 ouvrage modifié."));
 }
 
-TEST_F(MiseAJourComposantesTest, ReplacingTouchesOnlyTheWorksHoldingTheComponentEvenWithAQuote)
+TEST_F(ComponentUpdateTest, ReplacingTouchesOnlyTheWorksHoldingTheComponentEvenWithAQuote)
 {
     article(QStringLiteral("L'ANGLE"), QStringLiteral("F"), 2, 2, 2);
     work(QStringLiteral("A"));
@@ -106,7 +106,7 @@ TEST_F(MiseAJourComposantesTest, ReplacingTouchesOnlyTheWorksHoldingTheComponent
     EXPECT_EQ(messageFinal(r), QStringLiteral("i#1 / 3 ouvrage modifié."));
 }
 
-TEST_F(MiseAJourComposantesTest, RemovingFromTheMiddleRenumbersWithoutGaps)
+TEST_F(ComponentUpdateTest, RemovingFromTheMiddleRenumbersWithoutGaps)
 {
     work(QStringLiteral("MUR"));
     line(QStringLiteral("MUR"), 1, QStringLiteral("BRIQUE"), 1);
@@ -118,7 +118,7 @@ TEST_F(MiseAJourComposantesTest, RemovingFromTheMiddleRenumbersWithoutGaps)
     EXPECT_EQ(lines(QStringLiteral("MUR")), QStringList({"1:BRIQUE:1", "2:CIMENT:3", "3:MO:5"}));
 }
 
-TEST_F(MiseAJourComposantesTest, TheWorksToProcessAndTheSelectionText)
+TEST_F(ComponentUpdateTest, TheWorksToProcessAndTheSelectionText)
 {
     for (const char* code : {"A", "B", "C", "D"})
         work(QString::fromLatin1(code));

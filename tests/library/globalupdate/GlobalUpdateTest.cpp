@@ -22,7 +22,7 @@ private:
     int arret_;
 };
 
-class MajGlobaleGlobalUpdateTest : public LibraryTest {
+class GlobalUpdateTest : public LibraryTest {
 protected:
     void SetUp() override
     {
@@ -71,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(MajGlobaleGlobalUpdateTest, ArticleCatalogueTypesAndLinks)
+TEST_F(GlobalUpdateTest, ArticleCatalogueTypesAndLinks)
 {
     const QList<ChampMaj> cat = construitCatalogue(*base, "ElementArt", descriptionMaj("ELEMART"));
     ASSERT_EQ(cat.size(), 21);
@@ -93,7 +93,7 @@ TEST_F(MajGlobaleGlobalUpdateTest, ArticleCatalogueTypesAndLinks)
     EXPECT_EQ(champ("Note").format, "20;m");
 }
 
-TEST_F(MajGlobaleGlobalUpdateTest, WorkCatalogueTakesItsExtraFields)
+TEST_F(GlobalUpdateTest, WorkCatalogueTakesItsExtraFields)
 {
     addExtraField("ElementOuv", "Chantier", dao::dbText, 100, "30;m");
     addExtraField("ElementOuv", "Garanti", dao::dbText, 1, "&Oui;&Non");
@@ -119,7 +119,7 @@ TEST_F(MajGlobaleGlobalUpdateTest, WorkCatalogueTakesItsExtraFields)
     EXPECT_EQ(messages.texts.value(0), "2 / 2 ouvrages modifiés.");
 }
 
-TEST_F(MajGlobaleGlobalUpdateTest, CatalogueStopsAtFifty)
+TEST_F(GlobalUpdateTest, CatalogueStopsAtFifty)
 {
     QString d;
     for (int i = 0; i < 60; ++i)
@@ -127,7 +127,7 @@ TEST_F(MajGlobaleGlobalUpdateTest, CatalogueStopsAtFifty)
     EXPECT_EQ(construitCatalogue(*base, "ElementArt", d).size(), kChampsMaj);
 }
 
-TEST_F(MajGlobaleGlobalUpdateTest, VatCodeBringsTheAccountsStoredForIt)
+TEST_F(GlobalUpdateTest, VatCodeBringsTheAccountsStoredForIt)
 {
     articleTva("A", 1);
     articleTva("B", 2);
@@ -140,7 +140,7 @@ TEST_F(MajGlobaleGlobalUpdateTest, VatCodeBringsTheAccountsStoredForIt)
     }
 }
 
-TEST_F(MajGlobaleGlobalUpdateTest, AccountRulesFollowEachArticlesVatCode)
+TEST_F(GlobalUpdateTest, AccountRulesFollowEachArticlesVatCode)
 {
     struct Case {
         const char* colonne;
@@ -168,7 +168,7 @@ TEST_F(MajGlobaleGlobalUpdateTest, AccountRulesFollowEachArticlesVatCode)
     EXPECT_EQ(text("B", "CompteAchatTva1"), "706NEW");
 }
 
-TEST_F(MajGlobaleGlobalUpdateTest, EntriesWrittenByType)
+TEST_F(GlobalUpdateTest, EntriesWrittenByType)
 {
     // Not offered by the catalogue; built by hand.
     ChampMaj jour{"DateDernMAJ", dao::dbDate, "Date", "", {}, {}, 0};
@@ -192,7 +192,7 @@ TEST_F(MajGlobaleGlobalUpdateTest, EntriesWrittenByType)
     EXPECT_TRUE(value("SELECT DateDernMAJ FROM ElementArt").isNull());
 }
 
-TEST_F(MajGlobaleGlobalUpdateTest, ScopesAndReports)
+TEST_F(GlobalUpdateTest, ScopesAndReports)
 {
     for (const QString code : {"A", "B", "C", "D", "E", "F"})
         articleTva(code, 1);
@@ -225,7 +225,7 @@ TEST_F(MajGlobaleGlobalUpdateTest, ScopesAndReports)
     EXPECT_EQ(messages.texts, QStringList{"Aucun enregistrement à modifier n'est valable !"});
 }
 
-TEST_F(MajGlobaleGlobalUpdateTest, CancelLeavesTheRestAndReportsWhatWasDone)
+TEST_F(GlobalUpdateTest, CancelLeavesTheRestAndReportsWhatWasDone)
 {
     for (int i = 0; i < 10; ++i)
         articleTva(QStringLiteral("A%1").arg(i), 1);
@@ -237,14 +237,14 @@ TEST_F(MajGlobaleGlobalUpdateTest, CancelLeavesTheRestAndReportsWhatWasDone)
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt WHERE Unite = 'm2'").toInt(), 3);
 }
 
-TEST(MajGlobaleGlobalUpdateReportTest, SingularForNoneAndOne)
+TEST(GlobalUpdateReportTest, SingularForNoneAndOne)
 {
     EXPECT_EQ(RapportMaj(0, 3, "articles"), "i#0 / 3 article modifié.");
     EXPECT_EQ(RapportMaj(1, 1, "ouvrages"), "i#1 / 1 ouvrage modifié.");
     EXPECT_EQ(RapportMaj(2, 2, "ouvrages"), "i#2 / 2 ouvrages modifiés.");
 }
 
-TEST(MajGlobaleGlobalUpdateScopeTest, ScopeFollowsTheCodeAndTheSelectionLabel)
+TEST(GlobalUpdateScopeTest, ScopeFollowsTheCodeAndTheSelectionLabel)
 {
     EXPECT_EQ(genrePortee("A", "Sable fin"), GlobalUpdateScope::Code);
     EXPECT_EQ(genrePortee("", ""), GlobalUpdateScope::Tous);
