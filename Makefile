@@ -64,11 +64,12 @@ print-fonts: build
 shuffle: build
 	@cd $(BUILD) && GTEST_SHUFFLE=1 ctest --output-on-failure -j $(JOBS) -LE bench_smoke
 
-# Every source of the batches compiled on its own, syntax only: a batch can
-# hide an include that one of its sources forgot. Slow (more than ten
-# minutes on eight cores), so not part of CI.
+# Every source of the batches and every header compiled on its own, syntax
+# only: a batch can hide an include that one of its sources or headers
+# forgot. What passed and has not changed since is not compiled again
+# (INCLUDES_CACHE, by default in the build folder).
 includes: build
-	@python3 scripts/check_includes.py $(BUILD) --jobs $(JOBS)
+	@python3 scripts/check_includes.py $(BUILD) --jobs $(JOBS) $(if $(INCLUDES_CACHE),--cache $(INCLUDES_CACHE))
 
 # The window-free test binaries under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of their own.

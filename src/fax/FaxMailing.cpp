@@ -7,6 +7,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 #include "printing/criteria/CritereSql.h"
 #include "schema/company/TiersView.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-class QRect;
+#include <QRect>
+
 class QWidget;
 
 namespace body {

@@ -6,6 +6,7 @@
 #include "documents/editor/ProgressColumn.h"
 #include "documents/editor/ValueWidths.h"
 
+#include <QLabel>
 #include <algorithm>
 
 using namespace body;

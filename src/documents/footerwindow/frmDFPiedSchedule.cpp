@@ -5,6 +5,7 @@
 #include "core/forms/AfficheErreurSaisie.h"
 #include "core/settings/DocumentSettings.h"
 #include "grid/view/GridPicture.h"
+#include "platform/ctl/StdSais.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -10,6 +10,7 @@
 #include "grid/model/ColumnTable.h"
 #include "grid/model/GridCodes.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
 #include "platform/runtime/Format.h"
 
 #include <QHBoxLayout>

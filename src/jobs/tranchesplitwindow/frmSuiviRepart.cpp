@@ -8,6 +8,7 @@
 #include "grid/model/Colonne.h"
 #include "grid/model/GridCodes.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -8,6 +8,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowReader.h"
+#include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <cmath>

@@ -8,6 +8,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
+#include "platform/dao/Types.h"
 #include "platform/runtime/RuntimeError.h"
 
 #include <QFileInfo>

@@ -7,6 +7,7 @@
 #include "lists/window/ChosenRows.h"
 #include "lists/window/InitialiseListe.h"
 #include "lists/window/frmZUVListe.h"
+#include "platform/ctl/StdSais.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "core/forms/AfficheErreurSaisie.h"
 #include "platform/ctl/StdBout.h"
+#include "platform/ctl/StdSais.h"
 
 // The schedule's buttons act while one of its cells has the focus.
 void frmPiedFacFour::scheduleCellEntered()

@@ -10,6 +10,7 @@
 #include "core/format/Numbers.h"
 #include "core/tables/Tables.h"
 #include "library/articles/ArticleTable.h"
+#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"

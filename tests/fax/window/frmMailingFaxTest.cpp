@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 using namespace printing;
 
