@@ -13,6 +13,9 @@ CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 # the compiler cache serves every clone built the same way. Precompiled
 # headers would save a fifth of the CPU at two jobs, but cost a third more at
 # eight (each compiler maps a header of 140 to 220 MB); ccache hits matter more.
+# Measured again on the tests' batches, now compiled without optimisation
+# (cmake/Modules.cmake): GoogleTest and Qt Core from a 160 MB header saved
+# nothing on a batch (21.4 CPU s with it, 21.0 without).
 PCH ?= OFF
 BUILD_FLAGS = -DUNITY_BUILD=ON -DPRECOMPILED_HEADERS=$(PCH) $(CMAKE_FLAGS)
 TEST_FLAGS = -DDEBUG_INFO=lines $(BUILD_FLAGS)

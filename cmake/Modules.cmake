@@ -10,18 +10,55 @@ function(add_project_folders root)
   endforeach()
 endfunction()
 
-# moc_when_needed(<target> <sources...>): AUTOMOC for a target whose sources
+# moc_when_needed(<target> <sources...>): moc for a target whose sources
 # declare a meta-object. Most folders have none, and each one running moc
 # cost a scan and a compile for nothing. The scan runs at every configure,
-# which make runs before each build.
+# which make runs before each build. In a unity build each header's moc
+# output joins the batch of the source named after it: compiled apart (as
+# AUTOMOC's mocs_compilation.cpp) it parsed the folder's headers once more,
+# and those compiles were a quarter of the modules' build. A source that
+# declares one itself includes its moc output, which only AUTOMOC writes.
 function(moc_when_needed target)
+  set(headers "")
   foreach(src IN LISTS ARGN)
     file(STRINGS ${src} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
     if(meta)
-      set_target_properties(${target} PROPERTIES AUTOMOC ON)
-      return()
+      if(src MATCHES "\\.cpp$" OR NOT CMAKE_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        return()
+      endif()
+      list(APPEND headers ${src})
     endif()
   endforeach()
+  if(NOT headers)
+    return()
+  endif()
+  qt6_wrap_cpp(mocs ${headers} TARGET ${target})
+  target_sources(${target} PRIVATE ${mocs})
+  # The batches CMake would make (eight sources in the folder's order), with
+  # each moc output in its source's batch, else in the last one.
+  set(sources ${ARGN})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(index 0)
+  set(last 0)
+  foreach(src IN LISTS sources)
+    math(EXPR group "${index} / 8")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${group})
+    get_filename_component(name ${src} NAME_WE)
+    set(group_of_${name} ${group})
+    set(last ${group})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  foreach(moc IN LISTS mocs)
+    get_filename_component(name ${moc} NAME_WE)
+    string(REGEX REPLACE "^moc_" "" name ${name})
+    set(group ${last})
+    if(DEFINED group_of_${name})
+      set(group ${group_of_${name}})
+    endif()
+    set_source_files_properties(${moc} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # app_module(<target> [LOGIC] [DEPS ...]): a static library of the folder's
@@ -181,6 +218,13 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/qt_test_macros.checked
   VERBATIM)
 add_custom_target(qt_test_macros_refused ALL DEPENDS ${CMAKE_BINARY_DIR}/qt_test_macros.checked)
 
+# test_code(<target>): the tests' own code is compiled without optimisation.
+# At -O2 a test batch spent half its compile optimising code that runs once;
+# the code under test, in the modules of src/, keeps the program's flags.
+function(test_code target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # app_tests(<target> [DEPS ...]): one GoogleTest binary for the folder, run by
 # CTest under the offscreen platform. A binary whose code reaches no window
 # module gets a Core-only main and the label "window_free": those also run
@@ -191,6 +235,7 @@ function(app_tests target)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})
+  test_code(${target})
   add_dependencies(${target} app_plugins qt_test_macros_refused)
   reaches_window_modules(windows ${T_DEPS})
   if(windows)
