@@ -5,6 +5,7 @@
 #include "core/messages/ModalSeam.h"
 #include "core/settings/Parametres.h"
 #include "core/taskfile/Postes.h"
+#include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/engine/EditionCaller.h"

@@ -3,6 +3,7 @@
 
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
+#include "platform/ctl/StdSais.h"
 #include "platform/runtime/RuntimeError.h"
 #include "support/MessageRecorder.h"
 #include "support/WorkstationReports.h"
