@@ -4,6 +4,7 @@
 #include "core/tables/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/ctl/StdBout.h"
 #include "platform/dao/Types.h"
 #include "platform/print/InstalledPrinters.h"
 #include "printing/Edition.h"

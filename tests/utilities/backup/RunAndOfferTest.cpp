@@ -1,6 +1,7 @@
 #include "BackupFixture.h"
 
 #include "utilities/backup/AdvancedMethod.h"
+#include "utilities/backup/BackupCopy.h"
 #include "utilities/backup/BackupMethods.h"
 #include "utilities/backup/BackupRecord.h"
 #include "utilities/backup/BackupRun.h"
