@@ -146,12 +146,13 @@ TEST_F(DataCopyTest, TheSourceIsTheFolderTheNameResolvesTo)
         QString message; // "%1": the name typed
         QString folder;  // copied from, when accepted
     };
-    for (const Case& c : {Case{"SOC1", itself}, Case{" SOC1 ", itself}, Case{"SOC1/", itself},
-                          Case{"./SOC1", itself}, Case{"SOC1/.", itself}, Case{"SOC1//", itself},
-                          Case{"SOC1\\", itself}, Case{"../D/SOC1", itself}, Case{"../D/soc1/", itself},
-                          Case{"Moi", itself}, Case{"../Dehors", none}, Case{"Ailleurs", none}, Case{"..", none},
-                          Case{".", none}, Case{"../D", none}, Case{"Soc2/", "", "Soc2"}, Case{"./soc2", "", "Soc2"},
-                          Case{"../D/Soc2", "", "Soc2"}, Case{"Alias", "", "Soc2"}}) {
+    for (const Case& c : {Case{"SOC1", itself, ""}, Case{" SOC1 ", itself, ""}, Case{"SOC1/", itself, ""},
+                          Case{"./SOC1", itself, ""}, Case{"SOC1/.", itself, ""}, Case{"SOC1//", itself, ""},
+                          Case{"SOC1\\", itself, ""}, Case{"../D/SOC1", itself, ""}, Case{"../D/soc1/", itself, ""},
+                          Case{"Moi", itself, ""}, Case{"../Dehors", none, ""}, Case{"Ailleurs", none, ""},
+                          Case{"..", none, ""}, Case{".", none, ""}, Case{"../D", none, ""},
+                          Case{"Soc2/", "", "Soc2"}, Case{"./soc2", "", "Soc2"}, Case{"../D/Soc2", "", "Soc2"},
+                          Case{"Alias", "", "Soc2"}}) {
         SCOPED_TRACE(c.typed.toStdString());
         std::unique_ptr<dao::Database> opened;
         QString dossier;

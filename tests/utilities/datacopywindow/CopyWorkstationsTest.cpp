@@ -86,7 +86,8 @@ TEST_F(CopyWorkstationsTest, TheCopyIsOneExclusiveWorkAmongWorkstationsWorkingIn
     ASSERT_EQ(poste2.nextReport(), "held");
     EXPECT_FALSE(open());
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts[0].toStdString(), "Traitement non autorisé pour l'instant.@@Purge des données en cours sur le poste 'POSTE2'.");
+    EXPECT_EQ(texts[0].toStdString(),
+              "Traitement non autorisé pour l'instant.@@Purge des données en cours sur le poste 'POSTE2'.");
     poste2.tell("end purge");
     ASSERT_EQ(poste2.nextReport(), "ended");
 
