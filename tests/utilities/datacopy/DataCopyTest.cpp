@@ -5,6 +5,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/dao/WriteFault.h"
 #include "platform/runtime/RuntimeError.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/layouts/LayoutDatabase.h"
@@ -267,6 +268,36 @@ TEST_F(DataCopyTest, ArticlesOfAnotherShapeOrBreakingACheckGoRowByRow)
     EXPECT_TRUE(bilan.refus.startsWith("ElementArt [SABLE] : ")) << bilan.refus.toStdString();
     EXPECT_EQ(value(*current, "SELECT Code FROM ElementArt").toString(), "OLD");
     EXPECT_EQ(count(*current, "ElementArt"), 1);
+}
+
+// A disk that fails a write anywhere in a group, a row's included, stops
+// the copy as a full disk, not as a row refused: the group is left as it
+// was and the end message says the disk is full.
+TEST_F(DataCopyTest, AFullDiskAnywhereInAGroupIsToldAsAFullDisk)
+{
+    currentLibrary();
+    sourceLibrary();
+    // Another shape: the rows go one by one.
+    source->TableDefs()["ElementArt"].Fields().Delete("LibelleTec");
+    for (const int nth : {1, 3, 4, 5, 8, 10}) {
+        SCOPED_TRACE(nth);
+        BilanCopie bilan;
+        {
+            const dao::faults::WriteFault full(nth, data("SOC1/Pradel.mdb"));
+            bilan = copy({utilities::kArticles});
+        }
+        EXPECT_TRUE(bilan.diskFull);
+        EXPECT_EQ(bilan.refus.toStdString(), "Articles");
+        EXPECT_EQ(utilities::MessageFinCopie("Soc2", bilan).toStdString(),
+                  "i#La copie des données du dossier@[Soc2] a été interrompue.@@Espace disque insuffisant : le groupe "
+                  "[Articles]@n'a pas été copié et garde ses données.@Libérez de la place sur le disque, puis "
+                  "recommencez la copie.");
+        EXPECT_EQ(value(*current, "SELECT Code FROM ElementArt").toString(), "OLD");
+        EXPECT_EQ(count(*current, "ElementArt"), 1);
+        EXPECT_EQ(count(*current, "ElementPrixAchat"), 1);
+        EXPECT_EQ(count(*current, "ElementStock"), 2);
+        EXPECT_EQ(count(*current, "ElementMvtStock"), 1);
+    }
 }
 
 TEST_F(DataCopyTest, LayoutsAreCopiedWithTheirBodies)
