@@ -1,9 +1,11 @@
 #include "utilities/datacopy/DataCopy.h"
 
 #include "core/tables/LockedTransaction.h"
+#include "core/tables/LockedWrite.h"
 #include "core/tables/VerifieTableVide.h"
 #include "platform/dao/AttachedDatabase.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Errors.h"
 #include "platform/dao/Field.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/RowWriter.h"
@@ -17,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -26,9 +29,49 @@ namespace {
 
 const QString kMotif = QStringLiteral("Copie données");
 
+// A failure of the disk (full, or failing) is none of the row being written.
+bool rowAtFault(const runtime::RuntimeError& e)
+{
+    return e.number() != dao::err::DiskFull && e.number() != dao::err::DiskIo;
+}
+
 // The row failed: what is said of it, the group then rolled back.
 struct Refused {
     QString texte;
+};
+
+// A group's transaction whose commit, when it fails, throws the engine's
+// error, so the end message says why (a full disk is named so) instead of
+// a second box. Another workstation's lock is waited for as every commit.
+class GroupTransaction : public tables::LockedTransaction {
+public:
+    explicit GroupTransaction(dao::Database& base) : LockedTransaction(base), base_(base) {}
+
+    void commitOrThrow(const QString& groupe)
+    {
+        std::exception_ptr failure;
+        const WriteOutcome outcome = runLockedWrite(
+            WriteKind::Commit,
+            [&] {
+                try {
+                    base_.CommitTrans();
+                } catch (const runtime::RuntimeError&) {
+                    failure = std::current_exception();
+                    throw;
+                }
+            },
+            true);
+        if (outcome.result == 0) {
+            disarm();
+            return;
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        throw Refused{groupe};
+    }
+
+private:
+    dao::Database& base_;
 };
 
 class TableCopy {
@@ -137,7 +180,7 @@ private:
                 }
                 to.Append();
             } catch (const runtime::RuntimeError& e) {
-                throw Refused{refusal(table_, value(codeColumn), fait, e)};
+                refuse(table_, value(codeColumn), fait, e);
             }
             // A supply starts in stock with nothing moved, valued at its price.
             if (stock && value(typeColumn).toString() == QLatin1String("F")) {
@@ -148,7 +191,7 @@ private:
                     stock->SetValue(3, value(paColumn));
                     stock->Append();
                 } catch (const runtime::RuntimeError& e) {
-                    throw Refused{refusal(QStringLiteral("ElementStock"), value(codeColumn), fait, e)};
+                    refuse(QStringLiteral("ElementStock"), value(codeColumn), fait, e);
                 }
             }
             if (progression)
@@ -162,10 +205,15 @@ private:
                || name.compare(QLatin1String("MotifMAJ"), Qt::CaseInsensitive) == 0;
     }
 
-    static QString refusal(const QString& table, const QVariant& code, int fait, const runtime::RuntimeError& e)
+    // Called while `e` is handled: the row is named, unless the disk failed
+    // it, which stops the group as the disk's failure.
+    [[noreturn]] static void refuse(const QString& table, const QVariant& code, int fait,
+                                    const runtime::RuntimeError& e)
     {
+        if (!rowAtFault(e))
+            throw;
         const QString which = code.isValid() ? code.toString() : QString::number(fait);
-        return table + QStringLiteral(" [") + which + QStringLiteral("] : ") + e.description();
+        throw Refused{table + QStringLiteral(" [") + which + QStringLiteral("] : ") + e.description()};
     }
 
     dao::Database& cible_;
@@ -191,6 +239,8 @@ void copyLayouts(dao::Database& source, dao::Database& cible, const ProgressionC
         try {
             to->Update();
         } catch (const runtime::RuntimeError& e) {
+            if (!rowAtFault(e))
+                throw;
             throw Refused{QStringLiteral("Param [") + from->Fields(QStringLiteral("NomParam")).Value().toString()
                           + QStringLiteral("] : ") + e.description()};
         }
@@ -206,15 +256,14 @@ void copyGroup(const BasesCopie& bases, dao::AttachedDatabase* attached, int pos
     if (position == kEditions) {
         if (!bases.editionsSource || !bases.editionsCible)
             return;
-        tables::LockedTransaction transaction(*bases.editionsCible);
+        GroupTransaction transaction(*bases.editionsCible);
         if (!transaction.started())
             throw Refused{QStringLiteral("Param")};
         copyLayouts(*bases.editionsSource, *bases.editionsCible, progression);
-        if (transaction.commit() != 0)
-            throw Refused{QStringLiteral("Param")};
+        transaction.commitOrThrow(QStringLiteral("Param"));
         return;
     }
-    tables::LockedTransaction transaction(bases.cible);
+    GroupTransaction transaction(bases.cible);
     if (!transaction.started())
         throw Refused{groupesCopie().at(position).item};
     // The stock of articles that no longer are goes too, whatever the source holds.
@@ -231,8 +280,7 @@ void copyGroup(const BasesCopie& bases, dao::AttachedDatabase* attached, int pos
             RecalculeCumulsCopies(bases.cible, t.table,
                                   QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     }
-    if (transaction.commit() != 0)
-        throw Refused{groupesCopie().at(position).item};
+    transaction.commitOrThrow(groupesCopie().at(position).item);
 }
 
 } // namespace
@@ -259,7 +307,9 @@ BilanCopie CopieDonnees(const BasesCopie& bases, QList<int> groupes, const QDate
             bilan.interrompue = true;
             break;
         } catch (const runtime::RuntimeError& e) {
-            bilan.refus = groupesCopie().at(position).item + QStringLiteral(" : ") + e.description();
+            bilan.diskFull = e.number() == dao::err::DiskFull;
+            bilan.refus = groupesCopie().at(position).item
+                          + (bilan.diskFull ? QString() : QStringLiteral(" : ") + e.description());
             bilan.interrompue = true;
             break;
         }
@@ -273,7 +323,11 @@ QString MessageFinCopie(const QString& source, const BilanCopie& bilan)
                     + (bilan.interrompue ? QStringLiteral("] a été interrompue.") : QStringLiteral("] est terminée."));
     if (!bilan.vides.isEmpty())
         texte += QStringLiteral("@@Tables vides, données actuelles conservées :@") + bilan.vides.join(QStringLiteral(", "));
-    if (!bilan.refus.isEmpty())
+    if (bilan.diskFull)
+        texte += QStringLiteral("@@Espace disque insuffisant : le groupe [") + bilan.refus
+                 + QStringLiteral("]@n'a pas été copié et garde ses données.@Libérez de la place sur le disque, "
+                                  "puis recommencez la copie.");
+    else if (!bilan.refus.isEmpty())
         texte += QStringLiteral("@@Données refusées :@") + bilan.refus;
     return texte;
 }

@@ -21,6 +21,7 @@ struct BilanCopie {
     QStringList vides;   // progress labels of the source tables found empty
     QString refus;       // the row refused, the group then left as it was
     bool interrompue = false;
+    bool diskFull = false; // the disk stopped the copy; `refus` names the group left as it was
 };
 
 // Hears each row copied; may throw to stop the copy.
@@ -33,7 +34,8 @@ BilanCopie CopieDonnees(const BasesCopie& bases, QList<int> groupes, const QDate
                         const ProgressionCopie& progression = {});
 
 // "i#La copie des données du dossier@[Soc2] est terminée." (or interrupted,
-// with the row refused), naming the source tables found empty.
+// with the row refused or the disk found full), naming the source tables
+// found empty.
 QString MessageFinCopie(const QString& source, const BilanCopie& bilan);
 
 } // namespace utilities

@@ -95,6 +95,7 @@ frmCopyData* frmCopyData::CopieDossier(QWidget* parent)
     if (!VerifieDroitAcces(kDroit))
         return nullptr;
     auto* form = new frmCopyData(parent);
+    form->workHeld_ = true;
     CentreFeuille(form);
     form->setLoaded(true);
     return openedOver(parent, form, true, form->Saisie);
@@ -104,29 +105,51 @@ void frmCopyData::dropSource()
 {
     source_.reset();
     sourceName_.clear();
+    sourceTyped_.clear();
     Libelle->clear();
+}
+
+bool frmCopyData::holdWork()
+{
+    if (!workHeld_)
+        workHeld_ = AjouteTravail(kDroit);
+    return workHeld_;
+}
+
+void frmCopyData::releaseWork()
+{
+    if (workHeld_)
+        TravailExclusifEnCours(kDroit);
+    workHeld_ = false;
 }
 
 void frmCopyData::Saisie_LostFocus()
 {
     guard(" (CD)", [this] {
         const QString nom = Saisie->Text().trimmed();
-        if (nom.compare(sourceName_, Qt::CaseInsensitive) == 0 && (source_ || nom.isEmpty()))
+        if (nom.compare(sourceTyped_, Qt::CaseInsensitive) == 0 && (source_ || nom.isEmpty()))
             return;
         dropSource();
         if (nom.isEmpty())
             return;
         std::unique_ptr<dao::Database> opened;
-        const QString refus = utilities::VerifieDossierSource(nom, currentFolderName(), EstDossierEuro(), opened);
-        // The copy's work is held since the window opened: registering it
-        // again would meet this workstation's own entry and refuse.
+        QString dossier;
+        const QString refus =
+            utilities::VerifieDossierSource(nom, currentFolderName(), EstDossierEuro(), opened, &dossier);
         if (!refus.isEmpty()) {
             AfficheMessage(refus, kAttention);
             Saisie->SetText(QString());
             return;
         }
+        // Held from the opening until a copy ends, then again for the next.
+        if (!holdWork()) {
+            Saisie->SetText(QString());
+            return;
+        }
         source_ = std::move(opened);
-        sourceName_ = nom;
+        // The folder's own name: the one copied from, shown and asked about.
+        sourceName_ = dossier;
+        sourceTyped_ = nom;
         auto rs = source_->OpenRecordset(QStringLiteral("SELECT RS FROM DefSte"), dao::dbOpenSnapshot);
         Libelle->setText(rs->Eof() ? QString() : rs->Fields(0).Value().toString());
     });
@@ -171,6 +194,12 @@ bool frmCopyData::confirmed(const QList<int>& groupes)
 
 void frmCopyData::Valider()
 {
+    // The source of the last copy was closed with it: the field checked again.
+    if (!source_ && !Saisie->Text().trimmed().isEmpty()) {
+        Saisie_LostFocus();
+        if (!source_)
+            return;
+    }
     if (!source_) {
         AfficheMessage(QStringLiteral("!#Vous devez renseigner le nom du dossier à copier !"), kAttention);
         Saisie->setFocus();
@@ -207,7 +236,12 @@ void frmCopyData::Valider()
     // from the list of the opening would tax its next document at 0.
     ChargeParametresSociete();
     ListeCodesTva();
-    AfficheMessage(utilities::MessageFinCopie(sourceName_, bilan), QStringLiteral("Information"));
+    // The copy is over: its source is closed and its exclusive work given
+    // back, so that the window left open keeps no other work out.
+    const QString copied = sourceName_;
+    dropSource();
+    releaseWork();
+    AfficheMessage(utilities::MessageFinCopie(copied, bilan), QStringLiteral("Information"));
 }
 
 void frmCopyData::Bouton_Click(int Index)
@@ -223,5 +257,5 @@ void frmCopyData::release()
         dropSource();
     } catch (...) {
     }
-    TravailExclusifEnCours(kDroit);
+    releaseWork();
 }

@@ -41,9 +41,14 @@ private:
     void toggleAll();
     void updateToggleCaption();
     void dropSource();
+    // The copy's exclusive work; false when another workstation's refuses it (told).
+    bool holdWork();
+    void releaseWork();
     bool confirmed(const QList<int>& groupes);
     QList<int> chosenGroups() const;
 
     std::unique_ptr<dao::Database> source_;
-    QString sourceName_;
+    QString sourceName_;  // the source's folder in the data directory
+    QString sourceTyped_; // as the field gave it
+    bool workHeld_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Types.h"
+#include "platform/dao/WriteFault.h"
 #include "platform/runtime/RuntimeError.h"
 #include "schema/company/CompanyDatabase.h"
 #include "schema/layouts/LayoutDatabase.h"
@@ -27,13 +28,14 @@ namespace {
 const QStringList kTables{"DefSte", "ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock",
                           "ElementOuv", "ElementCompo", "Tva", "Client"};
 
-// Two company folders of one data directory: SOC1 open, Soc2 the source.
+// Two company folders of one data directory D: SOC1 open, Soc2 the source.
 class DataCopyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        company::useDataDirectory(dir.path() + QLatin1Char('/'));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("D"));
+        company::useDataDirectory(data(""));
         current = makeCompany("SOC1", true);
         source = makeCompany("Soc2", true);
         modal::Seam<messages::MessageRequest>::pushResponder([this](const messages::MessageRequest& r) {
@@ -46,17 +48,19 @@ protected:
 
     std::unique_ptr<dao::Database> makeCompany(const QString& folder, bool euro)
     {
-        QDir(dir.path()).mkdir(folder);
-        const QString path = dir.filePath(folder + "/Pradel.mdb");
+        QDir(data("")).mkpath(folder);
+        const QString path = data(folder + "/Pradel.mdb");
         auto db = dao::CreateDatabase(path);
         const schema::DatabaseDecl decl = schema::companyDatabase();
         for (const QString& name : kTables)
             schema::createTable(*db, *decl.table(name));
         add(*db, "DefSte", {{"RS", folder}, {"DossierEuro", euro}});
-        QFile ste(dir.filePath(folder + "/Ste.dat"));
+        QFile ste(data(folder + "/Ste.dat"));
         EXPECT_TRUE(ste.open(QIODevice::WriteOnly));
         return db;
     }
+    // A path of the data directory; "../" leads out of it.
+    QString data(const QString& relative) const { return dir.path() + "/D/" + relative; }
     static void add(dao::Database& db, const QString& table, const QVariantMap& values)
     {
         auto rs = db.OpenRecordset(table, dao::dbOpenTable);
@@ -119,9 +123,45 @@ TEST_F(DataCopyTest, TheSourceFolderIsCheckedBeforeAnyCopy)
         EXPECT_EQ(utilities::VerifieDossierSource(c.folder, "SOC1", true, opened), c.message) << c.folder.toStdString();
         EXPECT_FALSE(opened);
     }
-    EXPECT_EQ(utilities::VerifieDossierSource("SOC2", "SOC1", true, opened), "");
+    QString dossier;
+    EXPECT_EQ(utilities::VerifieDossierSource("SOC2", "SOC1", true, opened, &dossier), "");
     ASSERT_TRUE(opened);
     EXPECT_EQ(value(*opened, "SELECT RS FROM DefSte").toString(), "Soc2");
+    EXPECT_EQ(dossier, "Soc2");
+}
+
+// The source is the folder a name resolves to: the open company, however
+// written or linked, is itself; a folder outside the data directory, even a
+// whole company reached by "../" or a link, is none of its companies.
+TEST_F(DataCopyTest, TheSourceIsTheFolderTheNameResolvesTo)
+{
+    makeCompany("../Dehors", true).reset();
+    ASSERT_TRUE(QFile::link(data("SOC1"), data("Moi")));
+    ASSERT_TRUE(QFile::link(data("Soc2"), data("Alias")));
+    ASSERT_TRUE(QFile::link(dir.path() + "/Dehors", data("Ailleurs")));
+    const QString itself = "!#Vous ne pouvez pas copier @le dossier [%1] sur lui-même !";
+    const QString none = "!#Ce dossier n'existe pas.@Pour consulter la liste des dossiers,@appuyez sur la touche "
+                         "F4@ou cliquez sur le bouton de recherche.";
+    struct Case {
+        QString typed;
+        QString message; // "%1": the name typed
+        QString folder;  // copied from, when accepted
+    };
+    for (const Case& c : {Case{"SOC1", itself, ""}, Case{" SOC1 ", itself, ""}, Case{"SOC1/", itself, ""},
+                          Case{"./SOC1", itself, ""}, Case{"SOC1/.", itself, ""}, Case{"SOC1//", itself, ""},
+                          Case{"SOC1\\", itself, ""}, Case{"../D/SOC1", itself, ""}, Case{"../D/soc1/", itself, ""},
+                          Case{"Moi", itself, ""}, Case{"../Dehors", none, ""}, Case{"Ailleurs", none, ""},
+                          Case{"..", none, ""}, Case{".", none, ""}, Case{"../D", none, ""},
+                          Case{"Soc2/", "", "Soc2"}, Case{"./soc2", "", "Soc2"}, Case{"../D/Soc2", "", "Soc2"},
+                          Case{"Alias", "", "Soc2"}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        std::unique_ptr<dao::Database> opened;
+        QString dossier;
+        const QString expected = c.message.contains("%1") ? c.message.arg(c.typed) : c.message;
+        EXPECT_EQ(utilities::VerifieDossierSource(c.typed, "SOC1", true, opened, &dossier), expected);
+        EXPECT_EQ(bool(opened), !c.folder.isEmpty());
+        EXPECT_EQ(dossier, c.folder);
+    }
 }
 
 TEST_F(DataCopyTest, ArticlesReplaceTheLibraryAndStartTheStockAfresh)
@@ -230,10 +270,40 @@ TEST_F(DataCopyTest, ArticlesOfAnotherShapeOrBreakingACheckGoRowByRow)
     EXPECT_EQ(count(*current, "ElementArt"), 1);
 }
 
+// A disk that fails a write anywhere in a group, a row's included, stops
+// the copy as a full disk, not as a row refused: the group is left as it
+// was and the end message says the disk is full.
+TEST_F(DataCopyTest, AFullDiskAnywhereInAGroupIsToldAsAFullDisk)
+{
+    currentLibrary();
+    sourceLibrary();
+    // Another shape: the rows go one by one.
+    source->TableDefs()["ElementArt"].Fields().Delete("LibelleTec");
+    for (const int nth : {1, 3, 4, 5, 8, 10}) {
+        SCOPED_TRACE(nth);
+        BilanCopie bilan;
+        {
+            const dao::faults::WriteFault full(nth, data("SOC1/Pradel.mdb"));
+            bilan = copy({utilities::kArticles});
+        }
+        EXPECT_TRUE(bilan.diskFull);
+        EXPECT_EQ(bilan.refus.toStdString(), "Articles");
+        EXPECT_EQ(utilities::MessageFinCopie("Soc2", bilan).toStdString(),
+                  "i#La copie des données du dossier@[Soc2] a été interrompue.@@Espace disque insuffisant : le groupe "
+                  "[Articles]@n'a pas été copié et garde ses données.@Libérez de la place sur le disque, puis "
+                  "recommencez la copie.");
+        EXPECT_EQ(value(*current, "SELECT Code FROM ElementArt").toString(), "OLD");
+        EXPECT_EQ(count(*current, "ElementArt"), 1);
+        EXPECT_EQ(count(*current, "ElementPrixAchat"), 1);
+        EXPECT_EQ(count(*current, "ElementStock"), 2);
+        EXPECT_EQ(count(*current, "ElementMvtStock"), 1);
+    }
+}
+
 TEST_F(DataCopyTest, LayoutsAreCopiedWithTheirBodies)
 {
     auto makeLayouts = [&](const QString& folder) {
-        auto db = dao::CreateDatabase(dir.filePath(folder + "/PrmEdt.mdb"));
+        auto db = dao::CreateDatabase(data(folder + "/PrmEdt.mdb"));
         schema::createTable(*db, *schema::layoutDatabase().table("Param"));
         return db;
     };

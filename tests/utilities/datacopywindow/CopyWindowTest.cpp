@@ -1,117 +1,15 @@
-#include "utilities/datacopywindow/frmCopyData.h"
+#include "CopyWindowFixture.h"
 
-#include "company/files/DataDirectory.h"
-#include "company/files/Societe.h"
-#include "company/services/CompanyServices.h"
-#include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
-#include "core/forms/FormTable.h"
-#include "core/messages/MessageRequest.h"
-#include "core/messages/ModalSeam.h"
-#include "core/tables/Tables.h"
-#include "platform/ctl/StdBout.h"
-#include "platform/ctl/StdSais.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Engine.h"
-#include "platform/dao/Recordset.h"
-#include "platform/dao/Types.h"
-#include "schema/company/CompanyDatabase.h"
-#include "schema/writer/TemplateWriter.h"
 #include "support/FormTexts.h"
+#include "support/SmallDisk.h"
+#include "utilities/datacopy/CopyGroups.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
-#include <QListWidget>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
 
 namespace {
 
-// SOC1 open in euros; Soc2 (euros) and OLD (francs) beside it.
-class CopyWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        company::useDataDirectory(dir.path() + QLatin1Char('/'));
-        makeCompany("SOC1", true);
-        makeCompany("Soc2", true);
-        makeCompany("OLD", false);
-        add("Soc2", "ElementArt", {{"Code", "CIMENT"}, {"Type", "F"}, {"PA", 5.5}});
-        add("SOC1", "ElementArt", {{"Code", "VIEUX"}, {"Type", "F"}, {"PA", 1.0}});
-        add("SOC1", "ElementMvtStock", {{"CodeElem", "VIEUX"}, {"TypeMvt", "E"}, {"Quantite", 3.0}});
-        base = OuvreBase({dir.filePath("SOC1/Pradel.mdb")});
-        setCompanyDatabase(base);
-        ChargeParametresSociete();
-        setCurrentFolderName("SOC1");
-        modal::Seam<messages::MessageRequest>::pushResponder([this](const messages::MessageRequest& r) {
-            texts << r.lines.join(QLatin1Char('@'));
-            return 1;
-        });
-    }
-    void TearDown() override
-    {
-        modal::Seam<messages::MessageRequest>::popResponder();
-        if (window)
-            window->close();
-        QCoreApplication::processEvents();
-        delete window.data();
-        forms::resetFormTable();
-        resetCompanyServices();
-        setCurrentFolderName(QString());
-        resetCompanyParameters();
-        setCompanyDatabase(nullptr);
-        FermeBase(base);
-    }
-
-    void makeCompany(const QString& folder, bool euro)
-    {
-        QDir(dir.path()).mkdir(folder);
-        auto db = dao::CreateDatabase(dir.filePath(folder + "/Pradel.mdb"));
-        const schema::DatabaseDecl decl = schema::companyDatabase();
-        for (const char* name : {"DefSte", "ElementArt", "ElementPrixAchat", "ElementStock", "ElementMvtStock", "Client",
-                                 "Fournisseur", "Facture", "FactureFour", "Tva"})
-            schema::createTable(*db, *decl.table(name));
-        db->Close();
-        add(folder, "DefSte", {{"RS", "Société " + folder}, {"DossierEuro", euro}});
-        QFile ste(dir.filePath(folder + "/Ste.dat"));
-        ASSERT_TRUE(ste.open(QIODevice::WriteOnly));
-    }
-    void add(const QString& folder, const QString& table, const QVariantMap& values)
-    {
-        auto db = dao::OpenDatabase(dir.filePath(folder + "/Pradel.mdb"));
-        auto rs = db->OpenRecordset(table, dao::dbOpenTable);
-        rs->AddNew();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            rs->Fields(it.key()).SetValue(it.value());
-        rs->Update();
-    }
-    QVariant value(const QString& sql)
-    {
-        auto rs = base->OpenRecordset(sql, dao::dbOpenSnapshot);
-        return rs->Eof() ? QVariant() : rs->Fields(0).Value();
-    }
-    frmCopyData* open()
-    {
-        window = frmCopyData::CopieDossier(nullptr);
-        QCoreApplication::processEvents();
-        return window;
-    }
-    void source(const QString& folder)
-    {
-        window->Saisie->SetText(folder);
-        window->Saisie_LostFocus();
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<dao::Database> base;
-    QPointer<frmCopyData> window;
-    QStringList texts;
-};
+using CopyWindowTest = CopyWindowFixture;
 
 TEST_F(CopyWindowTest, AFolderInAnotherCurrencyIsRefusedAndCleared)
 {
@@ -138,9 +36,10 @@ TEST_F(CopyWindowTest, CopyingTheArticlesAsksThenReplacesThemAndTheStock)
     ASSERT_EQ(texts.size(), 4) << texts.join('|').toStdString();
     EXPECT_EQ(texts[0], "Vous avez choisi de copier les articles :@- sans les familles d'articles@- sans les "
                         "fournisseurs.@@@Confirmez-vous ce choix ?");
-    EXPECT_EQ(texts[1], "La copie des données du dossier [soc2]@remplacera les données du dossier courant !");
+    // The folder is named as it is, whatever the case typed.
+    EXPECT_EQ(texts[1], "La copie des données du dossier [Soc2]@remplacera les données du dossier courant !");
     // The empty table is named in the end message, not in a box of its own.
-    EXPECT_EQ(texts[3], "La copie des données du dossier@[soc2] est terminée.@@Tables vides, données actuelles "
+    EXPECT_EQ(texts[3], "La copie des données du dossier@[Soc2] est terminée.@@Tables vides, données actuelles "
                         "conservées :@Tarifs Fournisseurs");
     EXPECT_EQ(value("SELECT Code FROM ElementArt").toString(), "CIMENT");
     EXPECT_EQ(value("SELECT COUNT(*) FROM ElementMvtStock").toInt(), 0);
@@ -209,6 +108,108 @@ TEST_F(CopyWindowTest, CopiedCustomersAndSuppliersCarryTheTotalsOfThisCompanysIn
         EXPECT_DOUBLE_EQ(value("SELECT CA" + where).toDouble(), r.ca);
         EXPECT_DOUBLE_EQ(value("SELECT Solde" + where).toDouble(), r.solde);
     }
+}
+
+// The open company written otherwise, typed into the field as a user types
+// it, is refused and nothing is copied: its article and its stock movement
+// stay. The field takes 8 characters, so a "../" spelling reaches the check
+// cut short (the whole spelling is refused by the check too).
+TEST_F(CopyWindowTest, TheOpenCompanyWrittenOtherwiseIsNeverCopiedOntoItself)
+{
+    ASSERT_TRUE(QFile::link(data("SOC1"), data("Moi")));
+    ASSERT_TRUE(open());
+    const QString itself = "Vous ne pouvez pas copier @le dossier [%1] sur lui-même !";
+    const QString none = "Ce dossier n'existe pas.@Pour consulter la liste des dossiers,@appuyez sur la touche F4@ou "
+                         "cliquez sur le bouton de recherche.";
+    struct Case {
+        QString typed;
+        QString message; // "%1": the name as the field gives it, trimmed
+    };
+    for (const Case& c : {Case{"SOC1", itself}, Case{"soc1", itself}, Case{" SOC1 ", itself}, Case{"SOC1/", itself},
+                          Case{"./SOC1", itself}, Case{"SOC1/.", itself}, Case{"SOC1//", itself},
+                          Case{"Moi", itself}, Case{"../D/SOC1", none}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        texts.clear();
+        type(c.typed);
+        const QString expected = c.message.contains("%1") ? c.message.arg(c.typed.trimmed()) : c.message;
+        ASSERT_EQ(texts.join('|').toStdString(), expected.toStdString());
+        EXPECT_EQ(window->Saisie->Text(), "");
+        EXPECT_EQ(window->Libelle->text(), "");
+        copy({utilities::kArticles});
+        EXPECT_EQ(texts.last().toStdString(), "Vous devez renseigner le nom du dossier à copier !");
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt").toInt(), 1);
+    EXPECT_EQ(value("SELECT Code FROM ElementArt").toString(), "VIEUX");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementMvtStock").toInt(), 1);
+}
+
+// Once a copy ends, the window left open copies again from the folder still
+// in its field: the source, closed with the first copy, is checked anew.
+TEST_F(CopyWindowTest, ASecondCopyFromTheWindowLeftOpenChecksTheSourceAgain)
+{
+    ASSERT_TRUE(open());
+    type("Soc2");
+    EXPECT_EQ(window->Libelle->text(), "Société Soc2");
+    copy({utilities::kClients});
+    ASSERT_EQ(texts.last().toStdString(), "La copie des données du dossier@[Soc2] est terminée.@@Tables vides, "
+                                          "données actuelles conservées :@Clients");
+    add("Soc2", "Client", {{"Code", "MOREL"}});
+    texts.clear();
+    copy({utilities::kClients});
+    EXPECT_EQ(texts.last().toStdString(), "La copie des données du dossier@[Soc2] est terminée.");
+    EXPECT_EQ(value("SELECT Code FROM Client").toString(), "MOREL");
+    EXPECT_EQ(window->Libelle->text(), "");
+}
+
+// The open company on a disk that cannot hold what is copied: whatever room
+// is left, the copy is undone (its article, stock and movement as they
+// were, the file whole) and the end message says the disk is full; room
+// made, the same copy goes through.
+TEST_F(CopyWindowTest, ACopyOntoAFullDiskIsUndoneAndSaysTheDiskIsFull)
+{
+    ASSERT_TRUE(QDir(data("")).mkdir("PLEIN"));
+    disk = std::make_unique<SmallDisk>(8192, data("PLEIN"));
+    if (!disk->ready())
+        GTEST_SKIP() << "no right to mount a small disk";
+    makeCompany("PLEIN", true);
+    add("PLEIN", "ElementArt", {{"Code", "VIEUX"}, {"Type", "F"}, {"PA", 1.0}});
+    add("PLEIN", "ElementStock", {{"CodeElem", "VIEUX"}, {"QttAppro", 4.0}, {"PAMP", 1.0}});
+    add("PLEIN", "ElementMvtStock", {{"CodeElem", "VIEUX"}, {"TypeMvt", "E"}, {"Quantite", 4.0}});
+    {
+        auto soc2 = dao::OpenDatabase(data("Soc2/Pradel.mdb"));
+        soc2->BeginTrans();
+        for (int i = 0; i < 4000; ++i)
+            soc2->Execute(QStringLiteral("INSERT INTO ElementArt (Code, Type, PA, Libelle) VALUES ('A%1', 'F', 2.5, "
+                                         "'%2')")
+                              .arg(i, 5, 10, QLatin1Char('0'))
+                              .arg(QString(40, QLatin1Char('x'))));
+        soc2->CommitTrans();
+    }
+    add("Soc2", "ElementPrixAchat", {{"CodeElem", "A00001"}, {"NumPA", 1}, {"CodeFour", "PP"}, {"PaNet", 2.5}});
+    openCompany("PLEIN");
+    ASSERT_TRUE(open());
+    const QString full = "La copie des données du dossier@[Soc2] a été interrompue.@@Espace disque insuffisant : le "
+                         "groupe [Articles]@n'a pas été copié et garde ses données.@Libérez de la place sur le "
+                         "disque, puis recommencez la copie.";
+    for (const int spare : {0, 4096, 16384, 65536, 262144}) {
+        SCOPED_TRACE(spare);
+        disk->fill(spare);
+        texts.clear();
+        type("Soc2");
+        copy({utilities::kArticles});
+        EXPECT_EQ(texts.size(), 4) << texts.join('|').toStdString();
+        EXPECT_EQ(texts.last().toStdString(), full.toStdString());
+        EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt").toInt(), 1);
+        EXPECT_EQ(value("SELECT Code FROM ElementArt").toString(), "VIEUX");
+        EXPECT_DOUBLE_EQ(value("SELECT QttAppro FROM ElementStock WHERE CodeElem = 'VIEUX'").toDouble(), 4);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM ElementMvtStock").toInt(), 1);
+        disk->empty();
+    }
+    texts.clear();
+    copy({utilities::kArticles});
+    EXPECT_EQ(texts.last().toStdString(), "La copie des données du dossier@[Soc2] est terminée.");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementArt").toInt(), 4001);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM ElementMvtStock").toInt(), 0);
 }
 
 TEST_F(CopyWindowTest, TextsFitTheWindow)
