@@ -3,11 +3,15 @@
 
 #include "company/files/DataDirectory.h"
 #include "company/lifecycle/OuvreSociete.h"
+#include "core/startup/StartState.h"
+#include "documents/footerwindow/frmDFPied.h"
 #include "core/taskfile/Taches.h"
 #include "platform/dao/sql/Translate.h"
 #include "platform/dao/storage/Collation.h"
 #include "shell/companylist/ChoisitDossier.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -22,12 +26,14 @@
 #include <set>
 
 // Over a network folder every call on a file is a round trip: what a user
-// action costs is the number of calls it makes on the company's files. This
-// binary starts itself again under strace, on a local folder in the
-// network's journal, does the actions as a user does, and counts the calls
-// each makes under the company folder against a ceiling. Beside each, it
-// replays the statements the action ran, in the same transactions, on a
-// bare SQLite connection to a copy of the files: what SQLite alone needs.
+// action costs is the number of calls it makes on the shared data folder,
+// its companies, postcodes, task file and settings, and on the folders
+// above it that a look-up walks through. This binary starts itself again
+// under strace, on a local folder in the network's journal, does the
+// actions as a user does, and counts the calls each makes there against a
+// ceiling. Beside each, it replays the statements the action ran, in the
+// same transactions, on a bare SQLite connection to a copy of the files
+// taken just before the action: what SQLite alone needs.
 //
 // By hand, over a mount, with the counts printed and the log kept:
 //   FILE_CALLS_FOLDER=/mnt/share/me FILE_CALLS_LOG=/tmp/calls.log
@@ -99,32 +105,36 @@ struct StatementLog {
     }
 };
 
-// Bare SQLite on copies of the company's files, in the network's journal,
-// each connection opened once and kept.
+// Bare SQLite on copies of the data folder's databases (its own and its
+// companies'), in the network's journal.
 class RawSide {
 public:
-    RawSide(QString companyFolder, QString rawFolder)
-        : from_(std::move(companyFolder)), to_(std::move(rawFolder))
+    RawSide(QString dataFolder, QString rawFolder)
+        : from_(std::move(dataFolder)), to_(std::move(rawFolder))
     {
     }
-    ~RawSide()
-    {
-        for (auto& [file, db] : open_)
-            if (db)
-                sqlite3_close_v2(db);
-    }
-    // Copies the files as they stand, before any action runs.
+    ~RawSide() { close(); }
+    // Copies the files as they stand, before each action: what the action
+    // writes is then written on the raw side too.
     void copy()
     {
-        QDir().mkpath(to_);
-        for (const QString& name : QDir(from_).entryList({QStringLiteral("*.mdb")}, QDir::Files))
-            QFile::copy(from_ + name, to_ + name);
+        close();
+        QDir(to_).removeRecursively();
+        QDirIterator files(from_, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString copied = to_ + QDir(from_).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(copied).absolutePath());
+            QFile::copy(file, copied);
+        }
     }
-    // Opens now, outside any action, the copy of every file the action used.
+    // Opens now, outside any action, the copy of every file the action
+    // used, its schema read as the program's open connections have it.
     void openFor(const std::vector<StatementRun>& runs)
     {
         for (const StatementRun& r : runs)
-            connectionTo(r.file);
+            if (sqlite3* db = connectionTo(r.file))
+                sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     // The program's transactions as it ran them; the reads it made outside
     // any, all in one read transaction: the least SQLite needs for them.
@@ -162,19 +172,26 @@ public:
     int failed = 0;
 
 private:
+    void close()
+    {
+        for (auto& [file, db] : open_)
+            if (db)
+                sqlite3_close_v2(db);
+        open_.clear();
+    }
     sqlite3* connectionTo(const QString& file)
     {
         // Looked up before any call on the file, which the count would meet.
         if (auto it = open_.find(file); it != open_.end())
             return it->second;
-        const QString name = QFileInfo(file).fileName();
-        if (file.isEmpty() || !QFileInfo(file).absolutePath().startsWith(QDir(from_).absolutePath())
-            || !QFileInfo::exists(to_ + name)) {
+        const QString copied = to_ + QDir(from_).relativeFilePath(file);
+        if (file.isEmpty() || !QFileInfo(file).absoluteFilePath().startsWith(QDir(from_).absolutePath() + QLatin1Char('/'))
+            || !QFileInfo::exists(copied)) {
             open_[file] = nullptr;
             return nullptr;
         }
         sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(to_ + name).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(copied).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr,
                                     [](void*, int na, const void* a, int nb, const void* b) {
                                         return dao::collation::compare(a, na, b, nb);
@@ -197,6 +214,8 @@ protected:
     // The action between its marks, then the same statements on the raw side.
     void action(const char* name, const std::function<void()>& doIt)
     {
+        raw_->copy();
+        texts_.clear();
         {
             std::lock_guard lock(StatementLog::get().mutex);
             StatementLog::get().on = true;
@@ -214,6 +233,7 @@ protected:
         QTest::qWait(20);
         mark(QStringLiteral("end"));
         const std::vector<StatementRun> runs = StatementLog::get().take();
+        std::cout << "@@" << name << " told " << texts_.join(QLatin1Char('|')).toStdString() << std::endl;
         raw_->openFor(runs);
         mark(QStringLiteral("raw/") + QLatin1String(name));
         raw_->replay(runs);
@@ -241,7 +261,7 @@ TEST_F(FileCallsWalkChildTest, Actions)
     frmMenu& w = start();
     const QString dossier = currentFolderName();
     ASSERT_FALSE(dossier.isEmpty());
-    const QString folder = QDir(company::companyFolderPath(dossier)).canonicalPath() + QLatin1Char('/');
+    const QString folder = QDir(startup::dataDirectory()).canonicalPath() + QLatin1Char('/');
     const QString rawFolder = root.path() + QStringLiteral("/raw-sqlite/");
     mark(QStringLiteral("folder") + folder);
     mark(QStringLiteral("rawfolder") + QDir(root.path()).canonicalPath() + QStringLiteral("/raw-sqlite/"));
@@ -250,7 +270,6 @@ TEST_F(FileCallsWalkChildTest, Actions)
     FermeSociete();
     EffaceTachesPoste();
     raw_ = std::make_unique<RawSide>(folder, rawFolder);
-    raw_->copy();
     action("company_open", [&] { ChoisitDossier(dossier, false); });
     ASSERT_EQ(currentFolderName(), dossier);
     closeAllButMain();
@@ -273,9 +292,7 @@ TEST_F(FileCallsWalkChildTest, Actions)
     if (fiche->Saisie[frmClient::kCode]->Text().trimmed().isEmpty())
         typeIn(fiche->Saisie[frmClient::kCode], QStringLiteral("COMPTE1"));
     typeIn(fiche->Saisie[frmClient::kNom], QStringLiteral("Compte des appels"));
-    texts_.clear();
     action("customer_save", [&] { key(fiche->Saisie[frmClient::kNom], Qt::Key_F2); });
-    std::cout << "@@customer_save told " << shownInstead().toStdString() << std::endl;
     closeAllButMain();
 
     // Fiches > Articles, a page down.
@@ -303,15 +320,21 @@ TEST_F(FileCallsWalkChildTest, Actions)
     action("estimate_body_save", [&] { key(focusIn(corps), Qt::Key_F2, Qt::ControlModifier); });
     closeAllButMain();
 
-    // An invoice's footer, validated by F2; what it asks then is left by Esc.
+    // An invoice's footer, a deposit typed, validated by F2, which writes
+    // the invoice; the edition it then asks for is left by Esc.
     ModalCloser closer;
     QWidget* body = openInvoiceBody(w, QStringLiteral("FA26004"));
     ASSERT_TRUE(body) << shownInstead().toStdString();
     key(body->focusWidget() ? body->focusWidget() : body, Qt::Key_F2);
-    QWidget* footer = shownWindow("frmDFPied");
+    auto* footer = qobject_cast<frmDFPied*>(shownWindow("frmDFPied"));
     ASSERT_TRUE(footer) << shownInstead().toStdString();
     QApplication::setActiveWindow(footer->window());
+    typeIn(footer->field(FooterField::Acompte), QStringLiteral("100"));
     action("invoice_footer_validate", [&] { key(focusIn(footer), Qt::Key_F2); });
+    QVariant deposit;
+    dao::ReadRows(*companyDatabase(), QStringLiteral("SELECT Acompte FROM Facture WHERE Code = 'FA26004'"),
+                  [&](const dao::RowReader& row) { deposit = row.Value(0); });
+    EXPECT_DOUBLE_EQ(deposit.toDouble(), 100.0) << "the footer wrote no invoice";
     closeAllButMain();
     std::cout << "@@raw statements refused " << raw_->failed << std::endl;
 }
@@ -347,8 +370,25 @@ struct Counts {
     std::map<QString, int> byCall;
 };
 
+// Whether a call of the log names a folder that holds `folder`: a look-up
+// walking down from the root goes through them.
+bool namesFolderAbove(const QByteArray& line, const QByteArray& folder)
+{
+    const qsizetype open = line.indexOf('"');
+    const qsizetype close = open < 0 ? -1 : line.indexOf('"', open + 1);
+    if (close < 0)
+        return false;
+    QByteArray path = line.mid(open + 1, close - open - 1);
+    if (!path.startsWith('/'))
+        return false;
+    if (!path.endsWith('/'))
+        path += '/';
+    return folder.startsWith(path);
+}
+
 // The calls of the strace log, per action and side ("program" or "raw"),
-// on paths or descriptors under the folder each side works in.
+// on paths or descriptors under the folder each side works in or on the
+// folders above it.
 std::map<QString, Counts> countCalls(const QString& logPath, QString* problem)
 {
     QFile log(logPath);
@@ -378,7 +418,7 @@ std::map<QString, Counts> countCalls(const QString& logPath, QString* problem)
         if (current.isEmpty() || line.contains("resumed>"))
             continue;
         const QByteArray& where = current.startsWith("raw/") ? rawFolder : folder;
-        if (where.isEmpty() || !line.contains(where))
+        if (where.isEmpty() || !(line.contains(where) || namesFolderAbove(line, where)))
             continue;
         // "pid call(arguments) = result"
         const QByteArray rest = line.mid(line.indexOf(' ') + 1);
@@ -425,6 +465,9 @@ TEST(FileCallsWalkTest, EachUserActionStaysUnderItsCeiling)
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
     ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("@@"))
+            std::cout << line.constData() << std::endl;
 
     QString problem;
     const std::map<QString, Counts> counts = countCalls(logPath, &problem);
