@@ -60,6 +60,15 @@ qsizetype insertionPoint(const IniText& ini, qsizetype header)
 bool changeFile(const QString& path, files::WriteError* error, const std::function<bool(IniText&)>& change)
 {
     const QString native = files::nativePath(path);
+    // A file that already says what is asked needs no lock: over a shared
+    // folder each lock is several round trips, and most writes of an
+    // action write what the file holds.
+    {
+        bool readable = true;
+        IniText current = cachedText(native, &readable);
+        if (readable && !change(current))
+            return true;
+    }
     const files::ExclusiveFileLock lock(lockFileOf(native));
     bool readable = true;
     IniText ini = cachedText(native, &readable);

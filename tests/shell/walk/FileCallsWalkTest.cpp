@@ -283,6 +283,15 @@ TEST_F(FileCallsWalkChildTest, Actions)
     });
     ASSERT_TRUE(list) << shownInstead().toStdString();
     QApplication::setActiveWindow(list);
+    // A record opened and left once before: the one counted is opened as
+    // a user opens the next one, the settings it records at its first
+    // opening already there.
+    key(list->page(), Qt::Key_Insert);
+    ASSERT_TRUE(shown<frmClient>()) << shownInstead().toStdString();
+    key(shown<frmClient>()->Saisie[frmClient::kNom], Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(shown<frmClient>()) << shownInstead().toStdString();
+    QApplication::setActiveWindow(list);
     frmClient* fiche = nullptr;
     action("customer_record_open", [&] {
         key(list->page(), Qt::Key_Insert);
