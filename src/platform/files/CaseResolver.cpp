@@ -48,8 +48,10 @@ QString resolveCase(const QString& path)
     if (slash > 0 && slash + 1 < path.size()) {
         const QString dir = path.left(slash + 1);
         const QString name = path.mid(slash + 1);
-        if (name != QLatin1String(".") && name != QLatin1String("..") && QFileInfo::exists(dir)) {
-            const QString found = entryOf(dir, name, true);
+        // A pattern ("Ste*.dat") names no entry: the caller lists the folder.
+        const bool pattern = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+        if (name != QLatin1String(".") && name != QLatin1String("..") && (pattern || QFileInfo::exists(dir))) {
+            const QString found = pattern ? QString() : entryOf(dir, name, true);
             return found.isEmpty() ? path : dir + found;
         }
     }

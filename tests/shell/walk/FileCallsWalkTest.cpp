@@ -220,8 +220,9 @@ protected:
             std::lock_guard lock(StatementLog::get().mutex);
             StatementLog::get().on = true;
         }
-        // The program idle before and after, as between a user's keys.
-        QTest::qWait(20);
+        // The program idle before and after, as between a user's keys (60 ms
+        // apart when typed fast).
+        QTest::qWait(60);
         mark(QStringLiteral("program/") + QLatin1String(name));
         // Handled inside the event loop, as the program handles a key.
         QEventLoop loop;
