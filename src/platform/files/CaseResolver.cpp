@@ -50,7 +50,7 @@ QString resolveCase(const QString& path)
         const QString name = path.mid(slash + 1);
         // A pattern ("Ste*.dat") names no entry: the caller lists the folder.
         const bool pattern = name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-        if (name != QLatin1String(".") && name != QLatin1String("..") && (pattern || QFileInfo::exists(dir))) {
+        if (name != QLatin1String(".") && name != QLatin1String("..") && QFileInfo::exists(dir)) {
             const QString found = pattern ? QString() : entryOf(dir, name, true);
             return found.isEmpty() ? path : dir + found;
         }

@@ -30,7 +30,10 @@ bool failed(files::WriteError why, files::WriteError* error)
 bool saved(const IniText& ini, const QString& native, files::WriteError* error)
 {
     const files::WriteError why = ini.save(native);
-    forgetText(native);
+    if (why == files::WriteError::None)
+        rememberText(native, ini);
+    else
+        forgetText(native);
     if (error)
         *error = why;
     return why == files::WriteError::None;

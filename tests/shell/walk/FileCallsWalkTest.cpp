@@ -356,17 +356,19 @@ namespace {
 const char* const kActions[] = {"company_open",   "customer_list_open", "customer_record_open",   "customer_save",
                                 "list_page_down", "list_to_end",        "estimate_body_save", "invoice_footer_validate"};
 
-// Calls on the company's files per action, in the network's journal on a
-// local folder: the counts once the repeated calls were gone (company 817,
-// customer list 87, customer record 25, customer saved 90, page down 0,
-// list to its end 8, estimate body 69, invoice footer 66), with room for a
-// read the hold's age lets go on a loaded machine. Before: 1477, 582, 137,
-// 282, 0, 265, 69, 195.
+// Calls on the data folder (and the folders above it) per action, in the
+// network's journal on a local folder, against raw SQLite doing the same
+// reads and commits on copies taken just before: company 1007 / 642,
+// customer list 100 / 97, customer record 19 / 12, customer saved 86 / 65,
+// page down 0 / 0, list to its end 7 / 19, estimate body 73 / 83, invoice
+// footer written 153 / 141; with room for a read the hold's age lets go
+// on a loaded machine. Before, counted the same way: 1119, 100, 112
+// (the postcode database opened with the record), 96, 0, 8, 72, 159.
 const std::map<QString, int> kCeilings = {
-    {QStringLiteral("company_open"), 900},      {QStringLiteral("customer_list_open"), 105},
-    {QStringLiteral("customer_record_open"), 35}, {QStringLiteral("customer_save"), 105},
-    {QStringLiteral("list_page_down"), 12},     {QStringLiteral("list_to_end"), 20},
-    {QStringLiteral("estimate_body_save"), 80}, {QStringLiteral("invoice_footer_validate"), 80},
+    {QStringLiteral("company_open"), 1080},      {QStringLiteral("customer_list_open"), 115},
+    {QStringLiteral("customer_record_open"), 25}, {QStringLiteral("customer_save"), 100},
+    {QStringLiteral("list_page_down"), 12},      {QStringLiteral("list_to_end"), 20},
+    {QStringLiteral("estimate_body_save"), 85},  {QStringLiteral("invoice_footer_validate"), 175},
 };
 
 // Every call on a path, and those on a descriptor a file can have (the
