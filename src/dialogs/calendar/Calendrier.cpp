@@ -20,7 +20,7 @@
 namespace {
 
 const QString kTemplate = QStringLiteral("Date.mdb");
-const QString kCompanyFile = QStringLiteral("Date.mdb");
+const QString kCompanyFile = QStringLiteral("date.mdb");
 
 std::function<void()>& windowCloser()
 {
