@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <sstream>
@@ -83,65 +85,101 @@ double counterOf(const benchmark::BenchmarkReporter::Run& run, const char* name)
     return counter == run.counters.end() ? -1 : double(counter->second);
 }
 
-// The usual console output, keeping the times per iteration of each run.
+// The usual console output, keeping the times per iteration of each
+// repetition and why each failed one failed. The library's own aggregates
+// are never asked for: a failed repetition among the others broke them.
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
     KeepingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    // Each round of repetitions reports its context again: the machine is
+    // described once.
+    bool ReportContext(const Context& context) override
+    {
+        if (contextShown_)
+            return true;
+        contextShown_ = true;
+        return ConsoleReporter::ReportContext(context);
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = nameOf(run);
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            Outcome& outcome = outcomes_[nameOf(run)];
             if (run.error_occurred) {
-                failed_.emplace(name, run.error_message);
+                outcome.failures.push_back(run.error_message.empty() ? "failed" : run.error_message);
                 continue;
             }
             const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const Times times{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit,
-                              counterOf(run, "peak MB"), counterOf(run, "growth MB")};
-            if (run.run_type == Run::RT_Iteration)
-                repetitions_[name].push_back(times);
-            else if (run.aggregate_name == "median")
-                medians_[name] = times;
+            outcome.ran.push_back({run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit,
+                                   counterOf(run, "peak MB"), counterOf(run, "growth MB")});
         }
     }
 
-    // Why a run of the benchmark failed; empty when none did.
+    // Why a repetition of the benchmark failed (the first one's reason);
+    // empty when none did.
     std::string failure(const std::string& name) const
     {
-        const auto f = failed_.find(name);
-        return f == failed_.end() ? std::string() : f->second.empty() ? "failed" : f->second;
+        const auto o = outcomes_.find(name);
+        return o == outcomes_.end() || o->second.failures.empty() ? std::string() : o->second.failures.front();
     }
 
-    // The medians of the repetitions (the reported ones when only the
-    // aggregates were shown); negative when the benchmark did not run.
+    // How many repetitions of the benchmark ran through.
+    std::size_t ranCount(const std::string& name) const
+    {
+        const auto o = outcomes_.find(name);
+        return o == outcomes_.end() ? 0 : o->second.ran.size();
+    }
+
+    // The medians of the repetitions that ran through; negative when none did.
     Times times(const std::string& name) const
     {
-        if (failed_.count(name))
+        const auto o = outcomes_.find(name);
+        if (o == outcomes_.end() || o->second.ran.empty())
             return {};
-        if (const auto r = repetitions_.find(name); r != repetitions_.end()) {
-            std::vector<double> real, cpu, peak, growth;
-            for (const Times& t : r->second) {
-                real.push_back(t.real);
-                cpu.push_back(t.cpu);
-                peak.push_back(t.peakMb);
-                growth.push_back(t.growthMb);
-            }
-            return {median(real), median(cpu), median(peak), median(growth)};
+        std::vector<double> real, cpu, peak, growth;
+        for (const Times& t : o->second.ran) {
+            real.push_back(t.real);
+            cpu.push_back(t.cpu);
+            peak.push_back(t.peakMb);
+            growth.push_back(t.growthMb);
         }
-        if (const auto m = medians_.find(name); m != medians_.end())
-            return m->second;
-        return {};
+        return {median(real), median(cpu), median(peak), median(growth)};
+    }
+
+    // Each failed repetition, "name: reason", in the order of the names.
+    std::vector<std::string> failures() const
+    {
+        std::vector<std::string> all;
+        for (const auto& [name, outcome] : outcomes_)
+            for (const std::string& why : outcome.failures)
+                all.push_back(name + ": " + why);
+        return all;
     }
 
 private:
-    std::map<std::string, std::vector<Times>> repetitions_;
-    std::map<std::string, Times> medians_;
-    std::map<std::string, std::string> failed_;
+    struct Outcome {
+        std::vector<Times> ran;
+        std::vector<std::string> failures;
+    };
+    std::map<std::string, Outcome> outcomes_;
+    bool contextShown_ = false;
 };
 
-void printPairs(const KeepingReporter& reporter)
+// A median time with the count of repetitions it was taken over.
+std::string shownOver(const KeepingReporter& reporter, const std::string& name, double seconds, int repetitions)
+{
+    std::string text = shown(seconds);
+    if (repetitions > 1)
+        text += " [" + std::to_string(reporter.ranCount(name)) + " of " + std::to_string(repetitions) + ']';
+    return text;
+}
+
+// Repetitions above 1 show, beside each time, how many ran through.
+void printPairs(const KeepingReporter& reporter, int repetitions)
 {
     bool header = false;
     for (const Pair& pair : pairs()) {
@@ -155,7 +193,7 @@ void printPairs(const KeepingReporter& reporter)
             ran = ran && t.real > 0;
             baseline.real += t.real;
             baseline.cpu += t.cpu;
-            against += (against.empty() ? "" : " + ") + name + ' ' + shown(t.real);
+            against += (against.empty() ? "" : " + ") + name + ' ' + shownOver(reporter, name, t.real, repetitions);
             if (!peaks.empty() && t.peakMb >= 0)
                 peaks += " / " + shownMb(t.peakMb, t.growthMb);
         }
@@ -163,13 +201,15 @@ void printPairs(const KeepingReporter& reporter)
             continue;
         if (!header) {
             // The processor time's ratio is less disturbed by a loaded machine.
-            std::printf("\nRatios (median real time per iteration; cpu: the same with processor time):\n");
+            std::printf("\nRatios (median real time per iteration over the repetitions that ran through, [ran of "
+                        "repeated]; cpu: the same with processor time):\n");
             header = true;
         }
         if (pair.baselines.size() > 1)
             against = '(' + against + " = " + shown(baseline.real) + ')';
         const double ratio = subject.real / baseline.real;
-        std::printf("  %s %s / %s = %.2fx (cpu %.2fx)", pair.subject.c_str(), shown(subject.real).c_str(),
+        std::printf("  %s %s / %s = %.2fx (cpu %.2fx)", pair.subject.c_str(),
+                    shownOver(reporter, pair.subject, subject.real, repetitions).c_str(),
                     against.c_str(), ratio, subject.cpu / baseline.cpu);
         if (pair.goal > 0)
             std::printf(" (goal <= %.2fx: %s)", pair.goal, ratio <= pair.goal ? "met" : "missed");
@@ -181,7 +221,8 @@ void printPairs(const KeepingReporter& reporter)
         const Times t = reporter.times(name);
         if (t.real <= 0)
             continue;
-        std::printf("  %s %s (goal <= %s: %s)\n", name.c_str(), shown(t.real).c_str(), shown(seconds).c_str(),
+        std::printf("  %s %s (goal <= %s: %s)\n", name.c_str(), shownOver(reporter, name, t.real, repetitions).c_str(),
+                    shown(seconds).c_str(),
                     t.real <= seconds ? "met" : "missed");
     }
     std::fflush(stdout);
@@ -247,11 +288,14 @@ Listed listedAs(const std::string& full)
 // later ones override. False, having said why, on one it does not know.
 bool initialize(std::vector<std::string> args)
 {
+    // The library keeps the program's name to head its reports with.
+    static std::deque<std::vector<std::string>> kept;
+    kept.push_back(std::move(args));
     std::vector<char*> pointers;
-    for (std::string& arg : args)
+    for (std::string& arg : kept.back())
         pointers.push_back(arg.data());
     pointers.push_back(nullptr);
-    int argc = int(args.size());
+    int argc = int(kept.back().size());
     benchmark::Initialize(&argc, pointers.data());
     return !benchmark::ReportUnrecognizedArguments(argc, pointers.data());
 }
@@ -313,7 +357,7 @@ int runSmoke(std::vector<std::string> args, bool filtered)
         if (!initialize(args))
             return 1;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        printPairs(reporter);
+        printPairs(reporter, 1);
     }
     for (const std::string& name : selected) {
         if (const std::string why = reporter.failure(name); !why.empty())
@@ -389,36 +433,54 @@ int runBenchmarks(int argc, char** argv)
     // Another output format than the console's goes out as the library
     // writes it, without the ratios.
     bool console = true;
-    bool repetitions = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--benchmark_format=", 19) == 0)
             console = std::strcmp(argv[i] + 19, "console") == 0;
-        repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    }
+    if (!console) {
+        if (!initialize(given))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
     }
     // Both sides of a pair run in turns, several times, in a random order:
     // a machine whose load changes during the run slows both alike, and the
-    // ratio is taken from the medians.
-    std::vector<char*> args(argv, argv + argc);
-    char defaultRepetitions[] = "--benchmark_repetitions=5";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-    if (!repetitions)
-        args.insert(args.begin() + 1, {defaultRepetitions, interleaving, aggregatesOnly});
-    args.push_back(nullptr);
-    argc = int(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    if (console) {
-        KeepingReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        printPairs(reporter);
-    } else {
-        benchmark::RunSpecifiedBenchmarks();
+    // ratio is taken from the medians. The repetitions are rounds of our
+    // own, each running every benchmark once: the library's aggregates
+    // count a failed repetition as if it had run, or crash on it.
+    int repetitions = 5;
+    bool interleaving = false;
+    std::vector<std::string> args;
+    for (const std::string& arg : given) {
+        if (arg.rfind("--benchmark_repetitions=", 0) == 0) {
+            repetitions = std::max(1, std::atoi(arg.c_str() + 24));
+            continue;
+        }
+        if (arg.rfind("--benchmark_report_aggregates_only", 0) == 0
+            || arg.rfind("--benchmark_display_aggregates_only", 0) == 0)
+            continue;
+        interleaving = interleaving || arg.rfind("--benchmark_enable_random_interleaving", 0) == 0;
+        args.push_back(arg);
     }
+    args.insert(args.begin() + 1, "--benchmark_repetitions=1");
+    if (!interleaving)
+        args.insert(args.begin() + 1, "--benchmark_enable_random_interleaving=true");
+    if (!initialize(args))
+        return 1;
+    KeepingReporter reporter;
+    for (int round = 0; round < repetitions; ++round)
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    printPairs(reporter, repetitions);
     benchmark::Shutdown();
-    return 0;
+    const std::vector<std::string> failures = reporter.failures();
+    if (failures.empty())
+        return 0;
+    std::fprintf(stderr, "\nBench run failed: %zu repetitions did not run through (the medians leave them out):\n",
+                 failures.size());
+    for (const std::string& failure : failures)
+        std::fprintf(stderr, "  %s\n", failure.c_str());
+    return 1;
 }
 
 } // namespace bench

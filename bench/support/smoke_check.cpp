@@ -28,6 +28,14 @@ BENCHMARK(Written)->Arg(1000)->Arg(10)->Arg(100);
 
 void Raw(benchmark::State& state)
 {
+    // The second run fails before it counts anything, as a bench whose other
+    // workstation did not start does, while the others count.
+    static int runs = 0;
+    if (fault("repetition") && ++runs == 2) {
+        state.SkipWithError("the second repetition broke");
+        return;
+    }
+    state.counters["rows"] = double(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(state.range(0));
     if (fault("error"))

@@ -6,6 +6,7 @@
 #include "core/messages/AfficheMessage.h"
 #include "platform/files/Attributes.h"
 #include "platform/files/TextCodec.h"
+#include "platform/files/WholeFile.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/RuntimeError.h"
 #include "company/files/DataDirectory.h"
@@ -193,10 +194,10 @@ namespace company {
 
 QStringList identityLines(const QString& path)
 {
-    QFile file(files::nativePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray content;
+    if (files::readWholeFile(files::nativePath(path), &content) != files::ReadResult::Read)
         return {};
-    QStringList lignes = files::decodeOwnText(file.readAll()).split(QLatin1Char('\n'));
+    QStringList lignes = files::decodeOwnText(content).split(QLatin1Char('\n'));
     for (QString& l : lignes)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);

@@ -58,10 +58,10 @@ bool startsAsTyped(const QString& found, const QString& typed)
 
 } // namespace
 
-Adresse::Adresse()
-{
-    cedex(QStringLiteral("CP"));
-}
+// The postcode database opens at the first postcode or town looked up, not
+// with the form: over a shared folder a record opened and left without an
+// address typed would pay for it at every opening.
+Adresse::Adresse() = default;
 
 void Adresse::CPLostFocus(address::EntryField& cp, address::EntryField& ville)
 {

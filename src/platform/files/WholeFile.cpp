@@ -12,6 +12,30 @@
 
 namespace files {
 
+ReadResult readWholeFile(const QString& nativePath, QByteArray* content)
+{
+    content->clear();
+    const int fd = ::open(QFile::encodeName(nativePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Failed;
+    char buffer[65536];
+    ReadResult result = ReadResult::Read;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            content->append(buffer, n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result = ReadResult::Failed;
+            content->clear();
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
 namespace {
 
 // The new content's file: hidden, the old one's name, a point and mkostemp's six characters.

@@ -21,6 +21,18 @@ enum class WriteError {
 // platform's open refuses it.
 WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content);
 
+// How a small file's read went.
+enum class ReadResult {
+    Read,
+    Missing, // no such file (or a folder of its path is missing)
+    Failed,  // there, but not readable
+};
+
+// Reads a small file whole with the least calls on it (open, read to its
+// end, close): over a shared folder each call is a round trip, and Qt's
+// file class adds looks at the file's attributes to each opening.
+ReadResult readWholeFile(const QString& nativePath, QByteArray* content);
+
 // Whether `fileName` is the hidden file replaceWholeFile writes the new
 // content into before the rename (".Ste.ini.goSQx8"): another workstation's
 // write under way, never a file of its own.

@@ -87,7 +87,7 @@ IniText cachedText(const QString& nativePath, bool* readable)
     {
         const QMutexLocker locker(&c.lock);
         const auto it = c.files.constFind(nativePath);
-        if (stamped && it != c.files.cend() && it->stamp == before) {
+        if (stamped && it != c.files.cend() && it->stamp == before && settled(before)) {
             if (readable)
                 *readable = true;
             return it->text;
@@ -105,6 +105,17 @@ IniText cachedText(const QString& nativePath, bool* readable)
     else
         c.files.remove(nativePath);
     return ini;
+}
+
+void rememberText(const QString& nativePath, const IniText& text)
+{
+    Stamp stamp;
+    Cache& c = cache();
+    const QMutexLocker locker(&c.lock);
+    if (stampOf(nativePath, &stamp) && stamp.exists)
+        c.files.insert(nativePath, Entry{stamp, text});
+    else
+        c.files.remove(nativePath);
 }
 
 void forgetText(const QString& nativePath)

@@ -16,7 +16,11 @@ namespace profile {
 // IniText::load.
 IniText cachedText(const QString& nativePath, bool* readable = nullptr);
 
-// After a save: the next read parses the file again.
+// After a save under the file's lock: the text written, served from memory
+// once its stamp has settled (no other workstation wrote meanwhile).
+void rememberText(const QString& nativePath, const IniText& text);
+
+// After a failed save: the next read parses the file again.
 void forgetText(const QString& nativePath);
 
 } // namespace profile

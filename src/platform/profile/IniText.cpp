@@ -1,6 +1,7 @@
 #include "platform/profile/IniText.h"
 
 #include "platform/files/TextCodec.h"
+#include "platform/files/WholeFile.h"
 
 #include <QFile>
 
@@ -11,16 +12,11 @@ IniText IniText::load(const QString& nativePath, bool* readable)
     IniText ini;
     if (readable)
         *readable = true;
-    QFile f(nativePath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    const files::ReadResult read = files::readWholeFile(nativePath, &bytes);
+    if (read != files::ReadResult::Read) {
         if (readable)
-            *readable = !f.exists();
-        return ini;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (readable)
-            *readable = false;
+            *readable = read == files::ReadResult::Missing;
         return ini;
     }
     const QString text = files::decodeOwnText(bytes);

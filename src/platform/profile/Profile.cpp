@@ -30,7 +30,10 @@ bool failed(files::WriteError why, files::WriteError* error)
 bool saved(const IniText& ini, const QString& native, files::WriteError* error)
 {
     const files::WriteError why = ini.save(native);
-    forgetText(native);
+    if (why == files::WriteError::None)
+        rememberText(native, ini);
+    else
+        forgetText(native);
     if (error)
         *error = why;
     return why == files::WriteError::None;
@@ -60,6 +63,15 @@ qsizetype insertionPoint(const IniText& ini, qsizetype header)
 bool changeFile(const QString& path, files::WriteError* error, const std::function<bool(IniText&)>& change)
 {
     const QString native = files::nativePath(path);
+    // A file that already says what is asked needs no lock: over a shared
+    // folder each lock is several round trips, and most writes of an
+    // action write what the file holds.
+    {
+        bool readable = true;
+        IniText current = cachedText(native, &readable);
+        if (readable && !change(current))
+            return true;
+    }
     const files::ExclusiveFileLock lock(lockFileOf(native));
     bool readable = true;
     IniText ini = cachedText(native, &readable);

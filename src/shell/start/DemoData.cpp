@@ -40,7 +40,9 @@ bool copyTemplates(const QString& templates, const QString& folder)
     if (QFileInfo::exists(example)
         && (!QDir(folder).mkpath(QStringLiteral("RefExemple")) || !QFile::copy(example, folder + QString::fromLatin1(kExample))))
         return false;
-    return company::writeReferenceIdentity(folder + QStringLiteral("Pradel.Dat"),
+    // Spelt as every reader asks for it: over a network a name found only
+    // by listing the folder costs a listing at every look-up.
+    return company::writeReferenceIdentity(folder + QString::fromLatin1(company::kReferenceIdentityFile),
                                          QString::fromUtf8(company::kDefaultCompanyName));
 }
 

@@ -115,24 +115,33 @@ TEST_F(AddressPostcodeTest, ATownWithoutPostcodeBringsItsPostcode)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// The postcode database opens at the first look-up, not with the form: a
+// record opened and left without an address typed never touches it.
 TEST_F(AddressPostcodeTest, EveryInstanceSharesOneConnectionUntilItIsClosed)
 {
     Adresse premier;
+    EXPECT_EQ(address::postcodeDatabase(), nullptr) << "opened before any postcode was typed";
+    TextField cp(QStringLiteral("35400")), ville;
+    premier.CPLostFocus(cp, ville);
     const auto connection = address::postcodeDatabase();
     ASSERT_NE(connection, nullptr);
     Adresse second;
+    TextField cp2(QStringLiteral("35500")), ville2;
+    second.CPLostFocus(cp2, ville2);
     EXPECT_EQ(address::postcodeDatabase(), connection);
 
     FermeDonnees();
     EXPECT_EQ(address::postcodeDatabase(), nullptr);
     Adresse troisieme;
+    TextField cp3(QStringLiteral("35400")), ville3;
+    troisieme.CPLostFocus(cp3, ville3);
     EXPECT_NE(address::postcodeDatabase(), nullptr);
 
     // An instance made before the closing opens it again when used.
     FermeDonnees();
-    TextField cp("35400"), ville;
-    premier.CPLostFocus(cp, ville);
-    EXPECT_EQ(ville.value, "Saint-Malo");
+    TextField cp4("35400"), ville4;
+    premier.CPLostFocus(cp4, ville4);
+    EXPECT_EQ(ville4.value, "Saint-Malo");
 }
 
 TEST_F(AddressPostcodeTest, WithoutAPostcodeDatabaseTheFieldsStayAsTyped)

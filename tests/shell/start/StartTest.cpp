@@ -29,7 +29,7 @@ TEST(StartDemonstrationTest, EmptyFolderBecomesADataDirectoryWithOneCompany)
     const QString data = root.path() + "/demo-data/";
     QDir().mkpath(data);
     ASSERT_TRUE(shell::prepareDemoData(data, templatesFolder()));
-    for (const char* f : {"Pradel.ini", "Pradel.mdb", "PrmEdt.mdb", "Date.mdb", "Pradel.Dat"})
+    for (const char* f : {"Pradel.ini", "Pradel.mdb", "PrmEdt.mdb", "Date.mdb", "Pradel.dat"})
         EXPECT_TRUE(QFile::exists(data + f)) << f;
     EXPECT_FALSE(shell::prepareDemoData(data, templatesFolder())) << "never over a used folder";
 

@@ -3,11 +3,15 @@
 
 #include "company/files/DataDirectory.h"
 #include "company/lifecycle/OuvreSociete.h"
+#include "core/startup/StartState.h"
+#include "documents/footerwindow/frmDFPied.h"
 #include "core/taskfile/Taches.h"
 #include "platform/dao/sql/Translate.h"
 #include "platform/dao/storage/Collation.h"
 #include "shell/companylist/ChoisitDossier.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -22,12 +26,14 @@
 #include <set>
 
 // Over a network folder every call on a file is a round trip: what a user
-// action costs is the number of calls it makes on the company's files. This
-// binary starts itself again under strace, on a local folder in the
-// network's journal, does the actions as a user does, and counts the calls
-// each makes under the company folder against a ceiling. Beside each, it
-// replays the statements the action ran, in the same transactions, on a
-// bare SQLite connection to a copy of the files: what SQLite alone needs.
+// action costs is the number of calls it makes on the shared data folder,
+// its companies, postcodes, task file and settings, and on the folders
+// above it that a look-up walks through. This binary starts itself again
+// under strace, on a local folder in the network's journal, does the
+// actions as a user does, and counts the calls each makes there against a
+// ceiling. Beside each, it replays the statements the action ran, in the
+// same transactions, on a bare SQLite connection to a copy of the files
+// taken just before the action: what SQLite alone needs.
 //
 // By hand, over a mount, with the counts printed and the log kept:
 //   FILE_CALLS_FOLDER=/mnt/share/me FILE_CALLS_LOG=/tmp/calls.log
@@ -99,32 +105,36 @@ struct StatementLog {
     }
 };
 
-// Bare SQLite on copies of the company's files, in the network's journal,
-// each connection opened once and kept.
+// Bare SQLite on copies of the data folder's databases (its own and its
+// companies'), in the network's journal.
 class RawSide {
 public:
-    RawSide(QString companyFolder, QString rawFolder)
-        : from_(std::move(companyFolder)), to_(std::move(rawFolder))
+    RawSide(QString dataFolder, QString rawFolder)
+        : from_(std::move(dataFolder)), to_(std::move(rawFolder))
     {
     }
-    ~RawSide()
-    {
-        for (auto& [file, db] : open_)
-            if (db)
-                sqlite3_close_v2(db);
-    }
-    // Copies the files as they stand, before any action runs.
+    ~RawSide() { close(); }
+    // Copies the files as they stand, before each action: what the action
+    // writes is then written on the raw side too.
     void copy()
     {
-        QDir().mkpath(to_);
-        for (const QString& name : QDir(from_).entryList({QStringLiteral("*.mdb")}, QDir::Files))
-            QFile::copy(from_ + name, to_ + name);
+        close();
+        QDir(to_).removeRecursively();
+        QDirIterator files(from_, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString copied = to_ + QDir(from_).relativeFilePath(file);
+            QDir().mkpath(QFileInfo(copied).absolutePath());
+            QFile::copy(file, copied);
+        }
     }
-    // Opens now, outside any action, the copy of every file the action used.
+    // Opens now, outside any action, the copy of every file the action
+    // used, its schema read as the program's open connections have it.
     void openFor(const std::vector<StatementRun>& runs)
     {
         for (const StatementRun& r : runs)
-            connectionTo(r.file);
+            if (sqlite3* db = connectionTo(r.file))
+                sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     // The program's transactions as it ran them; the reads it made outside
     // any, all in one read transaction: the least SQLite needs for them.
@@ -162,19 +172,26 @@ public:
     int failed = 0;
 
 private:
+    void close()
+    {
+        for (auto& [file, db] : open_)
+            if (db)
+                sqlite3_close_v2(db);
+        open_.clear();
+    }
     sqlite3* connectionTo(const QString& file)
     {
         // Looked up before any call on the file, which the count would meet.
         if (auto it = open_.find(file); it != open_.end())
             return it->second;
-        const QString name = QFileInfo(file).fileName();
-        if (file.isEmpty() || !QFileInfo(file).absolutePath().startsWith(QDir(from_).absolutePath())
-            || !QFileInfo::exists(to_ + name)) {
+        const QString copied = to_ + QDir(from_).relativeFilePath(file);
+        if (file.isEmpty() || !QFileInfo(file).absoluteFilePath().startsWith(QDir(from_).absolutePath() + QLatin1Char('/'))
+            || !QFileInfo::exists(copied)) {
             open_[file] = nullptr;
             return nullptr;
         }
         sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(to_ + name).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(QFile::encodeName(copied).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_create_collation_v2(db, dao::kCollationName, SQLITE_UTF8, nullptr,
                                     [](void*, int na, const void* a, int nb, const void* b) {
                                         return dao::collation::compare(a, na, b, nb);
@@ -197,12 +214,15 @@ protected:
     // The action between its marks, then the same statements on the raw side.
     void action(const char* name, const std::function<void()>& doIt)
     {
+        raw_->copy();
+        texts_.clear();
         {
             std::lock_guard lock(StatementLog::get().mutex);
             StatementLog::get().on = true;
         }
-        // The program idle before and after, as between a user's keys.
-        QTest::qWait(20);
+        // The program idle before and after, as between a user's keys (60 ms
+        // apart when typed fast).
+        QTest::qWait(60);
         mark(QStringLiteral("program/") + QLatin1String(name));
         // Handled inside the event loop, as the program handles a key.
         QEventLoop loop;
@@ -214,6 +234,7 @@ protected:
         QTest::qWait(20);
         mark(QStringLiteral("end"));
         const std::vector<StatementRun> runs = StatementLog::get().take();
+        std::cout << "@@" << name << " told " << texts_.join(QLatin1Char('|')).toStdString() << std::endl;
         raw_->openFor(runs);
         mark(QStringLiteral("raw/") + QLatin1String(name));
         raw_->replay(runs);
@@ -241,7 +262,7 @@ TEST_F(FileCallsWalkChildTest, Actions)
     frmMenu& w = start();
     const QString dossier = currentFolderName();
     ASSERT_FALSE(dossier.isEmpty());
-    const QString folder = QDir(company::companyFolderPath(dossier)).canonicalPath() + QLatin1Char('/');
+    const QString folder = QDir(startup::dataDirectory()).canonicalPath() + QLatin1Char('/');
     const QString rawFolder = root.path() + QStringLiteral("/raw-sqlite/");
     mark(QStringLiteral("folder") + folder);
     mark(QStringLiteral("rawfolder") + QDir(root.path()).canonicalPath() + QStringLiteral("/raw-sqlite/"));
@@ -250,7 +271,6 @@ TEST_F(FileCallsWalkChildTest, Actions)
     FermeSociete();
     EffaceTachesPoste();
     raw_ = std::make_unique<RawSide>(folder, rawFolder);
-    raw_->copy();
     action("company_open", [&] { ChoisitDossier(dossier, false); });
     ASSERT_EQ(currentFolderName(), dossier);
     closeAllButMain();
@@ -264,6 +284,15 @@ TEST_F(FileCallsWalkChildTest, Actions)
     });
     ASSERT_TRUE(list) << shownInstead().toStdString();
     QApplication::setActiveWindow(list);
+    // A record opened and left once before: the one counted is opened as
+    // a user opens the next one, the settings it records at its first
+    // opening already there.
+    key(list->page(), Qt::Key_Insert);
+    ASSERT_TRUE(shown<frmClient>()) << shownInstead().toStdString();
+    key(shown<frmClient>()->Saisie[frmClient::kNom], Qt::Key_Escape);
+    settle();
+    ASSERT_FALSE(shown<frmClient>()) << shownInstead().toStdString();
+    QApplication::setActiveWindow(list);
     frmClient* fiche = nullptr;
     action("customer_record_open", [&] {
         key(list->page(), Qt::Key_Insert);
@@ -273,9 +302,7 @@ TEST_F(FileCallsWalkChildTest, Actions)
     if (fiche->Saisie[frmClient::kCode]->Text().trimmed().isEmpty())
         typeIn(fiche->Saisie[frmClient::kCode], QStringLiteral("COMPTE1"));
     typeIn(fiche->Saisie[frmClient::kNom], QStringLiteral("Compte des appels"));
-    texts_.clear();
     action("customer_save", [&] { key(fiche->Saisie[frmClient::kNom], Qt::Key_F2); });
-    std::cout << "@@customer_save told " << shownInstead().toStdString() << std::endl;
     closeAllButMain();
 
     // Fiches > Articles, a page down.
@@ -303,15 +330,21 @@ TEST_F(FileCallsWalkChildTest, Actions)
     action("estimate_body_save", [&] { key(focusIn(corps), Qt::Key_F2, Qt::ControlModifier); });
     closeAllButMain();
 
-    // An invoice's footer, validated by F2; what it asks then is left by Esc.
+    // An invoice's footer, a deposit typed, validated by F2, which writes
+    // the invoice; the edition it then asks for is left by Esc.
     ModalCloser closer;
     QWidget* body = openInvoiceBody(w, QStringLiteral("FA26004"));
     ASSERT_TRUE(body) << shownInstead().toStdString();
     key(body->focusWidget() ? body->focusWidget() : body, Qt::Key_F2);
-    QWidget* footer = shownWindow("frmDFPied");
+    auto* footer = qobject_cast<frmDFPied*>(shownWindow("frmDFPied"));
     ASSERT_TRUE(footer) << shownInstead().toStdString();
     QApplication::setActiveWindow(footer->window());
+    typeIn(footer->field(FooterField::Acompte), QStringLiteral("100"));
     action("invoice_footer_validate", [&] { key(focusIn(footer), Qt::Key_F2); });
+    QVariant deposit;
+    dao::ReadRows(*companyDatabase(), QStringLiteral("SELECT Acompte FROM Facture WHERE Code = 'FA26004'"),
+                  [&](const dao::RowReader& row) { deposit = row.Value(0); });
+    EXPECT_DOUBLE_EQ(deposit.toDouble(), 100.0) << "the footer wrote no invoice";
     closeAllButMain();
     std::cout << "@@raw statements refused " << raw_->failed << std::endl;
 }
@@ -323,17 +356,19 @@ namespace {
 const char* const kActions[] = {"company_open",   "customer_list_open", "customer_record_open",   "customer_save",
                                 "list_page_down", "list_to_end",        "estimate_body_save", "invoice_footer_validate"};
 
-// Calls on the company's files per action, in the network's journal on a
-// local folder: the counts once the repeated calls were gone (company 817,
-// customer list 87, customer record 25, customer saved 90, page down 0,
-// list to its end 8, estimate body 69, invoice footer 66), with room for a
-// read the hold's age lets go on a loaded machine. Before: 1477, 582, 137,
-// 282, 0, 265, 69, 195.
+// Calls on the data folder (and the folders above it) per action, in the
+// network's journal on a local folder, against raw SQLite doing the same
+// reads and commits on copies taken just before: company 1007 / 642,
+// customer list 100 / 97, customer record 19 / 12, customer saved 86 / 65,
+// page down 0 / 0, list to its end 7 / 19, estimate body 73 / 83, invoice
+// footer written 153 / 141; with room for a read the hold's age lets go
+// on a loaded machine. Before, counted the same way: 1119, 100, 112
+// (the postcode database opened with the record), 96, 0, 8, 72, 159.
 const std::map<QString, int> kCeilings = {
-    {QStringLiteral("company_open"), 900},      {QStringLiteral("customer_list_open"), 105},
-    {QStringLiteral("customer_record_open"), 35}, {QStringLiteral("customer_save"), 105},
-    {QStringLiteral("list_page_down"), 12},     {QStringLiteral("list_to_end"), 20},
-    {QStringLiteral("estimate_body_save"), 80}, {QStringLiteral("invoice_footer_validate"), 80},
+    {QStringLiteral("company_open"), 1080},      {QStringLiteral("customer_list_open"), 115},
+    {QStringLiteral("customer_record_open"), 25}, {QStringLiteral("customer_save"), 100},
+    {QStringLiteral("list_page_down"), 12},      {QStringLiteral("list_to_end"), 20},
+    {QStringLiteral("estimate_body_save"), 85},  {QStringLiteral("invoice_footer_validate"), 175},
 };
 
 // Every call on a path, and those on a descriptor a file can have (the
@@ -347,8 +382,25 @@ struct Counts {
     std::map<QString, int> byCall;
 };
 
+// Whether a call of the log names a folder that holds `folder`: a look-up
+// walking down from the root goes through them.
+bool namesFolderAbove(const QByteArray& line, const QByteArray& folder)
+{
+    const qsizetype open = line.indexOf('"');
+    const qsizetype close = open < 0 ? -1 : line.indexOf('"', open + 1);
+    if (close < 0)
+        return false;
+    QByteArray path = line.mid(open + 1, close - open - 1);
+    if (!path.startsWith('/'))
+        return false;
+    if (!path.endsWith('/'))
+        path += '/';
+    return folder.startsWith(path);
+}
+
 // The calls of the strace log, per action and side ("program" or "raw"),
-// on paths or descriptors under the folder each side works in.
+// on paths or descriptors under the folder each side works in or on the
+// folders above it.
 std::map<QString, Counts> countCalls(const QString& logPath, QString* problem)
 {
     QFile log(logPath);
@@ -378,7 +430,7 @@ std::map<QString, Counts> countCalls(const QString& logPath, QString* problem)
         if (current.isEmpty() || line.contains("resumed>"))
             continue;
         const QByteArray& where = current.startsWith("raw/") ? rawFolder : folder;
-        if (where.isEmpty() || !line.contains(where))
+        if (where.isEmpty() || !(line.contains(where) || namesFolderAbove(line, where)))
             continue;
         // "pid call(arguments) = result"
         const QByteArray rest = line.mid(line.indexOf(' ') + 1);
@@ -425,6 +477,9 @@ TEST(FileCallsWalkTest, EachUserActionStaysUnderItsCeiling)
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     ASSERT_EQ(child.exitCode(), 0) << output.toStdString();
     ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("@@"))
+            std::cout << line.constData() << std::endl;
 
     QString problem;
     const std::map<QString, Counts> counts = countCalls(logPath, &problem);
