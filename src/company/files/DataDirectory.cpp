@@ -38,7 +38,10 @@ QString companyFolderPath(const QString& nomDossier)
 
 QString fileIn(const QString& folder, const QString& name)
 {
-    return files::nativePath(files::folderText(folder) + name);
+    // The whole path resolved once: resolving the folder apart first cost a
+    // call on it, over the network, for every file named in it.
+    const bool separated = folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'));
+    return files::nativePath(separated ? folder + name : folder + QLatin1Char('/') + name);
 }
 
 bool fileExistsIn(const QString& folder, const QString& name)
