@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace company {
@@ -115,9 +116,13 @@ bool NewCompanyFolder::take(int number, const QString& base)
             unlock(number);
             return false;
         }
-    } else if (QDir(base).mkdir(name)) {
+    } else if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
         made = true;
     } else {
+        // Made meanwhile by a workstation without the lock: the next number.
+        // Any other refusal would meet every number.
+        if (errno != EEXIST)
+            error_ = files::writeErrorOf(errno);
         unlock(number);
         return false;
     }

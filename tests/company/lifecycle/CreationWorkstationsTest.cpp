@@ -165,7 +165,7 @@ TEST_F(CreationWorkstationsTest, AKilledCreationLeavesAWholeCompanyOrNone)
     int unlisted = 0;
     for (const QString& dossier : folders)
         unlisted += shown.contains(dossier) ? 0 : 1;
-    std::cout << kills << " kills, " << killedMidway << " inside a creation: " << listedWithoutSettings
+    std::cout << kills << " kills over a creation of " << length / 1000 << " ms, " << killedMidway << " inside a creation: " << listedWithoutSettings
               << " listed without settings, " << unlisted << " unlisted folders left" << std::endl;
     EXPECT_GT(killedMidway, 0);
     EXPECT_EQ(listedWithoutSettings, 0);
