@@ -27,7 +27,9 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 // Companies created by workstations played by this test binary: killed at
