@@ -5,7 +5,6 @@
 #include "company/files/DataDirectory.h"
 #include "company/files/SteDat.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace company {
@@ -13,21 +12,6 @@ namespace company {
 QString numberedFolderName(int numero)
 {
     return QStringLiteral("Soc") + QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0'));
-}
-
-QString reserveNewFolder(const QString& dataDirectory)
-{
-    const QString base = files::folderText(dataDirectory);
-    QDir dir(base);
-    for (int n = 1; n <= kMaxCompanyNumber; ++n) {
-        const QString name = numberedFolderName(n);
-        // A folder of that name in another case is taken too.
-        if (QFileInfo::exists(files::nativePath(base + name)))
-            continue;
-        if (dir.mkdir(name))
-            return name;
-    }
-    return QString();
 }
 
 bool folderIsComplete(const QString& nomDossier)

@@ -10,12 +10,8 @@ inline constexpr int kMaxCompanyNumber = 99999;
 
 QString numberedFolderName(int numero);
 
-// Creates the folder of the smallest free number and returns its name;
-// empty when every number is taken. The folder is taken with one mkdir, so
-// two workstations creating at once never get the same one.
-QString reserveNewFolder(const QString& dataDirectory);
-
-// The folder exists and holds `Ste.dat` and `Pradel.mdb` (any case).
+// The folder exists and holds `Ste.dat` and `Pradel.mdb` (any case). A
+// creation puts `Ste.dat` in place last (`NewCompanyFolder.h`).
 bool folderIsComplete(const QString& nomDossier);
 
 // The folder exists and holds a file matching "Ste*.dat" and one matching

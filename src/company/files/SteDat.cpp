@@ -206,11 +206,28 @@ QStringList identityLines(const QString& path)
     return lignes.mid(0, 3);
 }
 
+QString identityLine(const QString& texte)
+{
+    QString ligne;
+    ligne.reserve(texte.size());
+    bool breaking = false;
+    for (const QChar c : texte) {
+        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator
+                             || c == QChar::ParagraphSeparator;
+        if (control && !breaking)
+            ligne += QLatin1Char(' ');
+        else if (!control)
+            ligne += c;
+        breaking = control;
+    }
+    return ligne;
+}
+
 bool writeIdentityLines(const QString& path, const QStringList& lignes, files::WriteError* error)
 {
     QByteArray data;
     for (int i = 0; i < 3; ++i)
-        data += (i < lignes.size() ? lignes.at(i) : QString()).toUtf8() + "\r\n";
+        data += identityLine(i < lignes.size() ? lignes.at(i) : QString()).toUtf8() + "\r\n";
     const files::WriteError why = files::replaceWholeFile(path, data);
     if (error)
         *error = why;

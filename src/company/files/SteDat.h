@@ -37,8 +37,12 @@ inline constexpr auto kLogoFile = "LogoSte.Bmp";
 // Lines 1 to 3 of an identity file; missing lines read empty. Empty list
 // when the file cannot be read.
 QStringList identityLines(const QString& path);
-// Writes the three lines, each ended by CR LF; false when the file cannot
-// be written (it is left as it was), `error` then saying why.
+// A text as one line of an identity file: each run of line breaks and other
+// control characters becomes one blank, so no text moves the lines below it.
+QString identityLine(const QString& texte);
+// Writes the three lines (each as `identityLine` gives it), each ended by
+// CR LF; false when the file cannot be written (it is left as it was),
+// `error` then saying why.
 bool writeIdentityLines(const QString& path, const QStringList& lignes, files::WriteError* error = nullptr);
 
 // The version of the data structure and layouts this program expects

@@ -61,7 +61,7 @@ bool writeCompanyNameLine(const QString& folder, const QString& nom)
     QStringList lignes = identityLines(path);
     while (lignes.size() < 3)
         lignes << QString();
-    lignes[0] = nom;
+    lignes[0] = identityLine(nom);
     return writeIdentityLines(path, lignes.mid(0, 3));
 }
 

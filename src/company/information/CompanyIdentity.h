@@ -41,8 +41,9 @@ QString logoFileOf(const QString& folder);
 // as it was).
 QString installLogo(const QString& chosen, const QString& folder);
 
-// Line 1 of the company's `Ste.dat` becomes the name, lines 2 and 3 kept
-// (empty when missing); nothing when the folder has no company database.
+// Line 1 of the company's `Ste.dat` becomes the name on one line
+// (`identityLine`), lines 2 and 3 kept (empty when missing); nothing when
+// the folder has no company database.
 bool writeCompanyNameLine(const QString& folder, const QString& nom);
 
 } // namespace company

@@ -130,6 +130,8 @@ int InformationSession::save(CompanyIdentity& id, bool distributeur, bool logoCh
 {
     dao::Recordset* rs = defSte_.get();
     const QString folder = companyFolderPath(currentFolderName());
+    // The name is also line 1 of `Ste.dat`: a pasted line break stays out.
+    id.fields[0] = identityLine(id.fields[0]);
     LitPremier(rs);
     rs->Edit();
     for (size_t i = 0; i < kIdentityFields.size(); ++i)

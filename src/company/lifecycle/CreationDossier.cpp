@@ -3,12 +3,11 @@
 #include "core/errors/GereErreur.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
-#include "core/system/Folders.h"
 #include "core/taskfile/LockWait.h"
 #include "platform/runtime/RuntimeError.h"
 #include "company/lifecycle/OuvreSociete.h"
-#include "company/files/CompanyFolders.h"
 #include "company/files/DataDirectory.h"
+#include "company/files/NewCompanyFolder.h"
 #include "company/files/Societe.h"
 #include "company/files/SteDat.h"
 #include "company/settings/Monnaie.h"
@@ -16,34 +15,66 @@
 #include "company/vat/StartingVatCodes.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/Errors.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Transaction.h"
 #include "platform/dao/Types.h"
+#include "platform/files/WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
-// Error 75 (path/file access error) carries the file that failed.
-constexpr int kFileAccessError = 75;
+constexpr int kFileNotFound = 53;
+constexpr int kAccessDenied = 70;
 
-void copyTemplates(const QString& folder)
+// Why a file of the new company could not be written, in the numbers whose
+// texts say so: a full disk is a full disk.
+runtime::RuntimeError writeFailure(files::WriteError error, const QString& path)
+{
+    switch (error) {
+    case files::WriteError::DiskFull:
+        return runtime::RuntimeError(dao::err::DiskFull, QStringLiteral("Espace disque insuffisant : ") + path);
+    case files::WriteError::Refused:
+        return runtime::RuntimeError(kAccessDenied, QStringLiteral("Accès refusé : ") + path);
+    case files::WriteError::Io:
+    case files::WriteError::None:
+        break;
+    }
+    return runtime::RuntimeError(dao::err::DiskIo, QStringLiteral("Erreur d'écriture : ") + path);
+}
+
+// Each file is written whole under its name (a copy beside it renamed),
+// so a template is never half in place under its final name.
+void copyTemplate(const QString& source, const QString& target)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        throw runtime::RuntimeError(kFileNotFound, QStringLiteral("Fichier introuvable : ") + source);
+    const QByteArray content = from.readAll();
+    if (from.error() != QFileDevice::NoError)
+        throw runtime::RuntimeError(dao::err::DiskIo, QStringLiteral("Erreur de lecture : ") + source);
+    const files::WriteError error = files::replaceWholeFile(target, content);
+    if (error != files::WriteError::None)
+        throw writeFailure(error, target);
+}
+
+// The identity file is left out when `identity` is false, and alone copied
+// when it is true: the company is listed from the moment it is there.
+void copyTemplates(const QString& folder, bool identity)
 {
     const QString data = company::RepertoireDonnees();
     for (const company::TemplateFile& t : company::kTemplateFiles) {
+        const QString target = QString::fromLatin1(t.target);
+        if ((target == QLatin1String(company::kIdentityFile)) != identity)
+            continue;
         const QString name = QString::fromLatin1(t.source);
         if (!company::fileExistsIn(data, name)) {
             if (!t.required)
                 continue;
-            throw runtime::RuntimeError(53, QStringLiteral("Fichier introuvable : ") + name);
+            throw runtime::RuntimeError(kFileNotFound, QStringLiteral("Fichier introuvable : ") + name);
         }
-        const QString target = folder + QString::fromLatin1(t.target);
-        if (!QFile::copy(company::fileIn(data, name), target))
-            throw runtime::RuntimeError(kFileAccessError,
-                                        QStringLiteral("Erreur d'accès au chemin ou au fichier : ") + target);
-        // A read-only template must not give a read-only company.
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+        copyTemplate(company::fileIn(data, name), folder + target);
     }
 }
 
@@ -71,9 +102,15 @@ void writeStartingSettings(const QString& folder)
 
 QString createCompanyFolder()
 {
-    const QString dossier = company::reserveNewFolder(company::RepertoireDonnees());
+    company::NewCompanyFolder nouveau(company::RepertoireDonnees());
+    const QString dossier = nouveau.name();
     if (dossier.isEmpty()) {
         restorePointer();
+        if (nouveau.error() != files::WriteError::None) {
+            GereErreur(QStringLiteral("Création Dossier"),
+                       writeFailure(nouveau.error(), company::companyFolderPath(QString())));
+            return QString();
+        }
         AfficheMessage(QStringLiteral("!#Le nombre maximum de dossiers a été atteint."),
                        QStringLiteral("Erreur en création"));
         return QString();
@@ -84,10 +121,12 @@ QString createCompanyFolder()
     const QString folder = company::companyFolderPath(dossier);
     AfficheEtat(QStringLiteral("Création du dossier en cours ..."));
     try {
-        copyTemplates(folder);
+        copyTemplates(folder, false);
         writeStartingSettings(folder);
+        copyTemplates(folder, true);
+        nouveau.finish();
     } catch (const runtime::RuntimeError& e) {
-        SupprimeRepertoire(folder);
+        nouveau.abandon();
         company::forgetCurrentFolder();
         AfficheEtat(QString());
         restorePointer();

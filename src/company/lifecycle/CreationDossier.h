@@ -8,7 +8,9 @@
 // company starts with (`NewCompanySettings.h`, `StartingVatCodes.h`).
 // Returns the folder name, which becomes the current one; empty when
 // nothing was created (the user was told, and no half-filled folder is
-// left).
+// left). `Ste.dat` goes in last, so a creation stopped at any moment leaves
+// a whole company or an unfinished folder that no list shows and the next
+// creation takes again (`NewCompanyFolder.h`).
 QString createCompanyFolder();
 
 namespace company {

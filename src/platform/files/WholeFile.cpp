@@ -36,13 +36,7 @@ ReadResult readWholeFile(const QString& nativePath, QByteArray* content)
     return result;
 }
 
-namespace {
-
-// The new content's file: hidden, the old one's name, a point and mkostemp's six characters.
-const QLatin1String kReplacementPrefix(".");
-constexpr int kReplacementSuffixSize = 6;
-
-WriteError errorOf(int error)
+WriteError writeErrorOf(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -59,6 +53,12 @@ WriteError errorOf(int error)
         return WriteError::Io;
     }
 }
+
+namespace {
+
+// The new content's file: hidden, the old one's name, a point and mkostemp's six characters.
+const QLatin1String kReplacementPrefix(".");
+constexpr int kReplacementSuffixSize = 6;
 
 // errno of the first failure, 0 when every byte went out.
 int writeAll(int fd, const QByteArray& content, off_t at)
@@ -102,7 +102,7 @@ WriteError finish(Descriptor& file, int error)
     const int closing = file.close();
     if (error == 0)
         error = closing;
-    return error == 0 ? WriteError::None : errorOf(error);
+    return error == 0 ? WriteError::None : writeErrorOf(error);
 }
 
 // The folder takes no new file: space for the whole content is reserved in
@@ -112,16 +112,16 @@ WriteError writeInPlace(const QByteArray& path, const QByteArray& content)
     Descriptor file;
     file.fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (file.fd < 0)
-        return errorOf(errno);
+        return writeErrorOf(errno);
     struct stat before = {};
     if (::fstat(file.fd, &before) != 0)
-        return errorOf(errno);
+        return writeErrorOf(errno);
     if (content.size() > before.st_size) {
         const int reserved = ::posix_fallocate(file.fd, 0, off_t(content.size()));
         if (reserved != 0) {
             // A failed reservation may have grown the file: back to its size.
             [[maybe_unused]] const int rc = ::ftruncate(file.fd, before.st_size);
-            return errorOf(reserved);
+            return writeErrorOf(reserved);
         }
     }
     int error = writeAll(file.fd, content, 0);
@@ -172,7 +172,7 @@ WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content
         const int error = errno;
         if ((error == EACCES || error == EPERM || error == EROFS) && exists)
             return writeInPlace(path, content);
-        return errorOf(error);
+        return writeErrorOf(error);
     }
     const mode_t mode = exists ? (old.st_mode & 07777) : newFileMode();
     int error = ::fchmod(file.fd, mode) == 0 ? 0 : errno;
@@ -183,7 +183,7 @@ WriteError replaceWholeFile(const QString& nativePath, const QByteArray& content
         return WriteError::None;
     const int renameError = errno;
     ::unlink(temporary.constData());
-    return written != WriteError::None ? written : errorOf(renameError);
+    return written != WriteError::None ? written : writeErrorOf(renameError);
 }
 
 } // namespace files

@@ -14,6 +14,9 @@ enum class WriteError {
     Io,        // any other failure of the disk or the network
 };
 
+// What an errno of a failed write means for the user.
+WriteError writeErrorOf(int error);
+
 // Writes the content to a new file beside the old one, syncs it and renames
 // it over the old one; a folder that takes no new file but holds a writable
 // file gets the content in place, its space reserved first. On any failure

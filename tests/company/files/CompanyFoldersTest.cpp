@@ -1,6 +1,5 @@
 #include "company/files/CompanyFolders.h"
 
-#include "company/files/DataDirectory.h"
 #include "company/support/CompanyFixture.h"
 
 #include <QDir>
@@ -23,18 +22,6 @@ TEST(CompanyFoldersNamesTest, DerSocGivesCharactersTwoToNine)
 }
 
 class CompanyFoldersTest : public ShellTest {};
-
-TEST_F(CompanyFoldersTest, NewFolderTakesTheFirstFreeNumber)
-{
-    QDir d(data());
-    d.mkdir("Soc01");
-    d.mkdir("SOC03");
-    EXPECT_EQ(company::reserveNewFolder(data()), "Soc02");
-    EXPECT_EQ(company::reserveNewFolder(data()), "Soc04") << "Soc03 exists in another case";
-    for (int n = 5; n <= 99; ++n)
-        d.mkdir(company::numberedFolderName(n));
-    EXPECT_EQ(company::reserveNewFolder(data()), "Soc100");
-}
 
 TEST_F(CompanyFoldersTest, CompleteFolderNeedsIdentityAndDatabase)
 {

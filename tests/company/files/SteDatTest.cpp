@@ -85,6 +85,31 @@ TEST_F(SteDatTest, OlderDataAsksForTheReorganisation)
     EXPECT_TRUE(m.texts.isEmpty());
 }
 
+// A name holding line breaks (pasted, or read from another company's
+// settings) stays line 1: the version lines do not move.
+TEST_F(SteDatTest, ANameOnSeveralLinesStaysTheFirstLine)
+{
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"Durand\r\nFils", "Durand Fils"}, {"Durand\nFils", "Durand Fils"},     {"Durand\rFils", "Durand Fils"},
+        {"Durand\n\n\r\nFils", "Durand Fils"}, {"Durand\tFils", "Durand Fils"}, {"Durand\u2028Fils", "Durand Fils"},
+        {"\nDurand\n", " Durand "},         {"Durand  Fils", "Durand  Fils"},   {"Bâtiments Durand", "Bâtiments Durand"},
+    };
+    for (const auto& c : cases) {
+        writeCompany("Soc01", "Ancien\r\n7.5.3\r\n7.5.1\r\n");
+        QStringList l = lines("Soc01");
+        l[0] = QString::fromUtf8(c.name);
+        ASSERT_TRUE(company::writeIdentityLines(folder("Soc01") + "Ste.dat", l));
+        QFile f(folder("Soc01") + "Ste.dat");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(c.line) + "\r\n7.5.3\r\n7.5.1\r\n") << c.name;
+        EXPECT_EQ(LitVersionDossierStandard("Soc01"), 75003) << c.name;
+        EXPECT_EQ(LitVersionDossierPlus("Soc01"), 75001) << c.name;
+    }
+}
+
 TEST_F(SteDatTest, WritersCopyOneLineOfTheReference)
 {
     writeCompany("Soc01", "Ma société\r\n7.0.0\r\n6.0.0\r\n");

@@ -16,8 +16,10 @@
 #include "company/settings/DecimalSettings.h"
 #include "company/settings/ParametresSociete.h"
 #include "company/vat/ListeTva.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <QFile>
 
@@ -157,6 +159,44 @@ TEST_F(LifecycleTest, CreationWithoutTemplatesLeavesNoFolder)
     EXPECT_FALSE(QDir(folder("Soc01")).exists());
     EXPECT_TRUE(currentFolderName().isEmpty());
     EXPECT_EQ(m.texts.size(), 1) << "the error is reported";
+}
+
+class LifecycleFullDiskTest : public LifecycleTest {
+protected:
+    void SetUp() override
+    {
+        if (!disk.ready())
+            GTEST_SKIP() << "no right to mount a small file system";
+        LifecycleTest::SetUp();
+    }
+    // What a file takes on the disk, in whole pages.
+    static qint64 pages(const QString& path) { return (QFileInfo(path).size() + 4095) / 4096 * 4096; }
+    SmallDisk disk{16384, dir.path()};
+};
+
+// The disk fills up on each file of the creation in turn, then on the
+// settings: each time the user reads that the disk is full, and nothing is
+// left behind.
+TEST_F(LifecycleFullDiskTest, ACreationOnAFullDiskSaysSoAndLeavesNothing)
+{
+    qint64 spare = 2048; // less than a page: the next file cannot start
+    for (const char* fullOn : {"Pradel.mdb", "PrmEdt.mdb", "Date.mdb", "DefSte"}) {
+        SCOPED_TRACE(fullOn);
+        disk.fill(spare);
+        Messages m;
+        EXPECT_TRUE(createCompanyFolder().isEmpty());
+        disk.empty();
+        ASSERT_EQ(m.texts.size(), 1) << m.texts.join('|').toStdString();
+        EXPECT_TRUE(m.texts[0].contains("Votre disque ou votre répertoire est saturé.")) << m.texts[0].toStdString();
+        EXPECT_FALSE(m.texts[0].contains("config.sys"));
+        EXPECT_EQ(QDir(data()).entryList({"Soc*"}, QDir::Dirs), QStringList());
+        EXPECT_TRUE(currentFolderName().isEmpty());
+        if (QFile::exists(data() + fullOn))
+            spare += pages(data() + fullOn);
+    }
+    Messages m;
+    EXPECT_EQ(createCompanyFolder(), "Soc01");
+    EXPECT_TRUE(m.texts.isEmpty());
 }
 
 TEST_F(LifecycleTest, EitherRefusalKeepsTheCompany)

@@ -11,6 +11,7 @@
 #include "core/messages/OpenFileRequest.h"
 #include "core/records/MemoRequest.h"
 #include "core/settings/Parametres.h"
+#include "core/system/Folders.h"
 #include "core/tables/Tables.h"
 #include "core/taskfile/TaskContext.h"
 #include "core/taskfile/Taches.h"
@@ -21,6 +22,7 @@
 #include "support/RecordingPanel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -146,6 +148,45 @@ TEST_F(frmRensGauxTest, AOneLineIdentityFileGetsTwoEmptyLines)
     type(1, "Durand");
     form->Bouton_Click(1);
     EXPECT_EQ(steDat(), "Durand\r\n\r\n\r\n");
+}
+
+// A line break never reaches the name, which the company list reads from
+// line 1 of `Ste.dat`: pasted in the field it is refused; arrived with the
+// company's settings from elsewhere, it is saved as a blank.
+TEST_F(frmRensGauxTest, ALineBreakStaysOutOfTheName)
+{
+    QFile ste(folder(dossier) + "Ste.dat");
+    ASSERT_TRUE(ste.open(QIODevice::WriteOnly));
+    ste.write("Ancien nom\r\n7.5.3\r\n7.5.1\r\n");
+    ste.close();
+    open();
+    QApplication::clipboard()->setText(QStringLiteral("Bâtiments\r\nDurand"));
+    ctl::StdSais* nom = form->Saisie[1];
+    nom->setFocus(Qt::TabFocusReason);
+    nom->selectAll();
+    QTest::keyClick(nom, Qt::Key_V, Qt::ControlModifier);
+    {
+        Messages m;
+        QTest::keyClick(nom, Qt::Key_Tab);
+        QTest::keyClick(form, Qt::Key_F2);
+        EXPECT_TRUE(m.any("La valeur saisie n'est pas autorisée.")) << m.texts.join('|').toStdString();
+    }
+    EXPECT_EQ(defSte("RS").toString(), "Entreprise Martin");
+    EXPECT_EQ(steDat(), "Ancien nom\r\n7.5.3\r\n7.5.1\r\n");
+    delete form.data();
+
+    {
+        auto rs = OuvreTable(companyDatabase().get(), {QStringLiteral("DefSte"), dao::dbOpenTable});
+        rs->Edit();
+        rs->Fields(QStringLiteral("RS")).SetValue(QStringLiteral("Bâtiments\r\nDurand"));
+        rs->Update();
+    }
+    open();
+    type(7, "02 99 00 00 00");
+    QTest::keyClick(form, Qt::Key_F2);
+    EXPECT_EQ(defSte("RS").toString(), "Bâtiments Durand");
+    EXPECT_EQ(steDat(), "Bâtiments Durand\r\n7.5.3\r\n7.5.1\r\n");
+    EXPECT_EQ(folderEntries(data(), QString()), QStringList{dossier.leftJustified(8) + "\tBâtiments Durand"});
 }
 
 TEST_F(frmRensGauxTest, AnEmptyNameIsNotSaved)
