@@ -440,6 +440,18 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
             h.Avt = h.Drapeaux.Variante ? 0 : *p.Avt;
             h.Qte = Arrondit(h.QteOrig * h.Avt / 100, s_.decQte);
         }
+        // A series begun when a section's percentage scaled the components
+        // gets them back as estimated: the work's quantity bills it now.
+        for (int i = n + 1; i <= store_.count(); ++i) {
+            LigneDocument& c = store_.at(i);
+            if (c.Type == kSubtotal || c.Type == kSection || c.Type == h.Type || c.NivOuv < h.NivOuv)
+                break;
+            if (c.QteOrig * c.PvOrig == 0 || c.Qte == c.QteOrig)
+                continue;
+            c.Qte = c.QteOrig;
+            if (changes_)
+                changes_->markLines(i, i);
+        }
         sansAvancement = p;
         sansAvancement.Avt.reset();
     }

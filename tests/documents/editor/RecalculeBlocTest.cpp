@@ -580,6 +580,8 @@ TEST(RecalculeBlocTest, ProgressTypedOnASectionScalesAWorksQuantityNotItsPrice)
     }
     for (int n : {f, m})
         b.store.at(n).Avt = 0;
+    // Left scaled to 40 % by a series begun before: back as estimated.
+    b.store.at(m).Qte = 0.3;
 
     struct Step {
         double avt;
