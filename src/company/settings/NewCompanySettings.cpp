@@ -37,6 +37,13 @@ const QVariantMap& newCompanySettings()
     return settings;
 }
 
+const QVariantMap& newCompanyJournals()
+{
+    static const QVariantMap journals{{QStringLiteral("JalVente"), QStringLiteral("VE")},
+                                      {QStringLiteral("JalAchat"), QStringLiteral("AC")}};
+    return journals;
+}
+
 QStringList newCompanyStates()
 {
     QStringList states;
@@ -76,6 +83,16 @@ bool completeSettings(dao::Database& db)
         rs->Update();
     else
         rs->CancelUpdate();
+
+    auto accounting = db.OpenRecordset(QStringLiteral("DefSteCompta"), dao::dbOpenTable);
+    if (accounting->Eof()) {
+        accounting->AddNew();
+        const QVariantMap& journals = newCompanyJournals();
+        for (auto it = journals.cbegin(); it != journals.cend(); ++it)
+            accounting->Fields(it.key()).SetValue(it.value());
+        accounting->Update();
+        written = true;
+    }
     return written;
 }
 

@@ -16,6 +16,10 @@ namespace company {
 // identity, currency and retention are each company's own.
 const QVariantMap& newCompanySettings();
 
+// What a company starts with in `DefSteCompta`, the demonstration
+// company's: its sales journal "VE" and purchases journal "AC".
+const QVariantMap& newCompanyJournals();
+
 // The labels of the estimate states a company starts with, from state 0.
 QStringList newCompanyStates();
 
@@ -24,7 +28,8 @@ QStringList newCompanyStates();
 int decimalsSetting(dao::Recordset* ste, const QString& field);
 
 // Gives the open database its settings row when it has none, and every
-// setting above it lacks (Null); true when something was written.
+// setting above it lacks (Null); and its accounting settings row with the
+// starting journals when it has none. True when something was written.
 bool completeSettings(dao::Database& db);
 
 } // namespace company

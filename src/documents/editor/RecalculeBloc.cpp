@@ -430,10 +430,36 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
                 h.Prix.Ben = *p.Ben;
         }
     }
+    // Progress spread from a section reaches a work as if typed on it: the
+    // work bills its percentage by its quantity and keeps its unit price,
+    // so its printed line multiplies out; its contents stay as estimated.
+    const bool avancementPropre = ouvrage && p.Avt && s_.facture && !s_.avancementComposantes;
+    Propagation sansAvancement;
+    if (avancementPropre) {
+        if (h.QteOrig * h.PvOrig != 0) {
+            h.Avt = h.Drapeaux.Variante ? 0 : *p.Avt;
+            h.Qte = Arrondit(h.QteOrig * h.Avt / 100, s_.decQte);
+        }
+        // A series begun when a section's percentage scaled the components
+        // gets them back as estimated: the work's quantity bills it now.
+        for (int i = n + 1; i <= store_.count(); ++i) {
+            LigneDocument& c = store_.at(i);
+            if (c.Type == kSubtotal || c.Type == kSection || c.Type == h.Type || c.NivOuv < h.NivOuv)
+                break;
+            if (c.QteOrig * c.PvOrig == 0 || c.Qte == c.QteOrig)
+                continue;
+            c.Qte = c.QteOrig;
+            if (changes_)
+                changes_->markLines(i, i);
+        }
+        sansAvancement = p;
+        sansAvancement.Avt.reset();
+    }
+    const Propagation& contenu = avancementPropre ? sansAvancement : p;
     // The contents' amounts count per unit of the block that seeks a
     // target; below it, times the quantities of the works between.
     const double facteurContenu = cibleIci ? 1 : facteur * (ouvrage ? h.Qte : 1);
-    if (ouvrage && p.Avt && s_.facture)
+    if (ouvrage && p.Avt && s_.facture && !avancementPropre)
         spreadProgress(n, *p.Avt);
     const bool figeAvant = fige_;
     if (debourse)
@@ -442,7 +468,7 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
     const bool sonMetre = s_.survey && !h.FormuleMetre.isEmpty();
     if (sonMetre)
         autour_.append(h.FormuleMetre);
-    const int derniere = walk(n + 1, h, false, false, p, facteurContenu, somme);
+    const int derniere = walk(n + 1, h, false, false, contenu, facteurContenu, somme);
     if (sonMetre)
         autour_.removeLast();
     fige_ = figeAvant;
@@ -472,7 +498,8 @@ int Recalcul::head(int n, const Propagation& p, double facteur, TotauxBlocCorps&
     tete.Temps = Arrondit(somme.Temps[0] + somme.Temps[1] + somme.Temps[2], 2);
     if (somme.Tva != 9)
         tete.Tva = somme.Tva;
-    progress(tete, p);
+    if (!avancementPropre)
+        progress(tete, p);
     t.Temps = somme.Temps;
     t.PrU = tete.Prix.Pr;
     t.PvU = pv(tete.Prix);
@@ -605,6 +632,7 @@ RecalculSettings recalculSettings(const BodyDocument& doc)
     s.actualisation = doc.actualisation();
     s.modeDebourse = totalDryCostMode();
     s.facture = !doc.devis();
+    s.avancementComposantes = doc.settings().avancementComposantes;
     s.survey = doc.survey();
     s.formuleGenerale = doc.surveyFormula();
     s.compteVente = salesAccount;

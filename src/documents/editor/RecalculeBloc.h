@@ -34,6 +34,8 @@ struct RecalculSettings {
     double actualisation = 1;
     bool modeDebourse = false; // works priced from their cost with their own rates ("D")
     bool facture = false;
+    // Invoices: progress is typed on works' components too.
+    bool avancementComposantes = false;
     // The sales account of a VAT code for a library element.
     std::function<QString(const QString& codeElem, quint8 tva)> compteVente;
     // Computes the lines that carry a survey, after the document's survey.

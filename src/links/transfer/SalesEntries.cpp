@@ -153,15 +153,20 @@ std::vector<RevenueEntry> CalculeVentesFacture(const SalesInvoice& invoice, cons
             continue;
         }
         const bool work = t == QLatin1Char('O');
-        const bool subWork = t == QChar(0xD6);     // Ö
-        const bool component = t == QLatin1Char('o');
-        const bool subComponent = t == QChar(0xF6); // ö
+        const bool subWork = t == QLatin1Char('o');
+        const bool article = t == QLatin1Char('F') || t == QLatin1Char('M') || t == QLatin1Char('A') || t == QLatin1Char(' ');
+        // Subtotals and text lines carry no amount.
+        if (!work && !subWork && !article)
+            continue;
+        // A component lies at the level of the work or sub-work that holds
+        // it: it is worth its quantity times theirs.
+        const bool component = article && line.workLevel > 0;
         if (work)
             works.clear();
-        else if (subWork || component)
+        else if (subWork)
             works.resize(std::min<size_t>(works.size(), 1));
-        else if (!subComponent)
-            works.clear();
+        else
+            works.resize(std::min<size_t>(works.size(), size_t(std::max(line.workLevel, 0))));
 
         double coefficient = 1;
         bool excluded = line.excluded;
@@ -176,21 +181,18 @@ std::vector<RevenueEntry> CalculeVentesFacture(const SalesInvoice& invoice, cons
         if (work || subWork)
             works.push_back({0, line.quantity, line.excluded});
 
-        bool posted;
-        QChar kind = t;
+        // A work is posted whole or by its components, never both; a
+        // sub-work's price is in its work's, its components among the work's.
+        bool posted = true;
         if (work)
             posted = accounts.worksAsAWhole;
         else if (subWork)
             posted = false;
-        else if (component || subComponent) {
+        else if (component)
             posted = !accounts.worksAsAWhole;
-            kind = QLatin1Char('O');
-        } else
-            posted = t == QLatin1Char('F') || t == QLatin1Char('M') || t == QLatin1Char('A') || t == QLatin1Char(' ');
         if (!posted || excluded)
             continue;
-        if (kind == QLatin1Char(' '))
-            kind = QLatin1Char('F');
+        const QChar kind = t == QLatin1Char(' ') ? QLatin1Char('F') : t;
         const double amount = roundAmount(line.quantity * line.amount * coefficient, decimals);
         if (amount == 0)
             continue;

@@ -17,6 +17,8 @@ namespace accountingtransfer {
 struct SalesLine {
     QChar type = QLatin1Char(' ');
     int sectionLevel = 1; // NivTr
+    // NivOuv: 0 outside works, 1 a work's line or component, 2 a sub-work's.
+    int workLevel = 0;
     double quantity = 0;
     double amount = 0; // net unit price in the invoice's currency
     bool excluded = false;

@@ -137,7 +137,7 @@ void SalesSource::load(const QStringList& codes)
     std::optional<LineColumns> lineColumns;
     Row* current = nullptr;
     dao::ReadRows(*db,
-                  QStringLiteral("SELECT Code, Type, NivTr, Qte, PvNet, PvNetEuro, Variante, Tva, Compte FROM "
+                  QStringLiteral("SELECT Code, Type, NivTr, NivOuv, Qte, PvNet, PvNetEuro, Variante, Tva, Compte FROM "
                                  "FactureLigne WHERE Code IN ")
                       + list + QStringLiteral(" ORDER BY Code, NumLig"),
                   [&](const dao::RowReader& row) {
@@ -155,6 +155,7 @@ void SalesSource::load(const QStringList& codes)
                       SalesLine s;
                       s.type = l.Type;
                       s.sectionLevel = l.NivTr;
+                      s.workLevel = l.NivOuv;
                       s.quantity = l.Qte;
                       s.amount = current->header.euro ? l.Prix.PvNetEuro : l.Prix.PvNet;
                       s.excluded = l.Drapeaux.Variante;

@@ -1,6 +1,7 @@
 #include "links/transferwindow/frmTransfertCpt.h"
 
 #include "company/services/AccountingLink.h"
+#include "company/settings/NewCompanySettings.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/FormOpening.h"
 #include "core/forms/OpenerWindow.h"
@@ -15,6 +16,7 @@
 #include "links/transfer/TransferRun.h"
 #include "links/transfer/TransferWriter.h"
 #include "links/transferwindow/frmTransVisu.h"
+#include "lists/choice/frmListe.h"
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "security/rights/Works.h"
@@ -28,6 +30,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -95,10 +99,7 @@ void frmTransfertCpt::build()
             no->setAutoDefault(true);
             no->setFocusPolicy(Qt::StrongFocus);
             no->hide();
-            connect(no, &QPushButton::clicked, this, [this, i] {
-                showJournal(i, true);
-                Saisie[size_t(i)]->setFocus(Qt::OtherFocusReason);
-            });
+            connect(no, &QPushButton::clicked, this, [this, i] { guard(" (SC)", [&] { journalWanted(i); }); });
             Non[size_t(i)] = no;
             auto* name = new QLabel(this);
             name->setObjectName(QStringLiteral("LibelleJournaux%1").arg(i));
@@ -119,8 +120,16 @@ void frmTransfertCpt::build()
             grid->addWidget(field, i, 1, Qt::AlignLeft);
         }
         connect(field, &ctl::StdSais::lostFocus, this, [this, i] {
-            if (journalField(i) && !closing() && !running_)
-                guard(" (SLF)", [&] { checkJournal(i); });
+            if (!journalField(i) || closing() || running_)
+                return;
+            // Left empty, the journal reads "Non" again; one the check
+            // refuses stays open for another code.
+            if (Saisie[size_t(i)]->Text().trimmed().isEmpty()) {
+                LibelleJournaux[size_t(i)]->clear();
+                showJournal(i, false);
+                return;
+            }
+            guard(" (SLF)", [&] { checkJournal(i); });
         });
         connect(field, &ctl::StdSais::searchRequested, this, [this, field] { searchFocused(field, false); });
     }
@@ -219,6 +228,62 @@ bool frmTransfertCpt::checkJournal(int index, bool quiet)
     return true;
 }
 
+// "Non" pressed: the journal is to be transferred. Without a link the field
+// comes with the company's journal of its type, which F4 also offers.
+void frmTransfertCpt::journalWanted(int index)
+{
+    ctl::StdSais* field = Saisie[size_t(index)];
+    showJournal(index, true);
+    if (!lienActif_ && field->Text().trimmed().isEmpty()) {
+        const QList<std::pair<QString, QString>> offered = journalsOffered(index);
+        if (!offered.isEmpty())
+            field->SetText(offered.front().first);
+        checkJournal(index, true);
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+QList<std::pair<QString, QString>> frmTransfertCpt::journalsOffered(int index) const
+{
+    const accounting::ParametresCompta p = accounting::litParametresCompta();
+    const QString key = index == 2 ? QStringLiteral("JalVente") : QStringLiteral("JalAchat");
+    const QString name = index == 2 ? QStringLiteral("Journal des ventes") : QStringLiteral("Journal des achats");
+    QList<std::pair<QString, QString>> offered;
+    for (const QString& code : {index == 2 ? p.jalVente : p.jalAchat, company::newCompanyJournals().value(key).toString()})
+        if (!code.isEmpty() && std::none_of(offered.cbegin(), offered.cend(), [&](const auto& o) { return o.first == code; }))
+            offered.append({code, name});
+    return offered;
+}
+
+void frmTransfertCpt::chooseJournal(int index)
+{
+    ctl::StdSais* field = Saisie[size_t(index)];
+    if (lienActif_) {
+        ChoisitJournal(this, field, journalType(index));
+        return;
+    }
+    const QList<std::pair<QString, QString>> offered = journalsOffered(index);
+    lists::frmListe list(this);
+    const QString title = index == 2 ? QStringLiteral("Journal des ventes") : QStringLiteral("Journal des achats");
+    list.InitListe(nullptr, title, false, false);
+    int current = -1;
+    for (int i = 0; i < offered.size(); ++i) {
+        list.AddListe(offered.at(i).first + QLatin1Char(' ') + offered.at(i).second);
+        if (offered.at(i).first == field->Text().trimmed())
+            current = i;
+    }
+    list.SetListIndex(current);
+    QString line;
+    int position = 0;
+    list.GetChoix(title, line, position);
+    if (position < 1 || position > offered.size())
+        return;
+    field->SetText(offered.at(position - 1).first);
+    checkJournal(index, true);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 void frmTransfertCpt::searchFocused(QWidget* focus, bool)
 {
     for (int i = 0; i < 4; ++i) {
@@ -227,7 +292,7 @@ void frmTransfertCpt::searchFocused(QWidget* focus, bool)
         if (i < 2)
             frmCalendrier::PopupCalendrier(this, Saisie[size_t(i)]);
         else
-            guard(" (SC)", [&] { ChoisitJournal(this, Saisie[size_t(i)], journalType(i)); });
+            guard(" (SC)", [&] { chooseJournal(i); });
     }
 }
 

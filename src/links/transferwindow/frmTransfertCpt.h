@@ -5,9 +5,12 @@
 #include "links/transfer/TransferPeriod.h"
 #include "platform/ctl/Forward.h"
 
+#include <QList>
 #include <QPointer>
+#include <QString>
 
 #include <array>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -47,6 +50,11 @@ protected:
 private:
     void build();
     void showJournal(int index, bool shown);
+    void journalWanted(int index);
+    // Without a link: the company's journal of the field's type, then the
+    // one a company starts with; code and name.
+    QList<std::pair<QString, QString>> journalsOffered(int index) const;
+    void chooseJournal(int index);
     bool checkJournal(int index, bool quiet = false);
     void toggleAgainMode();
     void valider();

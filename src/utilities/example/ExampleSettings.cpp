@@ -39,6 +39,7 @@ void writeCompanySettings()
                           {QStringLiteral("note"), QString::fromUtf8(kMentionsLegales)}};
     row.insert(own);
     addRow(QStringLiteral("DefSte"), row);
+    addRow(QStringLiteral("DefSteCompta"), company::newCompanyJournals());
 }
 
 void loadCompanySettings()

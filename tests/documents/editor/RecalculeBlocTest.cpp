@@ -509,8 +509,11 @@ TEST(RecalculeBlocTest, WithoutASurveyALineKeepsItsQuantity)
 // price, never more.
 TEST(RecalculeBlocTest, ProgressOnAWorkBillsItsPercentageToTheCent)
 {
+    // Typed on the work with "Avancement Composantes": spread to its
+    // components.
     RecalculSettings s;
     s.facture = true;
+    s.avancementComposantes = true;
     Body b(s);
     const int o = b.work(kWork, 1, 1);
     const int comps[] = {b.add(u'F', 0.07, 12.5, 1), b.add(u'M', 1.67, 31.35, 1), b.add(u'F', 2.33, 3.07, 1)};
@@ -547,4 +550,66 @@ TEST(RecalculeBlocTest, ProgressOnAWorkBillsItsPercentageToTheCent)
     }
     for (int c : comps)
         EXPECT_DOUBLE_EQ(b.store.line(c).Qte, b.store.line(c).QteOrig) << "the last invoice bills each component in full";
+}
+
+// 40 % then 100 % typed on a section holding 18,5 of a work (2,1 of a supply
+// at 13,20 and 0,75 h at 33,00: 52,47) and 3 of a supply at 6,60: the work
+// bills its percentage by its quantity at its unit price, as typed on the
+// work itself, its components as estimated; each line multiplies out and
+// the last invoice is the estimate.
+TEST(RecalculeBlocTest, ProgressTypedOnASectionScalesAWorksQuantityNotItsPrice)
+{
+    RecalculSettings s;
+    s.facture = true;
+    Body b(s);
+    const int t = b.section();
+    const int o = b.work(kWork, 18.5, 1);
+    const int f = b.add(u'F', 2.1, 10, 1);
+    const int m = b.add(u'M', 0.75, 25, 1);
+    const int g = b.add(u'F', 3, 5);
+    b.run(kWholeDocument);
+    ASSERT_DOUBLE_EQ(b.prix(f).Pv, 13.20);
+    ASSERT_DOUBLE_EQ(b.prix(m).Pv, 33.00);
+    ASSERT_DOUBLE_EQ(b.prix(o).Pv, 52.47);
+    ASSERT_DOUBLE_EQ(b.prix(g).Pv, 6.60);
+    for (int n : {o, f, m, g}) {
+        LigneDocument& l = b.store.at(n);
+        l.QteOrig = l.Qte;
+        l.PvOrig = l.Prix.Pv;
+        l.Avt = 100;
+    }
+    for (int n : {f, m})
+        b.store.at(n).Avt = 0;
+    // Left scaled to 40 % by a series begun before: back as estimated.
+    b.store.at(m).Qte = 0.3;
+
+    struct Step {
+        double avt;
+        double qteOuvrage;
+        double montantOuvrage;
+        double qteLigne;
+        double montantLigne;
+        double section;
+    };
+    // 7,4 × 52,47 = 388,278; 1,2 × 6,60 = 7,92; then 18,5 × 52,47 =
+    // 970,695 and 3 × 6,60 = 19,80.
+    const Step steps[] = {{40, 7.4, 388.28, 1.2, 7.92, 396.20}, {100, 18.5, 970.70, 3, 19.80, 990.50}};
+    for (const Step& step : steps) {
+        Propagation p;
+        p.Avt = step.avt;
+        b.run(t, p);
+        SCOPED_TRACE(step.avt);
+        const LigneDocument& ouvrage = b.store.line(o);
+        EXPECT_DOUBLE_EQ(ouvrage.Qte, step.qteOuvrage);
+        EXPECT_DOUBLE_EQ(ouvrage.Prix.Pv, 52.47) << "the unit price of the estimate";
+        EXPECT_DOUBLE_EQ(ouvrage.Avt, step.avt);
+        EXPECT_NEAR(Arrondit(ouvrage.Qte * ouvrage.Prix.Pv, 2), step.montantOuvrage, 1e-9);
+        EXPECT_DOUBLE_EQ(b.store.line(f).Qte, 2.1) << "a component as estimated";
+        EXPECT_DOUBLE_EQ(b.store.line(m).Qte, 0.75);
+        EXPECT_DOUBLE_EQ(b.store.line(f).Avt, 0);
+        EXPECT_NEAR(b.store.line(g).Qte, step.qteLigne, 1e-12);
+        EXPECT_NEAR(Arrondit(b.store.line(g).Qte * b.prix(g).Pv, 2), step.montantLigne, 1e-9);
+        EXPECT_NEAR(b.prix(t).Pv, step.section, 1e-9);
+        EXPECT_DOUBLE_EQ(b.store.line(t).Avt, step.avt);
+    }
 }

@@ -86,6 +86,8 @@ protected:
 
 TEST_F(frmPrmComptaTest, AnEmptyProgramShowsTheTransferFileOnlyAndSavesIt)
 {
+    // In place of the settings a company starts with.
+    execute(QStringLiteral("DELETE * FROM DefSteCompta"));
     execute(QStringLiteral("INSERT INTO DefSteCompta (TypeFicTrans, JalVente) VALUES ('', 'VT')"));
     Messages m;
     open();
@@ -223,6 +225,8 @@ TEST_F(frmPrmComptaTest, RetentionAccountsKeepTheirRoots)
 
 TEST_F(frmPrmComptaTest, SatelitHidesTheDossierAndNamesTheTransferFolder)
 {
+    // In place of the settings a company starts with.
+    execute(QStringLiteral("DELETE * FROM DefSteCompta"));
     execute(QStringLiteral("INSERT INTO DefSteCompta (TypeFicTrans, Soc) VALUES ('A', 'Soc01')"));
     open();
     EXPECT_TRUE(form->Saisie[1]->isVisibleTo(form));
@@ -265,6 +269,8 @@ struct FakeProgram {
 
 TEST_F(frmPrmComptaTest, WithAnActiveLinkJournalsAndAccountsAreCheckedByTheProgram)
 {
+    // In place of the settings a company starts with.
+    execute(QStringLiteral("DELETE * FROM DefSteCompta"));
     execute(QStringLiteral("INSERT INTO DefSteCompta (TypeFicTrans, Soc, JalAchat, CompteF) "
                            "VALUES ('P', 'DOS1', 'AC', '706000000')"));
     FakeProgram program;

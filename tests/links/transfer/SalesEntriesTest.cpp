@@ -114,21 +114,90 @@ TEST(SalesEntriesTest, AccountsFallBackByElementTypeThenToTheDefaults)
         EXPECT_EQ(e[i].account, accounts[i]) << i;
 }
 
-TEST(SalesEntriesTest, WorksArePostedWholeOrByTheirComponents)
+// A line of a work (1) or of a sub-work (2), as the body stores it.
+SalesLine inWork(int workLevel, char type, double qty, double price, int vat = 1, bool excluded = false)
+{
+    SalesLine l = line(type, qty, price, vat, "", 1, excluded);
+    l.workLevel = workLevel;
+    return l;
+}
+
+double revenueOf(const std::vector<RevenueEntry>& entries, const char* account)
+{
+    double sum = 0;
+    for (const RevenueEntry& e : entries)
+        if (e.account == QLatin1String(account))
+            sum += e.amount;
+    return sum;
+}
+
+// 18,50 m² of a partition whose m² takes 2,1 boards at 6,40, 2,4 m of rail
+// at 3,10 and 0,75 h of labour at 39,99: each account gets its components
+// for the 18,50 m², not for one.
+TEST(SalesEntriesTest, AWorksComponentsArePostedForTheWorksQuantity)
 {
     SalesInvoice inv;
-    // A work of quantity 2 made of one component of 3 × 10.
-    inv.lines = {line('O', 2, 30, 1, "704500000"), line('o', 3, 10, 1, "704600000")};
+    inv.code = "FA000001";
+    inv.lines = {inWork(1, 'O', 18.5, 50.87), inWork(1, 'E', 0, 0), inWork(1, 'F', 2.1, 6.40),
+                 inWork(1, 'F', 2.4, 3.10), inWork(1, 'M', 0.75, 39.99)};
+    inv.lines[1].type = QChar(0xD6); // the work's text
+    const std::vector<RevenueEntry> e = CalculeVentesFacture(inv, SalesAccounts(), 2);
+    // 2,1 × 6,40 × 18,5 = 248,64 and 2,4 × 3,10 × 18,5 = 137,64; 0,75 ×
+    // 39,99 × 18,5 = 554,86125.
+    EXPECT_NEAR(revenueOf(e, "707000000"), 386.28, 1e-9);
+    EXPECT_NEAR(revenueOf(e, "706000000"), 554.86, 1e-9);
+    ASSERT_EQ(e.size(), 2u);
+
+    // The invoice's 18,5 × 50,87 = 941,10 (the work's price is its
+    // components' rounded amounts): the 4 cents are taken off one each.
+    inv.ht[1] = inv.htNet[1] = inv.totalHTNet = 941.10;
+    inv.tva[1] = inv.totalTVA = 188.22;
+    inv.totalTTC = 1129.32;
+    const SalesPieceResult r = ecrituresFacture(inv, SalesAccounts(), rates(), 2);
+    expectPiece(r.piece, {{"411000000", 1129.32}, {"707000000", -386.26}, {"706000000", -554.84}, {"445710000", -188.22}});
+}
+
+// A section of quantity 2 holding a work of quantity 3 (a supply, a
+// sub-work of quantity 2 with its labour, then equipment back at the work's
+// level, and a sub-work left out), and a free line; then a second section.
+TEST(SalesEntriesTest, EachLineIsWorthTheQuantitiesOfTheWorksAndSectionsHoldingIt)
+{
+    SalesInvoice inv;
+    inv.lines = {line('T', 2, 0, 0, "", 1),
+                 inWork(1, 'O', 3, 60),
+                 inWork(1, 'F', 1.5, 10),
+                 inWork(2, 'o', 2, 20),
+                 inWork(2, 'M', 0.5, 40),
+                 inWork(1, 'A', 1, 5),
+                 inWork(2, 'o', 1, 100, 1, true),
+                 inWork(2, 'M', 1, 100),
+                 line(' ', 4, 2.5, 1),
+                 line('S', 0, 0, 0),
+                 line('T', 1, 0, 0, "", 1),
+                 line('F', 1, 7, 1)};
     SalesAccounts a;
-    std::vector<RevenueEntry> e = CalculeVentesFacture(inv, a, 2);
-    ASSERT_EQ(e.size(), 1u);
-    EXPECT_EQ(e[0].account, "704600000");
-    EXPECT_DOUBLE_EQ(e[0].amount, 60);
-    a.worksAsAWhole = true;
-    e = CalculeVentesFacture(inv, a, 2);
-    ASSERT_EQ(e.size(), 1u);
-    EXPECT_EQ(e[0].account, "704500000");
-    EXPECT_DOUBLE_EQ(e[0].amount, 60);
+    a.labour = "706100000";
+    a.equipment = "706200000";
+    a.works = "704500000";
+    struct Case {
+        bool whole;
+        std::map<QString, double> expected;
+    };
+    const Case cases[] = {
+        // Supplies 1,5 × 10 × 3 × 2 = 90, the free line 4 × 2,5 × 2 = 20 and
+        // 7; labour 0,5 × 40 × 2 × 3 × 2 = 240; equipment 5 × 3 × 2 = 30.
+        {false, {{"707000000", 117}, {"706100000", 240}, {"706200000", 30}}},
+        // The work 60 × 3 × 2 = 360; its contents are in its price.
+        {true, {{"704500000", 360}, {"707000000", 27}}},
+    };
+    for (const Case& c : cases) {
+        a.worksAsAWhole = c.whole;
+        const std::vector<RevenueEntry> e = CalculeVentesFacture(inv, a, 2);
+        std::map<QString, double> got;
+        for (const RevenueEntry& r : e)
+            got[r.account] += r.amount;
+        EXPECT_EQ(got, c.expected) << (c.whole ? "whole" : "by components");
+    }
 }
 
 TEST(SalesEntriesTest, AProgressInvoiceSendsOnlyTheIncreasePerAccount)

@@ -171,6 +171,34 @@ TEST_F(SalesTransferTest, ALockedInvoiceIsNotTransferred)
     EXPECT_TRUE(value("SELECT TransCompta FROM Facture WHERE Code = 'FA000002'").toBool());
 }
 
+// An invoice as the body stores it: a section of quantity 2 holding 18,50
+// m² of a partition whose components are stored at the work's level. Each
+// account gets its components for the 37 m²: 2,1 × 6,40 × 37 = 497,28 and
+// 2,4 × 3,10 × 37 = 275,28 of supplies, 0,75 × 39,99 × 37 = 1 109,7225 of
+// labour; the invoice's 2 × 18,5 × 50,87 = 1 882,19 takes the 9 cents
+// over off them.
+TEST_F(SalesTransferTest, AWorksComponentsAreSentForTheQuantitiesHoldingThem)
+{
+    execute("INSERT INTO Facture (Code, [Date], Nom, CalculEuro, HT1, HTNet1, TVA1, TotalHTNet, TotalTVA, TotalTTC, "
+            "TransCompta) VALUES ('FA000010', #04/02/2026#, 'Bénard', True, 1882.19, 1882.19, 376.44, 1882.19, "
+            "376.44, 2258.63, False)");
+    const QString line = QStringLiteral("INSERT INTO FactureLigne (Code, NumLig, Type, NivTr, NivOuv, Qte, PvNetEuro, "
+                                        "Tva) VALUES ('FA000010', %1, '%2', 1, %3, %4, %5, 1)");
+    execute(line.arg(1).arg("T").arg(0).arg(2).arg(0));
+    execute(line.arg(2).arg("O").arg(1).arg(18.5).arg(50.87));
+    execute(line.arg(3).arg(QString(QChar(0xD6))).arg(1).arg(0).arg(0));
+    execute(line.arg(4).arg("F").arg(1).arg(2.1).arg(6.40));
+    execute(line.arg(5).arg("F").arg(1).arg(2.4).arg(3.10));
+    execute(line.arg(6).arg("M").arg(1).arg(0.75).arg(39.99));
+    request.start = request.end = QDate(2026, 4, 2);
+    Messages m;
+    // 497,28 + 275,28 = 772,56 and 1 109,72: 9 cents over 1 882,19, taken
+    // 5 then 4 (a share of half, rounded).
+    EXPECT_EQ(run(), QStringList({"FA000010 411000000 D2258.63", "FA000010 707000000 C772.51",
+                                  "FA000010 706000000 C1109.68", "FA000010 445710000 C376.44"}));
+    EXPECT_TRUE(m.texts.isEmpty()) << m.texts.join("|").toStdString();
+}
+
 // A run reads the VAT codes, the customers and the suppliers once: what
 // another workstation changes between two runs is the next run's.
 class SalesTransferBetweenRunsTest : public SalesTransferTest {

@@ -8,6 +8,9 @@
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "parties/customerwindow/frmClient.h"
+#include "shell/companyinfo/frmRensGaux.h"
+#include "shell/companylist/frmChoixSoc.h"
+#include "support/WaitUntil.h"
 
 #include <QRegularExpression>
 
@@ -45,6 +48,36 @@ protected:
         corps->Cellule->selectAll();
         QTest::keyClicks(corps->Cellule, text);
         key(corps->Cellule, Qt::Key_Down);
+    }
+
+    // "Général" > "Dossiers", F9, confirmed, then the new company named in
+    // its identity window and validated; gives its folder.
+    QString createCompany(const QString& name)
+    {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            auto* choix = qobject_cast<frmChoixSoc*>(QApplication::activeModalWidget());
+            if (!choix || !choix->isVisible())
+                return;
+            poll.stop();
+            QApplication::setActiveWindow(choix);
+            QTest::keyClick(choix->LstSoc, Qt::Key_F9);
+        });
+        poll.start(0);
+        const QString before = currentFolderName();
+        window->action(QStringLiteral("General"), 0)->trigger();
+        frmRensGaux* identity = nullptr;
+        if (!waitUntil([&] { return (identity = frmRensGaux::current()) && identity->isVisible(); }))
+            return {};
+        QApplication::setActiveWindow(identity);
+        ctl::StdSais* nom = identity->Saisie[1];
+        nom->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(nom, name);
+        QTest::keyClick(nom, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        settle();
+        closeAllButMain();
+        return currentFolderName() != before ? currentFolderName() : QString();
     }
 
     // Fiches > Clients > Mise à jour, Insert: the code proposed, or one

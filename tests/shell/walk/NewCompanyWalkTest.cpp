@@ -136,36 +136,6 @@ protected:
         DocumentEntryTest::TearDown();
     }
 
-    // "Général" > "Dossiers", F9, confirmed, then the new company named in
-    // its identity window and validated; gives its folder.
-    QString createCompany(const QString& name)
-    {
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&poll] {
-            auto* choix = qobject_cast<frmChoixSoc*>(QApplication::activeModalWidget());
-            if (!choix || !choix->isVisible())
-                return;
-            poll.stop();
-            QApplication::setActiveWindow(choix);
-            QTest::keyClick(choix->LstSoc, Qt::Key_F9);
-        });
-        poll.start(0);
-        const QString before = currentFolderName();
-        window->action(QStringLiteral("General"), 0)->trigger();
-        frmRensGaux* identity = nullptr;
-        if (!waitUntil([&] { return (identity = frmRensGaux::current()) && identity->isVisible(); }))
-            return {};
-        QApplication::setActiveWindow(identity);
-        ctl::StdSais* nom = identity->Saisie[1];
-        nom->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(nom, name);
-        QTest::keyClick(nom, Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        settle();
-        closeAllButMain();
-        return currentFolderName() != before ? currentFolderName() : QString();
-    }
-
     // "Utilitaires" > "Copie de dossier": every group of `source`, F7 then
     // F2, each question confirmed.
     void copyEverythingFrom(const QString& source)
