@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/NetworkVfs.h"
 #include "platform/dao/PageCopy.h"
 #include "platform/dao/Sqlite.h"
 
@@ -38,6 +39,28 @@ void tellBetweenSteps()
         betweenSteps()();
 }
 
+// A workstation that died inside a commit leaves its journal for the next
+// reader to play back, which a read-only handle cannot do: the file is
+// opened for writing a moment to do it, as any opening would.
+bool rollBackDeadCommit(const QByteArray& file, const char* vfs)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTries * kBusyPauseMs);
+        rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK;
+}
+
+bool rollBackDeadCommit(sqlite3* reader)
+{
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file_control(reader, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    return rollBackDeadCommit(QByteArray(sqlite3_db_filename(reader, "main")), vfs ? vfs->zName : nullptr);
+}
+
 struct Destination {
     sqlite3* db = nullptr;
     ~Destination() { sqlite3_close_v2(db); }
@@ -61,6 +84,8 @@ public:
                 return rc;
             if (!sqlite3_get_autocommit(db_))
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_READONLY_ROLLBACK && rollBackDeadCommit(db_))
+                continue;
             if (!isBusy(rc))
                 return rc;
             QThread::msleep(kBusyPauseMs);
@@ -122,6 +147,12 @@ std::shared_ptr<Connection> openSource(const QString& source)
     for (int attempt = 1;; ++attempt) {
         try {
             return Connection::open(source, false, true, QString(), false);
+        } catch (const SqliteError& e) {
+            if (e.extendedCode() == SQLITE_READONLY_ROLLBACK && attempt < kBusyTries
+                && rollBackDeadCommit(QFile::encodeName(QFileInfo(source).absoluteFilePath()), localVfs()))
+                continue;
+            if (e.number() != err::FileInUse || attempt >= kBusyTries)
+                throw;
         } catch (const runtime::RuntimeError& e) {
             if (e.number() != err::FileInUse || attempt >= kBusyTries)
                 throw;
