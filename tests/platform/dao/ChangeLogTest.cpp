@@ -118,9 +118,9 @@ TEST_F(ChangeLogTest, TheLogNeverGrowsPastItsBoundAndALineCutShortIsLeftOut)
     ASSERT_TRUE(copying.open());
     // A line cut short by a writer that died, then the next one after it.
     append("12 3 4-");
-    db->Execute(QStringLiteral("UPDATE Article SET Libelle = 'un' WHERE Code = 'A0'"));
+    commitLargeNotes(0);
     const quint32 second = counter(file());
-    db->Execute(QStringLiteral("UPDATE Article SET Libelle = 'deux' WHERE Code = 'A0'"));
+    commitLargeNotes(10);
     std::vector<detail::LoggedCommit> lines;
     ASSERT_TRUE(copying.readNew(lines));
     ASSERT_EQ(lines.size(), 1u) << "a line mixed with the one cut short was taken";
