@@ -24,8 +24,6 @@ namespace {
 // waits this many times for it before giving up.
 constexpr int kBusyTries = 50;
 constexpr int kBusyPauseMs = 100;
-// Pages copied at a time in WAL, between which the test seam is told.
-constexpr int kWalStepPages = 512;
 
 std::function<void()>& betweenSteps()
 {
@@ -113,28 +111,19 @@ bool inWal(sqlite3* db)
     return wal;
 }
 
-// In WAL a reader holds no writer off: the copy goes in steps under one read
-// transaction, which keeps the moment it began and spares SQLite's copy the
-// restart a commit elsewhere would cause between steps.
-int copyInSteps(sqlite3* from, sqlite3* to)
+// In WAL a reader holds no writer off: SQLite's backup in one step, under
+// the one read transaction it takes, is the file at one moment. Steps spare
+// no save a wait there (bench/backup/snapshot_bench.cpp).
+int copyInOneStep(sqlite3* from, sqlite3* to)
 {
-    ReadHold read(from);
-    if (const int rc = read.hold(); rc != SQLITE_OK)
-        return rc;
-    const auto release = qScopeGuard([&read] { read.release(); });
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
         return sqlite3_errcode(to);
     int rc = SQLITE_OK;
-    for (int busy = 0; busy < kBusyTries;) {
-        rc = sqlite3_backup_step(backup, kWalStepPages);
-        if (rc == SQLITE_OK) {
-            tellBetweenSteps();
-            continue;
-        }
+    for (int busy = 0; busy < kBusyTries; ++busy) {
+        rc = sqlite3_backup_step(backup, -1);
         if (!isBusy(rc))
             break;
-        ++busy;
         QThread::msleep(kBusyPauseMs);
     }
     const int finished = sqlite3_backup_finish(backup);
@@ -186,7 +175,7 @@ void copyInto(sqlite3* from, const QString& source, const QString& destination)
         int rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &d.db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK)
-            rc = copyInSteps(from, d.db);
+            rc = copyInOneStep(from, d.db);
         if (rc != SQLITE_OK)
             failure = copyError(d.db, rc, source, destination);
     } else {

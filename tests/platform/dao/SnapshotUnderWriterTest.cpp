@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <vector>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -251,13 +252,15 @@ TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
               << " ms; the other workstation: " << said << std::endl;
 }
 
-// The copy goes in steps, and the other workstation commits between them:
+// The copy goes in pieces, and the other workstation commits between them:
 // in the rollback journal, where a reader holds every commit off, that
 // commit gets in while the copy is under way, the file changing under the
 // pieces read, and the copy still holds one moment and every commit made
 // before it began.
 TEST_P(SnapshotUnderWriterTest, CommitsGetInBetweenTheStepsAndTheSnapshotStaysWhole)
 {
+    if (!GetParam())
+        GTEST_SKIP() << "in WAL the copy is one step under one read transaction: nothing gets in between";
     // Some megabytes: several steps.
     fill(60000);
     startWriter();
@@ -305,6 +308,8 @@ TEST_P(SnapshotUnderWriterTest, UntoldCommitsLeaveEverySnapshotWholeToo)
 // one moment.
 TEST_P(SnapshotUnderWriterTest, ACommitReusingFreePagesBetweenPiecesLeavesTheSnapshotWhole)
 {
+    if (!GetParam())
+        GTEST_SKIP() << "in WAL the copy is one step under one read transaction: nothing gets in between";
     // Some 8 MB, then a third of it freed.
     fill(60000);
     {
@@ -339,14 +344,16 @@ TEST_P(SnapshotUnderWriterTest, ACommitReusingFreePagesBetweenPiecesLeavesTheSna
 
 // The other workstation dies inside a commit, its journal left behind: the
 // snapshot plays it back as any opening does, before the copy or between
-// its pieces, and copies the file as it stood before that commit.
+// its pieces, and copies the file as it stood before that commit. In WAL
+// the same death leaves nothing to play back.
 TEST_P(SnapshotUnderWriterTest, AWorkstationDeadInsideACommitLeavesItsJournalPlayedBack)
 {
     fill(60000);
     auto reader = OpenDatabase(path);
     const int before = count(*reader, "Article");
     reader->Close();
-    for (const bool betweenPieces : {false, true}) {
+    // In WAL the copy is one step: no pieces to die between.
+    for (const bool betweenPieces : GetParam() ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
         SCOPED_TRACE(betweenPieces);
         const auto dieInsideACommit = [&] {
             startWriter("SnapshotUnderWriterWriterTest.DiesInsideACommit");
