@@ -1,6 +1,5 @@
 #include "platform/dao/Connection.h"
 
-#include "platform/dao/ChangeLog.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/Errors.h"
 #include "platform/dao/Journal.h"
@@ -216,7 +215,7 @@ void Connection::openHandle(int flags)
 {
     if (!network_)
         keepSystemVfsDefault();
-    const char* vfs = network_ ? networkVfs() : nullptr;
+    const char* vfs = network_ ? networkVfs() : localVfs();
     if (const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &db_, flags, vfs); rc != SQLITE_OK) {
         // SQLite's words are read before they go with the handle.
         const SqliteError error = sqliteError(err::CannotOpenFile, db_, rc, path_);
@@ -229,8 +228,6 @@ void Connection::openHandle(int flags)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_handler(db_, &Connection::waitForLock, this);
-    // A copy under way in the rollback journal reads again what it changes.
-    sqlite3_commit_hook(db_, &tellCommitToCopy, db_);
     sqlite3_create_collation_v2(db_, kCollationName, SQLITE_UTF8, nullptr, collate, nullptr);
     sql::registerFunctions(db_);
 }

@@ -32,7 +32,9 @@ void RepairDatabase(const QString& file);
 
 // Copies `source` into the new file `destination` as it stands at one
 // moment, while other workstations keep writing to it: every transaction
-// committed before the copy began is in it, none in part. Raises 3204 when
+// committed before the copy began is in it, none in part, and it is told
+// done only so. A commit left unfinished by a workstation that died is
+// undone first, as any opening undoes it. Raises 3204 when
 // the destination exists, 3343 for a damaged source, 3045 when a writer
 // keeps the file locked past the wait, and the opening's errors; a copy
 // that fails leaves no destination.

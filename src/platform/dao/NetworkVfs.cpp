@@ -1,17 +1,21 @@
 #include "platform/dao/NetworkVfs.h"
 
+#include "platform/dao/ChangeLog.h"
+
 #include <QByteArray>
 
+#include <algorithm>
 #include <mutex>
 
 namespace dao::detail {
 
 namespace {
 
-// The files of the default VFS, less the shared memory that WAL needs.
+// The files of the default VFS, with what each commit writes to a database.
 struct File {
     sqlite3_file base;
-    sqlite3_file* real; // allocated just after this struct
+    sqlite3_file* real;   // allocated just after this struct
+    PagesWritten* pages;  // a database's only
 };
 
 // Room for the file of whichever VFS is the default when one is opened.
@@ -23,13 +27,19 @@ sqlite3_vfs& networkVfsItself()
     return vfs;
 }
 
+sqlite3_vfs& localVfsItself()
+{
+    static sqlite3_vfs vfs = {};
+    return vfs;
+}
+
 // The default VFS now: a test may put its own in front for a while. When
 // that one goes, SQLite makes the first one listed the default, which may
-// be this one: the system's is put back in front.
+// be one of these: the system's is put back in front.
 sqlite3_vfs* innerVfs()
 {
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    if (vfs != &networkVfsItself())
+    if (vfs != &networkVfsItself() && vfs != &localVfsItself())
         return vfs;
     sqlite3_vfs* system = sqlite3_vfs_find("unix");
     sqlite3_vfs_register(system, 1);
@@ -41,8 +51,15 @@ sqlite3_file* real(sqlite3_file* f)
     return reinterpret_cast<File*>(f)->real;
 }
 
+PagesWritten* pages(sqlite3_file* f)
+{
+    return reinterpret_cast<File*>(f)->pages;
+}
+
 int fileClose(sqlite3_file* f)
 {
+    delete pages(f);
+    reinterpret_cast<File*>(f)->pages = nullptr;
     return real(f)->pMethods->xClose(real(f));
 }
 int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
@@ -51,6 +68,8 @@ int fileRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 }
 int fileWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    if (pages(f))
+        pages(f)->wrote(offset, amount);
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
 }
 int fileTruncate(sqlite3_file* f, sqlite3_int64 size)
@@ -67,10 +86,15 @@ int fileSize(sqlite3_file* f, sqlite3_int64* size)
 }
 int fileLock(sqlite3_file* f, int level)
 {
-    return real(f)->pMethods->xLock(real(f), level);
+    const int rc = real(f)->pMethods->xLock(real(f), level);
+    if (rc == SQLITE_OK && pages(f))
+        pages(f)->locked(real(f), level);
+    return rc;
 }
 int fileUnlock(sqlite3_file* f, int level)
 {
+    if (pages(f))
+        pages(f)->unlocking(level);
     return real(f)->pMethods->xUnlock(real(f), level);
 }
 int fileCheckReservedLock(sqlite3_file* f, int* out)
@@ -89,20 +113,65 @@ int fileDeviceCharacteristics(sqlite3_file* f)
 {
     return real(f)->pMethods->xDeviceCharacteristics(real(f));
 }
+int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
+{
+    return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
+}
+int fileShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void fileShmBarrier(sqlite3_file* f)
+{
+    real(f)->pMethods->xShmBarrier(real(f));
+}
+int fileShmUnmap(sqlite3_file* f, int deleteFlag)
+{
+    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+}
+int fileFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out)
+{
+    return real(f)->pMethods->xFetch(real(f), offset, amount, out);
+}
+int fileUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* at)
+{
+    return real(f)->pMethods->xUnfetch(real(f), offset, at);
+}
+
+constexpr sqlite3_io_methods methods(int version)
+{
+    return {version,
+            fileClose,
+            fileRead,
+            fileWrite,
+            fileTruncate,
+            fileSync,
+            fileSize,
+            fileLock,
+            fileUnlock,
+            fileCheckReservedLock,
+            fileControl,
+            fileSectorSize,
+            fileDeviceCharacteristics,
+            version >= 2 ? fileShmMap : nullptr,
+            version >= 2 ? fileShmLock : nullptr,
+            version >= 2 ? fileShmBarrier : nullptr,
+            version >= 2 ? fileShmUnmap : nullptr,
+            version >= 3 ? fileFetch : nullptr,
+            version >= 3 ? fileUnfetch : nullptr};
+}
 
 // Version 1: no shared memory, so SQLite refuses WAL (SQLITE_CANTOPEN)
-// instead of following a file put in WAL under it.
-const sqlite3_io_methods kMethods = {
-    1,           fileClose, fileRead, fileWrite, fileTruncate, fileSync, fileSize, fileLock, fileUnlock,
-    fileCheckReservedLock, fileControl, fileSectorSize, fileDeviceCharacteristics,
-    nullptr,     nullptr,   nullptr,  nullptr,   nullptr,      nullptr,
-};
+// instead of following a file put in WAL under it. A local file offers
+// what the file underneath offers.
+const sqlite3_io_methods kMethods[] = {methods(1), methods(2), methods(3)};
 
-int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+int vfsOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
 {
     sqlite3_vfs* inner = innerVfs();
     auto* file = reinterpret_cast<File*>(f);
     file->base.pMethods = nullptr;
+    file->pages = nullptr;
     if (inner->szOsFile > kRealFileRoom)
         return SQLITE_CANTOPEN;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
@@ -113,7 +182,10 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int
             file->real->pMethods->xClose(file->real);
         return rc;
     }
-    file->base.pMethods = &kMethods;
+    const int version = vfs == &networkVfsItself() ? 1 : std::clamp(file->real->pMethods->iVersion, 1, 3);
+    file->base.pMethods = &kMethods[version - 1];
+    if ((flags & SQLITE_OPEN_MAIN_DB) && name)
+        file->pages = new PagesWritten(QByteArray(name));
     return rc;
 }
 
@@ -167,33 +239,42 @@ int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out)
     return innerVfs()->xCurrentTimeInt64(innerVfs(), out);
 }
 
+void registerOnce(sqlite3_vfs& vfs, const char* name)
+{
+    vfs.iVersion = 2;
+    vfs.szOsFile = int(sizeof(File)) + kRealFileRoom;
+    vfs.mxPathname = innerVfs()->mxPathname;
+    vfs.zName = name;
+    vfs.xOpen = vfsOpen;
+    vfs.xDelete = vfsDelete;
+    vfs.xAccess = vfsAccess;
+    vfs.xFullPathname = vfsFullPathname;
+    vfs.xDlOpen = vfsDlOpen;
+    vfs.xDlError = vfsDlError;
+    vfs.xDlSym = vfsDlSym;
+    vfs.xDlClose = vfsDlClose;
+    vfs.xRandomness = vfsRandomness;
+    vfs.xSleep = vfsSleep;
+    vfs.xCurrentTime = vfsCurrentTime;
+    vfs.xGetLastError = vfsGetLastError;
+    vfs.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+    sqlite3_vfs_register(&vfs, 0);
+}
+
 } // namespace
 
 const char* networkVfs()
 {
-    sqlite3_vfs& vfs = networkVfsItself();
     static std::once_flag registered;
-    std::call_once(registered, [&vfs] {
-        vfs.iVersion = 2;
-        vfs.szOsFile = int(sizeof(File)) + kRealFileRoom;
-        vfs.mxPathname = innerVfs()->mxPathname;
-        vfs.zName = kNetworkVfsName;
-        vfs.xOpen = vfsOpen;
-        vfs.xDelete = vfsDelete;
-        vfs.xAccess = vfsAccess;
-        vfs.xFullPathname = vfsFullPathname;
-        vfs.xDlOpen = vfsDlOpen;
-        vfs.xDlError = vfsDlError;
-        vfs.xDlSym = vfsDlSym;
-        vfs.xDlClose = vfsDlClose;
-        vfs.xRandomness = vfsRandomness;
-        vfs.xSleep = vfsSleep;
-        vfs.xCurrentTime = vfsCurrentTime;
-        vfs.xGetLastError = vfsGetLastError;
-        vfs.xCurrentTimeInt64 = vfsCurrentTimeInt64;
-        sqlite3_vfs_register(&vfs, 0);
-    });
+    std::call_once(registered, [] { registerOnce(networkVfsItself(), kNetworkVfsName); });
     return kNetworkVfsName;
+}
+
+const char* localVfs()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] { registerOnce(localVfsItself(), kLocalVfsName); });
+    return kLocalVfsName;
 }
 
 void keepSystemVfsDefault()

@@ -16,15 +16,12 @@ namespace {
 constexpr qint64 kBlockBytes = 4096;
 
 // What a read lock shows of the file: its size, the counter every commit
-// in the rollback journal moves, whether it is still kept so, its page size
-// and whether it moves pages at each commit (auto-vacuum), past what its
-// journal lists.
+// in the rollback journal moves, whether it is still kept so, its page size.
 struct Moment {
     qint64 size = -1;
     quint32 changes = 0;
     bool rollbackJournal = true;
     qint64 pageSize = 0;
-    bool autoVacuum = false;
     bool operator==(const Moment&) const = default;
 };
 
@@ -46,16 +43,15 @@ public:
             return rc;
         m.size = size;
         // From byte 16: the page size, the versions (2 in WAL), at 24 the
-        // counter, at 52 the auto-vacuum's root.
-        uchar header[40] = {};
+        // counter.
+        uchar header[12] = {};
         if (size >= 100)
-            if (const int rc = file_->pMethods->xRead(file_, header, 40, 16); rc != SQLITE_OK)
+            if (const int rc = file_->pMethods->xRead(file_, header, 12, 16); rc != SQLITE_OK)
                 return rc;
         const quint16 pageSize = qFromBigEndian<quint16>(header);
         m.pageSize = pageSize == 1 ? 65536 : pageSize;
         m.rollbackJournal = header[2] != 2 && header[3] != 2;
         m.changes = qFromBigEndian<quint32>(header + 8);
-        m.autoVacuum = qFromBigEndian<quint32>(header + 36) != 0;
         return SQLITE_OK;
     }
     int read(QByteArray& into, qint64 at, qint64 length)
@@ -98,11 +94,8 @@ bool patch(QFile& copy, qint64 at, const QByteArray& piece)
     return true;
 }
 
-// The commits the writers told, by the counter they started from.
-struct Told {
-    bool known = true;
-    std::vector<quint32> pages;
-};
+// The pages of the commits the writers told, by the counter they started from.
+using Told = std::map<quint32, std::vector<quint32>>;
 
 // When each page was last read: the counter then; -1 for none.
 struct ReadAt {
@@ -126,11 +119,10 @@ void noteRead(ReadAt& readAt, qint64 pageSize, qint64 at, qint64 length, quint32
 
 // Under the lock held now, at `now`: the offsets of the pages changed since
 // they were read, as runs (offset, length); false when a commit since the
-// oldest read is not told, or told unknown.
-bool changedSinceRead(const Moment& now, const ReadAt& readAt, const std::map<quint32, Told>& told,
-                      std::vector<std::pair<qint64, qint64>>& runs)
+// oldest read is not told.
+bool changedSinceRead(const Moment& now, const ReadAt& readAt, const Told& told, std::vector<std::pair<qint64, qint64>>& runs)
 {
-    if (now.autoVacuum || now.pageSize <= 0 || now.pageSize != readAt.pageSize)
+    if (now.pageSize <= 0 || now.pageSize != readAt.pageSize)
         return false;
     const qint64 pages = now.size / now.pageSize;
     std::vector<bool> changed(size_t(pages), false);
@@ -150,10 +142,10 @@ bool changedSinceRead(const Moment& now, const ReadAt& readAt, const std::map<qu
         return false;
     for (qint64 counter = oldest; counter < now.changes; ++counter) {
         const auto commit = told.find(quint32(counter));
-        if (commit == told.end() || !commit->second.known)
+        if (commit == told.end())
             return false;
         // The counter itself, on the first page, moves at every commit.
-        for (const quint32 page : commit->second.pages)
+        for (const quint32 page : commit->second)
             if (page >= 1 && page <= pages && readAt.pages[page - 1] <= counter)
                 changed[page - 1] = true;
     }
@@ -190,7 +182,7 @@ int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& lo
         return SQLITE_CANTOPEN;
     QByteArray piece;
     ReadAt readAt;
-    std::map<quint32, Told> told;
+    Told told;
     std::vector<LoggedCommit> lines;
     for (int pass = 0;; ++pass) {
         const bool holdsThroughout = pass >= kPassesLettingWritersIn;
@@ -241,10 +233,9 @@ int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& lo
         std::vector<std::pair<qint64, qint64>> runs;
         lines.clear();
         bool caughtUp = source.moment(now) == SQLITE_OK && now.rollbackJournal && log->readNew(lines);
-        for (LoggedCommit& line : lines) {
-            Told& t = told[line.before];
-            t.known = t.known && line.known;
-            t.pages.insert(t.pages.end(), line.pages.begin(), line.pages.end());
+        for (const LoggedCommit& line : lines) {
+            std::vector<quint32>& pages = told[line.before];
+            pages.insert(pages.end(), line.pages.begin(), line.pages.end());
         }
         caughtUp = caughtUp && changedSinceRead(now, readAt, told, runs);
         qint64 bytes = 0;

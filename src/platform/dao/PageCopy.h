@@ -38,7 +38,7 @@ inline constexpr qint64 kMostCaughtUpBytes = 8 << 20;
 // failure: the source's, SQLITE_FULL when the destination cannot be written.
 int copyPages(sqlite3* from, const QString& destination, const PageCopyLocks& locks, ChangeLog* log);
 
-// Told between the steps of a snapshot (SnapshotDatabase), the source let go
+// Told between the pieces of a snapshot (SnapshotDatabase), the source let go
 // of in the rollback journal: tests act as another workstation there.
 // Empty: none.
 void setSnapshotStepSeam(std::function<void()> between);

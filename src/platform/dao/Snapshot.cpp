@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Errors.h"
+#include "platform/dao/NetworkVfs.h"
 #include "platform/dao/PageCopy.h"
 #include "platform/dao/Sqlite.h"
 
@@ -23,8 +24,6 @@ namespace {
 // waits this many times for it before giving up.
 constexpr int kBusyTries = 50;
 constexpr int kBusyPauseMs = 100;
-// Pages copied at a time in WAL, between which the test seam is told.
-constexpr int kWalStepPages = 512;
 
 std::function<void()>& betweenSteps()
 {
@@ -36,6 +35,28 @@ void tellBetweenSteps()
 {
     if (betweenSteps())
         betweenSteps()();
+}
+
+// A workstation that died inside a commit leaves its journal for the next
+// reader to play back, which a read-only handle cannot do: the file is
+// opened for writing a moment to do it, as any opening would.
+bool rollBackDeadCommit(const QByteArray& file, const char* vfs)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfs);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kBusyTries * kBusyPauseMs);
+        rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK;
+}
+
+bool rollBackDeadCommit(sqlite3* reader)
+{
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file_control(reader, "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    return rollBackDeadCommit(QByteArray(sqlite3_db_filename(reader, "main")), vfs ? vfs->zName : nullptr);
 }
 
 struct Destination {
@@ -61,6 +82,8 @@ public:
                 return rc;
             if (!sqlite3_get_autocommit(db_))
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_READONLY_ROLLBACK && rollBackDeadCommit(db_))
+                continue;
             if (!isBusy(rc))
                 return rc;
             QThread::msleep(kBusyPauseMs);
@@ -88,28 +111,19 @@ bool inWal(sqlite3* db)
     return wal;
 }
 
-// In WAL a reader holds no writer off: the copy goes in steps under one read
-// transaction, which keeps the moment it began and spares SQLite's copy the
-// restart a commit elsewhere would cause between steps.
-int copyInSteps(sqlite3* from, sqlite3* to)
+// In WAL a reader holds no writer off: SQLite's backup in one step, under
+// the one read transaction it takes, is the file at one moment. Steps spare
+// no save a wait there (bench/backup/snapshot_bench.cpp).
+int copyInOneStep(sqlite3* from, sqlite3* to)
 {
-    ReadHold read(from);
-    if (const int rc = read.hold(); rc != SQLITE_OK)
-        return rc;
-    const auto release = qScopeGuard([&read] { read.release(); });
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
         return sqlite3_errcode(to);
     int rc = SQLITE_OK;
-    for (int busy = 0; busy < kBusyTries;) {
-        rc = sqlite3_backup_step(backup, kWalStepPages);
-        if (rc == SQLITE_OK) {
-            tellBetweenSteps();
-            continue;
-        }
+    for (int busy = 0; busy < kBusyTries; ++busy) {
+        rc = sqlite3_backup_step(backup, -1);
         if (!isBusy(rc))
             break;
-        ++busy;
         QThread::msleep(kBusyPauseMs);
     }
     const int finished = sqlite3_backup_finish(backup);
@@ -122,6 +136,12 @@ std::shared_ptr<Connection> openSource(const QString& source)
     for (int attempt = 1;; ++attempt) {
         try {
             return Connection::open(source, false, true, QString(), false);
+        } catch (const SqliteError& e) {
+            if (e.extendedCode() == SQLITE_READONLY_ROLLBACK && attempt < kBusyTries
+                && rollBackDeadCommit(QFile::encodeName(QFileInfo(source).absoluteFilePath()), localVfs()))
+                continue;
+            if (e.number() != err::FileInUse || attempt >= kBusyTries)
+                throw;
         } catch (const runtime::RuntimeError& e) {
             if (e.number() != err::FileInUse || attempt >= kBusyTries)
                 throw;
@@ -155,7 +175,7 @@ void copyInto(sqlite3* from, const QString& source, const QString& destination)
         int rc = sqlite3_open_v2(QFile::encodeName(destination).constData(), &d.db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK)
-            rc = copyInSteps(from, d.db);
+            rc = copyInOneStep(from, d.db);
         if (rc != SQLITE_OK)
             failure = copyError(d.db, rc, source, destination);
     } else {

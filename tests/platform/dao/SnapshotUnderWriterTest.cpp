@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <vector>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -107,9 +109,10 @@ protected:
         snapshot->Close();
     }
 
+    QProcess writer_;
+
 private:
     std::optional<JournalScope> journal_;
-    QProcess writer_;
 };
 
 } // namespace
@@ -190,6 +193,44 @@ TEST(SnapshotUnderWriterWriterTest, CommitsUntold)
     std::cout << "@@committed " << committed << " failed " << failed << " longest 0 ms" << std::endl;
 }
 
+// Four rows of 10 KB in one commit, once told: pages taken off the free
+// list, which SQLite's journal leaves out.
+TEST(SnapshotUnderWriterWriterTest, CommitsLargeRowsWhenTold)
+{
+    const QString path = qEnvironmentVariable(kWriterDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the other workstation";
+    std::cout << "ready" << std::endl;
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path + QStringLiteral(".go")); }, 60000));
+    auto db = OpenDatabase(path);
+    db->BeginTrans();
+    for (int i = 0; i < 4; ++i)
+        db->Execute(QStringLiteral("INSERT INTO Article (Code, Notes) VALUES ('B%1', '%2')").arg(i).arg(QString(10000, 'b')));
+    db->CommitTrans();
+    db->Close();
+    QFile(path + QStringLiteral(".done")).open(QIODevice::WriteOnly);
+}
+
+// A commit too large for the cache: its pages go into the file before it
+// ends, the journal then needed to undo them. Killed there by the test.
+TEST(SnapshotUnderWriterWriterTest, DiesInsideACommit)
+{
+    const QString path = qEnvironmentVariable(kWriterDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the other workstation";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_create_collation_v2(db, kCollationName, SQLITE_UTF8, nullptr,
+                                [](void*, int na, const void* a, int nb, const void* b) { return collation::compare(a, na, b, nb); },
+                                nullptr);
+    sqlite3_busy_timeout(db, int(kGiveUpMs));
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size=10; BEGIN IMMEDIATE; UPDATE Article SET Libelle = 'mort'", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    std::cout << "ready" << std::endl;
+    for (;;)
+        QThread::sleep(1);
+}
+
 TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
 {
     fill(rows());
@@ -211,13 +252,15 @@ TEST_P(SnapshotUnderWriterTest, EverySnapshotIsWholeAndNoCommitElsewhereFails)
               << " ms; the other workstation: " << said << std::endl;
 }
 
-// The copy goes in steps, and the other workstation commits between them:
+// The copy goes in pieces, and the other workstation commits between them:
 // in the rollback journal, where a reader holds every commit off, that
 // commit gets in while the copy is under way, the file changing under the
 // pieces read, and the copy still holds one moment and every commit made
 // before it began.
 TEST_P(SnapshotUnderWriterTest, CommitsGetInBetweenTheStepsAndTheSnapshotStaysWhole)
 {
+    if (!GetParam())
+        GTEST_SKIP() << "in WAL the copy is one step under one read transaction: nothing gets in between";
     // Some megabytes: several steps.
     fill(60000);
     startWriter();
@@ -258,6 +301,93 @@ TEST_P(SnapshotUnderWriterTest, UntoldCommitsLeaveEverySnapshotWholeToo)
     }
     reader->Close();
     stopWriter();
+}
+
+// A commit that takes pages off the free list between two pieces: SQLite
+// journals none of them, the file changes anyway, and the copy still holds
+// one moment.
+TEST_P(SnapshotUnderWriterTest, ACommitReusingFreePagesBetweenPiecesLeavesTheSnapshotWhole)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "in WAL the copy is one step under one read transaction: nothing gets in between";
+    // Some 8 MB, then a third of it freed.
+    fill(60000);
+    {
+        auto db = OpenDatabase(path);
+        db->Execute(QStringLiteral("UPDATE Article SET Notes = '%1' WHERE Id <= 1200").arg(QString(2000, 'n')));
+        db->Execute(QStringLiteral("DELETE FROM Article WHERE Id <= 1200"));
+        db->Close();
+    }
+    ASSERT_GT(QFileInfo(path).size(), 6 << 20);
+    auto reader = OpenDatabase(path);
+    const int before = count(*reader, "Article");
+    reader->Close();
+    startWriter("SnapshotUnderWriterWriterTest.CommitsLargeRowsWhenTold");
+    int steps = 0;
+    detail::setSnapshotStepSeam([&] {
+        if (++steps != 3)
+            return;
+        QFile(path + QStringLiteral(".go")).open(QIODevice::WriteOnly);
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(path + QStringLiteral(".done")); }, 30000));
+    });
+    const QString copy = dir.filePath(QStringLiteral("Copie.mdb"));
+    SnapshotDatabase(path, copy);
+    detail::setSnapshotStepSeam({});
+    EXPECT_GE(steps, 3);
+    EXPECT_TRUE(writer_.waitForFinished(30000));
+    RepairDatabase(copy); // raises unless the copy passes integrity_check
+    auto snapshot = OpenDatabase(copy);
+    const int copied = count(*snapshot, "Article");
+    EXPECT_TRUE(copied == before || copied == before + 4) << copied << " articles of " << before << " + 4";
+    snapshot->Close();
+}
+
+// The other workstation dies inside a commit, its journal left behind: the
+// snapshot plays it back as any opening does, before the copy or between
+// its pieces, and copies the file as it stood before that commit. In WAL
+// the same death leaves nothing to play back.
+TEST_P(SnapshotUnderWriterTest, AWorkstationDeadInsideACommitLeavesItsJournalPlayedBack)
+{
+    fill(60000);
+    auto reader = OpenDatabase(path);
+    const int before = count(*reader, "Article");
+    reader->Close();
+    // In WAL the copy is one step: no pieces to die between.
+    for (const bool betweenPieces : GetParam() ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+        SCOPED_TRACE(betweenPieces);
+        const auto dieInsideACommit = [&] {
+            startWriter("SnapshotUnderWriterWriterTest.DiesInsideACommit");
+            QByteArray said;
+            EXPECT_TRUE(waitUntil([&] { return (said += writer_.readAllStandardOutput()).contains("ready\n"); }, 60000))
+                << said.toStdString() << writer_.readAllStandardError().toStdString();
+            writer_.kill();
+            writer_.waitForFinished(30000);
+        };
+        int steps = 0;
+        if (betweenPieces)
+            detail::setSnapshotStepSeam([&] {
+                if (++steps == 1)
+                    dieInsideACommit();
+            });
+        else
+            dieInsideACommit();
+        if (GetParam()) {
+            EXPECT_TRUE(QFile::exists(path + QStringLiteral("-journal")) || betweenPieces);
+        }
+        const QString copy = dir.filePath(QStringLiteral("Copie%1.mdb").arg(betweenPieces));
+        try {
+            SnapshotDatabase(path, copy);
+        } catch (const runtime::RuntimeError& e) {
+            ADD_FAILURE() << e.number() << ' ' << e.description().toStdString();
+        }
+        detail::setSnapshotStepSeam({});
+        expectWhole(copy, before);
+        auto snapshot = OpenDatabase(copy);
+        auto dead = snapshot->OpenRecordset(QStringLiteral("SELECT Count(*) FROM Article WHERE Libelle = 'mort'"), dbOpenSnapshot);
+        EXPECT_EQ(dead->Fields(0).Value().toInt(), 0) << "the dead workstation's commit is in the copy";
+        dead->Close();
+        snapshot->Close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, SnapshotUnderWriterTest, ::testing::Values(false, true),

@@ -2,6 +2,7 @@
 #include "support/WaitUntil.h"
 
 #include "platform/dao/Errors.h"
+#include "platform/dao/PageCopy.h"
 #include "platform/files/WholeFile.h"
 #include "platform/runtime/RuntimeError.h"
 #include "utilities/backup/BackupCopy.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <iostream>
@@ -176,6 +178,59 @@ TEST_F(BackupUnderWriterTest, BackupsTakenWhileAnotherWorkstationCommitsAllResto
         EXPECT_EQ(QDir(sauve + QStringLiteral("/Soc1")).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm")}, QDir::Files),
                   QStringList{});
     }
+    EXPECT_TRUE(writer.running()) << "the writer stopped on an error";
+    EXPECT_EQ(writer.stop(), 0) << "commits of the other workstation failed during the backups";
+}
+
+// At a share's pace: each piece of the copy waits for another commit of the
+// writer, whose saves take pages off the free list (which SQLite's journal
+// leaves out). Every zip backup ends done and whole, in either journal.
+// By hand, a company of BACKUP_MEGABYTES and BACKUP_RUNS backups:
+//   BACKUP_MEGABYTES=80 BACKUP_RUNS=10 build/tests/utilities/backup/utilities_backup_tests
+//     --gtest_filter='BackupUnderWriterTest.ZipBackups*'  (VELMAROT_ROLLBACK_JOURNAL=1 for that journal)
+TEST_F(BackupUnderWriterTest, ZipBackupsAtAShareSPaceBesideSavesReusingFreePagesEndDoneAndWhole)
+{
+    const int megabytes = std::max(8, qEnvironmentVariableIntValue("BACKUP_MEGABYTES"));
+    const int runs = qEnvironmentVariableIntValue("BACKUP_RUNS") > 0 ? qEnvironmentVariableIntValue("BACKUP_RUNS") : 4;
+    // Half of the file freed: about 4 KB a row.
+    base->Execute(QStringLiteral("CREATE TABLE Vieux (Code LONG, Nom MEMO)"));
+    base->BeginTrans();
+    const QString nom(4000, QLatin1Char('v'));
+    for (int n = 0; n < megabytes * 256; ++n)
+        base->Execute(QStringLiteral("INSERT INTO Vieux (Code, Nom) VALUES (%1, '%2')").arg(n).arg(nom));
+    base->CommitTrans();
+    base->Execute(QStringLiteral("DELETE FROM Vieux WHERE Code < %1").arg(megabytes * 128));
+    committedNow();
+    BackupWriter writer(data);
+    dao::detail::setSnapshotStepSeam([this] { committedNow(); });
+    const auto noSeam = qScopeGuard([] { dao::detail::setSnapshotStepSeam({}); });
+    int done = 0;
+    int whole = 0;
+    QStringList refusals;
+    for (int i = 0; i < runs; ++i) {
+        SCOPED_TRACE(i);
+        const int before = committedNow();
+        {
+            Answers a;
+            const bool ended = SauveDossier(sauve, true) && a.texts.value(a.texts.size() - 1) == QStringLiteral("La sauvegarde est terminée");
+            done += ended;
+            if (!ended)
+                refusals << a.texts.join('|');
+        }
+        const QString copie = data + QStringLiteral("Copie");
+        {
+            Answers a;
+            GetZip(sauve + QStringLiteral("/Soc1.zip"), copie);
+        }
+        const SnapshotContent c = readBackup(copie + QStringLiteral("/Pradel.mdb"));
+        whole += c.entier && c.clients == c.fournisseurs && c.clients >= before;
+        QDir(copie).removeRecursively();
+        QFile::remove(sauve + QStringLiteral("/Soc1.zip"));
+    }
+    std::cout << "@@zip backups of " << QFileInfo(societe + QStringLiteral("Pradel.mdb")).size() / 1000000 << " MB: " << done
+              << " done, " << whole << " whole of " << runs << std::endl;
+    EXPECT_EQ(done, runs) << refusals.value(0).toStdString();
+    EXPECT_EQ(whole, runs);
     EXPECT_TRUE(writer.running()) << "the writer stopped on an error";
     EXPECT_EQ(writer.stop(), 0) << "commits of the other workstation failed during the backups";
 }
