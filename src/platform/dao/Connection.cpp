@@ -96,7 +96,7 @@ void Connection::followSchema()
 {
     // Under a held snapshot only this connection could change the schema,
     // and a change lets the snapshot go first.
-    if (snapshot_ && schemaVersion_ >= 0)
+    if (snapshot_ && !holdLost_ && schemaVersion_ >= 0)
         return;
     // Under the write lock only this connection changes the schema, and
     // it says so: the version read under the lock holds until it goes.
@@ -225,17 +225,35 @@ quint64 Connection::dataVersion()
 
 void Connection::holdSnapshot()
 {
-    if (++snapshotHolds_ > 1 || snapshot_ || !db_ || holdsWriteLock())
+    if (++snapshotHolds_ > 1 || !db_ || holdsWriteLock())
         return;
+    // An action's hold serves it, unless given up already.
+    if (snapshot_ && !holdLost_)
+        return;
+    dropSnapshot();
+    takingActionHold_ = true;
+    const auto taken = qScopeGuard([this] { takingActionHold_ = false; });
+    takeSnapshot();
+}
+
+bool Connection::takeSnapshot()
+{
     // The pragma reads the file's header, which starts a read transaction;
     // left on its row, the statement keeps it open.
     CachedStatement st(*this, QStringLiteral("PRAGMA schema_version"));
     if (sqlite3_step(st.get()) != SQLITE_ROW)
-        return; // reads take their own transactions, as without a hold
+        return false; // reads take their own transactions, as without a hold
     const int version = sqlite3_column_int(st.get(), 0);
     if (version != schemaVersion_)
         forgetSchema(version);
+    const std::lock_guard lock(holdMutex());
     snapshot_ = st.take();
+    heldAt_ = holdClockMs();
+    holdLost_ = false;
+    // In WAL a reader holds off no one: its snapshot may last.
+    if (readersBlockWriters())
+        watchHold(this);
+    return true;
 }
 
 void Connection::releaseSnapshot()
@@ -247,25 +265,53 @@ void Connection::releaseSnapshot()
 bool Connection::keptForAction()
 {
     // The reads that follow in the same user action share it still.
-    if (!snapshot_ || actionHold_)
-        return bool(snapshot_);
+    if (!snapshot_ || holdLost_)
+        return false;
+    if (actionHold_)
+        return true;
     if (!setUp_ || exclusive_ || holdsWriteLock() || !actionHoldsHere() || !readersBlockWriters())
         return false;
     actionHold_ = true;
-    actionHeldSince_ = lockWaitClock().nowMs();
     noteActionHold(this);
     return true;
 }
 
 void Connection::dropSnapshot() noexcept
 {
-    // Handed back to the cache, reset: the read transaction ends with it
-    // unless a reader still holds one.
-    snapshot_ = Statement();
+    // Handed back to the cache, reset, outside the lock: the read
+    // transaction ends with it unless a reader still holds one.
+    Statement gone;
+    if (snapshot_) {
+        const std::lock_guard lock(holdMutex());
+        gone = std::move(snapshot_);
+        holdLost_ = false;
+        unwatchHold(this);
+    }
     if (actionHold_) {
         actionHold_ = false;
         forgetActionHold(this);
     }
+}
+
+qint64 Connection::giveUpOldHold(qint64 now) noexcept
+{
+    if (!snapshot_ || holdLost_)
+        return 0;
+    const qint64 due = heldAt_ + kActionHoldMs;
+    if (now < due)
+        return due;
+    // The connection serves its own thread too: only while that thread is
+    // outside SQLite, never waiting for it (that thread may be waiting for
+    // holdMutex inside a call).
+    sqlite3_mutex* inside = sqlite3_db_mutex(db_);
+    if (!inside)
+        return 0;
+    if (sqlite3_mutex_try(inside) != SQLITE_OK)
+        return now + 5;
+    sqlite3_reset(snapshot_.get());
+    holdLost_ = true;
+    sqlite3_mutex_leave(inside);
+    return 0;
 }
 
 void Connection::releaseActionHold() noexcept
@@ -278,24 +324,27 @@ void Connection::holdForAction()
 {
     if (takingActionHold_ || !setUp_ || exclusive_ || !db_)
         return;
+    takingActionHold_ = true;
+    const auto taken = qScopeGuard([this] { takingActionHold_ = false; });
     if (snapshot_) {
-        if (!actionHold_ || snapshotHolds_ > 0 || lockWaitClock().nowMs() - actionHeldSince_ < kActionHoldMs)
+        // Given up by time, here or by the watching thread, and taken again:
+        // a long run of reads lets another workstation commit between two.
+        if (!holdLost_ && (!readersBlockWriters() || holdClockMs() - heldAt_ < kActionHoldMs))
             return;
+        const bool forForm = snapshotHolds_ > 0;
         dropSnapshot();
+        if (forForm) {
+            if (!holdsWriteLock() && sqlite3_get_autocommit(db_))
+                takeSnapshot();
+            return;
+        }
     }
     if (holdsWriteLock() || !sqlite3_get_autocommit(db_) || !actionHoldsHere())
         return;
-    takingActionHold_ = true;
-    const auto taken = qScopeGuard([this] { takingActionHold_ = false; });
     // In WAL a read costs no call on the file: nothing to share.
-    if (!readersBlockWriters())
-        return;
-    holdSnapshot();
-    --snapshotHolds_;
-    if (!snapshot_)
+    if (!readersBlockWriters() || !takeSnapshot())
         return;
     actionHold_ = true;
-    actionHeldSince_ = lockWaitClock().nowMs();
     noteActionHold(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QVector>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -157,6 +158,11 @@ public:
     // Lets go the hold the reads of a user action share (ActionHold.h).
     void releaseActionHold() noexcept;
     void releaseSnapshot();
+    // From the thread that watches the holds, with holdMutex held: lets go
+    // the held snapshot once older than kActionHoldMs, unless this
+    // connection is inside SQLite at this moment. The moment to ask again,
+    // 0 when nothing is held any more.
+    qint64 giveUpOldHold(qint64 now) noexcept;
 
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);
@@ -272,14 +278,19 @@ private:
     int schemaVersion_ = -1;
     int readersBlockWriters_ = -1;   // unknown until asked
     int snapshotHolds_ = 0;
-    Statement snapshot_;   // "PRAGMA schema_version", stepped once and not reset
+    // "PRAGMA schema_version", stepped once and not reset; set and cleared
+    // under holdMutex, which the thread giving up old holds takes.
+    Statement snapshot_;
+    std::atomic<qint64> heldAt_{0};      // holdClockMs when it was taken
+    std::atomic<bool> holdLost_{false};  // reset by that thread: holds nothing
+    // Steps snapshot_ and has it watched; false when the file could not be read.
+    bool takeSnapshot();
     // The snapshot taken for the reads of one user action, and when.
     void holdForAction();
     bool keptForAction();
     bool setUp_ = false;
     bool actionHold_ = false;
     bool takingActionHold_ = false;
-    qint64 actionHeldSince_ = 0;
     quint64 schemaGeneration_ = 0;
     QHash<QString, CachedProperty> propertyCache_;
     std::optional<std::array<quint64, 3>> propertyCacheStamp_; // data version, writes, schema generation

@@ -127,3 +127,47 @@ TEST_F(ActionHoldTest, AFormsSnapshotStaysForTheRestOfItsActionOnly)
     }
     EXPECT_FALSE(readLock());
 }
+
+// However long this workstation goes on without reading after a read
+// (computing, laying out a print), another workstation's save does not wait
+// for the hold past a moment: the layer's wait of seconds would give it up.
+TEST_F(ActionHoldTest, AHoldGoesByTimeWhileTheActionComputesAndAnotherWorkstationSaves)
+{
+    Workstation other(path);
+    action([&] {
+        auto list = db->OpenRecordset(QStringLiteral("SELECT Code, Libelle FROM Article"), dbOpenDynaset);
+        ASSERT_FALSE(list->Eof());
+        ASSERT_TRUE(readLock());
+        // This thread stays in the other's answer, reading nothing, until it saves.
+        EXPECT_EQ(other.send("change A"), "ok");
+        // The reads that follow take the file again and see the save.
+        EXPECT_EQ(list->Fields(0).Value().toString(), QStringLiteral("A"));
+        auto again = db->OpenRecordset(QStringLiteral("SELECT Libelle FROM Article WHERE Code = 'A'"), dbOpenSnapshot);
+        EXPECT_EQ(again->Fields(0).Value().toString(), QStringLiteral("autre"));
+        EXPECT_TRUE(readLock()) << "the hold is taken again for the reads that follow";
+    });
+    idle();
+    EXPECT_FALSE(readLock());
+}
+
+// A form's or a list's snapshot lasts as long as its scope, but holds the
+// file for a moment at most: inside an action or outside the event loop.
+TEST_F(ActionHoldTest, AFormsSnapshotHeldLongLetsAnotherWorkstationSave)
+{
+    Workstation other(path);
+    const auto libelle = [&] {
+        auto rs = db->OpenRecordset(QStringLiteral("SELECT Libelle FROM Article WHERE Code = 'A'"), dbOpenSnapshot);
+        return rs->Fields(0).Value().toString();
+    };
+    const auto heldLong = [&](const char* change, const char* expected) {
+        const ReadSnapshot shared(db.get());
+        EXPECT_EQ(qte(), 1);
+        ASSERT_TRUE(readLock());
+        EXPECT_EQ(other.send(change), "ok");
+        EXPECT_EQ(libelle(), QString::fromLatin1(expected));
+    };
+    action([&] { heldLong("change A", "autre"); });
+    db->Execute(QStringLiteral("UPDATE Article SET Libelle = 'Vis'"));
+    heldLong("change A", "autre");
+    EXPECT_FALSE(readLock());
+}
