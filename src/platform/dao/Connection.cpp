@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <utility>
+
 namespace dao::detail {
 
 namespace {
@@ -291,6 +294,51 @@ void Connection::dropSnapshot() noexcept
         actionHold_ = false;
         forgetActionHold(this);
     }
+    letGoKeptReaders();
+}
+
+bool Connection::keepReader(Reader* reader, sqlite3_stmt* stmt)
+{
+    // Only where the thread giving up old holds can reset it too.
+    if (!snapshot_ || !db_ || !sqlite3_db_mutex(db_))
+        return false;
+    const std::lock_guard lock(holdMutex());
+    if (holdLost_ || holdClockMs() - heldAt_ >= kActionHoldMs)
+        return false;
+    keptReaders_.push_back({reader, stmt, false});
+    return true;
+}
+
+bool Connection::takeBackReader(Reader* reader) noexcept
+{
+    const std::lock_guard lock(holdMutex());
+    const auto kept = std::find_if(keptReaders_.begin(), keptReaders_.end(),
+                                   [reader](const KeptReader& k) { return k.reader == reader; });
+    if (kept == keptReaders_.end())
+        return true;
+    const bool intact = !kept->reset;
+    keptReaders_.erase(kept);
+    return intact;
+}
+
+void Connection::letGoKeptReaders() noexcept
+{
+    // Kept and taken back by this connection's thread alone.
+    if (keptReaders_.empty())
+        return;
+    std::vector<Reader*> kept;
+    {
+        const std::lock_guard lock(holdMutex());
+        for (const KeptReader& k : keptReaders_)
+            kept.push_back(k.reader);
+    }
+    if (kept.empty())
+        return;
+    // Their last reads join no new hold.
+    const bool taking = std::exchange(takingActionHold_, true);
+    for (Reader* reader : kept)
+        reader->letGoKept();
+    takingActionHold_ = taking;
 }
 
 qint64 Connection::giveUpOldHold(qint64 now) noexcept
@@ -309,6 +357,9 @@ qint64 Connection::giveUpOldHold(qint64 now) noexcept
     if (sqlite3_mutex_try(inside) != SQLITE_OK)
         return now + 5;
     sqlite3_reset(snapshot_.get());
+    for (KeptReader& k : keptReaders_)
+        if (!std::exchange(k.reset, true))
+            sqlite3_reset(k.stmt);
     holdLost_ = true;
     sqlite3_mutex_leave(inside);
     return 0;

@@ -31,6 +31,9 @@ public:
     // it was. A reader that cannot run it yet does so at its next read.
     virtual void suspend() = 0;
     virtual void resume() noexcept = 0;
+    // Lets go of a statement kept between calls (Connection::keepReader),
+    // as a call's end would have.
+    virtual void letGoKept() noexcept = 0;
 
 protected:
     ~Reader() = default;
@@ -158,6 +161,15 @@ public:
     // Lets go the hold the reads of a user action share (ActionHold.h).
     void releaseActionHold() noexcept;
     void releaseSnapshot();
+    // On a rollback journal a reader lets go of its read as each call
+    // returns. Between the calls of one action it may keep its statement
+    // open instead, while the action's hold lasts (ActionHold.h): it goes
+    // with the hold, or is reset by the thread giving up an old hold.
+    // True when kept.
+    bool keepReader(Reader* reader, sqlite3_stmt* stmt);
+    // A kept reader back in use: false when its statement was reset
+    // meanwhile, and it must read again from where it stood.
+    bool takeBackReader(Reader* reader) noexcept;
     // From the thread that watches the holds, with holdMutex held: lets go
     // the held snapshot once older than kActionHoldMs, unless this
     // connection is inside SQLite at this moment. The moment to ask again,
@@ -285,6 +297,14 @@ private:
     std::atomic<bool> holdLost_{false};  // reset by that thread: holds nothing
     // Steps snapshot_ and has it watched; false when the file could not be read.
     bool takeSnapshot();
+    // Readers kept open between calls; under holdMutex.
+    struct KeptReader {
+        Reader* reader;
+        sqlite3_stmt* stmt;
+        bool reset;
+    };
+    std::vector<KeptReader> keptReaders_;
+    void letGoKeptReaders() noexcept;
     // The snapshot taken for the reads of one user action, and when.
     void holdForAction();
     bool keptForAction();

@@ -351,6 +351,8 @@ void QueryCursor::followColumns()
 
 void QueryCursor::stopStatement()
 {
+    if (kept_)
+        takeBack();
     registration_.reset();
     stmt_ = Statement();
     reload_ = Statement();
@@ -435,6 +437,8 @@ void QueryCursor::describeColumns(const std::shared_ptr<TableInfo>& table)
 // reads them.
 void QueryCursor::fetchMore(int count, bool withValues)
 {
+    if (kept_)
+        takeBack();
     if (exhausted_)
         return;
     if (!stmt_) {

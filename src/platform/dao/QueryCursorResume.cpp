@@ -11,6 +11,8 @@ namespace dao::detail {
 
 void QueryCursor::suspend()
 {
+    if (kept_)
+        takeBack();
     // A few rows ahead are read first: the query goes on after the last of
     // them, which a loop changing the rows it walks has not reached yet.
     for (int i = 0; i < readAhead_ && stmt_; ++i) {
@@ -46,6 +48,19 @@ void QueryCursor::resume() noexcept
         suspended_ = true;
         fingerprint_.reset();
     }
+}
+
+void QueryCursor::takeBack() noexcept
+{
+    kept_ = false;
+    if (connection()->takeBackReader(this))
+        return;
+    // Reset while the program computed, its hold given up: read again from
+    // where it stood, as after a suspension that noted no place.
+    stopStatement();
+    suspended_ = true;
+    fingerprint_.reset();
+    place_.clear();
 }
 
 void QueryCursor::letGo() noexcept
