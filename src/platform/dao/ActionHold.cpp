@@ -90,7 +90,7 @@ void watchHold(Connection* c)
     w.changed.notify_one();
 }
 
-void unwatchHold(Connection* c) noexcept
+void stopWatchingHold(Connection* c) noexcept
 {
     std::erase(watcher().watched, c);
 }

@@ -38,6 +38,6 @@ std::mutex& holdMutex();
 // With holdMutex held: a connection whose snapshot the thread gives up
 // once older than kActionHoldMs (Connection::giveUpOldHold), and no more.
 void watchHold(Connection* c);
-void unwatchHold(Connection* c) noexcept;
+void stopWatchingHold(Connection* c) noexcept;
 
 } // namespace dao::detail

@@ -288,7 +288,7 @@ void Connection::dropSnapshot() noexcept
         const std::lock_guard lock(holdMutex());
         gone = std::move(snapshot_);
         holdLost_ = false;
-        unwatchHold(this);
+        stopWatchingHold(this);
     }
     if (actionHold_) {
         actionHold_ = false;
