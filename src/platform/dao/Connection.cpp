@@ -382,6 +382,11 @@ void Connection::holdForAction()
         // a long run of reads lets another workstation commit between two.
         if (!holdLost_ && (!readersBlockWriters() || holdClockMs() - heldAt_ < kActionHoldMs))
             return;
+        // A reader midway through its rows in this call keeps the file's
+        // lock: taken again now, the hold would look young while the lock
+        // is old. It lets go as its call ends, and the next read takes it.
+        if (readers_.size() > qsizetype(keptReaders_.size()))
+            return;
         const bool forForm = snapshotHolds_ > 0;
         dropSnapshot();
         if (forForm) {

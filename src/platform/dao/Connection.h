@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/ActionHold.h"
 #include "platform/dao/Catalog.h"
 #include "platform/dao/LockFile.h"
 #include "platform/dao/Sqlite.h"
@@ -167,6 +168,12 @@ public:
     // with the hold, or is reset by the thread giving up an old hold.
     // True when kept.
     bool keepReader(Reader* reader, sqlite3_stmt* stmt);
+    // Whether keepReader may keep one now, asked before the reader notes
+    // where it stands.
+    bool keepsReaders() const
+    {
+        return snapshot_ && !holdLost_ && db_ && sqlite3_db_mutex(db_) && holdClockMs() - heldAt_ < kActionHoldMs;
+    }
     // A kept reader back in use: false when its statement was reset
     // meanwhile, and it must read again from where it stood.
     bool takeBackReader(Reader* reader) noexcept;

@@ -353,6 +353,7 @@ void QueryCursor::stopStatement()
 {
     if (kept_)
         takeBack();
+    notedAt_ = -1;
     registration_.reset();
     stmt_ = Statement();
     reload_ = Statement();

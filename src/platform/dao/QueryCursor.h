@@ -61,7 +61,7 @@ public:
 protected:
     bool holdsRead() const override { return stmt_ && !exhausted_; }
     void letGo() noexcept override;
-    bool keepRead() noexcept override { return kept_ || (kept_ = connection()->keepReader(this, stmt_.get())); }
+    bool keepRead() noexcept override;
     bool currentUnchangedSinceRead() override;
 
 private:
@@ -195,6 +195,7 @@ private:
     bool exhausted_ = false;
     bool suspended_ = false;
     bool kept_ = false;                  // the statement kept open between calls
+    qsizetype notedAt_ = -1;             // keys_'s size when the place was noted for it
     int readAhead_ = kReadAhead;         // at the next suspension
     quint64 schemaAtStart_ = 0;          // the connection's schema generation when the statement started
     QSet<qint64> held_;                  // keys read before a suspension

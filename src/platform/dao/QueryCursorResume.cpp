@@ -50,17 +50,36 @@ void QueryCursor::resume() noexcept
     }
 }
 
+bool QueryCursor::keepRead() noexcept
+{
+    if (kept_)
+        return true;
+    if (!connection()->keepsReaders())
+        return false;
+    // Where it stands, noted while the read is held, as a suspension notes
+    // it: reset by the thread giving up old holds, it goes on from there.
+    if (notedAt_ != keys_.size()) {
+        try {
+            notePlace();
+            fingerprint_ = fingerprint();
+        } catch (...) {
+            return false;
+        }
+        notedAt_ = keys_.size();
+    }
+    kept_ = connection()->keepReader(this, stmt_.get());
+    return kept_;
+}
+
 void QueryCursor::takeBack() noexcept
 {
     kept_ = false;
     if (connection()->takeBackReader(this))
         return;
     // Reset while the program computed, its hold given up: read again from
-    // where it stood, as after a suspension that noted no place.
+    // the place noted when it was kept, as after a suspension.
     stopStatement();
     suspended_ = true;
-    fingerprint_.reset();
-    place_.clear();
 }
 
 void QueryCursor::letGo() noexcept
