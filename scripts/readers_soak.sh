@@ -7,12 +7,16 @@
 #  - 20 zip backups (then 10 copies) while another workstation commits
 #    every 20 ms: every backup whole, the other's transactions failed;
 #  - snapshots of a company of MEGABYTES while another workstation saves
-#    every 20 ms: the longest a save waited and a snapshot took.
-#   scripts/readers_soak.sh [build folder] [seconds] [megabytes]
+#    every 20 ms: the longest a save waited and a snapshot took;
+#  - one read then HOLD seconds of computing, a list's shared read over
+#    half as long, 20,000 rows printed, while another workstation saves
+#    every 20 ms: the longest a save waited and the saves failed.
+#   scripts/readers_soak.sh [build folder] [seconds] [megabytes] [hold]
 set -uo pipefail
 BUILD=${1:-build}
 SECONDS_HELD=${2:-60}
 MEGABYTES=${3:-100}
+HOLD=${4:-6}
 status=0
 for journal in 0 1; do
     if [ "$journal" = 1 ]; then
@@ -33,5 +37,9 @@ for journal in 0 1; do
     [ "$journal" = 1 ] && filter='Journals/SnapshotUnderWriterTest.*/RollbackJournal'
     SNAPSHOT_MEGABYTES=$MEGABYTES SNAPSHOT_COUNT=3 "$BUILD/tests/platform/dao/platform_dao_tests" --gtest_filter="$filter" \
         | grep -E 'snapshots|OK \]|FAILED' || status=1
+    filter='Journals/ReadHoldSavesTest.*/Wal'
+    [ "$journal" = 1 ] && filter='Journals/ReadHoldSavesTest.*/RollbackJournal'
+    READ_HOLD_SECONDS=$HOLD "$BUILD/tests/platform/dao/platform_dao_tests" --gtest_filter="$filter" \
+        | grep -E 'saves|OK \]|FAILED' || status=1
 done
 exit $status

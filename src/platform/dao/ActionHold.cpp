@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 #include <vector>
 
 namespace dao::detail {
@@ -24,7 +28,72 @@ bool programThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+// The thread that gives up the holds kept past their time while their own
+// thread does not read. It sleeps until the oldest is due, or until one
+// comes; it and its lock are never destroyed, so that no connection closed
+// at exit outlives them.
+struct HoldWatcher {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Connection*> watched;
+    bool running = false;
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            if (watched.empty()) {
+                changed.wait(lock);
+                continue;
+            }
+            const qint64 now = holdClockMs();
+            qint64 next = now + kActionHoldMs;
+            std::erase_if(watched, [&](Connection* c) {
+                const qint64 due = c->giveUpOldHold(now);
+                next = due > 0 ? std::min(next, due) : next;
+                return due == 0;
+            });
+            // Inside SQLite at this moment: tried again a moment later.
+            changed.wait_for(lock, std::chrono::milliseconds(std::max<qint64>(next - now, 5)));
+        }
+    }
+};
+
+HoldWatcher& watcher()
+{
+    static auto* w = new HoldWatcher;
+    return *w;
+}
+
 } // namespace
+
+qint64 holdClockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::mutex& holdMutex()
+{
+    return watcher().mutex;
+}
+
+void watchHold(Connection* c)
+{
+    HoldWatcher& w = watcher();
+    if (std::find(w.watched.begin(), w.watched.end(), c) == w.watched.end())
+        w.watched.push_back(c);
+    if (!w.running) {
+        w.running = true;
+        std::thread([&w] { w.run(); }).detach();
+    }
+    w.changed.notify_one();
+}
+
+void stopWatchingHold(Connection* c) noexcept
+{
+    std::erase(watcher().watched, c);
+}
 
 bool actionHoldsHere()
 {

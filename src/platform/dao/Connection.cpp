@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <utility>
+
 namespace dao::detail {
 
 namespace {
@@ -96,7 +99,7 @@ void Connection::followSchema()
 {
     // Under a held snapshot only this connection could change the schema,
     // and a change lets the snapshot go first.
-    if (snapshot_ && schemaVersion_ >= 0)
+    if (snapshot_ && !holdLost_ && schemaVersion_ >= 0)
         return;
     // Under the write lock only this connection changes the schema, and
     // it says so: the version read under the lock holds until it goes.
@@ -225,17 +228,35 @@ quint64 Connection::dataVersion()
 
 void Connection::holdSnapshot()
 {
-    if (++snapshotHolds_ > 1 || snapshot_ || !db_ || holdsWriteLock())
+    if (++snapshotHolds_ > 1 || !db_ || holdsWriteLock())
         return;
+    // An action's hold serves it, unless given up already.
+    if (snapshot_ && !holdLost_)
+        return;
+    dropSnapshot();
+    takingActionHold_ = true;
+    const auto taken = qScopeGuard([this] { takingActionHold_ = false; });
+    takeSnapshot();
+}
+
+bool Connection::takeSnapshot()
+{
     // The pragma reads the file's header, which starts a read transaction;
     // left on its row, the statement keeps it open.
     CachedStatement st(*this, QStringLiteral("PRAGMA schema_version"));
     if (sqlite3_step(st.get()) != SQLITE_ROW)
-        return; // reads take their own transactions, as without a hold
+        return false; // reads take their own transactions, as without a hold
     const int version = sqlite3_column_int(st.get(), 0);
     if (version != schemaVersion_)
         forgetSchema(version);
+    const std::lock_guard lock(holdMutex());
     snapshot_ = st.take();
+    heldAt_ = holdClockMs();
+    holdLost_ = false;
+    // In WAL a reader holds off no one: its snapshot may last.
+    if (readersBlockWriters())
+        watchHold(this);
+    return true;
 }
 
 void Connection::releaseSnapshot()
@@ -247,25 +268,101 @@ void Connection::releaseSnapshot()
 bool Connection::keptForAction()
 {
     // The reads that follow in the same user action share it still.
-    if (!snapshot_ || actionHold_)
-        return bool(snapshot_);
+    if (!snapshot_ || holdLost_)
+        return false;
+    if (actionHold_)
+        return true;
     if (!setUp_ || exclusive_ || holdsWriteLock() || !actionHoldsHere() || !readersBlockWriters())
         return false;
     actionHold_ = true;
-    actionHeldSince_ = lockWaitClock().nowMs();
     noteActionHold(this);
     return true;
 }
 
 void Connection::dropSnapshot() noexcept
 {
-    // Handed back to the cache, reset: the read transaction ends with it
-    // unless a reader still holds one.
-    snapshot_ = Statement();
+    // Handed back to the cache, reset, outside the lock: the read
+    // transaction ends with it unless a reader still holds one.
+    Statement gone;
+    if (snapshot_) {
+        const std::lock_guard lock(holdMutex());
+        gone = std::move(snapshot_);
+        holdLost_ = false;
+        stopWatchingHold(this);
+    }
     if (actionHold_) {
         actionHold_ = false;
         forgetActionHold(this);
     }
+    letGoKeptReaders();
+}
+
+bool Connection::keepReader(Reader* reader, sqlite3_stmt* stmt)
+{
+    // Only where the thread giving up old holds can reset it too.
+    if (!snapshot_ || !db_ || !sqlite3_db_mutex(db_))
+        return false;
+    const std::lock_guard lock(holdMutex());
+    if (holdLost_ || holdClockMs() - heldAt_ >= kActionHoldMs)
+        return false;
+    keptReaders_.push_back({reader, stmt, false});
+    return true;
+}
+
+bool Connection::takeBackReader(Reader* reader) noexcept
+{
+    const std::lock_guard lock(holdMutex());
+    const auto kept = std::find_if(keptReaders_.begin(), keptReaders_.end(),
+                                   [reader](const KeptReader& k) { return k.reader == reader; });
+    if (kept == keptReaders_.end())
+        return true;
+    const bool intact = !kept->reset;
+    keptReaders_.erase(kept);
+    return intact;
+}
+
+void Connection::letGoKeptReaders() noexcept
+{
+    // Kept and taken back by this connection's thread alone.
+    if (keptReaders_.empty())
+        return;
+    std::vector<Reader*> kept;
+    {
+        const std::lock_guard lock(holdMutex());
+        for (const KeptReader& k : keptReaders_)
+            kept.push_back(k.reader);
+    }
+    if (kept.empty())
+        return;
+    // Their last reads join no new hold.
+    const bool taking = std::exchange(takingActionHold_, true);
+    for (Reader* reader : kept)
+        reader->letGoKept();
+    takingActionHold_ = taking;
+}
+
+qint64 Connection::giveUpOldHold(qint64 now) noexcept
+{
+    if (!snapshot_ || holdLost_)
+        return 0;
+    const qint64 due = heldAt_ + kActionHoldMs;
+    if (now < due)
+        return due;
+    // The connection serves its own thread too: only while that thread is
+    // outside SQLite, never waiting for it (that thread may be waiting for
+    // holdMutex inside a call).
+    sqlite3_mutex* inside = sqlite3_db_mutex(db_);
+    if (!inside)
+        return 0;
+    if (sqlite3_mutex_try(inside) != SQLITE_OK)
+        return now + 5;
+    sqlite3_reset(snapshot_.get());
+    for (KeptReader& k : keptReaders_)
+        if (!std::exchange(k.reset, true))
+            sqlite3_reset(k.stmt);
+    holdLost_ = true;
+    sqlite3_mutex_leave(inside);
+    return 0;
 }
 
 void Connection::releaseActionHold() noexcept
@@ -278,24 +375,32 @@ void Connection::holdForAction()
 {
     if (takingActionHold_ || !setUp_ || exclusive_ || !db_)
         return;
+    takingActionHold_ = true;
+    const auto taken = qScopeGuard([this] { takingActionHold_ = false; });
     if (snapshot_) {
-        if (!actionHold_ || snapshotHolds_ > 0 || lockWaitClock().nowMs() - actionHeldSince_ < kActionHoldMs)
+        // Given up by time, here or by the watching thread, and taken again:
+        // a long run of reads lets another workstation commit between two.
+        if (!holdLost_ && (!readersBlockWriters() || holdClockMs() - heldAt_ < kActionHoldMs))
             return;
+        // A reader midway through its rows in this call keeps the file's
+        // lock: taken again now, the hold would look young while the lock
+        // is old. It lets go as its call ends, and the next read takes it.
+        if (readers_.size() > qsizetype(keptReaders_.size()))
+            return;
+        const bool forForm = snapshotHolds_ > 0;
         dropSnapshot();
+        if (forForm) {
+            if (!holdsWriteLock() && sqlite3_get_autocommit(db_))
+                takeSnapshot();
+            return;
+        }
     }
     if (holdsWriteLock() || !sqlite3_get_autocommit(db_) || !actionHoldsHere())
         return;
-    takingActionHold_ = true;
-    const auto taken = qScopeGuard([this] { takingActionHold_ = false; });
     // In WAL a read costs no call on the file: nothing to share.
-    if (!readersBlockWriters())
-        return;
-    holdSnapshot();
-    --snapshotHolds_;
-    if (!snapshot_)
+    if (!readersBlockWriters() || !takeSnapshot())
         return;
     actionHold_ = true;
-    actionHeldSince_ = lockWaitClock().nowMs();
     noteActionHold(this);
 }
 

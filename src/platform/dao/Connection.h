@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dao/ActionHold.h"
 #include "platform/dao/Catalog.h"
 #include "platform/dao/LockFile.h"
 #include "platform/dao/Sqlite.h"
@@ -10,6 +11,7 @@
 #include <QVector>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +32,9 @@ public:
     // it was. A reader that cannot run it yet does so at its next read.
     virtual void suspend() = 0;
     virtual void resume() noexcept = 0;
+    // Lets go of a statement kept between calls (Connection::keepReader),
+    // as a call's end would have.
+    virtual void letGoKept() noexcept = 0;
 
 protected:
     ~Reader() = default;
@@ -157,6 +162,26 @@ public:
     // Lets go the hold the reads of a user action share (ActionHold.h).
     void releaseActionHold() noexcept;
     void releaseSnapshot();
+    // On a rollback journal a reader lets go of its read as each call
+    // returns. Between the calls of one action it may keep its statement
+    // open instead, while the action's hold lasts (ActionHold.h): it goes
+    // with the hold, or is reset by the thread giving up an old hold.
+    // True when kept.
+    bool keepReader(Reader* reader, sqlite3_stmt* stmt);
+    // Whether keepReader may keep one now, asked before the reader notes
+    // where it stands.
+    bool keepsReaders() const
+    {
+        return snapshot_ && !holdLost_ && db_ && sqlite3_db_mutex(db_) && holdClockMs() - heldAt_ < kActionHoldMs;
+    }
+    // A kept reader back in use: false when its statement was reset
+    // meanwhile, and it must read again from where it stood.
+    bool takeBackReader(Reader* reader) noexcept;
+    // From the thread that watches the holds, with holdMutex held: lets go
+    // the held snapshot once older than kActionHoldMs, unless this
+    // connection is inside SQLite at this moment. The moment to ask again,
+    // 0 when nothing is held any more.
+    qint64 giveUpOldHold(qint64 now) noexcept;
 
     // A prepared statement by text, handed back to the cache on scope exit.
     Statement acquire(const QString& sql);
@@ -272,14 +297,27 @@ private:
     int schemaVersion_ = -1;
     int readersBlockWriters_ = -1;   // unknown until asked
     int snapshotHolds_ = 0;
-    Statement snapshot_;   // "PRAGMA schema_version", stepped once and not reset
+    // "PRAGMA schema_version", stepped once and not reset; set and cleared
+    // under holdMutex, which the thread giving up old holds takes.
+    Statement snapshot_;
+    std::atomic<qint64> heldAt_{0};      // holdClockMs when it was taken
+    std::atomic<bool> holdLost_{false};  // reset by that thread: holds nothing
+    // Steps snapshot_ and has it watched; false when the file could not be read.
+    bool takeSnapshot();
+    // Readers kept open between calls; under holdMutex.
+    struct KeptReader {
+        Reader* reader;
+        sqlite3_stmt* stmt;
+        bool reset;
+    };
+    std::vector<KeptReader> keptReaders_;
+    void letGoKeptReaders() noexcept;
     // The snapshot taken for the reads of one user action, and when.
     void holdForAction();
     bool keptForAction();
     bool setUp_ = false;
     bool actionHold_ = false;
     bool takingActionHold_ = false;
-    qint64 actionHeldSince_ = 0;
     quint64 schemaGeneration_ = 0;
     QHash<QString, CachedProperty> propertyCache_;
     std::optional<std::array<quint64, 3>> propertyCacheStamp_; // data version, writes, schema generation

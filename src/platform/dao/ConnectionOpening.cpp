@@ -152,7 +152,14 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     c->exclusive_ = exclusive;
     c->network_ = IsNetworkFolder(info.absolutePath());
     // URIs let a copy attach another file read only; a path never starts with "file:".
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    // On a rollback journal, serialized: the thread that gives up a read
+    // hold kept too long (ActionHold.h) resets a statement while the
+    // connection's own thread computes, and must know whether that thread
+    // is inside SQLite. In WAL, where no hold is given up, no call pays it.
+    // Guessed here; a guess proved wrong below opens again.
+    const auto threading = [](bool rollback) { return rollback ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX; };
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
+        | threading(c->network_ || (!readOnly && rollbackJournalForced()));
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     c->openHandle(flags);
@@ -180,8 +187,15 @@ std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusiv
     for (int attempt = 0;; ++attempt) {
         try {
             c->setUp(info.fileName(), rollbackJournal, connect);
-            c->setUp_ = true;
-            return c;
+            // A local opening for writing kept on the rollback journal (by
+            // the mark, or the network's workstations in the folder) opens
+            // again, serialized. A file only read holds off few writers.
+            if (sqlite3_db_mutex(c->db_) || readOnly || !c->readersBlockWriters()) {
+                c->setUp_ = true;
+                return c;
+            }
+            c->readersBlockWriters_ = -1;
+            flags = (flags & ~SQLITE_OPEN_NOMUTEX) | threading(true);
         } catch (const runtime::RuntimeError& e) {
             const bool locked = e.number() == err::FileInUse || e.number() == err::CouldNotUpdateLocked;
             if (!locked || clock.nowMs() - since >= kLockWaitMs) {

@@ -69,12 +69,15 @@ public:
     void move(long long rows);
     void close();
     // As a call of its record set returns: where readers hold off writers,
-    // the kind lets go of the read it holds and goes on at its next read.
+    // the kind lets go of the read it holds and goes on at its next read,
+    // unless it keeps it for the rest of the user action (keepRead).
     void endOfCall() noexcept
     {
-        if (holdsRead() && connection_ && connection_->isOpen() && connection_->readersBlockWriters())
+        if (holdsRead() && connection_ && connection_->isOpen() && connection_->readersBlockWriters() && !keepRead())
             letGo();
     }
+    // As a call of its record set starts: a read kept takes up again.
+    virtual void beginOfCall() noexcept {}
 
     // What it reads; the connection is null once closed.
     const std::shared_ptr<Connection>& connection() const { return connection_; }
@@ -132,6 +135,7 @@ protected:
     // A statement of the kind stands midway through its rows.
     virtual bool holdsRead() const { return false; }
     virtual void letGo() noexcept {}
+    virtual bool keepRead() noexcept { return false; }
     // The current row was read in part and `column` (-1: every column) was
     // asked for: the kind reads the whole row as the table holds it now.
     virtual void readRest(int column) { (void)column; }

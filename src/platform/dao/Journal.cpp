@@ -73,11 +73,6 @@ bool under(const QString& path, const QString& mountPoint)
     return path == mountPoint || path.startsWith(mountPoint + QLatin1Char('/'));
 }
 
-bool rollbackJournalForced()
-{
-    return qEnvironmentVariableIntValue("VELMAROT_ROLLBACK_JOURNAL") == 1;
-}
-
 QString markIn(const QString& folder)
 {
     // The folder may come from Windows, the mark's name in any case.
@@ -156,6 +151,11 @@ bool onNetworkFileSystem(const QString& folder)
     if (!mounts.open(QIODevice::ReadOnly))
         return false;
     return networkFuseMount(mounts.readAll(), QFileInfo(folder).canonicalFilePath());
+}
+
+bool rollbackJournalForced()
+{
+    return qEnvironmentVariableIntValue("VELMAROT_ROLLBACK_JOURNAL") == 1;
 }
 
 bool rollbackJournalFor(const QString& databasePath)

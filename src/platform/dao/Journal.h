@@ -45,6 +45,8 @@ bool networkFuseMount(const QByteArray& mountinfo, const QString& path);
 // when the folder is a network one. The test switch
 // VELMAROT_ROLLBACK_JOURNAL=1 forces the rollback journal.
 bool rollbackJournalFor(const QString& databasePath);
+// Whether the test switch is set.
+bool rollbackJournalForced();
 // The same choice for a file about to be read only. The test switch leaves
 // it be: the files a test reads in place (the program's templates) are
 // shared by the tests running beside it.

@@ -351,6 +351,9 @@ void QueryCursor::followColumns()
 
 void QueryCursor::stopStatement()
 {
+    if (kept_)
+        takeBack();
+    notedAt_ = -1;
     registration_.reset();
     stmt_ = Statement();
     reload_ = Statement();
@@ -435,6 +438,8 @@ void QueryCursor::describeColumns(const std::shared_ptr<TableInfo>& table)
 // reads them.
 void QueryCursor::fetchMore(int count, bool withValues)
 {
+    if (kept_)
+        takeBack();
     if (exhausted_)
         return;
     if (!stmt_) {

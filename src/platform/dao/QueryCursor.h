@@ -34,6 +34,12 @@ public:
     void release() override { stopStatement(); }
     void suspend() override;
     void resume() noexcept override;
+    void letGoKept() noexcept override { letGo(); }
+    void beginOfCall() noexcept override
+    {
+        if (kept_)
+            takeBack();
+    }
     void moveFirst() override { ensureUsable(); leaveEdit(); moveTo(nextLive(0, 1)); }
     void moveLast() override;
     void moveNext() override;
@@ -55,6 +61,7 @@ public:
 protected:
     bool holdsRead() const override { return stmt_ && !exhausted_; }
     void letGo() noexcept override;
+    bool keepRead() noexcept override;
     bool currentUnchangedSinceRead() override;
 
 private:
@@ -116,6 +123,8 @@ private:
     void followColumns();
     void bindParameters(sqlite3_stmt* st) const { bindDeclared(st, parameterNames_, parameters_); }
     void stopStatement();
+    // The statement kept between calls in use again (Connection::keepReader).
+    void takeBack() noexcept;
     void finish();
     [[noreturn]] void failStep(int rc);
     bool stepRow();
@@ -185,6 +194,8 @@ private:
     std::optional<ReaderRegistration> registration_;   // while the statement is open
     bool exhausted_ = false;
     bool suspended_ = false;
+    bool kept_ = false;                  // the statement kept open between calls
+    qsizetype notedAt_ = -1;             // keys_'s size when the place was noted for it
     int readAhead_ = kReadAhead;         // at the next suspension
     quint64 schemaAtStart_ = 0;          // the connection's schema generation when the statement started
     QSet<qint64> held_;                  // keys read before a suspension

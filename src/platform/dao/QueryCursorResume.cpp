@@ -11,6 +11,8 @@ namespace dao::detail {
 
 void QueryCursor::suspend()
 {
+    if (kept_)
+        takeBack();
     // A few rows ahead are read first: the query goes on after the last of
     // them, which a loop changing the rows it walks has not reached yet.
     for (int i = 0; i < readAhead_ && stmt_; ++i) {
@@ -46,6 +48,38 @@ void QueryCursor::resume() noexcept
         suspended_ = true;
         fingerprint_.reset();
     }
+}
+
+bool QueryCursor::keepRead() noexcept
+{
+    if (kept_)
+        return true;
+    if (!connection()->keepsReaders())
+        return false;
+    // Where it stands, noted while the read is held, as a suspension notes
+    // it: reset by the thread giving up old holds, it goes on from there.
+    if (notedAt_ != keys_.size()) {
+        try {
+            notePlace();
+            fingerprint_ = fingerprint();
+        } catch (...) {
+            return false;
+        }
+        notedAt_ = keys_.size();
+    }
+    kept_ = connection()->keepReader(this, stmt_.get());
+    return kept_;
+}
+
+void QueryCursor::takeBack() noexcept
+{
+    kept_ = false;
+    if (connection()->takeBackReader(this))
+        return;
+    // Reset while the program computed, its hold given up: read again from
+    // the place noted when it was kept, as after a suspension.
+    stopStatement();
+    suspended_ = true;
 }
 
 void QueryCursor::letGo() noexcept

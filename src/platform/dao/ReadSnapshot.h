@@ -13,8 +13,12 @@ class Connection;
 // one read transaction, where each record set opened and each query took
 // its own, each a lock taken and given back. Commits of another workstation
 // show once it goes; the first write of the connection lets the snapshot go
-// before it starts. Keep it round reads that wait on no one (no message, no
-// lock wait), so that the file is not held in the past while a user reads.
+// before it starts. On a rollback journal, where it holds off every other
+// workstation's commit, one snapshot lasts kActionHoldMs at most
+// (ActionHold.h): given up then, even while nothing reads, and taken again
+// at the next read, so a long scope may see another's commit between two
+// reads. Keep it round reads that wait on no one (no message, no lock
+// wait), so that the file is not held in the past while a user reads.
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(const Database* database);

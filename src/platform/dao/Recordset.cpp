@@ -30,11 +30,11 @@ Cursor& cursorOf(const std::shared_ptr<Cursor>& c)
     return *c;
 }
 
-// One call of the record set on its cursor, which lets go of its read as
-// the call returns (Cursor::endOfCall).
+// One call of the record set on its cursor, which takes up a read it kept
+// and lets go of its read as the call returns (Cursor::endOfCall).
 class Call {
 public:
-    explicit Call(const std::shared_ptr<Cursor>& c) : cursor_(cursorOf(c)) {}
+    explicit Call(const std::shared_ptr<Cursor>& c) : cursor_(cursorOf(c)) { cursor_.beginOfCall(); }
     ~Call() { cursor_.endOfCall(); }
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
