@@ -130,7 +130,7 @@ double estimateQuantities()
 {
     double total = -1;
     dao::ReadRows(*companyDatabase(),
-                  QStringLiteral("SELECT total(Qte) FROM DevisLigne WHERE Code = '%1'").arg(kEstimate),
+                  QStringLiteral("SELECT Sum(Qte) FROM DevisLigne WHERE Code = '%1'").arg(kEstimate),
                   [&](const dao::RowReader& row) { total = row.Value(0).toDouble(); });
     return total;
 }
@@ -226,6 +226,8 @@ int runSession()
     if (!waitFor([] { return !currentFolderName().isEmpty(); }, 600000))
         return fail(QStringLiteral("no company opened at the start: ") + told.join(QLatin1Char('|')));
     settle();
+    std::printf("@@company %s\n", qPrintable(currentFolderName()));
+    std::fflush(stdout);
     const int status = qEnvironmentVariable("USER_VIEW_SESSION") == QLatin1String("seed") ? 0 : actions(*window, told);
     closeAllButMain(*window);
     shell::finishProgram();

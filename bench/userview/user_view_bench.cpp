@@ -47,6 +47,7 @@ struct Side {
     QString data;
     QString home;
     QString runtime;
+    QString company; // the folder of the company the start opened
     std::vector<Times> sessions;
     std::array<std::size_t, kActionCount> used{};
 };
@@ -66,7 +67,7 @@ bool copyTree(const QString& from, const QString& to)
 }
 
 // One session on a side; empty when it ran through, else why it did not.
-QString runSession(const Side& side, bool seed, Times* times)
+QString runSession(Side& side, bool seed, Times* times)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), side.home);
@@ -111,6 +112,8 @@ QString runSession(const Side& side, bool seed, Times* times)
     for (const QByteArray& line : out.split('\n')) {
         if (line.startsWith("@@error "))
             why = QString::fromUtf8(line.mid(8));
+        if (line.startsWith("@@company "))
+            side.company = QString::fromUtf8(line.mid(10)).trimmed();
         for (int a = Start + 1; a < kActionCount; ++a)
             if (line.startsWith(QByteArray("@@") + kActionNames[a] + ' ')) {
                 (*times)[a] = line.mid(line.indexOf(' ') + 1).toLongLong() / 1e9;
@@ -155,7 +158,7 @@ QString fillCompany(const QString& company)
         bench::execRaw(db, "BEGIN");
         bench::execRaw(db, "INSERT INTO Devis SELECT * FROM le.Devis");
         bench::execRaw(db, "INSERT INTO DevisLigne SELECT * FROM le.DevisLigne");
-        bench::execRaw(db, ("UPDATE Devis SET Code = '" + code + "', Date = date('now'), "
+        bench::execRaw(db, ("UPDATE Devis SET Code = '" + code + "', Date = (SELECT max(Date) FROM Devis), CalculEuro = -1, DossierEuro = -1, "
                             "CodeClient = (SELECT min(Code) FROM Client WHERE Code NOT LIKE 'BC%'), "
                             "Nom = (SELECT Nom FROM Client WHERE Code = (SELECT min(Code) FROM Client WHERE Code NOT LIKE 'BC%')) "
                             "WHERE Code = 'BENCH'")
@@ -193,11 +196,9 @@ struct Folders {
             problem = QStringLiteral("the first start: ") + problem;
             return;
         }
-        QString company;
-        QDirIterator files(seed.data, {QStringLiteral("Pradel.mdb")}, QDir::Files, QDirIterator::Subdirectories);
-        if (files.hasNext())
-            company = files.next();
-        if (company.isEmpty() || QFile::exists(seed.data + QStringLiteral("/demo-unfinished"))) {
+        const QString company = seed.data + QLatin1Char('/') + seed.company + QStringLiteral("/Pradel.mdb");
+        if (seed.company.isEmpty() || !QFile::exists(company)
+            || QFile::exists(seed.data + QStringLiteral("/demo-unfinished"))) {
             problem = QStringLiteral("the first start left no whole company");
             return;
         }
@@ -239,7 +240,7 @@ void BM_Action(benchmark::State& state, Action action, bool shared)
 {
     Folders& f = folders();
     if (!f.problem.isEmpty()) {
-        state.SkipWithError(f.problem.toStdString());
+        state.SkipWithError(f.problem.toStdString().c_str());
         return;
     }
     Side& side = shared ? f.sharedSide : f.localSide;
@@ -247,7 +248,7 @@ void BM_Action(benchmark::State& state, Action action, bool shared)
         if (side.used[action] == side.sessions.size()) {
             Times times{};
             if (const QString why = runSession(side, false, &times); !why.isEmpty()) {
-                state.SkipWithError(why.toStdString());
+                state.SkipWithError(why.toStdString().c_str());
                 break;
             }
             side.sessions.push_back(times);
