@@ -4,6 +4,7 @@
 // saving a 200-line estimate's body. Each side is a workstation of its own,
 // a process started on its folder as the program is (userview::runSession);
 // its times are those the process measured, the start from its launch.
+// The processor times printed are the bench's own, waiting: not the sessions'.
 //
 // The shared side lies under USER_VIEW_FOLDER (a network mount; a local
 // temporary folder when unset, as in CI), the local side under the
