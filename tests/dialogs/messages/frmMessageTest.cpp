@@ -237,7 +237,9 @@ TEST_F(frmMessageRealWindowTest, InformationMessageOpensItsDocumentFromItsButton
     EXPECT_EQ(captions, QStringList({"&Ok"}));
 }
 
-TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreSwallowed)
+// Keys typed before the message could be read answer nothing: they are kept
+// for the form, ahead of those typed after the answer.
+TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreKeptForTheForm)
 {
     qint64 now = 1000;
     frmMessage::setClock([&] { return now; });
@@ -245,8 +247,8 @@ TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreSwallowed)
     w.charge(decodeMessage("?Continuer ?", "T", "+&Oui;-&Non", 0));
     w.show();
     now = 1200;
+    QTest::keyClicks(w.focusWidget(), QStringLiteral("4n"));
     QTest::keyClick(w.focusWidget(), Qt::Key_Return);
-    QTest::keyClick(w.focusWidget(), Qt::Key_N);
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isVisible());
     now = 1500;
@@ -254,6 +256,10 @@ TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreSwallowed)
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), 1);
+    QStringList kept;
+    for (const messages::TypedKey& k : w.keysForTheForm())
+        kept << (k.key == Qt::Key_Return ? QStringLiteral("Entrée") : k.text);
+    EXPECT_EQ(kept, QStringList({"4", "n", "Entrée"}));
     frmMessage::setClock([] { return qint64(1) << 40; });
 }
 

@@ -3,6 +3,7 @@
 #include "XInput.h"
 
 #include "parties/customerwindow/frmClient.h"
+#include "platform/ctl/StdSais.h"
 #include "purchasing/orderwindow/GrilleDessinee.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "support/WaitUntil.h"
@@ -94,6 +95,46 @@ TEST_F(TypingAheadWalkTest, ACodeTypedAsTheCustomerFormComesUpIsStoredWholeUnder
         ASSERT_TRUE(QTest::qWaitForWindowActive(list, 5000));
     }
     EXPECT_EQ(read("SELECT Count(*) FROM Client WHERE Code LIKE 'WA*' OR Code LIKE 'QQ*'").toInt(), 2);
+}
+
+// Each record form's list, Inser, and a code typed as the form comes up:
+// the code field holds what was typed, the proposed code replaced.
+TEST_F(TypingAheadWalkTest, ACodeTypedAsEachRecordFormComesUpReplacesTheProposedOneUnderAWindowManager)
+{
+    frmMenu& w = start();
+    const struct {
+        const char* menu;
+        int index;
+        const char* list;
+        const char* title;
+        const char* code;
+    } cases[] = {
+        {"FicCli", 0, "CLIENT", "^Fiche Client", "WALKC3"},
+        {"Fic", 3, "FOURNI", "^Fiche Fournisseur", "WALKF3"},
+        {"Fic", 4, "SALARI", "^Fiche Salari", "27"},
+        {"FicArt", 0, "ELEMART", "^Fiche Article", "WALKA3"},
+        {"FicOuv", 0, "ELEMOUV", "^Fiche Ouvrage", "WALKO3"},
+        {"InitFam", 0, "FAMART", "^Famille", "WALKFA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        const QString code = QString::fromLatin1(c.code);
+        w.action(QString::fromLatin1(c.menu), c.index)->trigger();
+        settle();
+        lists::frmZUVListe* list = shownList(QString::fromLatin1(c.list));
+        ASSERT_TRUE(list);
+        list->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list, 5000));
+        typist.typeWhenShown(QString::fromLatin1(c.title), code);
+        keys.press(XInput::kInsert);
+        ASSERT_TRUE(typist.done());
+        const auto codeField = [] { return qobject_cast<ctl::StdSais*>(QApplication::focusWidget()); };
+        EXPECT_TRUE(waitUntil([&] { return codeField() && codeField()->Text() == code; }, 3000))
+            << (codeField() ? codeField()->Text().toStdString() : "no field");
+        EscapeAnswers answers;
+        ModalCloser closer;
+        closeAllButMain();
+    }
 }
 
 // Rédaction de commande: a reference typed on the first row, a click on the
