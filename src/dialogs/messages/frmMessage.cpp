@@ -207,6 +207,12 @@ bool frmMessage::handleKey(QKeyEvent* e)
                 return true;
             }
     }
+    // A character that answers nothing was typed on for the form.
+    if (typed.size() == 1 && typed.at(0).isPrint() && typed.at(0) != QLatin1Char(' ')
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        m_keysForTheForm << messages::TypedKey{e->key(), int(e->modifiers()), e->text()};
+        return true;
+    }
     return false;
 }
 

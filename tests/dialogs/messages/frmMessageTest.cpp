@@ -237,8 +237,8 @@ TEST_F(frmMessageRealWindowTest, InformationMessageOpensItsDocumentFromItsButton
     EXPECT_EQ(captions, QStringList({"&Ok"}));
 }
 
-// Keys typed before the message could be read answer nothing: they are kept
-// for the form, ahead of those typed after the answer.
+// Keys typed before the message could be read answer nothing, nor does a
+// character that is no button's: they are kept for the form, in order.
 TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreKeptForTheForm)
 {
     qint64 now = 1000;
@@ -251,7 +251,10 @@ TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreKeptForTheForm)
     QTest::keyClick(w.focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isVisible());
+    // Read: a character that answers nothing is still the form's.
     now = 1500;
+    QTest::keyClick(w.focusWidget(), Qt::Key_7);
+    EXPECT_TRUE(w.isVisible());
     QTest::keyClick(w.focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
@@ -259,7 +262,7 @@ TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreKeptForTheForm)
     QStringList kept;
     for (const messages::TypedKey& k : w.keysForTheForm())
         kept << (k.key == Qt::Key_Return ? QStringLiteral("Entrée") : k.text);
-    EXPECT_EQ(kept, QStringList({"4", "n", "Entrée"}));
+    EXPECT_EQ(kept, QStringList({"4", "n", "Entrée", "7"}));
     frmMessage::setClock([] { return qint64(1) << 40; });
 }
 
