@@ -12,6 +12,8 @@ extra_font_packages=(fonts-liberation fonts-urw-base35 fonts-noto-mono)
 packages=(
   cmake ninja-build g++ pkg-config ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev
+  # keys typed as a modal window comes up, held at the X connection
+  libxcb1-dev
   qt6-translations-l10n
   libsqlite3-dev
   # database targets of data exports, read back by the tests

@@ -101,7 +101,54 @@ private:
     bool done_ = false;
 };
 
+// Takes the keys delivered while it lives to any window but `form`'s.
+class KeysAhead : public QObject {
+public:
+    explicit KeysAhead(QWidget* form) : form_(form) { qApp->installEventFilter(this); }
+    ~KeysAhead() override { qApp->removeEventFilter(this); }
+    std::vector<std::shared_ptr<QEvent>> taken;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto* to = qobject_cast<QWidget*>(watched);
+        if (!to || to->window() == form_ || to->window()->windowType() == Qt::Popup)
+            return false;
+        taken.emplace_back(e->clone());
+        return true;
+    }
+
+private:
+    QWidget* form_;
+};
+
 } // namespace
+
+void forms::keysAheadToModal(QWidget* form)
+{
+    if (!form)
+        return;
+    std::vector<std::shared_ptr<QEvent>> keys;
+    {
+        KeysAhead ahead(form);
+        QCoreApplication::processEvents();
+        keys = std::move(ahead.taken);
+    }
+    if (keys.empty())
+        return;
+    // Queued: run by the form's own loop, once it is shown.
+    QPointer<QWidget> target(form);
+    QTimer::singleShot(0, form, [target, keys] {
+        for (const std::shared_ptr<QEvent>& e : keys) {
+            if (!target || !target->isVisible())
+                return;
+            QWidget* f = target->focusWidget() ? target->focusWidget() : target.data();
+            QCoreApplication::sendEvent(f, e.get());
+        }
+    });
+}
 
 void forms::holdKeysUntilActive(QWidget* form)
 {

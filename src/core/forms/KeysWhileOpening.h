@@ -12,4 +12,10 @@ namespace forms {
 // held if it has a focused field; otherwise the keys are dropped.
 void holdKeysUntilActive(QWidget* form);
 
+// Before the modal `form` is shown: keys already typed and still on their way
+// to the window it opens over would be dropped once the form blocks that
+// window. They are taken now and given, in order, to the form's focused
+// field as soon as it is shown.
+void keysAheadToModal(QWidget* form);
+
 } // namespace forms

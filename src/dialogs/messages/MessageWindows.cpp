@@ -42,7 +42,7 @@ int showMessageWindow(const MessageRequest& request)
         (void)w.release();
         return 0;
     }
-    giveBackFocus(before, w->typedAfterAnswer());
+    giveBackFocus(before, w->keysForTheForm());
     return w->result();
 }
 

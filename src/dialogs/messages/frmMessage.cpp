@@ -24,7 +24,8 @@ constexpr int kIconSize = 32;
 constexpr int kLabelLeft = kIconLeft + kIconSize + 16;
 constexpr int kLabelTop = 16;
 constexpr int kButtonHeight = 25;
-// A key typed ahead must not answer a message that has just come up.
+// A key typed ahead must not answer a message that has just come up: it is
+// the form's.
 constexpr qint64 kTypeAheadMs = 400;
 
 std::function<qint64()>& messageClock()
@@ -171,13 +172,12 @@ ctl::StdBout* frmMessage::markedButton(const char* mark) const
 
 bool frmMessage::handleKey(QKeyEvent* e)
 {
-    // The answer is on its way; what follows is meant for the form.
-    if (m_answered) {
-        m_typedAfterAnswer << messages::TypedKey{e->key(), int(e->modifiers()), e->text()};
+    // Typed before the message could be read, or once the answer is on its
+    // way: meant for the form, which gets them back after the answer.
+    if (m_answered || messageClock()() - m_loadTime < kTypeAheadMs) {
+        m_keysForTheForm << messages::TypedKey{e->key(), int(e->modifiers()), e->text()};
         return true;
     }
-    if (messageClock()() - m_loadTime < kTypeAheadMs)
-        return true;
     const bool plain = (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
     if (plain) {
         switch (e->key()) {
@@ -206,6 +206,12 @@ bool frmMessage::handleKey(QKeyEvent* e)
                 b->click();
                 return true;
             }
+    }
+    // A character that answers nothing was typed on for the form.
+    if (typed.size() == 1 && typed.at(0).isPrint() && typed.at(0) != QLatin1Char(' ')
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        m_keysForTheForm << messages::TypedKey{e->key(), int(e->modifiers()), e->text()};
+        return true;
     }
     return false;
 }

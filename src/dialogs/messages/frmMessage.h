@@ -25,8 +25,9 @@ public:
     // 1-based number of the pressed button, from the tag.
     int result() const { return m_tag.isEmpty() ? 0 : m_tag.toInt() + 1; }
 
-    // The keys pressed once a button was chosen, in their order.
-    const QList<messages::TypedKey>& typedAfterAnswer() const { return m_typedAfterAnswer; }
+    // The keys that were not the answer, in their order: typed before the
+    // message could be read, or once a button was chosen. They are the form's.
+    const QList<messages::TypedKey>& keysForTheForm() const { return m_keysForTheForm; }
 
     // Test hooks: the clock (milliseconds) that guards the first 0.4 second,
     // and the beep.
@@ -59,6 +60,6 @@ private:
     bool m_activated = false;
     bool m_closingByButton = false;
     bool m_answered = false;
-    QList<messages::TypedKey> m_typedAfterAnswer;
+    QList<messages::TypedKey> m_keysForTheForm;
     int m_helpContext = 0;
 };

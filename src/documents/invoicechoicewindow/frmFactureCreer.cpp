@@ -1,6 +1,7 @@
 #include "documents/invoicechoicewindow/frmFactureCreer.h"
 
 #include "core/errors/HandleErrors.h"
+#include "core/forms/KeysWhileOpening.h"
 #include "core/messages/AfficheEtat.h"
 #include "core/messages/AfficheMessage.h"
 #include "core/records/VerifieExistence.h"
@@ -108,6 +109,7 @@ bool frmFactureCreer::ActiveForm(QWidget* FParent)
         }
         move(at);
     }
+    forms::keysAheadToModal(this);
     exec();
     AfficheEtat(QString());
     return validated_;

@@ -212,6 +212,8 @@ void frmDFInfos::fill(const CellValues& cells)
     showVatRate();
     showSupplierName(Saisie[kInfoSupplier]->Text().trimmed());
     colourSalePrice();
+    for (int i = 0; i < kInfoFields; ++i)
+        shown_[size_t(i)] = Saisie[size_t(i)]->Text();
     filling_ = false;
 }
 

@@ -101,6 +101,8 @@ private:
     bool filling_ = false;
     QString titre_;
     QString codeAvant_; // the supplier before the field was entered
+    // Each field's text as the line filled it: only another one is a change.
+    std::array<QString, body::kInfoFields> shown_{};
     QPointer<lists::frmZUVListe> listePrix_;
     QPointer<lists::frmZUVListe> listeFournisseurs_;
 };

@@ -75,7 +75,7 @@ void frmDFInfos::fieldLeft(int index)
         if (index == kInfoSupplier) {
             if (!supplierLeft())
                 return;
-        } else if (s->Text() != s->ValeurGotFocus()) {
+        } else if (s->Text() != s->ValeurGotFocus() && s->Text() != shown_[size_t(index)]) {
             const QVariant valeur = LitDateSaisie(*s);
             if (!changeLine(corps_->document(), numLig_, infoCell(index, dossierEuro_), valeur)) {
                 // Refused by the body: the field as it was.

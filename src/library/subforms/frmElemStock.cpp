@@ -166,7 +166,9 @@ void frmElemStock::Bouton_Click(int Index)
 {
     if (Index != 0)
         return;
-    if (Saisie[kNormale]->valeur() < Saisie[kSeuil]->valeur()) {
+    // A row left as it came (an import may bring one below its threshold)
+    // is never refused: only what was typed is checked.
+    if (typed() && Saisie[kNormale]->valeur() < Saisie[kSeuil]->valeur()) {
         AfficheMessage(QStringLiteral("!#Le stock de roulement ne peut être@inférieur au seuil de sécurité !"),
                        QStringLiteral("Erreur de saisie"));
         DonneFocus(Saisie[kNormale]);

@@ -51,7 +51,7 @@ struct Champ {
 };
 
 const Champ kChamps[13] = {
-    {"Code", "Code :", "4;G;M;B;>0", entry::TypeNumber},
+    {"Code", "Code :", "4;G;M;B;S;>0", entry::TypeNumber},
     {"Nom", "Nom:", "30;m"},
     {"Adr", "Adresse:", "50;m"},
     {"SuiteAdr", "Adresse (suite):", "50"},

@@ -234,6 +234,9 @@ bool StdSais::gridKey(QKeyEvent* e)
 
 bool StdSais::event(QEvent* e)
 {
+    // Its window hidden, the field is entered afresh when it shows again.
+    if (e->type() == QEvent::Hide)
+        m_entered = false;
     // Tab is consumed by the focus chain before keyPressEvent sees it.
     if (e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
@@ -346,9 +349,17 @@ void StdSais::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
     const bool entered = e->reason() == Qt::ActiveWindowFocusReason && m_enterOnActivation;
-    if (windowLevel(e->reason()) && !entered)
+    if (windowLevel(e->reason()) && !entered) {
+        // The field its window opens on is entered with the value it shows
+        // then, not the one it had when built: left as it came, it is
+        // unchanged. Back from a message, it keeps its value on entry.
+        if (!m_entered && !m_holdFocus)
+            m_valueOnFocus = Text();
+        m_entered = true;
         return;
+    }
     m_enterOnActivation = false;
+    m_entered = true;
     if (m_holdFocus)
         m_holdFocus = false;
     else
@@ -376,6 +387,7 @@ void StdSais::focusOutEvent(QFocusEvent* e)
     // A message or another window coming up is not leaving the field.
     if (windowLevel(e->reason()))
         return;
+    m_entered = false;
     setKeyLostFocus(m_leavingKey);
     m_leavingKey = 0;
     validateEntry();

@@ -103,6 +103,8 @@ private:
     // Given the focus while its window was not the active one: it is
     // entered when the window becomes active, not when next tabbed to.
     bool m_enterOnActivation = false;
+    // Entered and not left since: a window coming back keeps its entry.
+    bool m_entered = false;
     // Keys pressed in the field, so that a selection made late on entry never
     // takes in what was typed since.
     quint64 m_keysPressed = 0;

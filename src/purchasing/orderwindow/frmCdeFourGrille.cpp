@@ -145,6 +145,9 @@ void frmCdeFour::entreCellule(int ligne, int col)
     Grille->montreLigne(ligne_);
     placeCellule();
     Cellule->setFocus();
+    // What is typed replaces the cell's value, as in the estimate's body,
+    // however the cell was reached (a click, Tab, an arrow).
+    Cellule->selectAll();
     Bouton[kFiche]->setEnabled(true);
     Bouton[kSuivis]->setEnabled(texte(kSuivi).isEmpty());
 }

@@ -14,6 +14,7 @@
 #include "catalogues/cletariffwindow/frmInterCle.h"
 #include "core/forms/AfficheAide.h"
 #include "core/forms/FormTable.h"
+#include "platform/win/ModalKeys.h"
 #include "core/system/Drives.h"
 #include "core/startup/DemarreApplication.h"
 #include "core/startup/StartState.h"
@@ -207,6 +208,7 @@ namespace shell {
 
 void installServices()
 {
+    win::keepKeysTypedAsModalWindowsOpen();
     CompanyServices& s = companyServices();
     s.openCalendar = [] { calendar::Ouvre(); };
     s.closeCalendar = [] { calendar::Ferme(); };

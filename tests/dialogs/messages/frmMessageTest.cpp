@@ -237,7 +237,9 @@ TEST_F(frmMessageRealWindowTest, InformationMessageOpensItsDocumentFromItsButton
     EXPECT_EQ(captions, QStringList({"&Ok"}));
 }
 
-TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreSwallowed)
+// Keys typed before the message could be read answer nothing, nor does a
+// character that is no button's: they are kept for the form, in order.
+TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreKeptForTheForm)
 {
     qint64 now = 1000;
     frmMessage::setClock([&] { return now; });
@@ -245,15 +247,22 @@ TEST(frmMessageTest, KeysTypedAheadOfTheMessageAreSwallowed)
     w.charge(decodeMessage("?Continuer ?", "T", "+&Oui;-&Non", 0));
     w.show();
     now = 1200;
+    QTest::keyClicks(w.focusWidget(), QStringLiteral("4n"));
     QTest::keyClick(w.focusWidget(), Qt::Key_Return);
-    QTest::keyClick(w.focusWidget(), Qt::Key_N);
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isVisible());
+    // Read: a character that answers nothing is still the form's.
     now = 1500;
+    QTest::keyClick(w.focusWidget(), Qt::Key_7);
+    EXPECT_TRUE(w.isVisible());
     QTest::keyClick(w.focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), 1);
+    QStringList kept;
+    for (const messages::TypedKey& k : w.keysForTheForm())
+        kept << (k.key == Qt::Key_Return ? QStringLiteral("Entrée") : k.text);
+    EXPECT_EQ(kept, QStringList({"4", "n", "Entrée", "7"}));
     frmMessage::setClock([] { return qint64(1) << 40; });
 }
 

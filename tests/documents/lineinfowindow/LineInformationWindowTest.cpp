@@ -198,6 +198,55 @@ TEST_F(LineInformationWindowTest, F4OnTheSupplierListsThePricesOfTheLinesArticle
     EXPECT_EQ(infos()->NomFournisseur->text(), QStringLiteral("Négoce"));
 }
 
+// A line at 180,00 whose cost, 180 / 1,2544, shows rounded as 143,49: the
+// window opened and only moved through, or given another VAT code, unit or
+// account, leaves the price as it was (143,49 sent back would make it
+// 143,49 x 1,2544 = 179,99).
+TEST_F(LineInformationWindowTest, FieldsLeftAsTheWindowFilledThemAndANewVatCodeChangeNoPrice)
+{
+    ASSERT_TRUE(openBody());
+    ASSERT_TRUE(corps->document().settings().recalculPrixVente);
+    LinePrices& p = corps->document().store().at(2).Prix;
+    p.Deb = 180 / 1.2544;
+    p.Fg = 12;
+    p.Pr = p.Deb * 1.12;
+    p.Ben = 12;
+    p.coef = 1.2544;
+    p.Pv = p.PvNet = 180;
+    recomputeAllBlocks(corps->document());
+    openOn(2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(infos()));
+    ASSERT_EQ(QApplication::focusWidget(), field(0));
+    EXPECT_EQ(field(0)->Text(), QStringLiteral("143,49"));
+
+    // Tab through the window up to the VAT code, twice round.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 30 && QApplication::focusWidget() != field(kInfoVat); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), field(kInfoVat));
+    EXPECT_DOUBLE_EQ(at(2).Prix.Pv, 180);
+    EXPECT_FALSE(corps->document().modified());
+
+    QTest::keyClicks(field(kInfoVat), QStringLiteral("2"));
+    QTest::keyClick(field(kInfoVat), Qt::Key_Tab);
+    EXPECT_EQ(at(2).Tva, 2);
+    typeInto(18, QStringLiteral("m2"));
+    EXPECT_EQ(at(2).Unite, QStringLiteral("m2"));
+    EXPECT_DOUBLE_EQ(at(2).Prix.Pv, 180);
+    EXPECT_DOUBLE_EQ(at(2).Prix.Deb, 180 / 1.2544);
+
+    // Closed and opened again on the same line: still nothing changes.
+    QTest::keyClick(infos(), Qt::Key_Escape);
+    openOn(2);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(infos()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(infos(), Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(at(2).Prix.Pv, 180);
+    press(Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("Pv"), 2).toDouble(), 180);
+    EXPECT_EQ(stored(QStringLiteral("Tva"), 2).toInt(), 2);
+}
+
 TEST_F(LineInformationWindowTest, TheDocumentAsAWholeCannotBeChanged)
 {
     ASSERT_TRUE(openInEuros());

@@ -489,6 +489,47 @@ TEST_F(ArticleFormTest, TheStockViewLeftAsItCameChangesNothingButATypedThreshold
     }
 }
 
+// A stock row brought in below its safety threshold (an import) is shown
+// and left as it came without a word; a threshold typed there is checked.
+TEST_F(ArticleFormTest, AStockRowBelowItsThresholdLeftAsItCameIsNeverRefused)
+{
+    add("ElementArt", {{"Code", "GRAVIER"}, {"Type", "F"}, {"libellestd", "Gravier"}, {"PA", 8.0}, {"Pv", 12.0},
+                       {"CodeTva", 2}});
+    add("ElementStock", {{"CodeElem", "GRAVIER"}, {"QttAppro", 4.0}, {"SeuilSecu", 5.0}, {"QteNormale", 1.0}});
+    ASSERT_TRUE(openList());
+    goTo(list, QStringLiteral("GRAVIER"));
+    ASSERT_TRUE(press(Qt::Key_Return));
+    const auto stockView = [this] {
+        QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_F6);
+        frmElemStock* stock = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<frmElemStock*>(w); s && s->isVisible())
+                stock = s;
+        if (stock) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(stock));
+        }
+        return stock;
+    };
+    frmElemStock* stock = stockView();
+    ASSERT_TRUE(stock) << texts.join('|').toStdString();
+    QTest::keyClick(stock->focusWidget() ? stock->focusWidget() : stock, Qt::Key_Escape);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+    EXPECT_FALSE(stock->isVisible());
+
+    // The threshold typed, still above the working stock: refused.
+    stock = stockView();
+    ASSERT_TRUE(stock);
+    ctl::StdSais* seuil = stock->Saisie[5];
+    seuil->setFocus();
+    seuil->selectAll();
+    QTest::keyClicks(seuil, QStringLiteral("3"));
+    QTest::keyClick(seuil, Qt::Key_Tab);
+    QTest::keyClick(stock->focusWidget() ? stock->focusWidget() : stock, Qt::Key_Escape);
+    EXPECT_EQ(texts, QStringList{decoded("!#Le stock de roulement ne peut être@inférieur au seuil de sécurité !")});
+    EXPECT_TRUE(stock->isVisible());
+    EXPECT_EQ(value("SELECT SeuilSecu FROM ElementStock").toDouble(), 5.0);
+}
+
 TEST_F(ArticleFormTest, QuittingAModifiedArticleAsksFirst)
 {
     cement();

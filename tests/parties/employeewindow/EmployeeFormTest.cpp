@@ -15,6 +15,7 @@
 
 #include "support/FormTexts.h"
 #include "support/RecordFormFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,6 +63,43 @@ TEST_F(EmployeeFormTest, CreatingTakesTheNextNumberAndWritesTheCostsAsNumbers)
     EXPECT_DOUBLE_EQ(value("SELECT CoutIntemp FROM Salarie WHERE Code = 5").toDouble(), 12);
     ASSERT_TRUE(form->isVisible()) << "ready for the next employee";
     EXPECT_EQ(field(0)->Text(), "6");
+}
+
+// Inser on the list, and a number typed as the form comes up (some keys
+// while the list still has the keyboard) or once it is up: the number typed
+// replaces the proposed one, never follows it.
+TEST_F(EmployeeFormTest, ANumberTypedAsTheFormOpensReplacesTheProposedOne)
+{
+    employee(1, QStringLiteral("Martin"));
+    ASSERT_TRUE(openList());
+    const struct {
+        const char* code;
+        int beforeActive; // keys the list is still given
+    } cases[] = {{"27", 0}, {"28", 1}, {"315", 2}};
+    for (const auto& c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        SCOPED_TRACE(c.code);
+        QTest::keyClick(list->page(), Qt::Key_Insert);
+        for (int i = 0; i < c.beforeActive; ++i)
+            QTest::keyClick(list->page(), code.at(i).toLatin1());
+        form = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmSalarie*>(w); f && f->isVisible())
+                form = f;
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(waitUntil([this] { return QApplication::activeWindow() == form; }));
+        ASSERT_TRUE(waitUntil([this] { return QApplication::focusWidget() == field(0); }));
+        QTest::keyClicks(QApplication::focusWidget(), code.mid(c.beforeActive));
+        EXPECT_TRUE(waitUntil([&] { return field(0)->Text() == code; }, 1000)) << field(0)->Text().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        type(frmSalarie::kNom, QStringLiteral("Salarie ") + code);
+        f2(frmSalarie::kNom);
+        EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT Nom FROM Salarie WHERE Code = %1").arg(code)), "Salarie " + code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([this] { return !form->isVisible() && QApplication::activeWindow() == list; }));
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Salarie"), 4);
 }
 
 TEST_F(EmployeeFormTest, TheCodeIsANumberOtherThanZero)

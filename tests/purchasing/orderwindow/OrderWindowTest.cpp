@@ -370,6 +370,27 @@ TEST_F(OrderWindowTest, ChangingTheQuantityOfASplitLineReopensItsDestinations)
     EXPECT_DOUBLE_EQ(form->commande().lignes[0].Qte, 15);
 }
 
+// A cell reached by a click or by Tab is selected, as in the estimate's
+// body: what is typed replaces its value ("40" over "1,00" is 40, not 401).
+TEST_F(OrderWindowTest, WhatIsTypedInACellClickedOrTabbedIntoReplacesItsValue)
+{
+    storedOrder(QStringLiteral("CF000001"), 1);
+    ASSERT_TRUE(shown(frmCdeFour::CodeAGerer(nullptr, 1, QStringLiteral("CF000001"))));
+    clickCell(0, 2);
+    ASSERT_TRUE(form->Cellule->hasFocus());
+    EXPECT_EQ(form->Cellule->selectedText(), form->Cellule->Text());
+    QTest::keyClicks(form->Cellule, QStringLiteral("40"));
+    key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(form->commande().tampon().Qte, 40);
+    // Tab on to the price: its value goes too.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(form->colonneCourante(), 4);
+    QTest::keyClicks(form->Cellule, QStringLiteral("7,5"));
+    key(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(form->commande().tampon().PA, 7.5);
+    EXPECT_DOUBLE_EQ(form->commande().tampon().Montant, 300);
+}
+
 TEST_F(OrderWindowTest, LinesAreInsertedAndDeletedAndPagesTurnToTheNextOrder)
 {
     storedOrder(QStringLiteral("CF000001"), 10);

@@ -2,12 +2,21 @@
 #include "LeaveUnsaved.h"
 #include "XInput.h"
 
+#include "core/messages/MessageRequest.h"
+#include "core/messages/ModalSeam.h"
+#include "dialogs/messages/MessageWindows.h"
+#include "documents/header/frmDFEntete.h"
+#include "documents/invoicechoicewindow/frmFactureCreer.h"
 #include "parties/customerwindow/frmClient.h"
+#include "platform/ctl/StdSais.h"
 #include "purchasing/orderwindow/GrilleDessinee.h"
 #include "purchasing/orderwindow/frmCdeFour.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QProcess>
+#include <QTimer>
 #include <QStandardPaths>
 
 namespace {
@@ -25,6 +34,27 @@ public:
             {title, text});
     }
     void type(const QString& text) { run(QStringLiteral("xdotool type --delay 60 \"$2\""), {QString(), text}); }
+    // Text, keys by their X names, text, without a pause.
+    void typeKeysType(const QString& before, const QString& names, const QString& after)
+    {
+        run(QStringLiteral("xdotool type --delay 60 \"$2\" && xdotool key --delay 60 $3 && "
+                           "xdotool type --delay 60 \"$4\""),
+            {QString(), before, names, after});
+    }
+    // Keys by their X names ("Tab Down F2"), `delay` ms apart.
+    void keys(const QString& names, int delay = 60)
+    {
+        run(QStringLiteral("xdotool key --delay %1 $2").arg(delay), {QString(), names});
+    }
+    // Once a window of that caption is mapped and the user has read it
+    // (0.7 s), the keys named.
+    void answerWhenShown(const QString& title, const QString& names)
+    {
+        run(QStringLiteral("xdotool search --sync --onlyvisible --name \"$1\" >/dev/null && sleep 0.7 && "
+                           "xdotool key $2"),
+            {title, names});
+    }
+    bool running() const { return process_.state() != QProcess::NotRunning; }
     // Waits, events running, until every key is typed.
     bool done() { return waitUntil([this] { return process_.state() == QProcess::NotRunning; }, 15000); }
 
@@ -96,6 +126,51 @@ TEST_F(TypingAheadWalkTest, ACodeTypedAsTheCustomerFormComesUpIsStoredWholeUnder
     EXPECT_EQ(read("SELECT Count(*) FROM Client WHERE Code LIKE 'WA*' OR Code LIKE 'QQ*'").toInt(), 2);
 }
 
+// Each record form's list, Inser, and a code typed as the form comes up:
+// the code field holds what was typed, the proposed code replaced. One
+// program start each: the window manager gets a clean desktop.
+struct RecordFormCase {
+    const char* menu;
+    int index;
+    const char* list;
+    const char* title;
+    const char* code;
+};
+
+class TypingAheadWalkRecordFormTest : public TypingAheadWalkTest,
+                                      public ::testing::WithParamInterface<RecordFormCase> {};
+
+TEST_P(TypingAheadWalkRecordFormTest, ACodeTypedAsTheFormComesUpReplacesTheProposedOneUnderAWindowManager)
+{
+    const RecordFormCase& c = GetParam();
+    frmMenu& w = start();
+    const QString code = QString::fromLatin1(c.code);
+    w.action(QString::fromLatin1(c.menu), c.index)->trigger();
+    settle();
+    lists::frmZUVListe* list = shownList(QString::fromLatin1(c.list));
+    ASSERT_TRUE(list);
+    list->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list, 5000));
+    typist.typeWhenShown(QString::fromLatin1(c.title), code);
+    keys.press(XInput::kInsert);
+    ASSERT_TRUE(typist.done());
+    const auto codeField = [] { return qobject_cast<ctl::StdSais*>(QApplication::focusWidget()); };
+    EXPECT_TRUE(waitUntil([&] { return codeField() && codeField()->Text() == code; }, 3000))
+        << (codeField() ? codeField()->Text().toStdString() : "no field");
+    EscapeAnswers answers;
+    ModalCloser closer;
+    closeAllButMain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TypingAheadWalkRecordFormTest,
+                         ::testing::Values(RecordFormCase{"FicCli", 0, "CLIENT", "^Fiche Client", "WALKC3"},
+                                           RecordFormCase{"Fic", 3, "FOURNI", "^Fiche Fournisseur", "WALKF3"},
+                                           RecordFormCase{"Fic", 4, "SALARI", "^Fiche Salari", "27"},
+                                           RecordFormCase{"FicArt", 0, "ELEMART", "^Fiche Article", "WALKA3"},
+                                           RecordFormCase{"FicOuv", 0, "ELEMOUV", "^Fiche Ouvrage", "WALKO3"},
+                                           RecordFormCase{"InitFam", 0, "FAMART", "^Famille", "WALKFA"}),
+                         [](const ::testing::TestParamInfo<RecordFormCase>& i) { return std::string(i.param.list); });
+
 // Rédaction de commande: a reference typed on the first row, a click on the
 // empty row under it, another reference: two lines, the first one kept.
 TEST_F(TypingAheadWalkTest, AClickOnTheEmptyRowOfAnOrderStartsANewLineUnderAWindowManager)
@@ -128,5 +203,106 @@ TEST_F(TypingAheadWalkTest, AClickOnTheEmptyRowOfAnOrderStartsANewLineUnderAWind
     ASSERT_EQ(order->commande().lignes.size(), 2) << answers.texts.join('|').toStdString();
     EXPECT_EQ(order->commande().lignes[0].CodeElem, first);
     EXPECT_EQ(order->commande().lignes[1].CodeElem, second);
+    leaveUnsaved(order);
+}
+
+// Rédaction de facture, the number left with Tab and, as the modal
+// "Nouvelle facture" comes up, Down and F2: the transfer of an estimate is
+// chosen, its code asked for. No key is lost while the window manager has
+// not yet given the choice the keyboard.
+TEST_F(TypingAheadWalkTest, KeysTypedAsTheNewInvoiceChoiceComesUpChooseInItUnderAWindowManager)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("QuotFac"), 0)->trigger();
+    settle();
+    QPointer<frmDFEntete> header = shown<frmDFEntete>();
+    ASSERT_TRUE(header);
+    header->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(header, 5000));
+    ASSERT_TRUE(waitUntil([&] { return header->field(HeaderField::Code)->hasFocus(); }, 3000));
+    // The choice waits in its own loop: it is looked at from a timer.
+    int row = -1;
+    bool codeAsked = false;
+    QTimer look;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* choix = qobject_cast<frmFactureCreer*>(QApplication::activeModalWidget());
+        if (!choix || typist.running())
+            return;
+        row = choix->Choix->currentRow();
+        codeAsked = choix->Code->isVisible();
+        if (!codeAsked && since.elapsed() < 4000)
+            return;
+        look.stop();
+        QTest::keyClick(choix->focusWidget() ? choix->focusWidget() : choix, Qt::Key_Escape);
+        QTest::keyClick(choix->focusWidget() ? choix->focusWidget() : choix, Qt::Key_Escape);
+    });
+    look.start(20);
+    // In one burst, as a user who knows the window types them: at 60 ms a
+    // key the window manager is quicker under Xvfb.
+    typist.keys(QStringLiteral("Tab Down F2"), 5);
+    ASSERT_TRUE(typist.done());
+    ASSERT_TRUE(waitUntil([&] { return !look.isActive(); }, 5000));
+    EXPECT_EQ(row, 1);
+    EXPECT_TRUE(codeAsked);
+    ModalCloser closer;
+    closeAllButMain();
+}
+
+// Rédaction de commande: a line typed without stopping, Entrée on to the
+// next line, whose reference is typed on as "Aucun tarif n'a été défini pour
+// ce fournisseur." comes up; the question answered Non, typing goes on. Each
+// key lands in the cell it was typed for.
+TEST_F(TypingAheadWalkTest, KeysTypedOnAsATariffQuestionComesUpLandInTheirCellsUnderAWindowManager)
+{
+    frmMenu& w = start();
+    // The question in its own window, as the program shows it.
+    installMessageWindows();
+    const std::unique_ptr<void, void (*)(void*)> messageWindows(
+        this, [](void*) { modal::Seam<messages::MessageRequest>::installWindow({}); });
+    const QString supplier = read("SELECT Min(Code) FROM Fournisseur").toString();
+    const QString first = read("SELECT Min(Code) FROM ElementArt WHERE Type = 'F' AND Code NOT IN "
+                               "(SELECT CodeElem FROM ElementPrixAchat WHERE CodeFour = '" + supplier + "')")
+                              .toString();
+    const QString second = read("SELECT Max(Code) FROM ElementArt WHERE Type = 'F' AND Code NOT LIKE '*O*' "
+                                "AND Code NOT LIKE '*N*'")
+                               .toString();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_NE(first, second);
+    w.action(QStringLiteral("QuotCdeFou"), 0)->trigger();
+    settle();
+    QPointer<frmCdeFour> order = shown<frmCdeFour>();
+    ASSERT_TRUE(order);
+    order->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(order, 5000));
+    typeIn(order->Saisie[frmCdeFour::kFournisseur], supplier);
+    const auto inFirstCell = [&] { return order->ligneCourante() == 0 && order->Cellule->hasFocus(); };
+    // The window manager may take the first click for the window's own.
+    for (int i = 0; i < 3 && !inFirstCell(); ++i) {
+        keys.click(order->Grille->mapToGlobal(order->Grille->cellule(0, 0).center()));
+        (void)waitUntil(inFirstCell, 1500);
+    }
+    ASSERT_TRUE(inFirstCell());
+    Typist answerer;
+    answerer.answerWhenShown(QStringLiteral("^Tarif"), QStringLiteral("n"));
+    // Entrée from the quantity: unit, price, discount, VAT, the next line.
+    typist.typeKeysType(first.toLower() + QStringLiteral("\t\t40"), QStringLiteral("Return Return Return Return Return"),
+                        second.toLower());
+    ASSERT_TRUE(typist.done());
+    ASSERT_TRUE(answerer.done());
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget(); }, 3000));
+    typist.type(QStringLiteral("\t\t7\t"));
+    ASSERT_TRUE(typist.done());
+    ASSERT_TRUE(waitUntil([&] { return order->colonneCourante() == 3; }, 3000)) << order->colonneCourante();
+    ASSERT_GE(order->commande().lignes.size(), 1);
+    EXPECT_EQ(order->commande().lignes[0].CodeElem, first);
+    EXPECT_DOUBLE_EQ(order->commande().lignes[0].Qte, 40);
+    EXPECT_EQ(order->ligneCourante(), 1);
+    EXPECT_EQ(order->commande().tampon().CodeElem, second);
+    EXPECT_DOUBLE_EQ(order->commande().tampon().Qte, 7);
+    EscapeAnswers answers;
     leaveUnsaved(order);
 }
