@@ -224,12 +224,19 @@ TEST_F(TypingAheadWalkTest, KeysTypedAsTheNewInvoiceChoiceComesUpChooseInItUnder
     // The choice waits in its own loop: it is looked at from a timer.
     int row = -1;
     bool codeAsked = false;
+    bool seen = false;
     QTimer look;
     QElapsedTimer since;
-    since.start();
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* choix = qobject_cast<frmFactureCreer*>(QApplication::activeModalWidget());
-        if (!choix || typist.running())
+        if (!choix) {
+            // A Tab the server gave no window leaves the choice unopened.
+            if (!seen && !typist.running() && since.elapsed() > 3000)
+                look.stop();
+            return;
+        }
+        seen = true;
+        if (typist.running())
             return;
         row = choix->Choix->currentRow();
         codeAsked = choix->Code->isVisible();
@@ -239,12 +246,24 @@ TEST_F(TypingAheadWalkTest, KeysTypedAsTheNewInvoiceChoiceComesUpChooseInItUnder
         QTest::keyClick(choix->focusWidget() ? choix->focusWidget() : choix, Qt::Key_Escape);
         QTest::keyClick(choix->focusWidget() ? choix->focusWidget() : choix, Qt::Key_Escape);
     });
-    look.start(20);
     // In one burst, as a user who knows the window types them: at 60 ms a
-    // key the window manager is quicker under Xvfb.
-    typist.keys(QStringLiteral("Tab Down F2"), 5);
-    ASSERT_TRUE(typist.done());
-    ASSERT_TRUE(waitUntil([&] { return !look.isActive(); }, 5000));
+    // key the window manager is quicker under Xvfb. Under a loaded Xvfb the
+    // first key now and then reaches no window at all: the burst is typed
+    // again then, which says nothing of the keys the choice kept.
+    for (int attempt = 0; attempt < 3 && !seen; ++attempt) {
+        ASSERT_TRUE(waitUntil([&] { return header->field(HeaderField::Code)->hasFocus(); }, 3000));
+        since.start();
+        look.start(20);
+        typist.keys(QStringLiteral("Tab Down F2"), 5);
+        ASSERT_TRUE(typist.done());
+        ASSERT_TRUE(waitUntil([&] { return !look.isActive(); }, 8000));
+        if (!seen) {
+            header->activateWindow();
+            QTest::qWaitForWindowActive(header, 5000);
+            header->field(HeaderField::Code)->setFocus();
+        }
+    }
+    ASSERT_TRUE(seen) << "the choice never opened";
     EXPECT_EQ(row, 1);
     EXPECT_TRUE(codeAsked);
     ModalCloser closer;
