@@ -119,6 +119,7 @@ protected:
         if (e->type() == QEvent::Hide && o == lastActive().data())
             lastActive() = ownerWindow(static_cast<QWidget*>(o));
         if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            ownedByOpener(static_cast<QWidget*>(o));
             setOwner(static_cast<QWidget*>(o));
             asDialog(static_cast<QWidget*>(o));
         }
@@ -126,6 +127,19 @@ protected:
     }
 
 private:
+    // A window shown with neither parent nor declared owner (the progress
+    // of a long run) belongs to the window it comes from, still the active
+    // one as it shows; once it went, the window after it (the end message)
+    // was given to the main window.
+    static void ownedByOpener(QWidget* w)
+    {
+        if (w->parentWidget() || owners().contains(w) || w == mainWindow() || !canOwn(w))
+            return;
+        QWidget* opener = openerWindow();
+        if (opener && opener != w)
+            declareTransient(w, opener);
+    }
+
     static void asDialog(QWidget* w)
     {
         QWindow* native = w->windowHandle();

@@ -212,7 +212,8 @@ TEST_F(WindowOwnersWalkTest, EveryListTheMenusShowOffersALayoutToPrint)
         for (ctl::StdBout* b : list->findChildren<ctl::StdBout*>())
             if (b->isVisible() && b->isEnabled() && b->Caption().contains(QStringLiteral("Imprimer")))
                 print = b;
-        // Lettres-types, Métrés-types and Codes postaux have no print button.
+        // Lettres-types, Métrés-types and Codes postaux have no print button:
+        // they print from their menu (PrintedFilesWalkTest).
         if (!print) {
             closeAllButMain();
             continue;
