@@ -17,6 +17,7 @@ namespace forms {
 namespace {
 
 const char* const kPlacedOnOpener = "forms.placedOnOpener";
+const char* const kGivesWay = "forms.givesWayToOwner";
 
 } // namespace
 
@@ -67,7 +68,8 @@ QPointer<QWidget>& lastActive()
 bool canOwn(const QWidget* w)
 {
     const Qt::WindowType type = w->windowType();
-    return w->isVisible() && type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip;
+    return w->isVisible() && type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip
+           && !w->property(kGivesWay).toBool();
 }
 
 } // namespace
@@ -86,6 +88,12 @@ QWidget* openerWindow()
     if (w && canOwn(w))
         return w;
     return main && main->isVisible() ? main : nullptr;
+}
+
+void givesWayToOwner(QWidget* window)
+{
+    if (window)
+        window->setProperty(kGivesWay, true);
 }
 
 void declareTransient(QWidget* window, QWidget* opener)
@@ -133,7 +141,9 @@ private:
     // was given to the main window.
     static void ownedByOpener(QWidget* w)
     {
-        if (w->parentWidget() || owners().contains(w) || w == mainWindow() || !canOwn(w))
+        const Qt::WindowType type = w->windowType();
+        if (w->parentWidget() || owners().contains(w) || w == mainWindow() || type == Qt::SplashScreen
+            || type == Qt::Popup || type == Qt::ToolTip)
             return;
         QWidget* opener = openerWindow();
         if (opener && opener != w)

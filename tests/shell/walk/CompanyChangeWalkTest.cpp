@@ -7,7 +7,11 @@
 #include "platform/dao/Engine.h"
 #include "utilities/reorganisationwindow/frmUtiReorg.h"
 #include "utilities/datacopywindow/frmCopyData.h"
+#include "dialogs/messages/MessageWindows.h"
+#include "dialogs/messages/frmMessage.h"
+#include "WindowChecks.h"
 
+#include <QLabel>
 #include <QMenuBar>
 
 // Another company chosen in "Général" > "Dossiers" while windows read the
@@ -15,7 +19,8 @@
 // count timer on the closed file and reported "Objet non valide ou n'est
 // plus défini" at every tick, again after each OK.
 
-namespace {
+// Named apart: the unity build may put other walks' helpers in the same unit.
+namespace companychange {
 
 // Answers the creation of a company, the choice to reorganise one that
 // failed to open and the reorganisation's confirmation with their first
@@ -54,13 +59,13 @@ struct OpenedFromMenu {
 };
 
 // A list of each kind: a simple one, a record form's, a list with its own
-// buttons, the articles' with their filters; and the company copy window.
+// buttons, the articles' with their filters. (While "Copie de dossier" is
+// open, its exclusive work refuses the company list itself.)
 const OpenedFromMenu kWindows[] = {
     {"Init", 4, "Lettres-types"},
     {"FicCli", 0, "Clients"},
     {"Stock", 0, "Entrées / Sorties"},
     {"FicArt", 0, "Articles"},
-    {"Util", 12, "Copie de dossier"},
 };
 
 class CompanyChangeWalkTest : public JobSiteTest {
@@ -75,8 +80,9 @@ protected:
         return up;
     }
 
-    // "Général" > "Dossiers", then `act` on the company list once it is up.
-    void throughCompanyList(const std::function<void(frmChoixSoc*)>& act)
+    // "Général" > "Dossiers", then `act` on the company list once it is up;
+    // the entry chosen with the mouse, or as the keyboard chooses it.
+    void throughCompanyList(const std::function<void(frmChoixSoc*)>& act, bool mouse = false)
     {
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -88,15 +94,27 @@ protected:
             act(choix);
         });
         poll.start(0);
-        window->action(QStringLiteral("General"), 0)->trigger();
+        if (!mouse) {
+            window->action(QStringLiteral("General"), 0)->trigger();
+            settle();
+            return;
+        }
+        QMenu* general = window->menu(QStringLiteral("General"));
+        QAction* entry = window->action(QStringLiteral("General"), 0);
+        QApplication::setActiveWindow(window.get());
+        QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
+                          window->menuBar()->actionGeometry(general->menuAction()).center());
+        ASSERT_TRUE(waitUntil([&] { return general->isVisible(); }));
+        QTest::mouseMove(general, general->actionGeometry(entry).center());
+        QTest::mouseClick(general, Qt::LeftButton, {}, general->actionGeometry(entry).center());
         settle();
     }
 
     // A new company, named in its identity window.
-    QString createCompany(const QString& name)
+    QString createCompany(const QString& name, bool mouse = false)
     {
         const QString before = currentFolderName();
-        throughCompanyList([](frmChoixSoc* choix) { QTest::keyClick(choix->LstSoc, Qt::Key_F9); });
+        throughCompanyList([](frmChoixSoc* choix) { QTest::keyClick(choix->LstSoc, Qt::Key_F9); }, mouse);
         frmRensGaux* identity = nullptr;
         if (!waitUntil([&] { return (identity = frmRensGaux::current()) && identity->isVisible(); }))
             return {};
@@ -110,15 +128,15 @@ protected:
         return currentFolderName() != before ? currentFolderName() : QString();
     }
 
-    // The company of `folder` chosen in the list and validated with Entrée.
-    void changeTo(const QString& folder)
+    // The company of `folder` chosen in the list and validated.
+    void changeTo(const QString& folder, bool mouse = false)
     {
         throughCompanyList([folder](frmChoixSoc* choix) {
             for (int i = 0; i < choix->LstSoc->count(); ++i)
                 if (choix->LstSoc->item(i)->text().left(8).trimmed() == folder)
                     choix->LstSoc->setCurrentRow(i);
-            QTest::keyClick(choix->LstSoc, Qt::Key_Return);
-        });
+            QTest::mouseClick(choix->Bouton[1], Qt::LeftButton);
+        }, mouse);
     }
 
     void open(const OpenedFromMenu& o)
@@ -129,7 +147,11 @@ protected:
     }
 };
 
-} // namespace
+} // namespace companychange
+
+using companychange::CompanyChangeWalkTest;
+using companychange::CreationAnswers;
+using companychange::kWindows;
 
 TEST_F(CompanyChangeWalkTest, ChangingCompanyClosesEveryWindowThatReadTheOldOne)
 {
@@ -137,7 +159,6 @@ TEST_F(CompanyChangeWalkTest, ChangingCompanyClosesEveryWindowThatReadTheOldOne)
     const QString demo = currentFolderName();
     ASSERT_FALSE(demo.isEmpty());
     CreationAnswers answers;
-    ModalCloser closer;
     // The list is open as the company is created, then as each company is
     // chosen again.
     open(kWindows[0]);
@@ -145,7 +166,7 @@ TEST_F(CompanyChangeWalkTest, ChangingCompanyClosesEveryWindowThatReadTheOldOne)
     const QString created = createCompany(QStringLiteral("Seconde"));
     ASSERT_FALSE(created.isEmpty()) << answers.texts.join('|').toStdString();
     closeAllButMain();
-    for (const OpenedFromMenu& o : kWindows) {
+    for (const companychange::OpenedFromMenu& o : kWindows) {
         for (const QString& folder : {demo, created}) {
             SCOPED_TRACE(std::string(o.what) + " open, then " + folder.toStdString());
             open(o);
@@ -168,7 +189,6 @@ TEST_F(CompanyChangeWalkTest, AWindowThatStaysKeepsTheCompanyOpen)
     start();
     const QString demo = currentFolderName();
     CreationAnswers answers;
-    ModalCloser closer;
     open(kWindows[2]);
     auto* list = shownList(QStringLiteral("MVTSTO"));
     ASSERT_TRUE(list);
@@ -185,9 +205,9 @@ TEST_F(CompanyChangeWalkTest, AWindowThatStaysKeepsTheCompanyOpen)
     list->installEventFilter(&refuse);
     bool listLeft = false;
     throughCompanyList([&](frmChoixSoc* choix) {
-        QTest::keyClick(choix->LstSoc, Qt::Key_Return);
+        QTest::mouseClick(choix->Bouton[1], Qt::LeftButton);
         listLeft = choix->isVisible();
-        QTest::keyClick(choix->LstSoc, Qt::Key_Escape);
+        QTest::mouseClick(choix->Bouton[0], Qt::LeftButton);
     });
     list->removeEventFilter(&refuse);
     EXPECT_TRUE(listLeft) << "the company list stays for another choice";
@@ -206,8 +226,7 @@ TEST_F(CompanyChangeWalkTest, ContinuingToReorganiseADamagedCompanyRunsItsReorga
     start();
     const QString demo = currentFolderName();
     CreationAnswers answers;
-    ModalCloser closer;
-    const QString damaged = createCompany(QStringLiteral("Abîmée"));
+    const QString damaged = createCompany(QStringLiteral("Abimee"));
     ASSERT_FALSE(damaged.isEmpty()) << answers.texts.join('|').toStdString();
     closeAllButMain();
     changeTo(demo);
@@ -249,7 +268,8 @@ TEST_F(CompanyChangeWalkTest, TheFirstClickOnTheMenuBarAfterAChangeOfCompanyOpen
     CreationAnswers answers;
     const auto firstClickOpens = [&](const char* after) {
         SCOPED_TRACE(after);
-        EXPECT_EQ(window->reopenedEntry(), nullptr);
+        EXPECT_EQ(window->reopenedEntry(), nullptr)
+            << (window->reopenedEntry() ? window->reopenedEntry()->text().toStdString() : std::string());
         if (!x11)
             return;
         ASSERT_TRUE(input.ready());
@@ -262,12 +282,59 @@ TEST_F(CompanyChangeWalkTest, TheFirstClickOnTheMenuBarAfterAChangeOfCompanyOpen
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     };
-    const QString created = createCompany(QStringLiteral("Seconde"));
+    const QString created = createCompany(QStringLiteral("Seconde"), true);
     ASSERT_FALSE(created.isEmpty()) << answers.texts.join('|').toStdString();
     closeAllButMain();
     firstClickOpens("created");
-    changeTo(demo);
+    changeTo(demo, true);
     ASSERT_EQ(currentFolderName(), demo);
     firstClickOpens("changed");
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join('|').toStdString();
+}
+
+// The copy of another company's data: its questions and its end message
+// belong to the copy window, which is still open; the end message went to
+// the main window once the progress window had gone.
+TEST_F(CompanyChangeWalkTest, TheEndOfACopyBelongsToTheCopyWindowUnderAWindowManager)
+{
+    start();
+    const QString demo = currentFolderName();
+    {
+        CreationAnswers answers;
+        ASSERT_FALSE(createCompany(QStringLiteral("Copie")).isEmpty()) << answers.texts.join('|').toStdString();
+        closeAllButMain();
+    }
+    window->action(QStringLiteral("Util"), 12)->trigger();
+    settle();
+    QPointer<frmCopyData> copy = shown<frmCopyData>();
+    ASSERT_TRUE(copy);
+    QApplication::setActiveWindow(copy);
+    typeIn(copy->Saisie, demo);
+    QTest::keyClick(copy->Tables, Qt::Key_F7);
+    // The program's own message windows, each answered by its first button
+    // once it is up; what the window system was told of its owner is read.
+    modal::Seam<messages::MessageRequest>::installWindow(&messages::showMessageWindow);
+    QStringList texts;
+    QStringList faults;
+    QList<QPointer<frmMessage>> answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* message = qobject_cast<frmMessage*>(t);
+            if (!message || !message->isVisible() || message->cmd.isEmpty() || answered.contains(message))
+                continue;
+            answered << message;
+            texts << message->lbl->text();
+            faults << walk::placeFaults(message, copy);
+            message->cmd.first()->click();
+        }
+    });
+    answer.start(20);
+    QApplication::setActiveWindow(copy);
+    QTest::keyClick(copy->Tables, Qt::Key_F2);
+    const bool ended = waitUntil([&] { return texts.join('|').contains(QStringLiteral("est terminée")); }, 60000);
+    answer.stop();
+    modal::Seam<messages::MessageRequest>::installWindow({});
+    ASSERT_TRUE(ended) << texts.join('|').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char(0x7c)).toStdString() << " / " << texts.join(QLatin1Char(0x7c)).toStdString();
 }

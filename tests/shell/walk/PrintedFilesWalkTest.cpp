@@ -1,6 +1,7 @@
 #include "InvoiceWalk.h"
 
 #include "core/messages/OpenFileRequest.h"
+#include "core/tables/Tables.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
 #include "platform/dao/Database.h"

@@ -1,3 +1,4 @@
+#include "InvoiceWalk.h"
 #include "JobSiteFixture.h"
 #include "WindowChecks.h"
 
@@ -14,6 +15,8 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/Edition.h"
+#include "printing/preview/frmVisu.h"
+#include "fax/window/frmRechNumFax.h"
 #include "printing/layouts/LayoutStore.h"
 #include "company/format/ValueFormat.h"
 #include "company/lifecycle/BasesSociete.h"
@@ -257,4 +260,61 @@ TEST_F(WindowOwnersWalkTest, TheStockMovementsListShowsItsDatesWhole)
         EXPECT_LE(metrics.horizontalAdvance(widest) + 8, spans[c].second) << column.title.toStdString();
     }
     EXPECT_GT(dates, 0);
+}
+
+// The customer list printed on the screen: its preview belongs to the list
+// it was printed from, not to Qt's hidden leader window.
+TEST_F(WindowOwnersWalkTest, AListsPreviewBelongsToTheListUnderAWindowManager)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("FicCli"), 0)->trigger();
+    settle();
+    lists::frmZUVListe* list = shownList(QStringLiteral("CLIENT"));
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list, 5000));
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputScreen), r.numero, 1};
+    });
+    QTest::keyClick(list->page(), Qt::Key_F3);
+    QPointer<frmVisu> preview;
+    ASSERT_TRUE(waitUntil([&] { return (preview = printing::previewWindow()) && preview->isVisible(); }, 10000))
+        << answers.texts.join('|').toStdString();
+    EXPECT_TRUE(walk::placeFaults(preview, list).isEmpty()) << walk::placeFaults(preview, list).join('|').toStdString();
+    preview->close();
+    settle();
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join('|').toStdString();
+}
+
+// An invoice faxed from its body: "Paramètres d'envoi" belongs to the body
+// that printed, still open, not to the main window.
+TEST_F(WindowOwnersWalkTest, TheFaxSendingParametersBelongToTheBodyUnderAWindowManager)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    QWidget* body = openInvoiceBody(w, QStringLiteral("FA26004"));
+    ASSERT_TRUE(body) << answers.texts.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(body->window(), 5000));
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputFax), r.numero, 1};
+    });
+    QString fault = QStringLiteral("not shown");
+    QString name;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QWidget* parameters = shownWindow("frmRechNumFax");
+        if (!parameters)
+            return;
+        reader.stop();
+        name = static_cast<frmRechNumFax*>(parameters)->SAISIE[0]->Text();
+        fault = walk::ownerFault(parameters, body);
+        QTest::keyClick(parameters->focusWidget() ? parameters->focusWidget() : parameters, Qt::Key_Escape);
+    });
+    reader.start(20);
+    QTest::keyClick(body->focusWidget() ? body->focusWidget() : body, Qt::Key_F3, Qt::ControlModifier);
+    waitUntil([&] { return !reader.isActive(); }, 5000);
+    reader.stop();
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << " | " << answers.texts.join('|').toStdString();
+    EXPECT_FALSE(name.isEmpty());
 }
