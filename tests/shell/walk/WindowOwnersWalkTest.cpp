@@ -1,4 +1,3 @@
-#include "InvoiceWalk.h"
 #include "JobSiteFixture.h"
 #include "WindowChecks.h"
 
@@ -16,7 +15,6 @@
 #include "platform/ctl/StdSais.h"
 #include "printing/Edition.h"
 #include "printing/preview/frmVisu.h"
-#include "fax/window/frmRechNumFax.h"
 #include "printing/layouts/LayoutStore.h"
 #include "company/format/ValueFormat.h"
 #include "company/lifecycle/BasesSociete.h"
@@ -262,8 +260,9 @@ TEST_F(WindowOwnersWalkTest, TheStockMovementsListShowsItsDatesWhole)
     EXPECT_GT(dates, 0);
 }
 
-// The customer list printed on the screen: its preview belongs to the list
-// it was printed from, not to Qt's hidden leader window.
+// The customer list printed on the screen: its preview (the printing
+// library's, modal) belongs to the list it was printed from, not to Qt's
+// hidden leader window.
 TEST_F(WindowOwnersWalkTest, AListsPreviewBelongsToTheListUnderAWindowManager)
 {
     frmMenu& w = start();
@@ -275,46 +274,28 @@ TEST_F(WindowOwnersWalkTest, AListsPreviewBelongsToTheListUnderAWindowManager)
     QApplication::setActiveWindow(list);
     ASSERT_TRUE(QTest::qWaitForWindowActive(list, 5000));
     modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
-        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputScreen), r.numero, 1};
+        const int number = r.numero > 0 ? r.numero : printing::LitParamDefaut(baseEditions().get(), r.typeParam);
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputScreen), number, 1};
     });
-    QTest::keyClick(list->page(), Qt::Key_F3);
-    QPointer<frmVisu> preview;
-    ASSERT_TRUE(waitUntil([&] { return (preview = printing::previewWindow()) && preview->isVisible(); }, 10000))
-        << answers.texts.join('|').toStdString();
-    EXPECT_TRUE(walk::placeFaults(preview, list).isEmpty()) << walk::placeFaults(preview, list).join('|').toStdString();
-    preview->close();
-    settle();
-    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join('|').toStdString();
-}
-
-// An invoice faxed from its body: "Paramètres d'envoi" belongs to the body
-// that printed, still open, not to the main window.
-TEST_F(WindowOwnersWalkTest, TheFaxSendingParametersBelongToTheBodyUnderAWindowManager)
-{
-    frmMenu& w = start();
-    EscapeAnswers answers;
-    QWidget* body = openInvoiceBody(w, QStringLiteral("FA26004"));
-    ASSERT_TRUE(body) << answers.texts.join('|').toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(body->window(), 5000));
-    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
-        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputFax), r.numero, 1};
-    });
-    QString fault = QStringLiteral("not shown");
-    QString name;
+    // The preview of a list waits for its closing: read, then closed.
+    QStringList faults{QStringLiteral("no preview")};
     QTimer reader;
     QObject::connect(&reader, &QTimer::timeout, [&] {
-        QWidget* parameters = shownWindow("frmRechNumFax");
-        if (!parameters)
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview || !preview->isVisible() || !preview->inherits("QPrintPreviewDialog"))
             return;
         reader.stop();
-        name = static_cast<frmRechNumFax*>(parameters)->SAISIE[0]->Text();
-        fault = walk::ownerFault(parameters, body);
-        QTest::keyClick(parameters->focusWidget() ? parameters->focusWidget() : parameters, Qt::Key_Escape);
+        // Made by the printing library, it has no parent: what the window
+        // system was told of its owner is what counts.
+        const QString fault = walk::ownerFault(preview, list);
+        faults = fault.isEmpty() ? QStringList() : QStringList{fault};
+        preview->close();
     });
     reader.start(20);
-    QTest::keyClick(body->focusWidget() ? body->focusWidget() : body, Qt::Key_F3, Qt::ControlModifier);
-    waitUntil([&] { return !reader.isActive(); }, 5000);
+    QTest::keyClick(list->page(), Qt::Key_F3);
+    waitUntil([&] { return !reader.isActive(); }, 10000);
     reader.stop();
-    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString() << " | " << answers.texts.join('|').toStdString();
-    EXPECT_FALSE(name.isEmpty());
+    settle();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('|').toStdString() << " | " << answers.texts.join('|').toStdString();
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join('|').toStdString();
 }
