@@ -281,7 +281,7 @@ TEST_F(HeaderWindowEstimateWindowTest, AnEstimateKeepsItsSizeAfterAnInvoice)
     const QSize estimate = form->size();
     form->close();
     ASSERT_TRUE(open(QStringLiteral("FACCLI"), 0, QStringLiteral("F0001")));
-    form->resize(estimate + QSize(160, 120));
+    form->resize(estimate + QSize(40, 30));
     const QSize invoice = form->size();
     form->close();
     ASSERT_TRUE(open());
