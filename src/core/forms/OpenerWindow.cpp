@@ -135,15 +135,14 @@ protected:
     }
 
 private:
-    // A window shown with neither parent nor declared owner (the progress
-    // of a long run) belongs to the window it comes from, still the active
-    // one as it shows; once it went, the window after it (the end message)
-    // was given to the main window.
+    // A dialog shown with neither parent nor declared owner (the printing
+    // library's preview) belongs to the window it comes from, still the
+    // active one as it shows: Qt gave it to its hidden leader window, which
+    // a window manager lets fall behind ours. A plain window without parent
+    // stays its own.
     static void ownedByOpener(QWidget* w)
     {
-        const Qt::WindowType type = w->windowType();
-        if (w->parentWidget() || owners().contains(w) || w == mainWindow() || type == Qt::SplashScreen
-            || type == Qt::Popup || type == Qt::ToolTip)
+        if (w->parentWidget() || owners().contains(w) || w == mainWindow() || w->windowType() != Qt::Dialog)
             return;
         QWidget* opener = openerWindow();
         if (opener && opener != w)
