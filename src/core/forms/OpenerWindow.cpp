@@ -17,6 +17,7 @@ namespace forms {
 namespace {
 
 const char* const kPlacedOnOpener = "forms.placedOnOpener";
+const char* const kGivesWay = "forms.givesWayToOwner";
 
 } // namespace
 
@@ -67,7 +68,8 @@ QPointer<QWidget>& lastActive()
 bool canOwn(const QWidget* w)
 {
     const Qt::WindowType type = w->windowType();
-    return w->isVisible() && type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip;
+    return w->isVisible() && type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip
+           && !w->property(kGivesWay).toBool();
 }
 
 } // namespace
@@ -86,6 +88,12 @@ QWidget* openerWindow()
     if (w && canOwn(w))
         return w;
     return main && main->isVisible() ? main : nullptr;
+}
+
+void givesWayToOwner(QWidget* window)
+{
+    if (window)
+        window->setProperty(kGivesWay, true);
 }
 
 void declareTransient(QWidget* window, QWidget* opener)
@@ -119,6 +127,7 @@ protected:
         if (e->type() == QEvent::Hide && o == lastActive().data())
             lastActive() = ownerWindow(static_cast<QWidget*>(o));
         if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
+            ownedByOpener(static_cast<QWidget*>(o));
             setOwner(static_cast<QWidget*>(o));
             asDialog(static_cast<QWidget*>(o));
         }
@@ -126,6 +135,20 @@ protected:
     }
 
 private:
+    // A dialog shown with neither parent nor declared owner (the printing
+    // library's preview) belongs to the window it comes from, still the
+    // active one as it shows: Qt gave it to its hidden leader window, which
+    // a window manager lets fall behind ours. A plain window without parent
+    // stays its own.
+    static void ownedByOpener(QWidget* w)
+    {
+        if (w->parentWidget() || owners().contains(w) || w == mainWindow() || w->windowType() != Qt::Dialog)
+            return;
+        QWidget* opener = openerWindow();
+        if (opener && opener != w)
+            declareTransient(w, opener);
+    }
+
     static void asDialog(QWidget* w)
     {
         QWindow* native = w->windowHandle();

@@ -13,6 +13,11 @@ void declareTransient(QWidget* window, QWidget* opener);
 // window system was told, else its parent's window; null for none.
 QWidget* ownerWindow(QWidget* window);
 
+// `window` hands the windows opened from it to its own owner: a progress
+// window that goes as the edition it shows ends. The preview that edition
+// opens, owned by it, was left to Qt's hidden leader window.
+void givesWayToOwner(QWidget* window);
+
 // The window a window opening now comes from: the active one, else the
 // modal one up, else the one last active, else the main window; a window whose modal loop is over, or
 // a splash screen, gives way to the window it belongs to. Null before the

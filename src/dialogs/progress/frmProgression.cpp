@@ -1,5 +1,7 @@
 #include "dialogs/progress/frmProgression.h"
 
+#include "core/forms/OpenerWindow.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -63,7 +65,10 @@ bool frmProgression::SetProgress(const QString& title, qint32 total, qint32 curr
         m_unloading = false;
         adjustSize();
         CentreFeuille(this);
-        OuvreFeuille(QApplication::activeWindow(), this, nullptr, 0);
+        // Over the window the run was started from even while no window is
+        // active (a question just answered): what the run says at its end
+        // then belongs to that window, not to the main one.
+        OuvreFeuille(forms::openerWindow(), this, nullptr, 0);
     }
     setWindowTitle(title);
     m_total = total;

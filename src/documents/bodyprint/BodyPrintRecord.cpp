@@ -4,9 +4,14 @@ namespace body {
 
 QString printListCode(bool devis) { return devis ? QStringLiteral("DEVIS") : QStringLiteral("FACTURE"); }
 
-QString printTitle(bool devis, const QString& code)
+QString printTitle(const QString& typeDF, const QString& code)
 {
-    return (devis ? QStringLiteral("Devis '") : QStringLiteral("Facture '")) + code + QLatin1Char('\'');
+    QString kind = QStringLiteral("Facture");
+    if (typeDF.compare(QLatin1String("DEVCLI"), Qt::CaseInsensitive) == 0)
+        kind = QStringLiteral("Devis");
+    else if (typeDF.compare(QLatin1String("AVOIRCLI"), Qt::CaseInsensitive) == 0)
+        kind = QStringLiteral("Avoir");
+    return kind + QStringLiteral(" '") + code + QLatin1Char('\'');
 }
 
 printing::DescriptionEdition bodyPrintRecord(bool devis, int defaultLayout, QChar output)

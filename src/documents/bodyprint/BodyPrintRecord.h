@@ -16,8 +16,10 @@ struct FaxAddressee {
 
 // The list code of the document's layouts: "DEVIS" or "FACTURE".
 QString printListCode(bool devis);
-// "Devis '" or "Facture '" + code + "'".
-QString printTitle(bool devis, const QString& code);
+// "Devis '", "Facture '" or, for a credit note ("AVOIRCLI"), "Avoir '"
+// + code + "'": the preview's caption, the job's name and the PDF's file
+// name, whichever window prints it.
+QString printTitle(const QString& typeDF, const QString& code);
 
 // The body's print record as prepared at its first opening: the list code,
 // its default layout, the default output and one copy.

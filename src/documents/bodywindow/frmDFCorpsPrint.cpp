@@ -116,7 +116,7 @@ void frmDFCorps::Imprime(QChar mode)
     } else {
         printRecord_.Sortie = mode;
     }
-    printRecord_.Titre = printTitle(document_->devis(), GetCodeDF());
+    printRecord_.Titre = printTitle(document_->opening().TypeDF, GetCodeDF());
     runEdition(printRecord_, printingStatus());
     if (pagination_.exists()) {
         const frmVisu* preview = printing::previewWindow();
@@ -138,7 +138,7 @@ void frmDFCorps::Repagine()
     printing::DescriptionEdition silent = printRecord_;
     silent.Sortie = QLatin1Char(printing::kOutputSilent);
     silent.Exemplaires = 1;
-    silent.Titre = printTitle(document_->devis(), GetCodeDF());
+    silent.Titre = printTitle(document_->opening().TypeDF, GetCodeDF());
     runEdition(silent, repaginationStatus());
     AfficheEtat(QString());
     placeCell();

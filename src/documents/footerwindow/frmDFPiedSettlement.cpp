@@ -12,6 +12,7 @@
 #include "lists/window/frmZUVListe.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/Tables.h"
+#include "documents/bodyprint/BodyPrintRecord.h"
 #include "documents/engine/StoredDocument.h"
 #include "documents/footer/Balancing.h"
 #include "documents/footer/FooterSave.h"
@@ -204,7 +205,7 @@ void frmDFPied::imprime()
         return;
     const bool devis = footer_.devis();
     printing::PrintDialogRequest request;
-    request.typeParam = devis ? QStringLiteral("DEVIS") : QStringLiteral("FACTURE");
+    request.typeParam = body::printListCode(devis);
     request.numero = printing::LitParamDefaut(request.typeParam);
     request.mode = printing::SortieParDefaut();
     request.exemplaires = 1;
@@ -215,11 +216,13 @@ void frmDFPied::imprime()
         edition.NumParam = choice.numero;
         edition.Sortie = choice.mode;
         edition.Exemplaires = choice.exemplaires;
-        edition.Titre = (devis ? QStringLiteral("Devis '") : QStringLiteral("Facture '")) + code_ + QLatin1Char('\'');
-        if (choice.mode == QLatin1Char(printing::kOutputFax) && header_) {
-            header_->GetFaxClient(edition.NumFax, edition.IdTiers, edition.NomTiers);
-            edition.DateEnv = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-            edition.HeureEnv = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        // Named and addressed as the body names and addresses it: the PDF's
+        // file name carries the customer whatever the output.
+        edition.Titre = body::printTitle(typeDF_, code_);
+        if (header_) {
+            body::FaxAddressee fax;
+            header_->GetFaxClient(fax.numero, fax.idTiers, fax.nomTiers);
+            body::addressPrintRecord(edition, fax, QDateTime::currentDateTime());
         }
         auto caller = std::make_shared<FooterEdition>(companyDatabase(), typeDF_, code_, footer_.header().calculEuro,
                                                       windowTitle());

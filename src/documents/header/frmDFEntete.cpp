@@ -298,7 +298,10 @@ bool frmDFEntete::load(const QString& typeDF)
     Note->setTag(QStringLiteral("Note"));
     supplement_ = new frmSupplement(this);
     lastExtraField_ = header_->initExtraFields(supplement_, Bouton[2]);
-    LitPositionFiche(this);
+    // The invoice header is the larger: each kind keeps its own place and
+    // size, or an estimate opened after an invoice took the invoice's.
+    placeName_ = estimate ? QString() : objectName() + QStringLiteral("Facture");
+    LitPositionFiche(this, placeName_);
     AppliqueFormatsDecimales(this);
     return true;
 }
@@ -315,7 +318,7 @@ void frmDFEntete::unload()
     // Closing ignores errors: the reservation goes with the rules.
     try {
         header_.reset();
-        EcritPositionFiche(this);
+        EcritPositionFiche(this, placeName_);
     } catch (...) {
     }
     AfficheEtat(QString());

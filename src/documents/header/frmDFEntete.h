@@ -117,6 +117,8 @@ private:
     QGroupBox* history_ = nullptr;
     std::array<ctl::StdSais*, 4> historyFields_{};
     bool loaded_ = false;
+    // The key of its saved place: empty for an estimate, its own for an invoice.
+    QString placeName_;
     bool filling_ = false;
     bool unloading_ = false;
     int lastExtraField_ = -1;

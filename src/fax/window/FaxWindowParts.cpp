@@ -1,6 +1,7 @@
 #include "fax/window/FaxWindowParts.h"
 
 #include "core/forms/FormOpening.h"
+#include "core/forms/OpenerWindow.h"
 #include "core/forms/FormTable.h"
 #include "core/forms/FormKeys.h"
 #include "core/messages/AfficheMessage.h"
@@ -50,7 +51,9 @@ void openModal(QWidget* form, QWidget* focus)
 {
     form->adjustSize();
     CentreFeuille(form);
-    OuvreFeuille(forms::mainWindow(), form, focus, kModeModal);
+    // Owned by the window it was asked from (the body that prints, the fax
+    // manager), which stays in front of the main window.
+    OuvreFeuille(forms::openerWindow(), form, focus, kModeModal);
 }
 
 void formKey(QWidget* form, QKeyEvent* event)

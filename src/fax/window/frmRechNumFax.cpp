@@ -78,14 +78,16 @@ void frmRechNumFax::fillAddressBook()
 void frmRechNumFax::copyLine()
 {
     if (QListWidgetItem* item = ListAnnu->currentItem()) {
+        code_.clear();
         SAISIE[kName]->SetText(item->text().section(QLatin1Char('\t'), 0, 0));
         SAISIE[kNumber]->SetText(item->text().section(QLatin1Char('\t'), 1));
     }
 }
 
 bool frmRechNumFax::AffRechercheFax(const QString& number, const QString& date, const QString& time,
-                                    const QString& name, const QString& title)
+                                    const QString& name, const QString& title, const QString& code)
 {
+    code_ = code;
     SAISIE[kName]->SetText(name);
     SAISIE[kNumber]->SetText(number);
     SAISIE[kDate]->SetText(date);
@@ -102,7 +104,7 @@ void frmRechNumFax::Bouton_Click(int index)
         if (faxwindow::numberMissing(SAISIE[kNumber], windowTitle()))
             return;
         FormateNumeroFax(SAISIE[kNumber]->Text(), SAISIE[kDate]->Text(), SAISIE[kTime]->Text(), SAISIE[kName]->Text(),
-                         title_);
+                         title_, code_);
         validated_ = true;
     }
     close();
@@ -141,6 +143,6 @@ void installFaxAddresseeWindow()
         frmRechNumFax window;
         const QString date = fax.sendAt.section(QLatin1Char(' '), 0, 0);
         const QString time = fax.sendAt.section(QLatin1Char(' '), 1);
-        return window.AffRechercheFax(fax.number, date, time, fax.name, fax.title);
+        return window.AffRechercheFax(fax.number, date, time, fax.name, fax.title, fax.code);
     });
 }

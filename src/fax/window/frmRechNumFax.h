@@ -15,10 +15,12 @@ class frmRechNumFax : public QWidget {
 public:
     explicit frmRechNumFax(QWidget* parent = nullptr);
 
-    // Modal over the main window, filled with the values; true when
-    // validated, the fax being prepared then holding them.
+    // Modal over the window that printed, filled with the values; true when
+    // validated, the fax being prepared then holding them. `code` is the
+    // addressee's: the queued fax keeps it unless a line of the address
+    // book replaced the addressee.
     bool AffRechercheFax(const QString& number, const QString& date, const QString& time, const QString& name,
-                         const QString& title);
+                         const QString& title, const QString& code = QString());
     void Bouton_Click(int index);
 
     std::array<ctl::StdSais*, 4> SAISIE{}; // name, number, send date, time
@@ -34,6 +36,7 @@ private:
     void copyLine();
 
     QString title_;
+    QString code_;
     bool validated_ = false;
 };
 

@@ -51,6 +51,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyleOptionFrame>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
@@ -130,7 +131,19 @@ void frmElemArt::buildFields(QGridLayout* grid)
                   c.longFormat ? QString::fromLatin1(c.longFormat) : QString());
     }
     Saisie[17]->setReadOnly(true);
-    Saisie[17]->setMaximumWidth(Saisie[17]->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00")) + 16);
+    // The date read whole: the frame, margins and padding the style puts
+    // around the text count too, or its last digit was cut.
+    {
+        QLineEdit* date = Saisie[17];
+        QStyleOptionFrame frame;
+        frame.initFrom(date);
+        frame.lineWidth = date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, date);
+        const QMargins margins = date->textMargins() + date->contentsMargins();
+        const QSize text(date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00 ")) + margins.left()
+                             + margins.right() + 4,
+                         date->fontMetrics().height());
+        date->setFixedWidth(date->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, date).width());
+    }
     Saisie[17]->setFocusPolicy(Qt::NoFocus);
     Saisie[21]->setReadOnly(true);
     Saisie[21]->setFocusPolicy(Qt::NoFocus);

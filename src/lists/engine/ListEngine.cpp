@@ -202,8 +202,11 @@ bool ListEngine::regenerate(const QString* newClause)
 {
     QByteArray remembered;
     int line = currentLine_;
-    if (hasCurrent())
+    long long top = -1;
+    if (hasCurrent()) {
         remembered = page_[currentLine_].bookmark;
+        top = page_.first().position;
+    }
     if (newClause) {
         clause_ = *newClause;
         remembered.clear();
@@ -218,6 +221,10 @@ bool ListEngine::regenerate(const QString* newClause)
         resetRecordset();
     }
     if (!remembered.isEmpty() && goTo(remembered)) {
+        // The page keeps its top where it can: a record come in above the
+        // current one shows in the page, not above it.
+        if (const long long at = rs_->AbsolutePosition() - top; top >= 0 && at >= 0 && at < pageLines_)
+            line = int(at);
         fillAround(line);
     } else {
         refreshPage();

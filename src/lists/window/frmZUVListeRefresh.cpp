@@ -95,6 +95,12 @@ void frmZUVListe::TimerTick()
 {
     if (!engine_ || suspended_)
         return;
+    // Its database closed under it (the company changed): the list stops
+    // reading, or each tick would report the closed file again.
+    if (!db_ || !db_->IsOpen()) {
+        tim_->stop();
+        return;
+    }
     if (db_)
         db_->Idle();
     if (!engine_->countFinished()) {
@@ -123,7 +129,7 @@ void frmZUVListe::LectureTerminee()
 
 bool frmZUVListe::TestRecordCount()
 {
-    if (!engine_ || !engine_->countFinished())
+    if (!engine_ || !engine_->countFinished() || !db_ || !db_->IsOpen())
         return false;
     const long long count = engine_->baseTableCount();
     if (count == baseCount_ || count < 0)

@@ -18,8 +18,12 @@ QString shownKeyName(const QString& keyLabel)
         return QStringLiteral("Pg Préc");
     if (upper == QLatin1String("INS"))
         return QStringLiteral("Inser");
-    if (upper == QLatin1String("DEL"))
+    // The list bars give Delete and Enter as "Sup" and "Ent": the keys read
+    // as a French keyboard names them.
+    if (upper == QLatin1String("DEL") || upper == QLatin1String("SUP"))
         return QStringLiteral("Suppr");
+    if (upper == QLatin1String("ENT") || upper == QLatin1String("ENTER"))
+        return QStringLiteral("Entrée");
     return keyLabel;
 }
 

@@ -1,5 +1,6 @@
 #include "printing/printdialog/PrintDialog.h"
 
+#include "core/forms/OpenerWindow.h"
 #include "core/messages/ModalSeam.h"
 #include "platform/print/PrintSupport.h"
 #include "printing/Edition.h"
@@ -27,8 +28,13 @@ class ProgressFace : public EditionProgress {
 public:
     void show(const QString& text, bool gauge) override
     {
-        if (!window_)
-            window_ = new frmEdtParam(QApplication::activeWindow());
+        if (!window_) {
+            // Right after the print dialog closed no window may be active
+            // yet: the one it was asked from owns the progress, which hands
+            // the preview on to it.
+            window_ = new frmEdtParam(forms::openerWindow());
+            forms::givesWayToOwner(window_);
+        }
         window_->showProgress(text, gauge);
     }
     void setProgress(int percent) override

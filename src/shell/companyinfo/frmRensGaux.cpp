@@ -44,7 +44,6 @@ constexpr int kTradeRegisterField = 11;
 constexpr int kPasswordField = 14;
 constexpr int kPageDown = 34;
 const QString kCaption = QStringLiteral("Renseignements généraux");
-const QString kNewCompanyMenu = QStringLiteral("%(I){DOWN 0}");
 
 const char* const kLabels[15] = {"Nom du dossier:", "Raison sociale:", "Adresse:", "", "Code postal / Ville:", "",
                                  "Téléphone:", "Télécopie:", "E Mail:", "Siret:", "Code APE:", "N° Reg. Com.:",
@@ -305,7 +304,7 @@ void frmRensGaux::save()
     else
         ChargeParametresSociete();
     if (nouveau_)
-        openMenu(kNewCompanyMenu);
+        openMenu(QString());
     nouveau_ = false;
     unload();
 }
@@ -323,7 +322,7 @@ void frmRensGaux::finishNewCompany()
         return;
     nouveau_ = false;
     InitialiseLiens();
-    openMenu(kNewCompanyMenu);
+    openMenu(QString());
 }
 
 void frmRensGaux::openNote()

@@ -24,8 +24,9 @@ public:
     explicit frmRensGaux(QWidget* parent = nullptr);
 
     // The instance open now, if any.
-    // What the save and the quit of a new company open in the main window
-    // ("%(I){DOWN 0}"); installed by the main window.
+    // The return to the main window's menu after the save or the quit of a
+    // new company (no sequence: no menu opens by itself); installed by the
+    // main window.
     static std::function<void(const QString&)> openMenu;
 
     // Checks the right, opens the tables, fills the fields; false when

@@ -1,6 +1,7 @@
 #include "shell/companylist/frmChoixSoc.h"
 
 #include "core/errors/HandleErrors.h"
+#include "core/forms/CloseWindows.h"
 #include "core/forms/FormOpening.h"
 #include "core/forms/FormKeys.h"
 #include "core/messages/AfficheEtat.h"
@@ -169,6 +170,8 @@ void frmChoixSoc::confirm()
         LstSoc->setFocus();
         return;
     }
+    if (!closeCompanyWindows())
+        return;
     setCurrentFolderName(dossier);
     const FolderChoice choix = ChoisitDossier(dossier, m_creation, [this] { hide(); });
     if (choix == FolderChoice::StayInList) {
@@ -179,8 +182,18 @@ void frmChoixSoc::confirm()
             show();
         return;
     }
+    m_reorganise = choix == FolderChoice::Reorganisation;
     unload();
     emit ouvreMenu(QString());
+}
+
+bool frmChoixSoc::closeCompanyWindows()
+{
+    if (forms::closeOtherWindows(this))
+        return true;
+    // A window kept open (a question answered "Annuler") keeps its company.
+    LstSoc->setFocus();
+    return false;
 }
 
 void frmChoixSoc::cree()
@@ -188,7 +201,7 @@ void frmChoixSoc::cree()
     const int choix = AfficheMessage(QStringLiteral("?#Confirmez-vous la création d'un nouveau dossier ? "), kTitle,
                                      QStringLiteral("&Valider;+-&Annuler"));
     LstSoc->setFocus();
-    if (choix != 1)
+    if (choix != 1 || !closeCompanyWindows())
         return;
     const QString dossier = createCompanyFolder();
     if (dossier.isEmpty()) {
@@ -204,6 +217,7 @@ void frmChoixSoc::cree()
         LibelleBoutonQuitter();
         return;
     }
+    m_reorganise = result == FolderChoice::Reorganisation;
     unload();
     if (result == FolderChoice::Opened)
         companyServices().editGeneralDetails(dossier);
@@ -221,6 +235,8 @@ void frmChoixSoc::deleteSelected()
     const int row = LstSoc->currentRow();
     const QString dossier = folderOfLine(item->text());
     const QString nom = item->text().mid(9);
+    if (dossier.compare(currentFolderName(), Qt::CaseInsensitive) == 0 && !closeCompanyWindows())
+        return;
     if (deleteCompanyFolder(dossier, nom)) {
         delete LstSoc->takeItem(row);
         if (LstSoc->count() > 0)

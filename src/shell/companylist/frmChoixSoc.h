@@ -19,6 +19,9 @@ public:
     // The loading steps; false when the right to the list is refused (the
     // form is then closed).
     bool Charge();
+    // The user chose to reorganise a company that failed to open: the main
+    // window runs the reorganisation once the list is gone.
+    bool reorganisationAsked() const { return m_reorganise; }
 
     QListWidget* LstSoc = nullptr;
     // 0 leave, 1 open, 2 create, 3 delete.
@@ -44,10 +47,13 @@ private:
     void confirm();
     void cree();
     void deleteSelected();
+    // Before the open company closes: false when a window stays open.
+    bool closeCompanyWindows();
     void unload();
     QString selectedFolder() const;
 
     bool m_creation = false;
     bool m_unloaded = false;
     bool m_busy = false;
+    bool m_reorganise = false;
 };

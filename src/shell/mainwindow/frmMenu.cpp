@@ -124,7 +124,17 @@ frmMenu::frmMenu(QWidget* parent) : QMainWindow(parent), menuPointer_(new MenuPo
 
         forms::setDefaultWorkOpener([this] { OuvreMenu(); });
         installBodyLook();
-        frmRensGaux::openMenu = [this](const QString& touches) { OuvreMenu(touches); };
+        // A company just created: no menu opens by itself, as at the start;
+        // "Initialisation" opened there took the first click on another
+        // title of the bar only to close.
+        frmRensGaux::openMenu = [this](const QString& touches) {
+            if (!touches.isEmpty()) {
+                OuvreMenu(touches);
+                return;
+            }
+            toucheMenu_.clear();
+            OuvreMenu();
+        };
         if (!menus::hasEntryPoint(QStringLiteral("frmChoixSoc"))) {
             menus::registerEntryPoint(QStringLiteral("frmChoixSoc"), [this](const menus::EntryCall&) { showCompanyList(); });
             ownsCompanyList_ = true;

@@ -93,6 +93,7 @@ private:
     void applyVisibility();
     void applyRights();
     void restrictMenus();
+    void reorganiseDamaged();
     // Only what needs no company stays enabled.
     void menusWithoutCompany();
 

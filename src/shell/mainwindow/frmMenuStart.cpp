@@ -1,6 +1,7 @@
 #include "shell/mainwindow/frmMenu.h"
 
 #include "company/files/Societe.h"
+#include "company/services/CompanyServices.h"
 #include "core/errors/HandleErrors.h"
 #include "core/forms/FormOpening.h"
 #include "core/messages/AfficheEtat.h"
@@ -86,7 +87,7 @@ bool frmMenu::firstActivationPending()
         if (companyOpenState() == 0)
             applyRights();
         else if (companyOpenState() == 2)
-            restrictMenus();
+            reorganiseDamaged();
         const QString ligne = startup::commandLineText();
         const bool ceim = startup::lineContains(ligne, QStringLiteral("/CEIM:"));
         if (companyOpenState() == 0) {
@@ -133,6 +134,16 @@ void frmMenu::restorePlace()
         showMaximized();
 }
 
+// The user chose "Poursuivre" to reorganise a company whose opening failed:
+// its reorganisation opens over the restricted menus, which it gives back
+// once it has run.
+void frmMenu::reorganiseDamaged()
+{
+    restrictMenus();
+    AfficheEtat(QStringLiteral("La société ") + currentFolderName() + QStringLiteral(" n'a pas pû être ouverte."));
+    companyServices().reorganisation(true);
+}
+
 void frmMenu::showCompanyList()
 {
     frmChoixSoc liste(this);
@@ -143,6 +154,10 @@ void frmMenu::showCompanyList()
     connect(&liste, &frmChoixSoc::quitProgram, this, [&quit] { quit = true; });
     connect(&liste, &frmChoixSoc::ouvreMenu, this, [&sequence](const QString& touches) { sequence = touches; });
     liste.exec();
+    if (liste.reorganisationAsked() && companyOpenState() == 2) {
+        reorganiseDamaged();
+        return;
+    }
     if (quit || currentFolderName().isEmpty()) {
         // The list was left with no company: the program ends, as at start.
         endProgram();
@@ -150,5 +165,13 @@ void frmMenu::showCompanyList()
     }
     if (companyOpenState() == 0)
         applyRights();
+    // A company opened or created: no menu opens by itself, as at the start;
+    // the one the list asked for took the first click on the menu bar only
+    // to close. Left with "Annuler", the list gives "&Général" back.
+    if (sequence.toString().isEmpty()) {
+        toucheMenu_.clear();
+        OuvreMenu();
+        return;
+    }
     OuvreMenu(sequence);
 }

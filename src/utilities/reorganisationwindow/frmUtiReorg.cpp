@@ -200,6 +200,9 @@ void frmUtiReorg::showEnd(reorg::RunEnd end)
     // No time is left to wait once the run has ended.
     TimeRest->clear();
     if (end == reorg::RunEnd::Done) {
+        // The next return to the menu gives back what a company that failed
+        // to open had restricted.
+        setCompanyOpenState(3);
         Avancement->setText(QStringLiteral("Procédure terminée"));
         windowhooks::beep();
     } else {

@@ -271,6 +271,27 @@ TEST_F(HeaderWindowReadOnlyWindowTest, TabFromTheCodeOfAReadOnlyDocumentComesBac
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("Historique"))->isVisible());
 }
 
+// The invoice header is the larger: each kind comes back at its own size.
+// An estimate opened after an invoice took the invoice's.
+TEST_F(HeaderWindowEstimateWindowTest, AnEstimateKeepsItsSizeAfterAnInvoice)
+{
+    document(QStringLiteral("Facture"), QStringLiteral("F0001"),
+             {{"CodeClient", "CL0001"}, {"Nom", "DUPONT SA"}, {"Avoir", false}});
+    ASSERT_TRUE(open());
+    const QSize estimate = form->size();
+    form->close();
+    ASSERT_TRUE(open(QStringLiteral("FACCLI"), 0, QStringLiteral("F0001")));
+    form->resize(estimate + QSize(40, 30));
+    const QSize invoice = form->size();
+    form->close();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(form->size(), estimate);
+    form->close();
+    ASSERT_TRUE(open(QStringLiteral("FACCLI"), 0, QStringLiteral("F0001")));
+    EXPECT_EQ(form->size(), invoice);
+    form->close();
+}
+
 TEST_F(HeaderWindowEstimateWindowTest, TextsFitAtEveryScale)
 {
     const QStringList problems = formtexts::renderAndCheck(QStringLiteral("frmDFEntete"), [] {

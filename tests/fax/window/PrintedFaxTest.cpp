@@ -63,6 +63,7 @@ protected:
         edition.Sortie = QLatin1Char(kOutputFax);
         edition.Titre = QStringLiteral("Devis 'D0001'");
         edition.NomTiers = QStringLiteral("Dupont");
+        edition.IdTiers = QStringLiteral("DUP01");
     }
     void TearDown() override
     {
@@ -106,6 +107,9 @@ TEST_F(PrintedFaxTest, TheAddresseeWindowGivesTheRowAndThePageFile)
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Fields(QStringLiteral("NumFax")).Value().toString(), QStringLiteral("0123456789"));
     EXPECT_EQ(rs->Fields(QStringLiteral("TitreFax")).Value().toString(), QStringLiteral("Devis 'D0001'"));
+    // The queue keeps whom the fax goes to: the window lost the code.
+    EXPECT_EQ(rs->Fields(QStringLiteral("IdTiers")).Value().toString(), QStringLiteral("DUP01"));
+    EXPECT_EQ(rs->Fields(QStringLiteral("NomTiers")).Value().toString(), QStringLiteral("DUPONT"));
     // A send time already past is now.
     const QDateTime sendAt = rs->Fields(QStringLiteral("DateHeureEnv")).Value().toDateTime();
     EXPECT_GE(sendAt, before);

@@ -44,7 +44,7 @@ protected:
         frmRechNumFax w;
         QTimer::singleShot(0, [&] { act(w); });
         return w.AffRechercheFax(QStringLiteral("01 99"), QString(), QString(), QStringLiteral("DURAND"),
-                                 QStringLiteral("Facture"));
+                                 QStringLiteral("Facture"), QStringLiteral("DUR01"));
     }
 
     QTemporaryDir dir;
@@ -66,6 +66,7 @@ TEST_F(frmRechNumFaxTest, ValiderRecordsTheFaxBeingPrepared)
     EXPECT_EQ(currentFax().name, QStringLiteral("DURAND"));
     EXPECT_EQ(currentFax().title, QStringLiteral("Facture"));
     EXPECT_EQ(currentFax().sendAt, QStringLiteral("24/12/2026 08:30"));
+    EXPECT_EQ(currentFax().code, QStringLiteral("DUR01"));
 }
 
 TEST_F(frmRechNumFaxTest, AnAddressBookLineGivesItsNameAndNumber)
@@ -80,6 +81,8 @@ TEST_F(frmRechNumFaxTest, AnAddressBookLineGivesItsNameAndNumber)
     });
     EXPECT_TRUE(validated);
     EXPECT_EQ(currentFax().number, QStringLiteral("0611223344"));
+    // Another addressee: the first one's code goes with it.
+    EXPECT_TRUE(currentFax().code.isEmpty());
 }
 
 TEST_F(frmRechNumFaxTest, ANumberIsRequiredAndQuitterGivesUp)

@@ -269,6 +269,22 @@ TEST_F(ArticleFormTest, TheStockWindowsReasonOfChangeIsReadWhole)
     EXPECT_GE(room, motif->fontMetrics().horizontalAdvance(motif->Text()));
 }
 
+// "Mise à jour" shows the date of the last change whole: its field was
+// measured without the frame and margins the style puts around the text,
+// and showed "17/12/2".
+TEST_F(ArticleFormTest, TheDateOfTheLastChangeIsReadWhole)
+{
+    cement();
+    base->Execute(QStringLiteral("UPDATE ElementArt SET DateDernMAJ = #12/17/2026#, MotifMAJ = 'Copie'"));
+    ASSERT_TRUE(openList());
+    ASSERT_TRUE(press(Qt::Key_Return));
+    ctl::StdSais* date = form->Saisie[17];
+    ASSERT_EQ(date->Text(), "17/12/26") << texts.join('|').toStdString();
+    const int room = date->contentsRect().width() - date->textMargins().left() - date->textMargins().right() - 4
+                     - 2 * date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, date);
+    EXPECT_GE(room, date->fontMetrics().horizontalAdvance(date->Text()));
+}
+
 TEST_F(ArticleFormTest, CodesOfArticlesAndWorksAreRefusedAndACodeGivenAsksToReplace)
 {
     cement();

@@ -387,3 +387,36 @@ TEST_F(EngineTest, ADefaultWidthHoldsTheTypesSampleAndTheTitle)
         EXPECT_EQ(engine->defaultWidth(column), c.width) << c.title;
     }
 }
+
+// A record written elsewhere (the record form that created it) and the list
+// rebuilt: the page keeps its top, so a record that sorts above the current
+// one shows in the page. The first customer created sat above the top of the
+// list until Home.
+TEST_F(EngineTest, ARebuiltListKeepsItsTopAndShowsARecordComeInAbove)
+{
+    const struct {
+        const char* code;
+        int moveTo;
+        const char* top;
+        int line;
+    } cases[] = {
+        {"C00", 0, "C00", 1},  // first of the list, the current line at the top
+        {"C045", 4, "C01", 5}, // within the page
+        {"C115", 12, "C05", 9}, // at the bottom of a full page: it scrolls by one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        engine->moveTo(0, PositFirst);
+        engine->moveTo(c.moveTo);
+        const QString current = currentCode();
+        db->Execute(QStringLiteral("INSERT INTO Client (Code, Nom, Solde) VALUES ('%1', 'Nouveau', 0)")
+                        .arg(QString::fromLatin1(c.code)));
+        ASSERT_TRUE(engine->regenerate());
+        EXPECT_EQ(currentCode(), current);
+        EXPECT_EQ(pageCodes().first(), QString::fromLatin1(c.top));
+        EXPECT_EQ(engine->currentLine(), c.line);
+        EXPECT_TRUE(pageCodes().contains(QString::fromLatin1(c.code))) << pageCodes().join(',').toStdString();
+        db->Execute(QStringLiteral("DELETE FROM Client WHERE Code = '%1'").arg(QString::fromLatin1(c.code)));
+        ASSERT_TRUE(engine->regenerate());
+    }
+}

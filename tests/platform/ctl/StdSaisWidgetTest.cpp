@@ -179,7 +179,8 @@ TEST(StdSaisWidgetBoutTest, CaptionCarriesTheKeyLabel)
         const char* shown;
     } names[] = {{"&Quitter;Esc", "Ech"},         {"&Annuler;Echap", "Ech"}, {";PgDn", "Pg Suiv"},
                  {"&Retour au corps;PgUp", "Pg Préc"}, {"&Valider;Entrée", "Entrée"}, {"Mo&de;F3", "F3"},
-                 {"&Créer;Ins", "Inser"}, {"&Supprimer;Del", "Suppr"}};
+                 {"&Créer;Ins", "Inser"}, {"&Supprimer;Del", "Suppr"},
+                 {"&Suppr.;Sup", "Suppr"}, {"&Modifier;Ent", "Entrée"}, {"&Valider;Enter", "Entrée"}};
     for (const auto& n : names) {
         b.setCaption(QString::fromUtf8(n.caption));
         EXPECT_EQ(ctl::shownKeyName(b.keyLabel()), QString::fromUtf8(n.shown)) << n.caption;

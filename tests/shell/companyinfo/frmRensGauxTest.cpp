@@ -355,7 +355,8 @@ TEST_F(frmRensGauxTest, ANewCompanyAfterTheFrancPeriodIsAEuroCompany)
     open(0);
     EXPECT_TRUE(defSte("DossierEuro").toBool());
     form->Bouton_Click(0);
-    EXPECT_EQ(menus, QStringList{"%(I){DOWN 0}"});
+    // Back to the main window, which opens no menu by itself.
+    EXPECT_EQ(menus, QStringList{QString()});
     frmRensGaux::openMenu = [](const QString&) {};
 }
 

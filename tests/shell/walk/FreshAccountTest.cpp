@@ -1,4 +1,5 @@
 #include "InvoiceWalk.h"
+#include "WindowChecks.h"
 
 #include "core/messages/OpenFileRequest.h"
 #include "core/tables/Tables.h"
@@ -7,6 +8,7 @@
 #include "fax/FaxService.h"
 #include "fax/window/frmRechNumFax.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/RowReader.h"
 #include "support/WaitUntil.h"
 #include "lists/window/ListPage.h"
 #include "lists/window/frmZUVListe.h"
@@ -198,12 +200,16 @@ TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOw
         return QString();
     });
     QString addressee;
+    QString ownerFault = QStringLiteral("not asked");
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* window = qobject_cast<frmRechNumFax*>(QApplication::activeModalWidget());
         if (!window || !addressee.isEmpty())
             return;
         addressee = window->SAISIE[0]->Text() + QStringLiteral(" | ") + window->SAISIE[1]->Text();
+        // "Paramètres d'envoi" belongs to the body that prints, not to the
+        // main window.
+        ownerFault = walk::ownerFault(window, shownWindow("frmDFCorps"));
         QTest::keyClick(window, Qt::Key_F2);
     });
     answer.start(10);
@@ -233,7 +239,9 @@ TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOw
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : body, Qt::Key_F3,
                         Qt::ControlModifier);
         ASSERT_EQ(proposed.size(), 1) << d.code << answers.texts.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(proposed[0], QStringLiteral("Facture %1 - %2.pdf").arg(QLatin1String(d.code), QString::fromUtf8(d.customer)));
+        // FA26006 is a credit note, named as one.
+        const QString kind = i == 3 ? QStringLiteral("Avoir") : QStringLiteral("Facture");
+        EXPECT_EQ(proposed[0], QStringLiteral("%1 %2 - %3.pdf").arg(kind, QLatin1String(d.code), QString::fromUtf8(d.customer)));
         if (i == 1) {
             output = QLatin1Char(printing::kOutputFax);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : body, Qt::Key_F3,
@@ -245,11 +253,19 @@ TEST_F(FreshAccountTest, EveryDocumentPrintedFromOneWindowIsNamedAndFaxedAsItsOw
     }
     answer.stop();
     auto faxes = dao::OpenDatabase(data + QStringLiteral("Fax.mdb"));
-    auto rs = faxes->OpenRecordset(QStringLiteral("SELECT NumFax, NomTiers, TitreFax FROM ListeFax"), dao::dbOpenSnapshot);
+    EXPECT_TRUE(ownerFault.isEmpty()) << ownerFault.toStdString();
+    auto rs = faxes->OpenRecordset(QStringLiteral("SELECT NumFax, NomTiers, TitreFax, IdTiers FROM ListeFax"),
+                                   dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->Eof()) << answers.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rs->Fields(0).Value().toString().remove(QLatin1Char(' ')), QStringLiteral("0241308855"));
     EXPECT_EQ(rs->Fields(1).Value().toString().toUpper(), QStringLiteral("GRELLIER PATRICK"));
     EXPECT_EQ(rs->Fields(2).Value().toString(), QStringLiteral("Facture 'FA26001'"));
+    // The queue keeps whom the fax goes to.
+    QString customerCode;
+    dao::ReadRows(*companyDatabase(), QStringLiteral("SELECT CodeClient FROM Facture WHERE Code = 'FA26001'"),
+                  [&](const dao::RowReader& row) { customerCode = row.Value(0).toString(); });
+    EXPECT_FALSE(customerCode.isEmpty());
+    EXPECT_EQ(rs->Fields(3).Value().toString(), customerCode);
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof()) << "one fax";
     EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join(QLatin1Char('|')).toStdString();

@@ -2,6 +2,8 @@
 
 #include "support/ErrorJournal.h"
 #include "support/WaitUntil.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Engine.h"
 
 #include <QFile>
 
@@ -55,4 +57,43 @@ TEST_F(OpeningErrorWalkTest, AnOpeningErrorShowsSqlitesWordsUnderDebugAndLeavesT
     EXPECT_TRUE(journal[0].contains(QStringLiteral(" ERREUR 3343("))) << journal[0].toStdString();
     EXPECT_TRUE(journal[1].endsWith(QStringLiteral("       Txt:Ouverture du dossier (OS)"))) << journal[1].toStdString();
     EXPECT_TRUE(journal[5].endsWith(QStringLiteral("       SQLite:26(file is not a database)"))) << journal[5].toStdString();
+}
+
+// The program started on a company whose file lost a table: "Poursuivre"
+// opens the reorganisation at once, the menus restricted until it has run.
+// It started nothing, and the status line only said the company was closed.
+TEST_F(OpeningErrorWalkTest, ContinuingAtTheStartOpensTheReorganisation)
+{
+    start();
+    const QString dossier = currentFolderName();
+    ASSERT_FALSE(dossier.isEmpty());
+    {
+        EscapeAnswers answers;
+        ModalCloser closer;
+        closeAllButMain();
+        window->close();
+        QCoreApplication::processEvents();
+    }
+    window.reset();
+    setCurrentFolderName(QString());
+    {
+        auto db = dao::OpenDatabase(data + dossier + QStringLiteral("/Pradel.mdb"));
+        db->Execute(QStringLiteral("DROP TABLE DefStePaye"));
+        db->Close();
+    }
+    QStringList texts;
+    modal::ScopedResponder<messages::MessageRequest> answers([&](const messages::MessageRequest& r) {
+        texts << r.text();
+        return r.text().contains(QStringLiteral("Choisissez 'Poursuivre'")) ? 1 : r.escapeIndex() + 1;
+    });
+    start();
+    QWidget* reorg = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (reorg = shownWindow("frmUtiReorg")) != nullptr; }, 5000))
+        << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.join('|').contains(QStringLiteral("Choisissez 'Poursuivre'"))) << texts.join('|').toStdString();
+    EXPECT_EQ(currentFolderName(), dossier);
+    EXPECT_FALSE(window->action(QStringLiteral("main"), 1001)->isEnabled());
+    EXPECT_TRUE(window->action(QStringLiteral("main"), 1007)->isEnabled());
+    reorg->close();
+    QCoreApplication::processEvents();
 }

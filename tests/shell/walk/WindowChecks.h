@@ -86,13 +86,15 @@ inline QString ownerFault(QWidget* w, QWidget* opener)
 }
 
 // The buttons of `w` that show their key under an English name: a user
-// reads "Pg Suiv", "Pg Préc", "Ech", "Inser".
+// reads "Pg Suiv", "Pg Préc", "Ech", "Inser", "Suppr", "Entrée", never the
+// lists' "Sup" and "Ent".
 inline QStringList englishKeyNames(QWidget* w)
 {
     static const QStringList english{QStringLiteral("PGDN"),  QStringLiteral("PGUP"),   QStringLiteral("PAGEDOWN"),
                                      QStringLiteral("PAGEUP"), QStringLiteral("ESC"),   QStringLiteral("ESCAPE"),
                                      QStringLiteral("ENTER"), QStringLiteral("DEL"),    QStringLiteral("INS"),
-                                     QStringLiteral("HOME"),  QStringLiteral("END")};
+                                     QStringLiteral("HOME"),  QStringLiteral("END"),    QStringLiteral("SUP"),
+                                     QStringLiteral("ENT")};
     QStringList found;
     for (ctl::StdBout* b : w->findChildren<ctl::StdBout*>())
         if (english.contains(ctl::shownKeyName(b->keyLabel()).toUpper()))

@@ -14,6 +14,7 @@
 #include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "printing/Edition.h"
+#include "printing/preview/frmVisu.h"
 #include "printing/layouts/LayoutStore.h"
 #include "company/format/ValueFormat.h"
 #include "company/lifecycle/BasesSociete.h"
@@ -212,7 +213,8 @@ TEST_F(WindowOwnersWalkTest, EveryListTheMenusShowOffersALayoutToPrint)
         for (ctl::StdBout* b : list->findChildren<ctl::StdBout*>())
             if (b->isVisible() && b->isEnabled() && b->Caption().contains(QStringLiteral("Imprimer")))
                 print = b;
-        // Lettres-types, Métrés-types and Codes postaux have no print button.
+        // Lettres-types, Métrés-types and Codes postaux have no print button:
+        // they print from their menu (PrintedFilesWalkTest).
         if (!print) {
             closeAllButMain();
             continue;
@@ -256,4 +258,44 @@ TEST_F(WindowOwnersWalkTest, TheStockMovementsListShowsItsDatesWhole)
         EXPECT_LE(metrics.horizontalAdvance(widest) + 8, spans[c].second) << column.title.toStdString();
     }
     EXPECT_GT(dates, 0);
+}
+
+// The customer list printed on the screen: its preview (the printing
+// library's, modal) belongs to the list it was printed from, not to Qt's
+// hidden leader window.
+TEST_F(WindowOwnersWalkTest, AListsPreviewBelongsToTheListUnderAWindowManager)
+{
+    frmMenu& w = start();
+    EscapeAnswers answers;
+    w.action(QStringLiteral("FicCli"), 0)->trigger();
+    settle();
+    lists::frmZUVListe* list = shownList(QStringLiteral("CLIENT"));
+    ASSERT_TRUE(list);
+    QApplication::setActiveWindow(list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list, 5000));
+    modal::ScopedResponder<printing::PrintDialogRequest> dialog([](const printing::PrintDialogRequest& r) {
+        const int number = r.numero > 0 ? r.numero : printing::LitParamDefaut(baseEditions().get(), r.typeParam);
+        return printing::PrintDialogRequest::Choice{true, QLatin1Char(printing::kOutputScreen), number, 1};
+    });
+    // The preview of a list waits for its closing: read, then closed.
+    QStringList faults{QStringLiteral("no preview")};
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview || !preview->isVisible() || !preview->inherits("QPrintPreviewDialog"))
+            return;
+        reader.stop();
+        // Made by the printing library, it has no parent: what the window
+        // system was told of its owner is what counts.
+        const QString fault = walk::ownerFault(preview, list);
+        faults = fault.isEmpty() ? QStringList() : QStringList{fault};
+        preview->close();
+    });
+    reader.start(20);
+    QTest::keyClick(list->page(), Qt::Key_F3);
+    waitUntil([&] { return !reader.isActive(); }, 10000);
+    reader.stop();
+    settle();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('|').toStdString() << " | " << answers.texts.join('|').toStdString();
+    EXPECT_TRUE(answers.errorReports().isEmpty()) << answers.errorReports().join('|').toStdString();
 }
