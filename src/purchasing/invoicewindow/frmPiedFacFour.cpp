@@ -299,9 +299,15 @@ void frmPiedFacFour::valider()
         close();
         return;
     }
-    const auto r = pied_->valide(PanEch->isVisible() && PanEch->isEnabled(), [this](const purchasing::PiedFactureFour& p) {
-        return parent_ && parent_->FromPied(p);
-    });
+    if (!parent_) {
+        refuse(purchasing::RefusPied::FactureFermee, {});
+        return;
+    }
+    purchasing::RefusDit ditParLaFacture;
+    const auto r = pied_->valide(PanEch->isVisible() && PanEch->isEnabled(),
+                                 [this, &ditParLaFacture](const purchasing::PiedFactureFour& p) {
+                                     return parent_ && parent_->FromPied(p, &ditParLaFacture);
+                                 });
     switch (r) {
     case PiedFactureFournisseur::Validation::EcheancierFaux:
         AfficheMessage(purchasing::refusEcheancier(pied_->chiffres.Net, pied_->entete().CalculEuro, pied_->decimales()),
@@ -309,6 +315,11 @@ void frmPiedFacFour::valider()
         schedule_.focus();
         return;
     case PiedFactureFournisseur::Validation::Echec:
+        // Said once the transaction is over: other workstations never wait on it.
+        if (pied_->refus() == purchasing::RefusPied::FactureRefusee && !parent_)
+            refuse(purchasing::RefusPied::FactureFermee, {});
+        else
+            refuse(pied_->refus(), ditParLaFacture);
         return;
     case PiedFactureFournisseur::Validation::Validee:
         validated_ = true;
@@ -317,6 +328,19 @@ void frmPiedFacFour::valider()
         break;
     }
     close();
+}
+
+// A footer left up after Valider says why: the invoice's own words when it
+// gave some, else the refusal's.
+void frmPiedFacFour::refuse(purchasing::RefusPied refus, const purchasing::RefusDit& ditParLaFacture)
+{
+    const QString code = pied_->entete().Code;
+    if (refus == purchasing::RefusPied::FactureFermee)
+        purchasing::journaliseRefusPied(refus, code);
+    if (!ditParLaFacture.texte.isEmpty())
+        AfficheMessage(ditParLaFacture.texte, ditParLaFacture.titre);
+    else
+        AfficheMessage(purchasing::messageRefusPied(refus, code), QStringLiteral("Validation"));
 }
 
 void frmPiedFacFour::declarationTva()
