@@ -373,8 +373,7 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
         QCoreApplication::processEvents();
         ASSERT_TRUE(footer && footer->isVisible());
         EXPECT_FALSE(footer->validated());
-        ASSERT_FALSE(texts.isEmpty());
-        EXPECT_EQ(texts.last().toStdString(), c.said.toStdString());
+        EXPECT_EQ(texts.value(texts.size() - 1).toStdString(), c.said.toStdString());
         const QStringList journal = errorJournalLines(dir.path());
         EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [&](const QString& l) { return l.contains(c.journal); }))
             << journal.join('\n').toStdString();
