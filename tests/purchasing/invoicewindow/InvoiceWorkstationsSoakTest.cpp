@@ -80,7 +80,9 @@ protected:
         ASSERT_TRUE(security::AjouteTravail(-1));
         facture = std::make_unique<purchasing::FactureFournisseur>(*base);
         frmFactureFour::affichPied() = realFooter;
-        tables::setRetryPause(0.005);
+        // The program's own pause between attempts by hand (SUPPLIER_INVOICE_SOAK_PAUSE).
+        const double pause = qEnvironmentVariable("SUPPLIER_INVOICE_SOAK_PAUSE").toDouble();
+        tables::setRetryPause(pause > 0 ? pause : 0.005);
     }
     void leaveCompany()
     {
@@ -305,6 +307,16 @@ TEST_F(InvoiceWorkstationsSoakTest, FourWorkstationsInvoicingTheirOrdersLoseNoIn
     ASSERT_TRUE(lists::CreeTablesVues(base.get()));
     ASSERT_TRUE(lists::ensureStandardView(base.get(), QStringLiteral("CDEFACFOU"), QStringLiteral("CmdFouLigne"), QString()));
     const qint64 seconds = qEnvironmentVariableIntValue("SUPPLIER_INVOICE_SOAK_SECONDS");
+    // A company of some size by hand (SUPPLIER_INVOICE_SOAK_MB): its copies
+    // hold the file longer.
+    if (const int mb = qEnvironmentVariableIntValue("SUPPLIER_INVOICE_SOAK_MB"); mb > 0) {
+        base->Execute(QStringLiteral("CREATE TABLE Lest (Donnee MEMO)"));
+        const QString piece(10000, QLatin1Char('x'));
+        tables::LockedTransaction transaction(*base);
+        for (int i = 0; i < mb * 100; ++i)
+            base->Execute(QStringLiteral("INSERT INTO Lest (Donnee) VALUES ('%1%2')").arg(i).arg(piece));
+        ASSERT_EQ(transaction.commit(), 0);
+    }
     const QString stop = dir.filePath(QStringLiteral("stop"));
     const QStringList besides{QStringLiteral("codes"), QStringLiteral("backup"), QStringLiteral("transfer")};
     std::vector<std::unique_ptr<QProcess>> processes;
