@@ -133,7 +133,7 @@ QString messageRefusPied(RefusPied refus, const QString& code)
     switch (refus) {
     case RefusPied::FactureFermee:
         return QStringLiteral("!#La fenêtre de ") + facture + QStringLiteral(" a été fermée :@son pied n'a pas été validé et ")
-            + rienGarde + QStringLiteral("@@Quittez ce pied, puis rouvrez la facture pour valider son pied.");
+            + rienGarde + QStringLiteral("@@Rouvrez la facture pour valider son pied.");
     case RefusPied::VerrouNonObtenu:
         return QStringLiteral("!#Le pied de ") + facture
             + QStringLiteral(" n'a pas été validé :@l'attente d'un autre poste a été interrompue et ") + rienGarde

@@ -164,6 +164,14 @@ void frmPiedFacFour::Ouvre(frmFactureFour& FParent, const QString& lectureSeule)
         adapteAvoir();
         setLoaded(true);
         openOver(&FParent, true, pied_->modifiable() ? static_cast<QWidget*>(field(InvoiceFooterField::TTC)) : Bouton[1]);
+        // Disabling the invoice window leaves its focused field, whose
+        // handler may close the window, and the footer with it, before the
+        // footer shows: shown then, no button of it would answer.
+        if (closing() || !parent_ || !parent_->isVisible()) {
+            hide();
+            refuse(purchasing::RefusPied::FactureFermee, {});
+            return;
+        }
         if (!pied_->avoir()) {
             schedule_.Ech_InitScroll();
             pied_->litEcheances();
@@ -282,8 +290,11 @@ void frmPiedFacFour::FromZUVListe(lists::frmZUVListe* FListe, const QString& Typ
 
 void frmPiedFacFour::Bouton_Click(int Index)
 {
-    if (closing() || !pied_)
+    // Closed already: a footer still shown then goes rather than stay dead.
+    if (closing() || !pied_) {
+        hide();
         return;
+    }
     guard(" (BC)", [&] {
         ctl::pressButton(this, Index,
                          {[this] { valider(); }, [this] { Ech_Complement(); }, [this] { schedule_.insertDueDate(); },
@@ -299,8 +310,10 @@ void frmPiedFacFour::valider()
         close();
         return;
     }
+    // Without its invoice window nothing can take the footer: said, and it goes.
     if (!parent_) {
         refuse(purchasing::RefusPied::FactureFermee, {});
+        close();
         return;
     }
     purchasing::RefusDit ditParLaFacture;
@@ -316,10 +329,11 @@ void frmPiedFacFour::valider()
         return;
     case PiedFactureFournisseur::Validation::Echec:
         // Said once the transaction is over: other workstations never wait on it.
-        if (pied_->refus() == purchasing::RefusPied::FactureRefusee && !parent_)
+        if (pied_->refus() == purchasing::RefusPied::FactureRefusee && !parent_) {
             refuse(purchasing::RefusPied::FactureFermee, {});
-        else
-            refuse(pied_->refus(), ditParLaFacture);
+            break;
+        }
+        refuse(pied_->refus(), ditParLaFacture);
         return;
     case PiedFactureFournisseur::Validation::Validee:
         validated_ = true;

@@ -289,10 +289,11 @@ TEST_F(FooterWindowTest, ValidatingTheFooterOfAnInvoiceHeldElsewhereSaysWhyNothi
     EXPECT_DOUBLE_EQ(value("SELECT NetAPayer FROM FactureFour WHERE Code = 'FF1'").toDouble(), net);
 }
 
-// Each way Valider can keep nothing, forced: the footer stays up and says
-// what happened and what to do, the journal keeps the cause, nothing of the
-// footer is written; once the cause is gone, Valider goes through. These
-// refusals left the footer up without a word.
+// Each way Valider can keep nothing, forced: the footer says what happened
+// and what to do, the journal keeps the cause, nothing of the footer is
+// written; once the cause is gone, Valider goes through (without its invoice
+// window the footer goes once it said so). These refusals left the footer up
+// without a word.
 TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
 {
     const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
@@ -371,7 +372,9 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
         texts.clear();
         footer->Bouton[1]->click();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(footer && footer->isVisible());
+        // Without its invoice window the footer could never be validated: it goes.
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->isVisible(), f != nullptr);
         EXPECT_FALSE(footer->validated());
         EXPECT_EQ(texts.value(texts.size() - 1).toStdString(), c.said.toStdString());
         const QStringList journal = errorJournalLines(dir.path());
@@ -383,16 +386,14 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
         EXPECT_NEAR(this->solde(), solde, 1e-9);
         if (c.restore)
             c.restore();
+        if (!f) {
+            delete footer.data();
+            continue;
+        }
 
         texts.clear();
         footer->Bouton[1]->click();
         QCoreApplication::processEvents();
-        if (!f) {
-            // No window to hand it to: refused again, with the same words.
-            EXPECT_EQ(texts, QStringList{c.said});
-            delete footer.data();
-            continue;
-        }
         EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
         EXPECT_TRUE(footer->validated());
         EXPECT_NEAR(value(QStringLiteral("SELECT TotalNet FROM FactureFour WHERE Code = '%1'").arg(code)).toDouble(), 91.2, 1e-9);
@@ -402,5 +403,60 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
         delete footer.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    errors::setCompanyFolder(QString());
+}
+
+// Closes a window as soon as it is disabled: what a handler of its focused
+// field, left as the footer opens, does when it closes the window.
+class ClosesWhenDisabled : public QObject {
+public:
+    explicit ClosesWhenDisabled(QWidget* w) : w_(w) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == w_ && e->type() == QEvent::EnabledChange && w_ && !w_->isEnabled())
+            QMetaObject::invokeMethod(w_, "close", Qt::DirectConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+};
+
+// The invoice window closes while its footer opens. The footer, closed with
+// it before it showed, then showed with every button dead, Valider and
+// Quitter alike, and said nothing; now it says so and goes.
+TEST_F(FooterWindowTest, AnInvoiceClosedWhileItsFooterOpensLeavesNoDeadFooter)
+{
+    errors::setCompanyFolder(dir.path() + QLatin1Char('/'));
+    frmFactureFour* f = open(1, QStringLiteral("F1"));
+    ASSERT_TRUE(f);
+    QPointer<frmFactureFour> window(f);
+    type(f, InvoiceField::Fournisseur, QStringLiteral("DUPONT"));
+    typeCell(f, 0, kArticle, QStringLiteral("CIMENT"));
+    typeCell(f, 0, kQuantite, QStringLiteral("10"));
+    ClosesWhenDisabled closes(f);
+    texts.clear();
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window && window->isVisible());
+    ASSERT_EQ(value("SELECT COUNT(*) FROM FactureFour WHERE Code = 'F1'").toInt(), 1);
+    if (footer && footer->isVisible()) {
+        const int before = int(texts.size());
+        footer->Bouton[1]->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(texts.size() > before || !footer->isVisible()) << "Valider did nothing and said nothing";
+        footer->Bouton[0]->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(footer->isVisible()) << "Quitter did nothing";
+    }
+    EXPECT_FALSE(footer && footer->isVisible());
+    EXPECT_EQ(texts.value(texts.size() - 1).toStdString(),
+              shown(purchasing::messageRefusPied(purchasing::RefusPied::FactureFermee, QStringLiteral("F1"))).toStdString());
+    const QStringList journal = errorJournalLines(dir.path());
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(),
+                            [](const QString& l) { return l.contains(QStringLiteral("F1 non validé : fenêtre de la facture fermée")); }))
+        << journal.join('\n').toStdString();
     errors::setCompanyFolder(QString());
 }
