@@ -13,8 +13,11 @@
 #    intermédiaire" at 100 %: everything told saved there with its own
 #    customer, invoice numbers without a gap, each chain to the cent;
 #  - 4 workstations invoicing their supplier orders through "Factures
-#    Fournisseurs" for 60 s (code left as proposed, F8, F2, footer
-#    validated): every invoice told saved there once with its own order.
+#    Fournisseurs" for 60 s (order received into stock, code left as
+#    proposed, F8, F2, footer validated), beside a process taking invoice
+#    codes meanwhile, one copying the company as a backup does and one
+#    trying the accounting transfer: every invoice told saved there once
+#    with its own order, every footer validated.
 # Each in WAL, then in the rollback journal a company on a network folder
 # gets (JOURNALS="wal" or "rollback" for one of them).
 #   scripts/workstations_soak.sh [build folder] [workstations] [seconds]
@@ -43,6 +46,6 @@ CHAIN_WORKSTATIONS_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
 SUPPLIER_INVOICE_SOAK_SECONDS=$SECONDS_EACH QT_QPA_PLATFORM=offscreen \
     "$BUILD/tests/purchasing/invoicewindow/purchasing_invoicewindow_tests" \
     --gtest_filter='InvoiceWorkstationsSoakTest.FourWorkstationsInvoicingTheirOrdersLoseNoInvoice' \
-    | grep -E 'invoices told saved|OK|FAILED' || status=1
+    | grep -E 'invoices told saved|beside|Valider left|OK|FAILED' || status=1
 done
 exit $status

@@ -18,6 +18,7 @@ LockedTransaction::LockedTransaction(dao::Database& database) : database_(databa
         } catch (const runtime::RuntimeError& e) {
             if (!isLockConflict(e.number()))
                 throw;
+            error_ = e.number();
             if (!waitForLock(since, e.description(), true))
                 return;
         }
@@ -30,7 +31,10 @@ int LockedTransaction::commit(bool silent)
 {
     if (!started_)
         return 1;
-    const int result = runLockedWrite(WriteKind::Commit, [this] { database_.CommitTrans(); }, silent).result;
+    const WriteOutcome outcome = runLockedWrite(WriteKind::Commit, [this] { database_.CommitTrans(); }, silent);
+    const int result = outcome.result;
+    if (outcome.error != 0 && result != 0)
+        error_ = outcome.error;
     if (result == 0)
         disarm();
     return result;

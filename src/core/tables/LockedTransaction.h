@@ -16,10 +16,14 @@ public:
     // 0 when written; 1 when not (reported unless silent), and the
     // destructor then rolls back.
     int commit(bool silent = false);
+    // The engine's number of the last attempt that failed (the start or the
+    // commit), 0 when none: what a refusal writes to the error journal.
+    int error() const { return error_; }
 
 private:
     dao::Database& database_;
     bool started_ = false;
+    int error_ = 0;
 };
 
 } // namespace tables

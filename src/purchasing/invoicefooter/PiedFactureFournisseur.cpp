@@ -1,12 +1,14 @@
 #include "purchasing/invoicefooter/PiedFactureFournisseur.h"
 
 #include "company/settings/DecimalSettings.h"
+#include "core/errors/ErrorReport.h"
 #include "core/format/Arrondit.h"
 #include "core/format/Numbers.h"
 #include "core/settings/DocumentSettings.h"
 #include "core/tables/LockedTransaction.h"
 #include "documents/engine/FinanceSchedules.h"
 #include "documents/footer/Schedule.h"
+#include "platform/dao/Errors.h"
 
 #include <cmath>
 
@@ -97,6 +99,71 @@ QString refusEcheancier(double net, bool euro, int decimales)
     return QStringLiteral("!#Le montant total des échéances doit correspondre@au montant Net du document : ")
         + FormateNombre(net, decimales) + QLatin1Char(' ') + (euro ? QStringLiteral("Eur") : QStringLiteral("FrF"))
         + QStringLiteral(".@@Utiliser le bouton Solde (F5) pour solder le montant restant.");
+}
+
+namespace {
+
+QString causeRefusPied(RefusPied refus)
+{
+    switch (refus) {
+    case RefusPied::FactureFermee:
+        return QStringLiteral("fenêtre de la facture fermée");
+    case RefusPied::VerrouNonObtenu:
+        return QStringLiteral("transaction non commencée, attente d'un autre poste interrompue");
+    case RefusPied::EcheancesRefusees:
+        return QStringLiteral("échéances non enregistrées");
+    case RefusPied::FactureRefusee:
+        return QStringLiteral("pied refusé par la facture");
+    case RefusPied::EnregistrementInacheve:
+        return QStringLiteral("fin de transaction refusée");
+    case RefusPied::Aucun:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString messageRefusPied(RefusPied refus, const QString& code)
+{
+    const QString facture = QStringLiteral("la facture ") + code.trimmed();
+    const QString rienGarde = QStringLiteral("rien n'en a été enregistré.");
+    const QString reessai =
+        QStringLiteral("@@Validez de nouveau ; si le refus persiste, quittez ce pied@et rouvrez la facture pour le valider.");
+    switch (refus) {
+    case RefusPied::FactureFermee:
+        return QStringLiteral("!#La fenêtre de ") + facture + QStringLiteral(" a été fermée :@son pied n'a pas été validé et ")
+            + rienGarde + QStringLiteral("@@Rouvrez la facture pour valider son pied.");
+    case RefusPied::VerrouNonObtenu:
+        return QStringLiteral("!#Le pied de ") + facture
+            + QStringLiteral(" n'a pas été validé :@l'attente d'un autre poste a été interrompue et ") + rienGarde
+            + QStringLiteral("@@Validez de nouveau lorsque l'autre poste aura terminé son enregistrement.");
+    case RefusPied::EcheancesRefusees:
+        return QStringLiteral("!#Les échéances de ") + facture
+            + QStringLiteral(" n'ont pu être enregistrées :@son pied n'a pas été validé et ") + rienGarde
+            + QStringLiteral("@@Vérifiez l'échéancier, puis validez de nouveau.");
+    case RefusPied::FactureRefusee:
+        return QStringLiteral("!#Le pied de ") + facture + QStringLiteral(" n'a pas été validé :@") + rienGarde + reessai;
+    case RefusPied::EnregistrementInacheve:
+        return QStringLiteral("!#L'enregistrement du pied de ") + facture
+            + QStringLiteral(" n'a pu être terminé :@") + rienGarde + reessai;
+    case RefusPied::Aucun:
+        break;
+    }
+    return QString();
+}
+
+void journaliseRefusPied(RefusPied refus, const QString& code, const QString& detail, int erreur)
+{
+    if (refus == RefusPied::Aucun)
+        return;
+    QString texte = QStringLiteral("Pied de la facture fournisseur ") + code.trimmed() + QStringLiteral(" non validé : ")
+        + causeRefusPied(refus);
+    if (!detail.isEmpty())
+        texte += QStringLiteral(" - ") + detail;
+    if (erreur == 0 && refus == RefusPied::FactureFermee)
+        erreur = dao::err::ObjectInvalid;
+    errors::journalError(QStringLiteral("Pied de la facture Fournisseur (VP)"), runtime::RuntimeError(erreur, texte));
 }
 
 namespace {
@@ -205,9 +272,23 @@ bool PiedFactureFournisseur::echeancierEgalNet() const
     return std::fabs(totalEcheances() - chiffres.Net) < demiUnite(decimales_);
 }
 
+PiedFactureFournisseur::CommitValidation& PiedFactureFournisseur::commitValidation()
+{
+    static CommitValidation commit = [](tables::LockedTransaction& transaction) { return transaction.commit(); };
+    return commit;
+}
+
+PiedFactureFournisseur::Validation PiedFactureFournisseur::refuse(RefusPied refus, int erreur)
+{
+    refus_ = refus;
+    journaliseRefusPied(refus, entete_.Code, QString(), erreur);
+    return Validation::Echec;
+}
+
 PiedFactureFournisseur::Validation PiedFactureFournisseur::valide(
     bool echeancierActif, const std::function<bool(const PiedFactureFour&)>& fromPied)
 {
+    refus_ = RefusPied::Aucun;
     if (lectureSeule())
         return Validation::LectureSeule;
     const bool ecritEcheancier = echeancierActif && !avoir();
@@ -215,12 +296,12 @@ PiedFactureFournisseur::Validation PiedFactureFournisseur::valide(
         return Validation::EcheancierFaux;
     tables::LockedTransaction transaction(base_);
     if (!transaction.started())
-        return Validation::Echec;
+        return refuse(RefusPied::VerrouNonObtenu, transaction.error());
     if (ecritEcheancier) {
         const FinancialDocument document{typeDoc(), entete_.Code.trimmed(), entete_.CodeFou.trimmed(),
                                          entete_.CalculEuro ? QStringLiteral("E") : QStringLiteral("F"), entete_.Date};
         if (!EcritEcheances(base_, 3, document, echeances, echeanceCreeDansFinanc))
-            return Validation::Echec;
+            return refuse(RefusPied::EcheancesRefusees);
     }
     PiedFactureFour pied;
     pied.Escompte = chiffres.Taux;
@@ -228,8 +309,10 @@ PiedFactureFournisseur::Validation PiedFactureFournisseur::valide(
     pied.TvaEnc = tvaEnc;
     pied.totaux = TotauxFactureFour{chiffres.HT, chiffres.TVA, chiffres.TTC, chiffres.Net};
     pied.EcheanceCreeDansFinanc = echeanceCreeDansFinanc;
-    if (!fromPied(pied) || transaction.commit() != 0)
-        return Validation::Echec;
+    if (!fromPied(pied))
+        return refuse(RefusPied::FactureRefusee);
+    if (commitValidation()(transaction) != 0)
+        return refuse(RefusPied::EnregistrementInacheve, transaction.error());
     return Validation::Validee;
 }
 

@@ -1,5 +1,6 @@
 #include "purchasing/invoices/FactureFournisseur.h"
 
+#include "core/errors/ErrorReport.h"
 #include "core/errors/GereErreur.h"
 #include "core/format/SqlText.h"
 #include "core/messages/AfficheMessage.h"
@@ -213,24 +214,44 @@ bool FactureFournisseur::ValideScroll()
     return true;
 }
 
-bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
+bool FactureFournisseur::FromPied(const PiedFactureFour& pied, RefusDit* refus)
 {
-    if (!lectureSeule.isEmpty()) {
-        AfficheMessage(QStringLiteral("i#") + lectureSeule, QStringLiteral("Information"));
+    QString dit;
+    QString titre = QStringLiteral("Validation");
+    // The footer's transaction may hold the write lock around this one: its
+    // caller then says the refusal once the lock is let go.
+    const auto refuse = [&] {
+        if (refus)
+            *refus = {dit, titre};
+        else if (!dit.isEmpty())
+            AfficheMessage(dit, titre);
         return false;
+    };
+    if (!lectureSeule.isEmpty()) {
+        dit = QStringLiteral("i#") + lectureSeule;
+        titre = QStringLiteral("Information");
+        return refuse();
     }
     if (!existe) {
-        AfficheMessage(QStringLiteral("!#Cette facture n'est pas enregistrée :@son pied ne peut pas être validé."),
-                       QStringLiteral("Validation"));
-        return false;
+        dit = QStringLiteral("!#Cette facture n'est pas enregistrée :@son pied ne peut pas être validé.");
+        return refuse();
     }
-    QString dit;
-    QString titre;
+    // A write refused was said by the write itself; what it leaves undone is
+    // said here, and kept in the journal, never dropped.
+    const auto nonEcrit = [&](const QString& cause, int erreur) {
+        dit = QStringLiteral("!#Le pied de la facture ") + entete.Code.trimmed()
+            + QStringLiteral(" n'a pas été enregistré :@") + cause
+            + QStringLiteral(".@@Validez de nouveau ; si le refus persiste, quittez le pied@et rouvrez la facture.");
+        errors::journalError(titre_ + QStringLiteral(" (FP)"),
+                             runtime::RuntimeError(erreur, QStringLiteral("Pied de la facture fournisseur ")
+                                                               + entete.Code.trimmed() + QStringLiteral(" : ") + cause));
+        return false;
+    };
     const bool valide = [&] {
         try {
             tables::LockedTransaction transaction(base_);
             if (!transaction.started())
-                return false;
+                return nonEcrit(QStringLiteral("l'attente d'un autre poste a été interrompue"), transaction.error());
             auto f = EnteteStockee(entete.Code);
             if (f->NoMatch()) {
                 dit = QStringLiteral("!#Cette facture a été supprimée@par un autre poste.");
@@ -260,20 +281,23 @@ bool FactureFournisseur::FromPied(const PiedFactureFour& pied)
             setField(*f, "EcheanceCreeDansFinanc", entete.EcheanceCreeDansFinanc);
             setField(*f, "TVAEnc", entete.TvaEnc);
             if (EnregistreModif(f.get()) != 0)
-                return false;
+                return nonEcrit(QStringLiteral("la facture n'a pu être mise à jour"), 0);
             carryBalance(base_, avant, balanceShareOf(*EnteteStockee(entete.Code)));
-            return transaction.commit() == 0;
+            if (transaction.commit() != 0)
+                return nonEcrit(QStringLiteral("la fin de son enregistrement a été refusée"), transaction.error());
+            return true;
         } catch (const SaveRefused&) {
-            return false;
+            return nonEcrit(QStringLiteral("le solde du fournisseur n'a pu être mis à jour"), 0);
         } catch (const runtime::RuntimeError& e) {
+            // Said and journaled by the handler.
             GereErreur(titre_ + QStringLiteral(" (FP)"), e);
             return false;
         }
     }();
+    if (valide)
+        return true;
     // Said once the write lock is let go: other workstations never wait on a message.
-    if (!dit.isEmpty())
-        AfficheMessage(dit, titre);
-    return valide;
+    return refuse();
 }
 
 } // namespace purchasing

@@ -39,8 +39,9 @@ public:
     // Mode 2 loads `code` (a new invoice under it when it does not exist),
     // mode 3 saves; false when the save was refused or failed.
     bool GereFacture(int mode, const QString& code = QString());
-    // The footer was validated.
-    bool FromPied(const purchasing::PiedFactureFour& pied);
+    // The footer was validated: false when the invoice refused it, the
+    // reason in `refus` when it is not said yet.
+    bool FromPied(const purchasing::PiedFactureFour& pied, purchasing::RefusDit* refus = nullptr);
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
 

@@ -57,10 +57,10 @@ bool frmFactureFour::save(bool footer)
     return true;
 }
 
-bool frmFactureFour::FromPied(const purchasing::PiedFactureFour& pied)
+bool frmFactureFour::FromPied(const purchasing::PiedFactureFour& pied, purchasing::RefusDit* refus)
 {
     bool done = false;
-    guard(" (FP)", [&] { done = facture_->FromPied(pied); });
+    guard(" (FP)", [&] { done = facture_->FromPied(pied, refus); });
     return done;
 }
 

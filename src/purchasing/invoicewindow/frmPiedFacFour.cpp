@@ -164,6 +164,14 @@ void frmPiedFacFour::Ouvre(frmFactureFour& FParent, const QString& lectureSeule)
         adapteAvoir();
         setLoaded(true);
         openOver(&FParent, true, pied_->modifiable() ? static_cast<QWidget*>(field(InvoiceFooterField::TTC)) : Bouton[1]);
+        // Disabling the invoice window leaves its focused field, whose
+        // handler may close the window, and the footer with it, before the
+        // footer shows: shown then, no button of it would answer.
+        if (closing() || !parent_ || !parent_->isVisible()) {
+            hide();
+            refuse(purchasing::RefusPied::FactureFermee, {});
+            return;
+        }
         if (!pied_->avoir()) {
             schedule_.Ech_InitScroll();
             pied_->litEcheances();
@@ -282,8 +290,11 @@ void frmPiedFacFour::FromZUVListe(lists::frmZUVListe* FListe, const QString& Typ
 
 void frmPiedFacFour::Bouton_Click(int Index)
 {
-    if (closing() || !pied_)
+    // Closed already: a footer still shown then goes rather than stay dead.
+    if (closing() || !pied_) {
+        hide();
         return;
+    }
     guard(" (BC)", [&] {
         ctl::pressButton(this, Index,
                          {[this] { valider(); }, [this] { Ech_Complement(); }, [this] { schedule_.insertDueDate(); },
@@ -299,9 +310,17 @@ void frmPiedFacFour::valider()
         close();
         return;
     }
-    const auto r = pied_->valide(PanEch->isVisible() && PanEch->isEnabled(), [this](const purchasing::PiedFactureFour& p) {
-        return parent_ && parent_->FromPied(p);
-    });
+    // Without its invoice window nothing can take the footer: said, and it goes.
+    if (!parent_) {
+        refuse(purchasing::RefusPied::FactureFermee, {});
+        close();
+        return;
+    }
+    purchasing::RefusDit ditParLaFacture;
+    const auto r = pied_->valide(PanEch->isVisible() && PanEch->isEnabled(),
+                                 [this, &ditParLaFacture](const purchasing::PiedFactureFour& p) {
+                                     return parent_ && parent_->FromPied(p, &ditParLaFacture);
+                                 });
     switch (r) {
     case PiedFactureFournisseur::Validation::EcheancierFaux:
         AfficheMessage(purchasing::refusEcheancier(pied_->chiffres.Net, pied_->entete().CalculEuro, pied_->decimales()),
@@ -309,6 +328,12 @@ void frmPiedFacFour::valider()
         schedule_.focus();
         return;
     case PiedFactureFournisseur::Validation::Echec:
+        // Said once the transaction is over: other workstations never wait on it.
+        if (pied_->refus() == purchasing::RefusPied::FactureRefusee && !parent_) {
+            refuse(purchasing::RefusPied::FactureFermee, {});
+            break;
+        }
+        refuse(pied_->refus(), ditParLaFacture);
         return;
     case PiedFactureFournisseur::Validation::Validee:
         validated_ = true;
@@ -317,6 +342,19 @@ void frmPiedFacFour::valider()
         break;
     }
     close();
+}
+
+// A footer left up after Valider says why: the invoice's own words when it
+// gave some, else the refusal's.
+void frmPiedFacFour::refuse(purchasing::RefusPied refus, const purchasing::RefusDit& ditParLaFacture)
+{
+    const QString code = pied_->entete().Code;
+    if (refus == purchasing::RefusPied::FactureFermee)
+        purchasing::journaliseRefusPied(refus, code);
+    if (!ditParLaFacture.texte.isEmpty())
+        AfficheMessage(ditParLaFacture.texte, ditParLaFacture.titre);
+    else
+        AfficheMessage(purchasing::messageRefusPied(refus, code), QStringLiteral("Validation"));
 }
 
 void frmPiedFacFour::declarationTva()

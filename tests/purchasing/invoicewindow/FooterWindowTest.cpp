@@ -2,10 +2,24 @@
 
 #include "purchasing/invoicewindow/frmPiedFacFour.h"
 
+#include "company/services/DueDatesObject.h"
+#include "core/errors/CompanyJournal.h"
+#include "core/messages/CodedMessage.h"
+#include "core/tables/LockedTransaction.h"
+#include "core/tables/LockedWrite.h"
+#include "core/tables/Tables.h"
+#include "platform/dao/Database.h"
+
+#include "support/ErrorJournal.h"
+#include "support/FakeWait.h"
 #include "support/FormTexts.h"
 
 #include <QGroupBox>
 #include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 using purchasing::ColonneFacture;
 
@@ -13,6 +27,32 @@ namespace {
 
 constexpr int kArticle = static_cast<int>(ColonneFacture::Reference);
 constexpr int kQuantite = static_cast<int>(ColonneFacture::Quantite);
+
+// The finance program's due dates refusing every due date written.
+class RefusingDueDates : public EcheancierFinancier {
+public:
+    bool Lit(const QString&, const QString&, const QString&, const QString&, long) override { return false; }
+    bool Ecrit() override { return false; }
+    bool EcheancesSuppr(const QString&, const QString&, const QString&, const QString&) override { return true; }
+    bool IsEcheancesModifiables(const QString&, const QString&, const QString&, const QString&) override { return true; }
+    QString MesErreur() const override { return QStringLiteral("Le compte du fournisseur est fermé."); }
+};
+
+// Runs one statement on a connection of SQLite's own: what no program
+// statement would do to the company.
+void rawStatement(const QString& path, const char* sql)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_busy_timeout(raw, 5000);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+QString shown(const QString& coded)
+{
+    return messages::decodeMessage(coded, QString(), QString(), 0).text();
+}
 
 } // namespace
 
@@ -247,4 +287,176 @@ TEST_F(FooterWindowTest, ValidatingTheFooterOfAnInvoiceHeldElsewhereSaysWhyNothi
     EXPECT_EQ(texts, QStringList{QStringLiteral("Cette facture ne peut pas être modifiée (réseau)")});
     EXPECT_FALSE(footer && footer->isVisible());
     EXPECT_DOUBLE_EQ(value("SELECT NetAPayer FROM FactureFour WHERE Code = 'FF1'").toDouble(), net);
+}
+
+// Each way Valider can keep nothing, forced: the footer says what happened
+// and what to do, the journal keeps the cause, nothing of the footer is
+// written; once the cause is gone, Valider goes through (without its invoice
+// window the footer goes once it said so). These refusals left the footer up
+// without a word.
+TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
+{
+    const QString path = dir.filePath(QStringLiteral("Pradel.mdb"));
+    errors::setCompanyFolder(dir.path() + QLatin1Char('/'));
+    std::shared_ptr<dao::Database> other;
+    std::unique_ptr<FakeWait> clock;
+    const struct Case {
+        const char* code;
+        purchasing::RefusPied refus;
+        std::function<void(frmFactureFour*&)> arrange;
+        std::function<void()> restore;
+        QString said;     // the footer's last words
+        QString journal;  // what the journal's line holds
+    } cases[] = {
+        {"R1", purchasing::RefusPied::FactureFermee,
+         [&](frmFactureFour*& f) {
+             delete f;
+             f = nullptr;
+         },
+         {}, shown(purchasing::messageRefusPied(purchasing::RefusPied::FactureFermee, QStringLiteral("R1"))),
+         QStringLiteral("R1 non validé : fenêtre de la facture fermée")},
+        // Another workstation writes; the wait is given up ("Interrompre").
+        {"R2", purchasing::RefusPied::VerrouNonObtenu,
+         [&](frmFactureFour*&) {
+             other = OuvreBase({path});
+             other->BeginTrans();
+             other->Execute("UPDATE Fournisseur SET Nom = 'Dupont SA' WHERE Code = 'DUPONT'");
+             clock = std::make_unique<FakeWait>();
+             tables::setRetryPause(30);
+             answer = [](const QString& t) { return t.contains(QStringLiteral("Temps de réponse")) ? 2 : 1; };
+         },
+         [&] {
+             other->CommitTrans();
+             FermeBase(other);
+             clock.reset();
+             tables::setRetryPause(2);
+             answer = nullptr;
+         },
+         shown(purchasing::messageRefusPied(purchasing::RefusPied::VerrouNonObtenu, QStringLiteral("R2"))),
+         QStringLiteral("R2 non validé : transaction non commencée")},
+        {"R3", purchasing::RefusPied::EcheancesRefusees,
+         [](frmFactureFour*&) { setDueDatesObjectMaker([] { return std::make_unique<RefusingDueDates>(); }); },
+         [] { setDueDatesObjectMaker({}); },
+         shown(purchasing::messageRefusPied(purchasing::RefusPied::EcheancesRefusees, QStringLiteral("R3"))),
+         QStringLiteral("R3 non validé : échéances non enregistrées")},
+        // The supplier's balance refused: the invoice swallowed it.
+        {"R4", purchasing::RefusPied::FactureRefusee,
+         [&](frmFactureFour*&) {
+             rawStatement(path, "CREATE TRIGGER Refus BEFORE UPDATE ON Fournisseur BEGIN SELECT RAISE(ABORT, 'Fournisseur figé'); END;");
+         },
+         [&] { rawStatement(path, "DROP TRIGGER Refus;"); },
+         QStringLiteral("Le pied de la facture R4 n'a pas été enregistré :\nle solde du fournisseur n'a pu être mis à jour."
+                        "\n\nValidez de nouveau ; si le refus persiste, quittez le pied\net rouvrez la facture."),
+         QStringLiteral("R4 : le solde du fournisseur n'a pu être mis à jour")},
+        {"R5", purchasing::RefusPied::EnregistrementInacheve,
+         [](frmFactureFour*&) {
+             purchasing::PiedFactureFournisseur::commitValidation() = [](tables::LockedTransaction&) { return 1; };
+         },
+         [] {
+             purchasing::PiedFactureFournisseur::commitValidation() = [](tables::LockedTransaction& t) {
+                 return t.commit();
+             };
+         },
+         shown(purchasing::messageRefusPied(purchasing::RefusPied::EnregistrementInacheve, QStringLiteral("R5"))),
+         QStringLiteral("R5 non validé : fin de transaction refusée")},
+    };
+    for (const Case& c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        SCOPED_TRACE(c.code);
+        frmFactureFour* f = invoiceWithFooter(code);
+        ASSERT_TRUE(f && footer);
+        // A discount: the footer moves the net and the supplier's balance.
+        typeInFooter(InvoiceFooterField::Taux, QStringLiteral("5"));
+        const double solde = this->solde();
+        c.arrange(f);
+        texts.clear();
+        footer->Bouton[1]->click();
+        QCoreApplication::processEvents();
+        // Without its invoice window the footer could never be validated: it goes.
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->isVisible(), f != nullptr);
+        EXPECT_FALSE(footer->validated());
+        EXPECT_EQ(texts.value(texts.size() - 1).toStdString(), c.said.toStdString());
+        const QStringList journal = errorJournalLines(dir.path());
+        EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [&](const QString& l) { return l.contains(c.journal); }))
+            << journal.join('\n').toStdString();
+        // Nothing of the footer kept: neither its net, nor the balance, nor its mark.
+        EXPECT_NEAR(value(QStringLiteral("SELECT TotalNet FROM FactureFour WHERE Code = '%1'").arg(code)).toDouble(), 96, 1e-9);
+        EXPECT_TRUE(value(QStringLiteral("SELECT EcheanceCreeDansFinanc FROM FactureFour WHERE Code = '%1'").arg(code)).isNull());
+        EXPECT_NEAR(this->solde(), solde, 1e-9);
+        if (c.restore)
+            c.restore();
+        if (!f) {
+            delete footer.data();
+            continue;
+        }
+
+        texts.clear();
+        footer->Bouton[1]->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+        EXPECT_TRUE(footer->validated());
+        EXPECT_NEAR(value(QStringLiteral("SELECT TotalNet FROM FactureFour WHERE Code = '%1'").arg(code)).toDouble(), 91.2, 1e-9);
+        EXPECT_NEAR(this->solde(), solde - 4.8, 1e-9);
+        EXPECT_FALSE(value(QStringLiteral("SELECT EcheanceCreeDansFinanc FROM FactureFour WHERE Code = '%1'").arg(code)).isNull());
+        delete f;
+        delete footer.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    errors::setCompanyFolder(QString());
+}
+
+// Closes a window as soon as it is disabled: what a handler of its focused
+// field, left as the footer opens, does when it closes the window.
+class ClosesWhenDisabled : public QObject {
+public:
+    explicit ClosesWhenDisabled(QWidget* w) : w_(w) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == w_ && e->type() == QEvent::EnabledChange && w_ && !w_->isEnabled())
+            QMetaObject::invokeMethod(w_, "close", Qt::DirectConnection);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> w_;
+};
+
+// The invoice window closes while its footer opens. The footer, closed with
+// it before it showed, then showed with every button dead, Valider and
+// Quitter alike, and said nothing; now it says so and goes.
+TEST_F(FooterWindowTest, AnInvoiceClosedWhileItsFooterOpensLeavesNoDeadFooter)
+{
+    errors::setCompanyFolder(dir.path() + QLatin1Char('/'));
+    frmFactureFour* f = open(1, QStringLiteral("F1"));
+    ASSERT_TRUE(f);
+    QPointer<frmFactureFour> window(f);
+    type(f, InvoiceField::Fournisseur, QStringLiteral("DUPONT"));
+    typeCell(f, 0, kArticle, QStringLiteral("CIMENT"));
+    typeCell(f, 0, kQuantite, QStringLiteral("10"));
+    ClosesWhenDisabled closes(f);
+    texts.clear();
+    QTest::keyClick(f, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window && window->isVisible());
+    ASSERT_EQ(value("SELECT COUNT(*) FROM FactureFour WHERE Code = 'F1'").toInt(), 1);
+    if (footer && footer->isVisible()) {
+        const int before = int(texts.size());
+        footer->Bouton[1]->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(texts.size() > before || !footer->isVisible()) << "Valider did nothing and said nothing";
+        footer->Bouton[0]->click();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(footer->isVisible()) << "Quitter did nothing";
+    }
+    EXPECT_FALSE(footer && footer->isVisible());
+    EXPECT_EQ(texts.value(texts.size() - 1).toStdString(),
+              shown(purchasing::messageRefusPied(purchasing::RefusPied::FactureFermee, QStringLiteral("F1"))).toStdString());
+    const QStringList journal = errorJournalLines(dir.path());
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(),
+                            [](const QString& l) { return l.contains(QStringLiteral("F1 non validé : fenêtre de la facture fermée")); }))
+        << journal.join('\n').toStdString();
+    errors::setCompanyFolder(QString());
 }
