@@ -215,3 +215,26 @@ protected:
 
     QStringList texts_;
 };
+
+// Every message answered by its first button, its text kept: the walks
+// that confirm what they start (a creation, a transfer, a progress invoice).
+class FirstButtonEntryTest : public DocumentEntryTest {
+protected:
+    void SetUp() override
+    {
+        DocumentEntryTest::SetUp();
+        responder_ = std::make_unique<modal::ScopedResponder<messages::MessageRequest>>(
+            [this](const messages::MessageRequest& r) {
+                texts_ << r.text();
+                return 1;
+            });
+    }
+    void TearDown() override
+    {
+        responder_.reset();
+        DocumentEntryTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<modal::ScopedResponder<messages::MessageRequest>> responder_;
+};

@@ -54,23 +54,8 @@ double total(const QString& table, const QString& code, const QString& column)
 // The work bills 18 then 45 m² at the estimate's unit price, its components
 // as estimated, so its printed line multiplies out; the series ends on the
 // estimate's totals.
-class SectionProgressWalkTest : public DocumentEntryTest {
+class SectionProgressWalkTest : public FirstButtonEntryTest {
 protected:
-    void SetUp() override
-    {
-        DocumentEntryTest::SetUp();
-        responder_ = std::make_unique<modal::ScopedResponder<messages::MessageRequest>>(
-            [this](const messages::MessageRequest& r) {
-                texts_ << r.text();
-                return 1;
-            });
-    }
-    void TearDown() override
-    {
-        responder_.reset();
-        DocumentEntryTest::TearDown();
-    }
-
     // The invoice's body, the percentage typed on the "Isolation" section,
     // saved.
     void typeOnSection(const QString& invoice, const QString& percent)
@@ -88,9 +73,6 @@ protected:
         key(focusIn(corps), Qt::Key_F2, Qt::ControlModifier);
         closeAllButMain();
     }
-
-private:
-    std::unique_ptr<modal::ScopedResponder<messages::MessageRequest>> responder_;
 };
 
 TEST_F(SectionProgressWalkTest, ProgressTypedOnASectionKeepsTheWorksUnitPrice)

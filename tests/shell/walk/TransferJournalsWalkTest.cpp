@@ -10,26 +10,7 @@
 // through the menus: it starts with the demonstration's journals, "Non"
 // gives way to the journal and comes back when the field is left empty,
 // and F4 offers the journals.
-class TransferJournalsWalkTest : public DocumentEntryTest {
-protected:
-    void SetUp() override
-    {
-        DocumentEntryTest::SetUp();
-        responder_ = std::make_unique<modal::ScopedResponder<messages::MessageRequest>>(
-            [this](const messages::MessageRequest& r) {
-                texts_ << r.text();
-                return 1;
-            });
-    }
-    void TearDown() override
-    {
-        responder_.reset();
-        DocumentEntryTest::TearDown();
-    }
-
-private:
-    std::unique_ptr<modal::ScopedResponder<messages::MessageRequest>> responder_;
-};
+using TransferJournalsWalkTest = FirstButtonEntryTest;
 
 TEST_F(TransferJournalsWalkTest, ACreatedCompanyTransfersToTheDemonstrationsJournals)
 {

@@ -29,26 +29,7 @@ double gridAmount(QString text)
 // (its components stored at the work's level), invoiced, then transferred
 // from Financier > Transfert en comptabilité: each account receives its
 // components for the 18,50 m², and the piece keeps the invoice's totals.
-class WorkTransferWalkTest : public DocumentEntryTest {
-protected:
-    void SetUp() override
-    {
-        DocumentEntryTest::SetUp();
-        responder_ = std::make_unique<modal::ScopedResponder<messages::MessageRequest>>(
-            [this](const messages::MessageRequest& r) {
-                texts_ << r.text();
-                return 1;
-            });
-    }
-    void TearDown() override
-    {
-        responder_.reset();
-        DocumentEntryTest::TearDown();
-    }
-
-private:
-    std::unique_ptr<modal::ScopedResponder<messages::MessageRequest>> responder_;
-};
+using WorkTransferWalkTest = FirstButtonEntryTest;
 
 TEST_F(WorkTransferWalkTest, AWorksComponentsAreSentForItsQuantity)
 {
