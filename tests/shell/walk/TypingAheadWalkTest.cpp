@@ -259,7 +259,7 @@ TEST_F(TypingAheadWalkTest, KeysTypedAsTheNewInvoiceChoiceComesUpChooseInItUnder
         ASSERT_TRUE(waitUntil([&] { return !look.isActive(); }, 8000));
         if (!seen) {
             header->activateWindow();
-            QTest::qWaitForWindowActive(header, 5000);
+            (void)QTest::qWaitForWindowActive(header, 5000);
             header->field(HeaderField::Code)->setFocus();
         }
     }
