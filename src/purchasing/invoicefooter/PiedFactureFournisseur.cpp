@@ -103,20 +103,20 @@ QString refusEcheancier(double net, bool euro, int decimales)
 
 namespace {
 
-QString causeRefusPied(RefusPied refus)
+QString footerRefusalCause(FooterRefusal refusal)
 {
-    switch (refus) {
-    case RefusPied::FactureFermee:
+    switch (refusal) {
+    case FooterRefusal::InvoiceClosed:
         return QStringLiteral("fenêtre de la facture fermée");
-    case RefusPied::VerrouNonObtenu:
+    case FooterRefusal::LockNotTaken:
         return QStringLiteral("transaction non commencée, attente d'un autre poste interrompue");
-    case RefusPied::EcheancesRefusees:
+    case FooterRefusal::DueDatesRefused:
         return QStringLiteral("échéances non enregistrées");
-    case RefusPied::FactureRefusee:
+    case FooterRefusal::InvoiceRefused:
         return QStringLiteral("pied refusé par la facture");
-    case RefusPied::EnregistrementInacheve:
+    case FooterRefusal::CommitFailed:
         return QStringLiteral("fin de transaction refusée");
-    case RefusPied::Aucun:
+    case FooterRefusal::None:
         break;
     }
     return QString();
@@ -124,44 +124,44 @@ QString causeRefusPied(RefusPied refus)
 
 } // namespace
 
-QString messageRefusPied(RefusPied refus, const QString& code)
+QString footerRefusalMessage(FooterRefusal refusal, const QString& code)
 {
     const QString facture = QStringLiteral("la facture ") + code.trimmed();
     const QString rienGarde = QStringLiteral("rien n'en a été enregistré.");
     const QString reessai =
         QStringLiteral("@@Validez de nouveau ; si le refus persiste, quittez ce pied@et rouvrez la facture pour le valider.");
-    switch (refus) {
-    case RefusPied::FactureFermee:
+    switch (refusal) {
+    case FooterRefusal::InvoiceClosed:
         return QStringLiteral("!#La fenêtre de ") + facture + QStringLiteral(" a été fermée :@son pied n'a pas été validé et ")
             + rienGarde + QStringLiteral("@@Rouvrez la facture pour valider son pied.");
-    case RefusPied::VerrouNonObtenu:
+    case FooterRefusal::LockNotTaken:
         return QStringLiteral("!#Le pied de ") + facture
             + QStringLiteral(" n'a pas été validé :@l'attente d'un autre poste a été interrompue et ") + rienGarde
             + QStringLiteral("@@Validez de nouveau lorsque l'autre poste aura terminé son enregistrement.");
-    case RefusPied::EcheancesRefusees:
+    case FooterRefusal::DueDatesRefused:
         return QStringLiteral("!#Les échéances de ") + facture
             + QStringLiteral(" n'ont pu être enregistrées :@son pied n'a pas été validé et ") + rienGarde
             + QStringLiteral("@@Vérifiez l'échéancier, puis validez de nouveau.");
-    case RefusPied::FactureRefusee:
+    case FooterRefusal::InvoiceRefused:
         return QStringLiteral("!#Le pied de ") + facture + QStringLiteral(" n'a pas été validé :@") + rienGarde + reessai;
-    case RefusPied::EnregistrementInacheve:
+    case FooterRefusal::CommitFailed:
         return QStringLiteral("!#L'enregistrement du pied de ") + facture
             + QStringLiteral(" n'a pu être terminé :@") + rienGarde + reessai;
-    case RefusPied::Aucun:
+    case FooterRefusal::None:
         break;
     }
     return QString();
 }
 
-void journaliseRefusPied(RefusPied refus, const QString& code, const QString& detail, int erreur)
+void journalFooterRefusal(FooterRefusal refusal, const QString& code, const QString& detail, int erreur)
 {
-    if (refus == RefusPied::Aucun)
+    if (refusal == FooterRefusal::None)
         return;
     QString texte = QStringLiteral("Pied de la facture fournisseur ") + code.trimmed() + QStringLiteral(" non validé : ")
-        + causeRefusPied(refus);
+        + footerRefusalCause(refusal);
     if (!detail.isEmpty())
         texte += QStringLiteral(" - ") + detail;
-    if (erreur == 0 && refus == RefusPied::FactureFermee)
+    if (erreur == 0 && refusal == FooterRefusal::InvoiceClosed)
         erreur = dao::err::ObjectInvalid;
     errors::journalError(QStringLiteral("Pied de la facture Fournisseur (VP)"), runtime::RuntimeError(erreur, texte));
 }
@@ -278,17 +278,17 @@ PiedFactureFournisseur::CommitValidation& PiedFactureFournisseur::commitValidati
     return commit;
 }
 
-PiedFactureFournisseur::Validation PiedFactureFournisseur::refuse(RefusPied refus, int erreur)
+PiedFactureFournisseur::Validation PiedFactureFournisseur::refuse(FooterRefusal refusal, int erreur)
 {
-    refus_ = refus;
-    journaliseRefusPied(refus, entete_.Code, QString(), erreur);
+    refusal_ = refusal;
+    journalFooterRefusal(refusal, entete_.Code, QString(), erreur);
     return Validation::Echec;
 }
 
 PiedFactureFournisseur::Validation PiedFactureFournisseur::valide(
     bool echeancierActif, const std::function<bool(const PiedFactureFour&)>& fromPied)
 {
-    refus_ = RefusPied::Aucun;
+    refusal_ = FooterRefusal::None;
     if (lectureSeule())
         return Validation::LectureSeule;
     const bool ecritEcheancier = echeancierActif && !avoir();
@@ -296,12 +296,12 @@ PiedFactureFournisseur::Validation PiedFactureFournisseur::valide(
         return Validation::EcheancierFaux;
     tables::LockedTransaction transaction(base_);
     if (!transaction.started())
-        return refuse(RefusPied::VerrouNonObtenu, transaction.error());
+        return refuse(FooterRefusal::LockNotTaken, transaction.error());
     if (ecritEcheancier) {
         const FinancialDocument document{typeDoc(), entete_.Code.trimmed(), entete_.CodeFou.trimmed(),
                                          entete_.CalculEuro ? QStringLiteral("E") : QStringLiteral("F"), entete_.Date};
         if (!EcritEcheances(base_, 3, document, echeances, echeanceCreeDansFinanc))
-            return refuse(RefusPied::EcheancesRefusees);
+            return refuse(FooterRefusal::DueDatesRefused);
     }
     PiedFactureFour pied;
     pied.Escompte = chiffres.Taux;
@@ -310,9 +310,9 @@ PiedFactureFournisseur::Validation PiedFactureFournisseur::valide(
     pied.totaux = TotauxFactureFour{chiffres.HT, chiffres.TVA, chiffres.TTC, chiffres.Net};
     pied.EcheanceCreeDansFinanc = echeanceCreeDansFinanc;
     if (!fromPied(pied))
-        return refuse(RefusPied::FactureRefusee);
+        return refuse(FooterRefusal::InvoiceRefused);
     if (commitValidation()(transaction) != 0)
-        return refuse(RefusPied::EnregistrementInacheve, transaction.error());
+        return refuse(FooterRefusal::CommitFailed, transaction.error());
     return Validation::Validee;
 }
 

@@ -48,21 +48,21 @@ QString refusEcheancier(double net, bool euro, int decimales);
 // Why a footer's validation kept nothing. Each is said to the user and
 // written to the company's error journal: a footer that stays up after
 // Valider always says why.
-enum class RefusPied {
-    Aucun,
-    FactureFermee,          // no invoice window left to hand the footer to
-    VerrouNonObtenu,        // the transaction did not start: the wait was given up
-    EcheancesRefusees,      // the due dates were not written
-    FactureRefusee,         // the invoice refused the footer
-    EnregistrementInacheve, // the commit did not go through
+enum class FooterRefusal {
+    None,
+    InvoiceClosed,          // no invoice window left to hand the footer to
+    LockNotTaken,        // the transaction did not start: the wait was given up
+    DueDatesRefused,      // the due dates were not written
+    InvoiceRefused,         // the invoice refused the footer
+    CommitFailed, // the commit did not go through
 };
 
 // What the user reads of a refusal of the footer of invoice `code`: what
 // happened and what to do.
-QString messageRefusPied(RefusPied refus, const QString& code);
+QString footerRefusalMessage(FooterRefusal refusal, const QString& code);
 // Writes the refusal into the company's error journal; `detail` adds what
 // is known of it, `erreur` the engine's number when one gave it.
-void journaliseRefusPied(RefusPied refus, const QString& code, const QString& detail = QString(), int erreur = 0);
+void journalFooterRefusal(FooterRefusal refusal, const QString& code, const QString& detail = QString(), int erreur = 0);
 
 // The footer of one supplier invoice or credit note without its window:
 // the figures, the payment terms, the schedule of an invoice and the
@@ -106,9 +106,9 @@ public:
     // Checks the schedule (when `echeancierActif`), writes it for an invoice
     // and hands the footer to `fromPied`, in one transaction: nothing is
     // kept unless all of it is. A credit note keeps the due date the save
-    // gave it. An `Echec` leaves its reason in refus(), journaled.
+    // gave it. An `Echec` leaves its reason in refusal(), journaled.
     Validation valide(bool echeancierActif, const std::function<bool(const PiedFactureFour&)>& fromPied);
-    RefusPied refus() const { return refus_; }
+    FooterRefusal refusal() const { return refusal_; }
 
     // The commit of the validation (0 when written): tests make it fail.
     using CommitValidation = std::function<int(tables::LockedTransaction&)>;
@@ -126,9 +126,9 @@ private:
     QString lectureSeule_;
     double tvaCalculee_ = 0;
     int decimales_ = 2;
-    RefusPied refus_ = RefusPied::Aucun;
+    FooterRefusal refusal_ = FooterRefusal::None;
 
-    Validation refuse(RefusPied refus, int erreur = 0);
+    Validation refuse(FooterRefusal refusal, int erreur = 0);
 };
 
 } // namespace purchasing

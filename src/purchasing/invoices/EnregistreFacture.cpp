@@ -214,15 +214,15 @@ bool FactureFournisseur::ValideScroll()
     return true;
 }
 
-bool FactureFournisseur::FromPied(const PiedFactureFour& pied, RefusDit* refus)
+bool FactureFournisseur::FromPied(const PiedFactureFour& pied, LaterRefusal* refusal)
 {
     QString dit;
     QString titre = QStringLiteral("Validation");
     // The footer's transaction may hold the write lock around this one: its
     // caller then says the refusal once the lock is let go.
     const auto refuse = [&] {
-        if (refus)
-            *refus = {dit, titre};
+        if (refusal)
+            *refusal = {dit, titre};
         else if (!dit.isEmpty())
             AfficheMessage(dit, titre);
         return false;

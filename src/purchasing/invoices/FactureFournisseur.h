@@ -49,7 +49,7 @@ struct PiedFactureFour {
 };
 
 // A refusal told later, once a transaction around it is over.
-struct RefusDit {
+struct LaterRefusal {
     QString texte;  // coded as AfficheMessage takes it; empty when already said
     QString titre;
 };
@@ -96,9 +96,9 @@ public:
     EnregistrementFacture Enregistre(bool validation = false);
     // The footer was validated: its values, the totals and the balance are
     // written at once. False, the user told why, when read-only, not stored,
-    // deleted elsewhere, or not written; with `refus`, the message is handed
+    // deleted elsewhere, or not written; with `refusal`, the message is handed
     // there for the caller to show once its own transaction is over.
-    bool FromPied(const PiedFactureFour& pied, RefusDit* refus = nullptr);
+    bool FromPied(const PiedFactureFour& pied, LaterRefusal* refusal = nullptr);
 
     // A new date; on a stored invoice its due dates move with it when the
     // user agrees (false, the date unchanged, otherwise).

@@ -40,8 +40,8 @@ public:
     // mode 3 saves; false when the save was refused or failed.
     bool GereFacture(int mode, const QString& code = QString());
     // The footer was validated: false when the invoice refused it, the
-    // reason in `refus` when it is not said yet.
-    bool FromPied(const purchasing::PiedFactureFour& pied, purchasing::RefusDit* refus = nullptr);
+    // reason in `refusal` when it is not said yet.
+    bool FromPied(const purchasing::PiedFactureFour& pied, purchasing::LaterRefusal* refusal = nullptr);
     void FromZUVListe(lists::frmZUVListe* FListe, const QString& TypeListe, int indexBouton) override;
     QWidget* ownerForm() override { return this; }
 

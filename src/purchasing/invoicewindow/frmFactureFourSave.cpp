@@ -57,10 +57,10 @@ bool frmFactureFour::save(bool footer)
     return true;
 }
 
-bool frmFactureFour::FromPied(const purchasing::PiedFactureFour& pied, purchasing::RefusDit* refus)
+bool frmFactureFour::FromPied(const purchasing::PiedFactureFour& pied, purchasing::LaterRefusal* refusal)
 {
     bool done = false;
-    guard(" (FP)", [&] { done = facture_->FromPied(pied, refus); });
+    guard(" (FP)", [&] { done = facture_->FromPied(pied, refusal); });
     return done;
 }
 

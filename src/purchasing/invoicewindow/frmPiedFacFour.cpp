@@ -169,7 +169,7 @@ void frmPiedFacFour::Ouvre(frmFactureFour& FParent, const QString& lectureSeule)
         // footer shows: shown then, no button of it would answer.
         if (closing() || !parent_ || !parent_->isVisible()) {
             hide();
-            refuse(purchasing::RefusPied::FactureFermee, {});
+            refuse(purchasing::FooterRefusal::InvoiceClosed, {});
             return;
         }
         if (!pied_->avoir()) {
@@ -312,11 +312,11 @@ void frmPiedFacFour::valider()
     }
     // Without its invoice window nothing can take the footer: said, and it goes.
     if (!parent_) {
-        refuse(purchasing::RefusPied::FactureFermee, {});
+        refuse(purchasing::FooterRefusal::InvoiceClosed, {});
         close();
         return;
     }
-    purchasing::RefusDit ditParLaFacture;
+    purchasing::LaterRefusal ditParLaFacture;
     const auto r = pied_->valide(PanEch->isVisible() && PanEch->isEnabled(),
                                  [this, &ditParLaFacture](const purchasing::PiedFactureFour& p) {
                                      return parent_ && parent_->FromPied(p, &ditParLaFacture);
@@ -329,11 +329,11 @@ void frmPiedFacFour::valider()
         return;
     case PiedFactureFournisseur::Validation::Echec:
         // Said once the transaction is over: other workstations never wait on it.
-        if (pied_->refus() == purchasing::RefusPied::FactureRefusee && !parent_) {
-            refuse(purchasing::RefusPied::FactureFermee, {});
+        if (pied_->refusal() == purchasing::FooterRefusal::InvoiceRefused && !parent_) {
+            refuse(purchasing::FooterRefusal::InvoiceClosed, {});
             break;
         }
-        refuse(pied_->refus(), ditParLaFacture);
+        refuse(pied_->refusal(), ditParLaFacture);
         return;
     case PiedFactureFournisseur::Validation::Validee:
         validated_ = true;
@@ -346,15 +346,15 @@ void frmPiedFacFour::valider()
 
 // A footer left up after Valider says why: the invoice's own words when it
 // gave some, else the refusal's.
-void frmPiedFacFour::refuse(purchasing::RefusPied refus, const purchasing::RefusDit& ditParLaFacture)
+void frmPiedFacFour::refuse(purchasing::FooterRefusal refusal, const purchasing::LaterRefusal& ditParLaFacture)
 {
     const QString code = pied_->entete().Code;
-    if (refus == purchasing::RefusPied::FactureFermee)
-        purchasing::journaliseRefusPied(refus, code);
+    if (refusal == purchasing::FooterRefusal::InvoiceClosed)
+        purchasing::journalFooterRefusal(refusal, code);
     if (!ditParLaFacture.texte.isEmpty())
         AfficheMessage(ditParLaFacture.texte, ditParLaFacture.titre);
     else
-        AfficheMessage(purchasing::messageRefusPied(refus, code), QStringLiteral("Validation"));
+        AfficheMessage(purchasing::footerRefusalMessage(refusal, code), QStringLiteral("Validation"));
 }
 
 void frmPiedFacFour::declarationTva()

@@ -69,7 +69,7 @@ private:
     void fieldLeft(InvoiceFooterField f);
     bool modRegLeft();
     void valider();
-    void refuse(purchasing::RefusPied refus, const purchasing::RefusDit& ditParLaFacture);
+    void refuse(purchasing::FooterRefusal refusal, const purchasing::LaterRefusal& ditParLaFacture);
     void declarationTva();
 
     // Schedule (frmPiedFacFourSchedule.cpp).

@@ -49,20 +49,31 @@ protected:
     void whenChoiceShown(const std::function<void()>& action, const std::function<void(frmFactureCreer*)>& drive)
     {
         bool shown = false;
-        QTimer::singleShot(0, [&] {
+        // Looked for until it is up: the choice takes the keys typed ahead
+        // of it before its own loop starts.
+        QTimer look;
+        int tries = 0;
+        QObject::connect(&look, &QTimer::timeout, [&] {
             auto* choix = qobject_cast<frmFactureCreer*>(QApplication::activeModalWidget());
             if (!choix) {
-                if (QApplication::activeModalWidget())
+                if (QApplication::activeModalWidget()) {
+                    look.stop();
                     QApplication::activeModalWidget()->close();
+                } else if (++tries > 500) {
+                    look.stop();
+                }
                 return;
             }
+            look.stop();
             shown = true;
             EXPECT_TRUE(active(choix));
             drive(choix);
             if (choix->isVisible())
                 choix->reject();
         });
+        look.start(5);
         action();
+        look.stop();
         EXPECT_TRUE(shown) << "no choice window";
     }
 

@@ -302,21 +302,21 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
     std::unique_ptr<FakeWait> clock;
     const struct Case {
         const char* code;
-        purchasing::RefusPied refus;
+        purchasing::FooterRefusal refusal;
         std::function<void(frmFactureFour*&)> arrange;
         std::function<void()> restore;
         QString said;     // the footer's last words
         QString journal;  // what the journal's line holds
     } cases[] = {
-        {"R1", purchasing::RefusPied::FactureFermee,
+        {"R1", purchasing::FooterRefusal::InvoiceClosed,
          [&](frmFactureFour*& f) {
              delete f;
              f = nullptr;
          },
-         {}, shown(purchasing::messageRefusPied(purchasing::RefusPied::FactureFermee, QStringLiteral("R1"))),
+         {}, shown(purchasing::footerRefusalMessage(purchasing::FooterRefusal::InvoiceClosed, QStringLiteral("R1"))),
          QStringLiteral("R1 non validé : fenêtre de la facture fermée")},
         // Another workstation writes; the wait is given up ("Interrompre").
-        {"R2", purchasing::RefusPied::VerrouNonObtenu,
+        {"R2", purchasing::FooterRefusal::LockNotTaken,
          [&](frmFactureFour*&) {
              other = OuvreBase({path});
              other->BeginTrans();
@@ -332,15 +332,15 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
              tables::setRetryPause(2);
              answer = nullptr;
          },
-         shown(purchasing::messageRefusPied(purchasing::RefusPied::VerrouNonObtenu, QStringLiteral("R2"))),
+         shown(purchasing::footerRefusalMessage(purchasing::FooterRefusal::LockNotTaken, QStringLiteral("R2"))),
          QStringLiteral("R2 non validé : transaction non commencée")},
-        {"R3", purchasing::RefusPied::EcheancesRefusees,
+        {"R3", purchasing::FooterRefusal::DueDatesRefused,
          [](frmFactureFour*&) { setDueDatesObjectMaker([] { return std::make_unique<RefusingDueDates>(); }); },
          [] { setDueDatesObjectMaker({}); },
-         shown(purchasing::messageRefusPied(purchasing::RefusPied::EcheancesRefusees, QStringLiteral("R3"))),
+         shown(purchasing::footerRefusalMessage(purchasing::FooterRefusal::DueDatesRefused, QStringLiteral("R3"))),
          QStringLiteral("R3 non validé : échéances non enregistrées")},
         // The supplier's balance refused: the invoice swallowed it.
-        {"R4", purchasing::RefusPied::FactureRefusee,
+        {"R4", purchasing::FooterRefusal::InvoiceRefused,
          [&](frmFactureFour*&) {
              rawStatement(path, "CREATE TRIGGER Refus BEFORE UPDATE ON Fournisseur BEGIN SELECT RAISE(ABORT, 'Fournisseur figé'); END;");
          },
@@ -348,7 +348,7 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
          QStringLiteral("Le pied de la facture R4 n'a pas été enregistré :\nle solde du fournisseur n'a pu être mis à jour."
                         "\n\nValidez de nouveau ; si le refus persiste, quittez le pied\net rouvrez la facture."),
          QStringLiteral("R4 : le solde du fournisseur n'a pu être mis à jour")},
-        {"R5", purchasing::RefusPied::EnregistrementInacheve,
+        {"R5", purchasing::FooterRefusal::CommitFailed,
          [](frmFactureFour*&) {
              purchasing::PiedFactureFournisseur::commitValidation() = [](tables::LockedTransaction&) { return 1; };
          },
@@ -357,7 +357,7 @@ TEST_F(FooterWindowTest, EveryRefusalOfValiderSaysWhyAndIsJournaled)
                  return t.commit();
              };
          },
-         shown(purchasing::messageRefusPied(purchasing::RefusPied::EnregistrementInacheve, QStringLiteral("R5"))),
+         shown(purchasing::footerRefusalMessage(purchasing::FooterRefusal::CommitFailed, QStringLiteral("R5"))),
          QStringLiteral("R5 non validé : fin de transaction refusée")},
     };
     for (const Case& c : cases) {
@@ -453,7 +453,7 @@ TEST_F(FooterWindowTest, AnInvoiceClosedWhileItsFooterOpensLeavesNoDeadFooter)
     }
     EXPECT_FALSE(footer && footer->isVisible());
     EXPECT_EQ(texts.value(texts.size() - 1).toStdString(),
-              shown(purchasing::messageRefusPied(purchasing::RefusPied::FactureFermee, QStringLiteral("F1"))).toStdString());
+              shown(purchasing::footerRefusalMessage(purchasing::FooterRefusal::InvoiceClosed, QStringLiteral("F1"))).toStdString());
     const QStringList journal = errorJournalLines(dir.path());
     EXPECT_TRUE(std::any_of(journal.begin(), journal.end(),
                             [](const QString& l) { return l.contains(QStringLiteral("F1 non validé : fenêtre de la facture fermée")); }))
