@@ -1,7 +1,9 @@
 #include "WalkFixture.h"
 
 #include "company/files/DataDirectory.h"
+#include "core/tables/Tables.h"
 #include "documents/header/frmDFEntete.h"
+#include "platform/ctl/StdBout.h"
 #include "platform/ctl/StdSais.h"
 #include "platform/dao/Engine.h"
 #include "support/WaitUntil.h"
