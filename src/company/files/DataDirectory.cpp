@@ -1,6 +1,7 @@
 #include "company/files/DataDirectory.h"
 
 #include "core/startup/StartState.h"
+#include "platform/files/CaseResolver.h"
 #include "platform/files/Paths.h"
 
 #include <QCoreApplication>
@@ -40,13 +41,19 @@ QString fileIn(const QString& folder, const QString& name)
 {
     // The whole path resolved once: resolving the folder apart first cost a
     // call on it, over the network, for every file named in it.
+    return files::resolveCase(spelledFileIn(folder, name));
+}
+
+QString spelledFileIn(const QString& folder, const QString& name)
+{
     const bool separated = folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'));
-    return files::nativePath(separated ? folder + name : folder + QLatin1Char('/') + name);
+    return files::nativeSpelling(separated ? folder + name : folder + QLatin1Char('/') + name);
 }
 
 bool fileExistsIn(const QString& folder, const QString& name)
 {
-    return QFileInfo(fileIn(folder, name)).isFile();
+    // One look when the name is spelt right, as it nearly always is.
+    return QFileInfo(spelledFileIn(folder, name)).isFile() || QFileInfo(fileIn(folder, name)).isFile();
 }
 
 QString programTitle()

@@ -20,6 +20,8 @@ QString companyFolderPath(const QString& nomDossier);
 // An existing file of the folder whatever the case of its name; the name as
 // given when none exists.
 QString fileIn(const QString& folder, const QString& name);
+// The same path as written, its case not looked up (files::nativeSpelling).
+QString spelledFileIn(const QString& folder, const QString& name);
 bool fileExistsIn(const QString& folder, const QString& name);
 
 // The application title shown in captions and messages.

@@ -43,12 +43,17 @@ QString identityFileOf(const QString& dossier)
 }
 
 // The identity file's lines; none when the folder is not complete or the
-// file cannot be read.
+// file cannot be read. Read straight away: a file that reads needs no look
+// before, and over the network each look is a round trip.
 QStringList identityOf(const QString& dossier, const char* tag)
 {
     try {
-        const QString path = identityFileOf(dossier);
-        return path.isEmpty() ? QStringList() : company::identityLines(path);
+        const QString folder = dossier.isEmpty() ? company::RepertoireDonnees() : company::companyFolderPath(dossier);
+        if (!dossier.isEmpty() && !company::fileExistsIn(folder, QString::fromLatin1(company::kCompanyDatabaseFile)))
+            return {};
+        const QString name =
+            QString::fromLatin1(dossier.isEmpty() ? company::kReferenceIdentityFile : company::kIdentityFile);
+        return company::identityLines(company::spelledFileIn(folder, name));
     } catch (const runtime::RuntimeError& e) {
         GereErreur(QString::fromLatin1(tag), e);
         return {};
@@ -195,7 +200,11 @@ namespace company {
 QStringList identityLines(const QString& path)
 {
     QByteArray content;
-    if (files::readWholeFile(files::nativePath(path), &content) != files::ReadResult::Read)
+    // Spelt right, the file is read at once; else its name is looked up.
+    files::ReadResult read = files::readWholeFile(files::nativeSpelling(path), &content);
+    if (read == files::ReadResult::Missing)
+        read = files::readWholeFile(files::nativePath(path), &content);
+    if (read != files::ReadResult::Read)
         return {};
     QStringList lignes = files::decodeOwnText(content).split(QLatin1Char('\n'));
     for (QString& l : lignes)

@@ -96,7 +96,8 @@ void readCompanyName(dao::Database& db)
 QString readCurrencySuffix(const QString& folder)
 {
     try {
-        const QString file = company::fileIn(folder, QStringLiteral("ConvEuro.txt"));
+        // Its case looked up by the reading, once: most companies have none.
+        const QString file = company::spelledFileIn(folder, QStringLiteral("ConvEuro.txt"));
         if (!profile::readString(file, QStringLiteral("Dossier Euro"), QStringLiteral("Nom")).isEmpty())
             return QStringLiteral(" - (Francs)");
     } catch (const runtime::RuntimeError&) {

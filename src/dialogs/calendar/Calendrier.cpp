@@ -155,10 +155,15 @@ bool Ouvre(const QString& dossierSociete, const QString& repertoireDonnees)
     c = CalendarCache();
     try {
         const QString dossier = withSlash(dossierSociete);
-        if (!company::fileExistsIn(dossier, kCompanyFile))
+        // Looked for as every company folder spells it: each other spelling
+        // reads the whole folder to find it, whatever its case.
+        QString fichier = company::fileIn(dossier, kTemplate);
+        if (!QFileInfo(fichier).isFile()) {
             copyTemplate(dossier, withSlash(repertoireDonnees));
+            fichier = company::fileIn(dossier, kCompanyFile);
+        }
         FermeBase(BaseCalendrier());
-        BaseCalendrier() = OuvreBase({company::fileIn(dossier, kCompanyFile)});
+        BaseCalendrier() = OuvreBase({fichier});
         FichierCalendrier() = calendarIniPath(repertoireDonnees);
 
         const QString section = QString::fromLatin1(kSection);

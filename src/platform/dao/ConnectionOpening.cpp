@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <unistd.h>
+
 // Opening a database file, and the journal it is worked in.
 namespace dao::detail {
 
@@ -131,20 +133,25 @@ void checkPassword(sqlite3* db, const QString& connect)
 std::shared_ptr<Connection> Connection::open(const QString& given, bool exclusive, bool readOnly,
                                              const QString& connect, bool create)
 {
+    // Spelt right, as it nearly always is, the file is found, and found
+    // writable, by one call: over a network each look is a round trip.
+    const bool found = !create && ::access(QFile::encodeName(given).constData(), readOnly ? F_OK : W_OK) == 0;
     // Every workstation must lock the one file, however its name was spelt.
-    const QString path = create ? given : files::resolveCase(given);
+    const QString path = create || found ? given : files::resolveCase(given);
     const QFileInfo info(path);
-    if (create && info.exists())
-        raise(err::DatabaseExists);
-    if (!create && !info.exists()) {
-        if (!info.dir().exists())
+    if (!found) {
+        if (create && info.exists())
+            raise(err::DatabaseExists);
+        if (!create && !info.exists()) {
+            if (!info.dir().exists())
+                raise(err::CannotOpenFile, path);
+            raise(err::FileNotFound, path);
+        }
+        if (create && !info.dir().exists())
             raise(err::CannotOpenFile, path);
-        raise(err::FileNotFound, path);
+        if (!create && !readOnly && !info.isWritable())
+            raise(err::CannotOpenLocked, info.fileName());
     }
-    if (create && !info.dir().exists())
-        raise(err::CannotOpenFile, path);
-    if (!create && !readOnly && !info.isWritable())
-        raise(err::CannotOpenLocked, info.fileName());
 
     std::shared_ptr<Connection> c(new Connection);
     c->path_ = path;

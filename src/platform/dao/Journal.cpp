@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <utime.h>
 
@@ -147,10 +150,33 @@ bool onNetworkFileSystem(const QString& folder)
             return true;
     if (kind != kFuse)
         return false;
+    // A mount's kind is asked once while it stays mounted: finding the
+    // folder's real path looks at every folder above it, a round trip
+    // each over the network. The mount is told by its number and its
+    // device's, which a mount made later does not take both of.
+    struct statx where = {};
+    const bool told = statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0, STATX_MNT_ID, &where) == 0
+                      && (where.stx_mask & STATX_MNT_ID);
+    const QByteArray mount = told ? QByteArray::number(quint64(where.stx_mnt_id)) + ':'
+                                        + QByteArray::number(where.stx_dev_major) + ':'
+                                        + QByteArray::number(where.stx_dev_minor)
+                                  : QByteArray();
+    static QMutex knownLock;
+    static QHash<QByteArray, bool> known;
+    if (told) {
+        const QMutexLocker lock(&knownLock);
+        if (const auto it = known.constFind(mount); it != known.cend())
+            return *it;
+    }
     QFile mounts(QStringLiteral("/proc/self/mountinfo"));
     if (!mounts.open(QIODevice::ReadOnly))
         return false;
-    return networkFuseMount(mounts.readAll(), QFileInfo(folder).canonicalFilePath());
+    const bool network = networkFuseMount(mounts.readAll(), QFileInfo(folder).canonicalFilePath());
+    if (told) {
+        const QMutexLocker lock(&knownLock);
+        known.insert(mount, network);
+    }
+    return network;
 }
 
 bool rollbackJournalForced()

@@ -85,6 +85,13 @@ QString lentKey(const QString& lockPath)
 
 bool lentHere(const QString& lockPath)
 {
+    // Most often nothing is lent: no need to find the file's real path,
+    // a look at every folder above it.
+    {
+        QMutexLocker lock(&lent().mutex);
+        if (lent().files.isEmpty())
+            return false;
+    }
     const QString key = lentKey(lockPath);
     QMutexLocker lock(&lent().mutex);
     return !key.isEmpty() && lent().files.contains(key);

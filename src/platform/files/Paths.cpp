@@ -29,6 +29,11 @@ bool hasDrive(const QString& p)
 
 QString nativePath(const QString& path)
 {
+    return resolveCase(nativeSpelling(path));
+}
+
+QString nativeSpelling(const QString& path)
+{
     QString p = path;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (hasDrive(p)) {
@@ -50,7 +55,7 @@ QString nativePath(const QString& path)
     const bool unc = p.startsWith(QLatin1String("//"));
     while (p.indexOf(QLatin1String("//"), unc ? 2 : 0) >= 0)
         p.replace(p.indexOf(QLatin1String("//"), unc ? 2 : 0), 2, QStringLiteral("/"));
-    return resolveCase(p);
+    return p;
 }
 
 QString folderText(const QString& path)

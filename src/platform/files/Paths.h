@@ -13,6 +13,10 @@ namespace files {
 // is kept. Native paths pass through unchanged.
 QString nativePath(const QString& path);
 
+// The same path as written, its case not looked up: for a caller that looks
+// at the file anyway and resolves the case only when it is missing.
+QString nativeSpelling(const QString& path);
+
 // A folder kept as text: native, ending with "/".
 QString folderText(const QString& path);
 

@@ -1,5 +1,7 @@
 #include "platform/profile/IniCache.h"
 
+#include "platform/files/CaseResolver.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -64,7 +66,16 @@ bool settled(const Stamp& stamp)
 struct Entry {
     Stamp stamp;
     IniText text;
+    // Of a file missing in every case: its folder, whose stamp moves when
+    // a file comes into it under any name.
+    Stamp folder;
 };
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? path.left(slash) : (slash == 0 ? QStringLiteral("/") : QStringLiteral("."));
+}
 
 struct Cache {
     QMutex lock;
@@ -79,15 +90,45 @@ Cache& cache()
 
 } // namespace
 
-IniText cachedText(const QString& nativePath, bool* readable)
+namespace {
+
+IniText readText(const QString& nativePath, bool* readable, bool lookedUp)
 {
     Stamp before;
     const bool stamped = stampOf(nativePath, &before);
     Cache& c = cache();
+    if (stamped && !before.exists && !lookedUp) {
+        // Missing as spelt: known missing in every case while its folder
+        // stays as it was; else looked for in another case, which reads the
+        // whole folder, a round trip per look over a network.
+        Stamp folder;
+        const bool folderStamped = stampOf(folderOf(nativePath), &folder) && folder.exists;
+        {
+            const QMutexLocker locker(&c.lock);
+            const auto it = c.files.constFind(nativePath);
+            if (folderStamped && it != c.files.cend() && !it->stamp.exists && it->folder == folder
+                && settled(folder)) {
+                if (readable)
+                    *readable = true;
+                return it->text;
+            }
+        }
+        const QString found = files::resolveCase(nativePath);
+        if (found != nativePath)
+            return readText(found, readable, true);
+        if (readable)
+            *readable = true;
+        const QMutexLocker locker(&c.lock);
+        if (folderStamped)
+            c.files.insert(nativePath, Entry{before, IniText{}, folder});
+        else
+            c.files.remove(nativePath);
+        return IniText{};
+    }
     {
         const QMutexLocker locker(&c.lock);
         const auto it = c.files.constFind(nativePath);
-        if (stamped && it != c.files.cend() && it->stamp == before && settled(before)) {
+        if (stamped && before.exists && it != c.files.cend() && it->stamp == before && settled(before)) {
             if (readable)
                 *readable = true;
             return it->text;
@@ -100,11 +141,18 @@ IniText cachedText(const QString& nativePath, bool* readable)
     // Kept only when the file was not changed while it was being read.
     Stamp after;
     const QMutexLocker locker(&c.lock);
-    if (ok && stamped && stampOf(nativePath, &after) && after == before && settled(after))
-        c.files.insert(nativePath, Entry{after, ini});
+    if (ok && stamped && before.exists && stampOf(nativePath, &after) && after == before && settled(after))
+        c.files.insert(nativePath, Entry{after, ini, {}});
     else
         c.files.remove(nativePath);
     return ini;
+}
+
+} // namespace
+
+IniText cachedText(const QString& path, bool* readable)
+{
+    return readText(path, readable, false);
 }
 
 void rememberText(const QString& nativePath, const IniText& text)
@@ -113,7 +161,7 @@ void rememberText(const QString& nativePath, const IniText& text)
     Cache& c = cache();
     const QMutexLocker locker(&c.lock);
     if (stampOf(nativePath, &stamp) && stamp.exists)
-        c.files.insert(nativePath, Entry{stamp, text});
+        c.files.insert(nativePath, Entry{stamp, text, {}});
     else
         c.files.remove(nativePath);
 }

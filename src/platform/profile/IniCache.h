@@ -13,8 +13,9 @@
 namespace profile {
 
 // The file's lines, from memory while the file is unchanged. `readable` as
-// IniText::load.
-IniText cachedText(const QString& nativePath, bool* readable = nullptr);
+// IniText::load. The path as spelt (files::nativeSpelling): its case is
+// looked up only when it names no file.
+IniText cachedText(const QString& path, bool* readable = nullptr);
 
 // After a save under the file's lock: the text written, served from memory
 // once its stamp has settled (no other workstation wrote meanwhile).

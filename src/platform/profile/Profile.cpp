@@ -102,7 +102,7 @@ QString valueIn(const IniText& ini, const QString& section, const QString& key,
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue, int bufferSize)
 {
-    QString result = valueIn(cachedText(files::nativePath(path)), section, key, defaultValue);
+    QString result = valueIn(cachedText(files::nativeSpelling(path)), section, key, defaultValue);
     if (bufferSize > 0 && result.size() > bufferSize - 1)
         result.truncate(bufferSize - 1);
     return result;
@@ -183,7 +183,7 @@ bool deleteSection(const QString& path, const QString& section, files::WriteErro
 
 QStringList keys(const QString& path, const QString& section)
 {
-    const IniText ini = cachedText(files::nativePath(path));
+    const IniText ini = cachedText(files::nativeSpelling(path));
     QStringList result;
     const qsizetype header = ini.findSection(section);
     if (header < 0)
@@ -197,7 +197,7 @@ QStringList keys(const QString& path, const QString& section)
 
 QStringList sections(const QString& path)
 {
-    const IniText ini = cachedText(files::nativePath(path));
+    const IniText ini = cachedText(files::nativeSpelling(path));
     QStringList result;
     QString name;
     for (const QString& line : ini.lines)

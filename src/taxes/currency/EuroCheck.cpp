@@ -74,9 +74,11 @@ void VerifieDossierEuro()
 void VerifieDossierEuro(const QDate& today)
 {
     const bool francOver = EstPeriodeEuro(today);
-    const QString converted = convertedFolderName();
+    // A company in euros reads no conversion file: looking for one that is
+    // not there reads its whole folder.
     if (companyParameters().DossierEuro)
         return;
+    const QString converted = convertedFolderName();
     if (!converted.isEmpty()) {
         informConverted(converted);
         return;
