@@ -111,17 +111,29 @@ int journalInHeader(sqlite3* db)
     return header.size() >= 20 ? header[18] : 0;
 }
 
-bool hasTable(sqlite3* db, const char* name)
+// Which of the system tables the file has, in one read: on the network's
+// journal each read takes a lock, looks for a journal and lets go.
+struct SystemTables {
+    bool fields = false;
+    bool access = false;
+};
+
+SystemTables systemTablesOf(sqlite3* db)
 {
-    Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"));
-    st.bindText(1, QString::fromLatin1(name));
-    return st.step();
+    Statement st(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"
+                                    " AND name IN ('MSysFields','MSysAccess')"));
+    SystemTables found;
+    while (st.step()) {
+        const QString name = st.columnText(0);
+        found.fields = found.fields || name.compare(QLatin1String("MSysFields"), Qt::CaseInsensitive) == 0;
+        found.access = found.access || name.compare(QLatin1String("MSysAccess"), Qt::CaseInsensitive) == 0;
+    }
+    return found;
 }
 
+// Of a file that has the table MSysAccess.
 void checkPassword(sqlite3* db, const QString& connect)
 {
-    if (!hasTable(db, "MSysAccess"))
-        return;
     Statement st(db, QStringLiteral("SELECT Password FROM MSysAccess"));
     const QString stored = st.step() ? st.columnText(0) : QString();
     if (!stored.isEmpty() && stored != passwordOf(connect))
@@ -268,6 +280,7 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
         raiseOpening(db_, rc, name);
     // Lists page through large tables: a cache of 32 MB keeps their indexes in memory.
     pragma(db_, "PRAGMA cache_size=-32768", nullptr, name);
+    SystemTables tables;
     if (!readOnly_) {
         if (!network_)
             chooseJournal(name, rollbackJournal);
@@ -275,11 +288,15 @@ void Connection::setUp(const QString& name, bool rollbackJournal, const QString&
         // transaction, and every commit must reach the disk.
         pragma(db_, "PRAGMA synchronous=FULL", nullptr, name);
         pragma(db_, "PRAGMA synchronous", "2", name);
-        if (!hasTable(db_, "MSysFields"))
+        tables = systemTablesOf(db_);
+        if (!tables.fields)
             createSystemTables(db_);
         settleIntent();
+    } else {
+        tables = systemTablesOf(db_);
     }
-    checkPassword(db_, connect);
+    if (tables.access)
+        checkPassword(db_, connect);
 }
 
 void Connection::chooseJournal(const QString& name, bool rollback)

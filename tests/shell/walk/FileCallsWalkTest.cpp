@@ -221,8 +221,10 @@ protected:
             StatementLog::get().on = true;
         }
         // The program idle before and after, as between a user's keys (60 ms
-        // apart when typed fast).
-        QTest::qWait(60);
+        // apart when typed fast). A mount that keeps whole seconds has a
+        // settings file written in the last two read again: a user's next
+        // action comes later than that.
+        QTest::qWait(qEnvironmentVariableIsSet("FILE_CALLS_FOLDER") ? 2100 : 60);
         mark(QStringLiteral("program/") + QLatin1String(name));
         // Handled inside the event loop, as the program handles a key.
         QEventLoop loop;
