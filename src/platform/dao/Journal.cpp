@@ -141,21 +141,14 @@ bool networkFuseMount(const QByteArray& mountinfo, const QString& path)
 
 bool onNetworkFileSystem(const QString& folder)
 {
-    struct statfs info = {};
-    if (statfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return false;
-    const auto kind = static_cast<unsigned long>(static_cast<unsigned int>(info.f_type));
-    for (unsigned long network : kNetworkKinds)
-        if (kind == network)
-            return true;
-    if (kind != kFuse)
-        return false;
-    // A mount's kind is asked once while it stays mounted: finding the
-    // folder's real path looks at every folder above it, a round trip
-    // each over the network. The mount is told by its number and its
-    // device's, which a mount made later does not take both of.
+    // A mount's kind is asked once while it stays mounted: a folder is
+    // looked at for every file opened in it, a round trip each over the
+    // network, and finding a FUSE folder's real path looks at every folder
+    // above it. The mount is told by its number and its device's, which a
+    // mount made later does not take both of.
+    const QByteArray path = QFile::encodeName(folder);
     struct statx where = {};
-    const bool told = statx(AT_FDCWD, QFile::encodeName(folder).constData(), 0, STATX_MNT_ID, &where) == 0
+    const bool told = statx(AT_FDCWD, path.constData(), 0, STATX_MNT_ID, &where) == 0
                       && (where.stx_mask & STATX_MNT_ID);
     const QByteArray mount = told ? QByteArray::number(quint64(where.stx_mnt_id)) + ':'
                                         + QByteArray::number(where.stx_dev_major) + ':'
@@ -168,10 +161,22 @@ bool onNetworkFileSystem(const QString& folder)
         if (const auto it = known.constFind(mount); it != known.cend())
             return *it;
     }
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly))
-        return false;
-    const bool network = networkFuseMount(mounts.readAll(), QFileInfo(folder).canonicalFilePath());
+    const auto kindOf = [&]() {
+        struct statfs info = {};
+        if (statfs(path.constData(), &info) != 0)
+            return false;
+        const auto kind = static_cast<unsigned long>(static_cast<unsigned int>(info.f_type));
+        for (unsigned long network : kNetworkKinds)
+            if (kind == network)
+                return true;
+        if (kind != kFuse)
+            return false;
+        QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+        if (!mounts.open(QIODevice::ReadOnly))
+            return false;
+        return networkFuseMount(mounts.readAll(), QFileInfo(folder).canonicalFilePath());
+    };
+    const bool network = kindOf();
     if (told) {
         const QMutexLocker lock(&knownLock);
         known.insert(mount, network);

@@ -63,6 +63,7 @@ struct StatementLog {
     bool on = false;
     std::vector<StatementRun> runs;
     std::map<sqlite3_stmt*, size_t> current;
+    std::set<QString> opened;   // the files the action opened a connection to
 
     static StatementLog& get()
     {
@@ -93,14 +94,22 @@ struct StatementLog {
     }
     static int install(sqlite3* db, char**, const sqlite3_api_routines*)
     {
+        {
+            StatementLog& log = get();
+            std::lock_guard lock(log.mutex);
+            const char* file = sqlite3_db_filename(db, "main");
+            if (log.on && file)
+                log.opened.insert(QString::fromUtf8(file));
+        }
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, traced, nullptr);
         return SQLITE_OK;
     }
-    std::vector<StatementRun> take()
+    std::vector<StatementRun> take(std::set<QString>* openedMeanwhile)
     {
         std::lock_guard lock(mutex);
         on = false;
         current.clear();
+        *openedMeanwhile = std::exchange(opened, {});
         return std::exchange(runs, {});
     }
 };
@@ -129,12 +138,21 @@ public:
         }
     }
     // Opens now, outside any action, the copy of every file the action
-    // used, its schema read as the program's open connections have it.
-    void openFor(const std::vector<StatementRun>& runs)
+    // used, its schema read as the program's open connections have it; a
+    // file the action itself opened is opened by the replay, counted as
+    // the program's opening is.
+    void openFor(const std::vector<StatementRun>& runs, const std::set<QString>& openedByAction)
     {
-        for (const StatementRun& r : runs)
+        for (const StatementRun& r : runs) {
+            if (openedByAction.count(r.file)) {
+                planned_.insert(r.file);
+                continue;
+            }
             if (sqlite3* db = connectionTo(r.file))
                 sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        for (const QString& file : planned_)
+            copiedPath(file);
     }
     // The program's transactions as it ran them; the reads it made outside
     // any, all in one read transaction: the least SQLite needs for them.
@@ -178,15 +196,27 @@ private:
             if (db)
                 sqlite3_close_v2(db);
         open_.clear();
+        copies_.clear();
+        planned_.clear();
+    }
+    // The copy of a file of the data folder; empty for any other. Looked up
+    // once, before the count, which would meet these calls.
+    QString copiedPath(const QString& file)
+    {
+        if (auto it = copies_.find(file); it != copies_.end())
+            return it->second;
+        const QString copied = to_ + QDir(from_).relativeFilePath(file);
+        const bool ours = !file.isEmpty()
+            && QFileInfo(file).absoluteFilePath().startsWith(QDir(from_).absolutePath() + QLatin1Char('/'))
+            && QFileInfo::exists(copied);
+        return copies_[file] = ours ? copied : QString();
     }
     sqlite3* connectionTo(const QString& file)
     {
-        // Looked up before any call on the file, which the count would meet.
         if (auto it = open_.find(file); it != open_.end())
             return it->second;
-        const QString copied = to_ + QDir(from_).relativeFilePath(file);
-        if (file.isEmpty() || !QFileInfo(file).absoluteFilePath().startsWith(QDir(from_).absolutePath() + QLatin1Char('/'))
-            || !QFileInfo::exists(copied)) {
+        const QString copied = copiedPath(file);
+        if (copied.isEmpty()) {
             open_[file] = nullptr;
             return nullptr;
         }
@@ -207,6 +237,8 @@ private:
     QString from_;
     QString to_;
     std::map<QString, sqlite3*> open_;
+    std::map<QString, QString> copies_;
+    std::set<QString> planned_;
 };
 
 class FileCallsWalkChildTest : public DocumentEntryTest {
@@ -235,9 +267,10 @@ protected:
         loop.exec();
         QTest::qWait(20);
         mark(QStringLiteral("end"));
-        const std::vector<StatementRun> runs = StatementLog::get().take();
+        std::set<QString> opened;
+        const std::vector<StatementRun> runs = StatementLog::get().take(&opened);
         std::cout << "@@" << name << " told " << texts_.join(QLatin1Char('|')).toStdString() << std::endl;
-        raw_->openFor(runs);
+        raw_->openFor(runs, opened);
         mark(QStringLiteral("raw/") + QLatin1String(name));
         raw_->replay(runs);
         mark(QStringLiteral("end"));
