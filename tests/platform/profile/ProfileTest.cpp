@@ -242,6 +242,24 @@ TEST_F(ProfileTest, AnotherWorkstationsRewriteIsReadAtOnce)
     EXPECT_EQ(profile::readString(path(), "Commun", "Titre", "<d>"), "<d>") << "a file gone reads empty";
 }
 
+// A file missing in every case is known missing while its folder stays as
+// it was; one that comes under any case, or goes, is seen at the next read.
+TEST_F(ProfileTest, AMissingFileIsReadOnceItComesUnderAnyCaseAndMissedOnceItGoes)
+{
+    const QString spelt = path(QStringLiteral("Reglages.ini"));
+    ::usleep(50'000);   // the folder settled, as one made in an earlier run
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(profile::readString(spelt, "S", "K", QStringLiteral("<d>")), "<d>");
+    writeRaw("[S]\nK=1\n", QStringLiteral("REGLAGES.INI"));
+    EXPECT_EQ(profile::readString(spelt, "S", "K", QStringLiteral("<d>")), "1");
+    ::usleep(50'000);
+    EXPECT_EQ(profile::readString(spelt, "S", "K", QStringLiteral("<d>")), "1");
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("REGLAGES.INI"))));
+    EXPECT_EQ(profile::readString(spelt, "S", "K", QStringLiteral("<d>")), "<d>");
+    writeRaw("[S]\nK=2\n", QStringLiteral("Reglages.ini"));
+    EXPECT_EQ(profile::readString(spelt, "S", "K", QStringLiteral("<d>")), "2");
+}
+
 // On a full disk a write fails, says why, and leaves every line of the file
 // as it was: the shared settings of every workstation live in it.
 TEST(ProfileOnAFullDiskTest, WritesFailAndKeepTheFile)
