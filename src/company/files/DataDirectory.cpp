@@ -24,7 +24,16 @@ void setProgramFolder(const QString& folder)
 QString RepertoireDonnees()
 {
     const QString data = startup::dataDirectory();
-    return data.isEmpty() ? programFolder() : files::folderText(data);
+    if (data.isEmpty())
+        return programFolder();
+    // Named at every turn, and set already native: its case looked up once
+    // for each setting, not at each call (a round trip over a network).
+    thread_local QString given, resolved;
+    if (data != given) {
+        resolved = files::folderText(data);
+        given = data;
+    }
+    return resolved;
 }
 
 void useDataDirectory(const QString& folder)
