@@ -77,51 +77,52 @@ void QueryCursor::moveNext()
 
 // Each row held with its values is taken where it stands, the cursor
 // moving onto the last one at the end: no move, and no copy into the
-// current record, for every row of a page.
+// current record, for every row of a page. As each move does, the cursor
+// ends on the row after the last one taken.
 qsizetype QueryCursor::readForward(QVector<RecordRead>& into, qsizetype from, const Recordset::KnownRecord& known)
 {
     ensureUsable();
     if (editMode() != dbEditNone)
         return Cursor::readForward(into, from, known);
+    const qsizetype end = into.size();
     qsizetype at = from;
-    ensureFetched(pos_ + int(into.size() - from));   // the page's rows in one run of steps
+    ensureFetched(pos_ + int(end - from));   // the page's rows in one run of steps
+    RecordRead* const places = into.data();   // one detach check for the page, not one a row
     bool passed = false;   // pos_ stands past the current record
-    // The values held at pos_ once passed, looked up once a row.
-    const QVector<QVariant>* passedValues = nullptr;
     const auto settle = [&] {
         if (passed)
             moveTo(pos_);
         passed = false;
     };
+    const auto take = [&](qint64 rowid, const QVector<QVariant>& values) {
+        RecordRead& place = places[at];
+        if (!known || !known(pos_, place))
+            fillRead(place, rowid, pos_, values);
+        ++at;
+    };
     try {
-        while (at < into.size() && !eof()) {
-            const bool live = passed || (!bof() && !deleted());
-            if (live) {
-                RecordRead& place = into[at];
-                if (!known || !known(pos_, place))
-                    fillRead(place, passed ? keys_[pos_] : currentRowid(), pos_,
-                             passed ? *passedValues : current().values);
-                ++at;
+        while (at < end && !eof()) {
+            if (bof() || deleted()) {
+                moveNext();
+                continue;
             }
-            if (live && at < into.size()) {
-                int next = pos_ + 1;
+            take(currentRowid(), current().values);
+            for (int next = pos_ + 1; at < end; ++next) {
                 ensureFetched(next);
                 while (next < keys_.size() && gone_[next])
                     ensureFetched(++next);
-                if (next < keys_.size()) {
-                    const QVector<QVariant>& held = values_.at(next);
-                    if (!held.isEmpty()) {
-                        pos_ = next;
-                        passed = true;
-                        passedValues = &held;
-                        continue;
-                    }
-                }
+                if (next >= keys_.size())
+                    break;
+                const QVector<QVariant>& held = values_.at(next);
+                if (held.isEmpty())
+                    break;
+                pos_ = next;
+                passed = true;
+                take(keys_[next], held);
             }
             settle();
             moveNext();
         }
-        settle();
     } catch (...) {
         try {
             settle();

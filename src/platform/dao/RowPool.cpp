@@ -20,6 +20,14 @@ std::vector<QVector<QVariant>>& pool()
     return rows;
 }
 
+// A value that holds no memory of its own: kept as it stands, where
+// clearing it would be a call for each value of each row let go.
+bool holdsPlain(const QVariant& value)
+{
+    const QtPrivate::QMetaTypeInterface* type = value.data_ptr().typeInterface();
+    return type == nullptr || type == QMetaType::fromType<double>().iface() || type == QMetaType::fromType<int>().iface();
+}
+
 } // namespace
 
 QVector<QVariant> RowPool::take(qsizetype columns)
@@ -42,10 +50,12 @@ void RowPool::give(QVector<QVariant>&& row)
         return;
     }
     for (QVariant& value : row) {
-        const bool shortText = holdsString(value)
-            && static_cast<const QString*>(value.constData())->capacity() <= kKeptChars;
-        if (!shortText)
+        if (holdsString(value)) {
+            if (static_cast<const QString*>(value.constData())->capacity() > kKeptChars)
+                value = QVariant();
+        } else if (!holdsPlain(value)) {
             value = QVariant();
+        }
     }
     if (rows.capacity() == 0)
         rows.reserve(kPooled);

@@ -35,28 +35,11 @@ public:
 
     void set(qsizetype position, QVector<QVariant> values)
     {
-        // A row read next to the run first: the case of every row paged.
-        if (position == first_ + size() && size() > 0 && !values.isEmpty()) {
+        // A row read next to the run first, inline: the case of every row paged.
+        if (position == first_ + size() && size() > 0 && !values.isEmpty())
             slots_.push_back(std::move(values));
-        } else if (holds(position)) {
-            QVector<QVariant>& slot = slots_[head_ + std::size_t(position - first_)];
-            RowPool::give(std::move(slot));
-            slot = std::move(values);
-        } else if (values.isEmpty()) {
-            // Nothing to hold outside the run.
-        } else if (size() == 0) {
-            first_ = position;
-            slots_.push_back(std::move(values));
-        } else if (position == first_ - 1) {
-            if (head_ == 0)
-                openFront();
-            slots_[--head_] = std::move(values);
-            first_ = position;
-        } else {
-            clear();
-            first_ = position;
-            slots_.push_back(std::move(values));
-        }
+        else
+            setApart(position, std::move(values));
     }
 
     void reserve(qsizetype rows) { slots_.reserve(head_ + std::size_t(rows)); }
@@ -103,6 +86,32 @@ public:
 
 private:
     static constexpr std::size_t kSpareFront = 64;
+
+    // Any other place: a row written over, one before the run, or a new run.
+    // Out of line, so that set() stays small enough to inline in the loop
+    // that takes a page's rows.
+    [[gnu::noinline]] void setApart(qsizetype position, QVector<QVariant>&& values)
+    {
+        if (holds(position)) {
+            QVector<QVariant>& slot = slots_[head_ + std::size_t(position - first_)];
+            RowPool::give(std::move(slot));
+            slot = std::move(values);
+        } else if (values.isEmpty()) {
+            // Nothing to hold outside the run.
+        } else if (size() == 0) {
+            first_ = position;
+            slots_.push_back(std::move(values));
+        } else if (position == first_ - 1) {
+            if (head_ == 0)
+                openFront();
+            slots_[--head_] = std::move(values);
+            first_ = position;
+        } else {
+            clear();
+            first_ = position;
+            slots_.push_back(std::move(values));
+        }
+    }
 
     // Room before the run, as much as it holds: walking back costs each
     // row once, not once per row held.
