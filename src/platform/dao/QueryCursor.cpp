@@ -506,17 +506,20 @@ void QueryCursor::takeRow(bool withValues)
         // Sized at once and filled through one pointer: no growth or
         // detach check for each value.
         const int first = firstValueColumn();
-        const QVector<Column>& cols = columns();
+        // Read once: the calls of the loop would have them read again at
+        // each value.
+        const Column* const cols = columns().constData();
+        const int count = int(columns().size());
         // A row let go earlier, by this cursor or another, is read over.
-        row = RowPool::take(cols.size());
+        row = RowPool::take(count);
         QVariant* out = row.data();
         // A text equal to the row before's shares its string: lists
         // repeat types, units and families down their rows, and each
         // string shared is one conversion and allocation less.
         const QVector<QVariant>& last = values_.at(keys_.size() - 1);
-        const bool sameColumns = last.size() == cols.size();
+        const QVariant* const lastValues = last.size() == count ? last.constData() : nullptr;
         sqlite3_stmt* st = stmt_.get();
-        for (int c = 0; c < cols.size(); ++c) {
+        for (int c = 0; c < count; ++c) {
             const int type = cols[c].type;
             if (type != dbText && type != dbMemo) {
                 out[c] = fromStorage(type, st, first + c);
@@ -527,8 +530,8 @@ void QueryCursor::takeRow(bool withValues)
             sqlite3_value* value = sqlite3_column_value(st, first + c);
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
             const int bytes = text ? sqlite3_value_bytes(value) : 0;
-            if (sameColumns && storedTextEquals(last.at(c), text, bytes))
-                out[c] = last.at(c);
+            if (lastValues && storedTextEquals(lastValues[c], text, bytes))
+                out[c] = lastValues[c];
             else
                 textFromStorageInto(out[c], st, first + c, text, bytes);
         }
