@@ -452,7 +452,9 @@ void QueryCursor::fetchMore(int count, bool withValues)
     }
     const qsizetype target = keys_.size() + count;
     while (keys_.size() < target) {
-        const int rc = connection()->stepRead(stmt_.get());
+        const int rc = plainRun(withValues, target) ? takeRun(target) : connection()->stepRead(stmt_.get());
+        if (rc == SQLITE_OK)   // the run reached the target
+            return;
         if (rc == SQLITE_DONE) {
             finish();
             return;
@@ -470,6 +472,72 @@ void QueryCursor::fetchMore(int count, bool withValues)
         // A long jump keeps the keys, and values only near where it lands.
         takeRow(!keyed_ || (withValues && target - keys_.size() <= kKeptValues));
     }
+}
+
+// The values of the row the statement stands on, read into `row`: a row
+// let go earlier, by this cursor or another, when the pool held one.
+QVector<QVariant> QueryCursor::readValues(QVector<QVariant> row)
+{
+    // Sized at once and filled through one pointer: no growth or detach
+    // check for each value.
+    const int first = firstValueColumn();
+    // Read once: the calls of the loop would have them read again at each
+    // value.
+    const Column* const cols = columns().constData();
+    const int count = int(columns().size());
+    QVariant* out = row.data();
+    // A text equal to the row before's shares its string: lists repeat
+    // types, units and families down their rows, and each string shared is
+    // one conversion and allocation less.
+    const QVector<QVariant>& last = values_.at(keys_.size() - 1);
+    const QVariant* const lastValues = last.size() == count ? last.constData() : nullptr;
+    sqlite3_stmt* st = stmt_.get();
+    for (int c = 0; c < count; ++c) {
+        const int type = cols[c].type;
+        if (type != dbText && type != dbMemo) {
+            out[c] = fromStorage(type, st, first + c);
+            continue;
+        }
+        // One look-up of the column for its text and size: the connection
+        // serves one thread, so the value needs no guard.
+        sqlite3_value* value = sqlite3_column_value(st, first + c);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int bytes = text ? sqlite3_value_bytes(value) : 0;
+        if (lastValues && storedTextEquals(lastValues[c], text, bytes))
+            out[c] = lastValues[c];
+        else
+            textFromStorageInto(out[c], st, first + c, text, bytes);
+    }
+    return row;
+}
+
+// Whether the rows up to `target` can be taken by takeRun: a keyed query
+// read with its values, no row held from before a suspension to pass over,
+// and none written here that the statement could show again. Nothing of it
+// changes while the statement steps, so it is asked once for a run.
+bool QueryCursor::plainRun(bool withValues, qsizetype target) const
+{
+    return keyed_ && withValues && typesKnown_ && keys_.size() > 1 && target - keys_.size() <= kKeptValues
+        && held_.isEmpty() && heldIds_.isEmpty() && added_ == 0 && !skipHeld_ && !wroteSinceStart();
+}
+
+// Steps and takes rows as takeRow would, up to `target`, without its checks
+// for each row. Gives the code of the step that ended the run, SQLITE_OK when
+// the target was reached.
+int QueryCursor::takeRun(qsizetype target)
+{
+    RowPool::Run pool;
+    const qsizetype width = columns().size();
+    while (keys_.size() < target) {
+        const int rc = connection()->stepRead(stmt_.get());
+        if (rc != SQLITE_ROW)
+            return rc;
+        const qint64 key = sqlite3_column_int64(stmt_.get(), 0);
+        values_.set(keys_.size(), readValues(pool.take(width)));
+        keys_.append(key);
+        gone_.append(false);
+    }
+    return SQLITE_OK;
 }
 
 // The row the statement stands on, unless it is held already.
@@ -502,40 +570,8 @@ void QueryCursor::takeRow(bool withValues)
         return;
     }
     QVector<QVariant> row;
-    if (withValues) {
-        // Sized at once and filled through one pointer: no growth or
-        // detach check for each value.
-        const int first = firstValueColumn();
-        // Read once: the calls of the loop would have them read again at
-        // each value.
-        const Column* const cols = columns().constData();
-        const int count = int(columns().size());
-        // A row let go earlier, by this cursor or another, is read over.
-        row = RowPool::take(count);
-        QVariant* out = row.data();
-        // A text equal to the row before's shares its string: lists
-        // repeat types, units and families down their rows, and each
-        // string shared is one conversion and allocation less.
-        const QVector<QVariant>& last = values_.at(keys_.size() - 1);
-        const QVariant* const lastValues = last.size() == count ? last.constData() : nullptr;
-        sqlite3_stmt* st = stmt_.get();
-        for (int c = 0; c < count; ++c) {
-            const int type = cols[c].type;
-            if (type != dbText && type != dbMemo) {
-                out[c] = fromStorage(type, st, first + c);
-                continue;
-            }
-            // One look-up of the column for its text and size: the
-            // connection serves one thread, so the value needs no guard.
-            sqlite3_value* value = sqlite3_column_value(st, first + c);
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            const int bytes = text ? sqlite3_value_bytes(value) : 0;
-            if (lastValues && storedTextEquals(lastValues[c], text, bytes))
-                out[c] = lastValues[c];
-            else
-                textFromStorageInto(out[c], st, first + c, text, bytes);
-        }
-    }
+    if (withValues)
+        row = readValues(RowPool::take(columns().size()));
     if (keys_.size() == 1) {
         // Past the first row a list is being paged: room for a few pages
         // saves the copies of growing one row at a time.

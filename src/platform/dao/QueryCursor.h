@@ -162,6 +162,9 @@ private:
     void describeColumns(const std::shared_ptr<TableInfo>& table);
     void fetchMore(int count, bool withValues = true);
     void takeRow(bool withValues);
+    QVector<QVariant> readValues(QVector<QVariant> row);
+    bool plainRun(bool withValues, qsizetype target) const;
+    int takeRun(qsizetype target);
     void fetchAll();
     void ensureFetched(int at);
     int nextLive(int at, int step);
