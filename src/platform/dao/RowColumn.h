@@ -21,8 +21,8 @@ public:
     void append(T value) { values_.push_back(value); }
     void reserve(qsizetype count) { values_.reserve(std::size_t(count)); }
     void clear() { values_.clear(); }
-    auto cbegin() const { return values_.cbegin(); }
-    auto cend() const { return values_.cend(); }
+    auto begin() const { return values_.cbegin(); }
+    auto end() const { return values_.cend(); }
 
 private:
     std::vector<T> values_;
