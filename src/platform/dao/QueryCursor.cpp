@@ -528,10 +528,12 @@ int QueryCursor::takeRun(qsizetype target)
 {
     RowPool::Run pool;
     const qsizetype width = columns().size();
+    bool stepped = false;   // a row of the run read: the statement is under way
     while (keys_.size() < target) {
-        const int rc = connection()->stepRead(stmt_.get());
+        const int rc = stepped ? Connection::stepReadOn(stmt_.get()) : connection()->stepRead(stmt_.get());
         if (rc != SQLITE_ROW)
             return rc;
+        stepped = true;
         const qint64 key = sqlite3_column_int64(stmt_.get(), 0);
         values_.set(keys_.size(), readValues(pool.take(width)));
         keys_.append(key);
