@@ -100,9 +100,16 @@ bool ListEngine::readPageFrom(const QVector<PageLine>& previous, long long targe
         }
         return false;
     };
+    // A page read below the previous one, as a page down is, meets none of
+    // its lines: no look for them at each line.
+    qsizetype shownLines = 0;
+    while (shownLines < previous.size() && !previous[shownLines].bookmark.isEmpty())
+        ++shownLines;
     qsizetype filled = 0;
     try {
-        filled = rs_->ReadForward(page, 0, shown);
+        const long long start = shownLines > 0 ? rs_->AbsolutePosition() : -1;
+        const bool below = shownLines == 0 || (start >= 0 && start > previous[shownLines - 1].position);
+        filled = rs_->ReadForward(page, 0, below ? dao::Recordset::KnownRecord() : dao::Recordset::KnownRecord(shown));
     } catch (...) {
         settle();
         throw;

@@ -193,6 +193,9 @@ public:
     // waits for another workstation's lock as a write does; a later one is
     // never tried again, which would repeat rows.
     int stepRead(sqlite3_stmt* stmt);
+    // stepRead of a statement that gave a row already: a later step, which
+    // has nothing to wait for, inline for a run of rows.
+    static int stepReadOn(sqlite3_stmt* stmt) { return sqlite3_step(stmt); }
 
     // Transactions: nested levels are savepoints; the outermost is an
     // immediate one so that a conflict shows at its start, not midway.

@@ -8,7 +8,6 @@
 #include "platform/dao/storage/Types.h"
 
 #include <QDateTime>
-#include <QtEndian>
 
 namespace dao::detail {
 
@@ -161,17 +160,6 @@ void Cursor::requireCurrent() const
         raise(err::RecordDeleted);
     if (bof_ || eof_)
         raise(err::NoCurrentRecord);
-}
-
-void Cursor::fillRead(RecordRead& place, qint64 rowid, long long position, const QVector<QVariant>& values)
-{
-    // A place read into before, and its own by now, takes the new bookmark
-    // without allocating.
-    if (place.bookmark.size() != 8)
-        place.bookmark.resize(8);
-    qToLittleEndian(rowid, place.bookmark.data());
-    place.position = position;
-    place.values = values;
 }
 
 qsizetype Cursor::readForward(QVector<RecordRead>& into, qsizetype from, const Recordset::KnownRecord& known)

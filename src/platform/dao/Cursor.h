@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QVariant>
 #include <QVector>
+#include <QtEndian>
 #include <memory>
 #include <optional>
 
@@ -161,7 +162,17 @@ protected:
 
     const Row& current() const { return current_; }
     // A record as ReadForward gives it, written over what the place held.
-    static void fillRead(RecordRead& place, qint64 rowid, long long position, const QVector<QVariant>& values);
+    // Inline: a page takes each of its rows through it.
+    static void fillRead(RecordRead& place, qint64 rowid, long long position, const QVector<QVariant>& values)
+    {
+        // A place read into before, and its own by now, takes the new
+        // bookmark without allocating.
+        if (place.bookmark.size() != 8)
+            place.bookmark.resize(8);
+        qToLittleEndian(rowid, place.bookmark.data());
+        place.position = position;
+        place.values = values;
+    }
     bool deleted() const { return deleted_; }
     void setNoMatch(bool noMatch) { noMatch_ = noMatch; }
     void setCurrent(Row row);

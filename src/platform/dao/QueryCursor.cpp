@@ -77,51 +77,52 @@ void QueryCursor::moveNext()
 
 // Each row held with its values is taken where it stands, the cursor
 // moving onto the last one at the end: no move, and no copy into the
-// current record, for every row of a page.
+// current record, for every row of a page. As each move does, the cursor
+// ends on the row after the last one taken.
 qsizetype QueryCursor::readForward(QVector<RecordRead>& into, qsizetype from, const Recordset::KnownRecord& known)
 {
     ensureUsable();
     if (editMode() != dbEditNone)
         return Cursor::readForward(into, from, known);
+    const qsizetype end = into.size();
     qsizetype at = from;
-    ensureFetched(pos_ + int(into.size() - from));   // the page's rows in one run of steps
+    ensureFetched(pos_ + int(end - from));   // the page's rows in one run of steps
+    RecordRead* const places = into.data();   // one detach check for the page, not one a row
     bool passed = false;   // pos_ stands past the current record
-    // The values held at pos_ once passed, looked up once a row.
-    const QVector<QVariant>* passedValues = nullptr;
     const auto settle = [&] {
         if (passed)
             moveTo(pos_);
         passed = false;
     };
+    const auto take = [&](qint64 rowid, const QVector<QVariant>& values) {
+        RecordRead& place = places[at];
+        if (!known || !known(pos_, place))
+            fillRead(place, rowid, pos_, values);
+        ++at;
+    };
     try {
-        while (at < into.size() && !eof()) {
-            const bool live = passed || (!bof() && !deleted());
-            if (live) {
-                RecordRead& place = into[at];
-                if (!known || !known(pos_, place))
-                    fillRead(place, passed ? keys_[pos_] : currentRowid(), pos_,
-                             passed ? *passedValues : current().values);
-                ++at;
+        while (at < end && !eof()) {
+            if (bof() || deleted()) {
+                moveNext();
+                continue;
             }
-            if (live && at < into.size()) {
-                int next = pos_ + 1;
+            take(currentRowid(), current().values);
+            for (int next = pos_ + 1; at < end; ++next) {
                 ensureFetched(next);
                 while (next < keys_.size() && gone_[next])
                     ensureFetched(++next);
-                if (next < keys_.size()) {
-                    const QVector<QVariant>& held = values_.at(next);
-                    if (!held.isEmpty()) {
-                        pos_ = next;
-                        passed = true;
-                        passedValues = &held;
-                        continue;
-                    }
-                }
+                if (next >= keys_.size())
+                    break;
+                const QVector<QVariant>& held = values_.at(next);
+                if (held.isEmpty())
+                    break;
+                pos_ = next;
+                passed = true;
+                take(keys_[next], held);
             }
             settle();
             moveNext();
         }
-        settle();
     } catch (...) {
         try {
             settle();
@@ -451,7 +452,9 @@ void QueryCursor::fetchMore(int count, bool withValues)
     }
     const qsizetype target = keys_.size() + count;
     while (keys_.size() < target) {
-        const int rc = connection()->stepRead(stmt_.get());
+        const int rc = plainRun(withValues, target) ? takeRun(target) : connection()->stepRead(stmt_.get());
+        if (rc == SQLITE_OK)   // the run reached the target
+            return;
         if (rc == SQLITE_DONE) {
             finish();
             return;
@@ -469,6 +472,74 @@ void QueryCursor::fetchMore(int count, bool withValues)
         // A long jump keeps the keys, and values only near where it lands.
         takeRow(!keyed_ || (withValues && target - keys_.size() <= kKeptValues));
     }
+}
+
+// The values of the row the statement stands on, read into `row`: a row
+// let go earlier, by this cursor or another, when the pool held one.
+QVector<QVariant> QueryCursor::readValues(QVector<QVariant> row)
+{
+    // Sized at once and filled through one pointer: no growth or detach
+    // check for each value.
+    const int first = firstValueColumn();
+    // Read once: the calls of the loop would have them read again at each
+    // value.
+    const Column* const cols = columns().constData();
+    const int count = int(columns().size());
+    QVariant* out = row.data();
+    // A text equal to the row before's shares its string: lists repeat
+    // types, units and families down their rows, and each string shared is
+    // one conversion and allocation less.
+    const QVector<QVariant>& last = values_.at(keys_.size() - 1);
+    const QVariant* const lastValues = last.size() == count ? last.constData() : nullptr;
+    sqlite3_stmt* st = stmt_.get();
+    for (int c = 0; c < count; ++c) {
+        const int type = cols[c].type;
+        if (type != dbText && type != dbMemo) {
+            out[c] = fromStorage(type, st, first + c);
+            continue;
+        }
+        // One look-up of the column for its text and size: the connection
+        // serves one thread, so the value needs no guard.
+        sqlite3_value* value = sqlite3_column_value(st, first + c);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int bytes = text ? sqlite3_value_bytes(value) : 0;
+        if (lastValues && storedTextEquals(lastValues[c], text, bytes))
+            out[c] = lastValues[c];
+        else
+            textFromStorageInto(out[c], st, first + c, text, bytes);
+    }
+    return row;
+}
+
+// Whether the rows up to `target` can be taken by takeRun: a keyed query
+// read with its values, no row held from before a suspension to pass over,
+// and none written here that the statement could show again. Nothing of it
+// changes while the statement steps, so it is asked once for a run.
+bool QueryCursor::plainRun(bool withValues, qsizetype target) const
+{
+    return keyed_ && withValues && typesKnown_ && keys_.size() > 1 && target - keys_.size() <= kKeptValues
+        && held_.isEmpty() && heldIds_.isEmpty() && added_ == 0 && !skipHeld_ && !wroteSinceStart();
+}
+
+// Steps and takes rows as takeRow would, up to `target`, without its checks
+// for each row. Gives the code of the step that ended the run, SQLITE_OK when
+// the target was reached.
+int QueryCursor::takeRun(qsizetype target)
+{
+    RowPool::Run pool;
+    const qsizetype width = columns().size();
+    bool stepped = false;   // a row of the run read: the statement is under way
+    while (keys_.size() < target) {
+        const int rc = stepped ? Connection::stepReadOn(stmt_.get()) : connection()->stepRead(stmt_.get());
+        if (rc != SQLITE_ROW)
+            return rc;
+        stepped = true;
+        const qint64 key = sqlite3_column_int64(stmt_.get(), 0);
+        values_.set(keys_.size(), readValues(pool.take(width)));
+        keys_.append(key);
+        gone_.append(false);
+    }
+    return SQLITE_OK;
 }
 
 // The row the statement stands on, unless it is held already.
@@ -501,37 +572,8 @@ void QueryCursor::takeRow(bool withValues)
         return;
     }
     QVector<QVariant> row;
-    if (withValues) {
-        // Sized at once and filled through one pointer: no growth or
-        // detach check for each value.
-        const int first = firstValueColumn();
-        const QVector<Column>& cols = columns();
-        // A row let go earlier, by this cursor or another, is read over.
-        row = RowPool::take(cols.size());
-        QVariant* out = row.data();
-        // A text equal to the row before's shares its string: lists
-        // repeat types, units and families down their rows, and each
-        // string shared is one conversion and allocation less.
-        const QVector<QVariant>& last = values_.at(keys_.size() - 1);
-        const bool sameColumns = last.size() == cols.size();
-        sqlite3_stmt* st = stmt_.get();
-        for (int c = 0; c < cols.size(); ++c) {
-            const int type = cols[c].type;
-            if (type != dbText && type != dbMemo) {
-                out[c] = fromStorage(type, st, first + c);
-                continue;
-            }
-            // One look-up of the column for its text and size: the
-            // connection serves one thread, so the value needs no guard.
-            sqlite3_value* value = sqlite3_column_value(st, first + c);
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            const int bytes = text ? sqlite3_value_bytes(value) : 0;
-            if (sameColumns && storedTextEquals(last.at(c), text, bytes))
-                out[c] = last.at(c);
-            else
-                textFromStorageInto(out[c], st, first + c, text, bytes);
-        }
-    }
+    if (withValues)
+        row = readValues(RowPool::take(columns().size()));
     if (keys_.size() == 1) {
         // Past the first row a list is being paged: room for a few pages
         // saves the copies of growing one row at a time.

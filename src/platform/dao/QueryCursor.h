@@ -2,6 +2,7 @@
 
 #include "platform/dao/Connection.h"
 #include "platform/dao/Cursor.h"
+#include "platform/dao/RowColumn.h"
 #include "platform/dao/RowWindow.h"
 #include "platform/dao/Sqlite.h"
 #include "platform/dao/sql/Translate.h"
@@ -161,6 +162,9 @@ private:
     void describeColumns(const std::shared_ptr<TableInfo>& table);
     void fetchMore(int count, bool withValues = true);
     void takeRow(bool withValues);
+    QVector<QVariant> readValues(QVector<QVariant> row);
+    bool plainRun(bool withValues, qsizetype target) const;
+    int takeRun(qsizetype target);
     void fetchAll();
     void ensureFetched(int at);
     int nextLive(int at, int step);
@@ -203,14 +207,14 @@ private:
     QHash<quint64, int> heldIds_;        // of such a query: rows read before a suspension not met again yet
     std::optional<Fingerprint> fingerprint_;   // at the last suspension
     QString skipSql_;                    // the query from a number of rows on
-    QVector<qint64> keys_;
+    RowColumn<qint64> keys_;
     QHash<qint64, int> positions_;      // of keys_, up to indexed_
     qsizetype indexed_ = 0;
     RowWindow values_;                   // near the current row for a keyed query, all for another
     QString tableName_;                  // of a keyed query
     const quint32* tableWrites_ = nullptr;   // this connection's writes to it
     quint32 writesAtStart_ = 0;          // as they stood when the statement started
-    QVector<bool> gone_;
+    RowColumn<quint8> gone_;             // 1 for a row deleted here
     int goneCount_ = 0;
     int added_ = 0;
     long long fullCount_ = -1;

@@ -60,7 +60,7 @@ std::optional<int> QueryCursor::walkFind(const QString& where, int at, bool forw
     // Forward, the rows above `at` are skipped inside the query: only the
     // rows walked must be in step, a row deleted here counting for none.
     const int from = forward ? int(std::min<qsizetype>(at, keys_.size())) : 0;
-    const int skipped = from - int(std::count(gone_.cbegin(), gone_.cbegin() + from, true));
+    const int skipped = from - int(std::count(gone_.begin(), gone_.begin() + from, true));
     CachedStatement st(*connection(), matchSql(where));
     bindParameters(st.get());
     sqlite3_bind_int64(st.get(), sqlite3_bind_parameter_index(st.get(), kSkipPlace), skipped);

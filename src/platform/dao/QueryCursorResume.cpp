@@ -253,7 +253,7 @@ void QueryCursor::reopen()
         reopenByValues();
         return;
     }
-    held_ = QSet<qint64>(keys_.cbegin(), keys_.cend());
+    held_ = QSet<qint64>(keys_.begin(), keys_.end());
     std::optional<qint64> anchor = keys_.last();
     // Each pass aims at a row the pass before saw: a few are enough. Past
     // them, or with no held row left, every row not held comes next.

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <QVector>
+#include <vector>
 
 // Rows of values a query cursor let go, kept for the next rows read on this
 // thread: a row taken from here comes with its values, and a text read into
@@ -17,6 +18,28 @@ public:
     // Kept when nothing else holds the row and the pool has room.
     static void give(QVector<QVariant>&& row);
     static qsizetype size();
+
+    // The pool of this thread for a run of rows taken one after the other,
+    // looked up once for the run: a row of the width last let go is taken
+    // inline.
+    class Run {
+    public:
+        Run() : rows_(rows()) {}
+        QVector<QVariant> take(qsizetype columns)
+        {
+            if (rows_.empty() || rows_.back().size() != columns)
+                return RowPool::take(columns);
+            QVector<QVariant> row = std::move(rows_.back());
+            rows_.pop_back();
+            return row;
+        }
+
+    private:
+        std::vector<QVector<QVariant>>& rows_;
+    };
+
+private:
+    static std::vector<QVector<QVariant>>& rows();
 };
 
 } // namespace dao::detail

@@ -26,36 +26,21 @@ public:
     {
         // One unsigned test covers both ends of the run.
         const auto i = std::size_t(position - first_);
-        return i < std::size_t(size()) ? slots_[head_ + i] : none_;
+        return i < count_ ? slots_[head_ + i] : none_;
     }
 
-    bool holds(qsizetype position) const { return std::size_t(position - first_) < std::size_t(size()); }
+    bool holds(qsizetype position) const { return std::size_t(position - first_) < count_; }
 
-    qsizetype size() const { return qsizetype(slots_.size() - head_); }
+    qsizetype size() const { return qsizetype(count_); }
 
     void set(qsizetype position, QVector<QVariant> values)
     {
-        // A row read next to the run first: the case of every row paged.
-        if (position == first_ + size() && size() > 0 && !values.isEmpty()) {
+        // A row read next to the run first, inline: the case of every row paged.
+        if (position == first_ + size() && count_ > 0 && !values.isEmpty()) {
             slots_.push_back(std::move(values));
-        } else if (holds(position)) {
-            QVector<QVariant>& slot = slots_[head_ + std::size_t(position - first_)];
-            RowPool::give(std::move(slot));
-            slot = std::move(values);
-        } else if (values.isEmpty()) {
-            // Nothing to hold outside the run.
-        } else if (size() == 0) {
-            first_ = position;
-            slots_.push_back(std::move(values));
-        } else if (position == first_ - 1) {
-            if (head_ == 0)
-                openFront();
-            slots_[--head_] = std::move(values);
-            first_ = position;
+            ++count_;
         } else {
-            clear();
-            first_ = position;
-            slots_.push_back(std::move(values));
+            setApart(position, std::move(values));
         }
     }
 
@@ -78,6 +63,7 @@ public:
         dropAll();
         slots_.clear();
         head_ = 0;
+        count_ = 0;
         first_ = 0;
     }
 
@@ -89,20 +75,51 @@ public:
     {
         while (size() > 0 && first_ < position - behind) {
             RowPool::give(std::move(slots_[head_++]));
+            --count_;
             ++first_;
         }
         while (size() > 0 && first_ + size() - 1 > position + ahead) {
             RowPool::give(std::move(slots_.back()));
             slots_.pop_back();
+            --count_;
         }
         if (size() == 0)
             clear();
-        else if (head_ > kSpareFront && head_ > std::size_t(size()))
+        else if (head_ > kSpareFront && head_ > count_)
             closeFront();
     }
 
 private:
     static constexpr std::size_t kSpareFront = 64;
+
+    // Any other place: a row written over, one before the run, or a new run.
+    // Out of line, so that set() stays small enough to inline in the loop
+    // that takes a page's rows.
+    [[gnu::noinline]] void setApart(qsizetype position, QVector<QVariant>&& values)
+    {
+        if (holds(position)) {
+            QVector<QVariant>& slot = slots_[head_ + std::size_t(position - first_)];
+            RowPool::give(std::move(slot));
+            slot = std::move(values);
+        } else if (values.isEmpty()) {
+            // Nothing to hold outside the run.
+        } else if (count_ == 0) {
+            first_ = position;
+            slots_.push_back(std::move(values));
+            ++count_;
+        } else if (position == first_ - 1) {
+            if (head_ == 0)
+                openFront();
+            slots_[--head_] = std::move(values);
+            ++count_;
+            first_ = position;
+        } else {
+            clear();
+            first_ = position;
+            slots_.push_back(std::move(values));
+            count_ = 1;
+        }
+    }
 
     // Room before the run, as much as it holds: walking back costs each
     // row once, not once per row held.
@@ -123,6 +140,9 @@ private:
     // The rows held are slots_[head_...]; those before are empty.
     std::vector<QVector<QVariant>> slots_;
     std::size_t head_ = 0;
+    // slots_.size() - head_, kept: a page looks it up several times a row,
+    // and the vector's size is a division.
+    std::size_t count_ = 0;
     qsizetype first_ = 0;
     // What at() gives for a position not held: a member, not a local
     // static, whose guard a page would test at each row.
