@@ -394,14 +394,14 @@ const char* const kActions[] = {"company_open",   "customer_list_open", "custome
 // Calls on the data folder (and the folders above it) per action, in the
 // network's journal on a local folder, against raw SQLite doing the same
 // reads and commits on copies taken just before, opening in the count the
-// files the action opened: company 905 / 737, customer list 96 / 97,
+// files the action opened: company 893 / 737, customer list 99 / 97,
 // customer record 17 / 12, customer saved 85 / 65, page down 0 / 0, list
 // to its end 7 / 19, estimate body 73 / 83, invoice footer written 151 /
 // 141; with room for a read the hold's age lets go on a loaded machine.
 // Before, with the raw side's openings left out of its count: 1004 / 642,
 // 100 / 97, 19 / 12, 86 / 65, 0 / 0, 7 / 19, 73 / 83, 153 / 141.
 const std::map<QString, int> kCeilings = {
-    {QStringLiteral("company_open"), 960},      {QStringLiteral("customer_list_open"), 115},
+    {QStringLiteral("company_open"), 950},      {QStringLiteral("customer_list_open"), 115},
     {QStringLiteral("customer_record_open"), 22}, {QStringLiteral("customer_save"), 100},
     {QStringLiteral("list_page_down"), 12},      {QStringLiteral("list_to_end"), 20},
     {QStringLiteral("estimate_body_save"), 85},  {QStringLiteral("invoice_footer_validate"), 175},
