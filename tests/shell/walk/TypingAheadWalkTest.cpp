@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, TypingAheadWalkRecordFormTest,
                                            RecordFormCase{"Fic", 4, "SALARI", "^Fiche Salari", "27"},
                                            RecordFormCase{"FicArt", 0, "ELEMART", "^Fiche Article", "WALKA3"},
                                            RecordFormCase{"FicOuv", 0, "ELEMOUV", "^Fiche Ouvrage", "WALKO3"},
-                                           RecordFormCase{"InitFam", 0, "FAMART", "^Famille", "WALKFA"}),
+                                           RecordFormCase{"InitFam", 0, "FAMART", "^Famille Article", "WALKFA"}),
                          [](const ::testing::TestParamInfo<RecordFormCase>& i) { return std::string(i.param.list); });
 
 // Rédaction de commande: a reference typed on the first row, a click on the
