@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
+#include <utility>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +166,11 @@ protected:
                 window->close();
             QCoreApplication::processEvents();
         }
+        // The windows that would not close go with the test: hidden, one
+        // could come up again in a later test, over its windows.
+        for (const QPointer<QWidget>& w : std::exchange(leftOpen_, {}))
+            if (w)
+                w->deleteLater();
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         taskfile::setIdentityFilePath(QString());
@@ -217,6 +223,7 @@ protected:
         for (const QPointer<QWidget>& w : others()) {
             stayed << (w->objectName().isEmpty() ? w->windowTitle() : w->objectName());
             w->hide();
+            leftOpen_ << w;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return stayed;
@@ -226,4 +233,7 @@ protected:
     QString data;
     std::unique_ptr<frmMenu> window;
     int programEnds = 0;
+
+private:
+    QList<QPointer<QWidget>> leftOpen_;
 };
